@@ -1,0 +1,12 @@
+#include "content/Content.h"
+
+#include "engine/Engine.h"
+
+namespace content {
+
+void RegisterAll() {
+    // Until the game's own scenes land, the front end opens an empty scene.
+    engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
+}
+
+} // namespace content

@@ -1,0 +1,92 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+using RoutineId = uint64_t;
+
+// Behaviour attached to a game object. Hooks run objects in creation order,
+// components in the order they were added; a throwing hook is logged with its
+// class and the frame goes on.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool hasFocus) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+    // Physics contacts (the physics system calls them).
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
+    // A timed event of the animator's current clip, by its function name.
+    virtual void OnAnimationEvent(const std::string& function) {}
+
+    // Timed invocations in game time (real time when `realtime`); they die with
+    // the component. `key` names the invocation for CancelInvoke and IsInvoking.
+    void Invoke(const std::string& key, std::function<void()> fn, float delay, bool realtime = false);
+    void InvokeRepeating(const std::string& key, std::function<void()> fn, float delay, float repeatRate);
+    void CancelInvoke(const std::string& key);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& key) const;
+    bool IsInvoking() const;
+
+    // Routines run at once up to their first wait; they stop when this
+    // component's object is deactivated or destroyed.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+    bool IsRoutineRunning(RoutineId id) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;   // OnEnable ran without a matching OnDisable
+    long long enabledFrame_ = -1;   // frame it last became active; first Update waits a frame
+};
+
+} // namespace engine

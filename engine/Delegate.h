@@ -1,0 +1,164 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+namespace detail {
+inline uint64_t NextLambdaId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+} // namespace detail
+
+template <class Sig>
+class Delegate;
+
+// A callback that can be compared: "the same function on the same receiver".
+// Member functions bound to a receiver and free functions compare equal to a
+// fresh delegate of the same pair; lambdas only equal their own copies.
+// A delegate whose receiver (an engine Object) was destroyed is not called.
+template <class R, class... A>
+class Delegate<R(A...)> {
+public:
+    Delegate() = default;
+    Delegate(std::nullptr_t) {}
+
+    Delegate(R (*fn)(A...)) {
+        if (!fn) return;
+        fn_ = fn;
+        std::memcpy(key_.data(), &fn, sizeof(fn));
+        kind_ = Kind::Free;
+    }
+
+    template <class C>
+    Delegate(C* receiver, R (C::*method)(A...)) {
+        static_assert(sizeof(method) <= sizeof(Key), "member pointer too large");
+        receiver_ = receiver;
+        std::memcpy(key_.data(), &method, sizeof(method));
+        kind_ = Kind::Member;
+        if constexpr (std::is_base_of_v<Object, C>) {
+            if (receiver) life_ = static_cast<const Object*>(receiver)->Life();
+        }
+        fn_ = [receiver, method](A... a) -> R { return (receiver->*method)(std::forward<A>(a)...); };
+    }
+
+    template <class C>
+    Delegate(const C* receiver, R (C::*method)(A...) const) {
+        receiver_ = receiver;
+        std::memcpy(key_.data(), &method, sizeof(method));
+        kind_ = Kind::Member;
+        if constexpr (std::is_base_of_v<Object, C>) {
+            if (receiver) life_ = static_cast<const Object*>(receiver)->Life();
+        }
+        fn_ = [receiver, method](A... a) -> R { return (receiver->*method)(std::forward<A>(a)...); };
+    }
+
+    // Any other callable: equal only to its own copies.
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<R, F, A...> &&
+                                               !std::is_convertible_v<F, R (*)(A...)> &&
+                                               !std::is_same_v<std::decay_t<F>, Delegate>>>
+    Delegate(F f) : fn_(std::move(f)), lambdaId_(detail::NextLambdaId()), kind_(Kind::Lambda) {}
+
+    // A lambda bound to a receiver's lifetime: not called once the receiver is destroyed.
+    template <class F>
+    static Delegate Owned(const Object* owner, F f) {
+        Delegate d(std::move(f));
+        if (owner) d.life_ = owner->Life();
+        return d;
+    }
+
+    bool IsBound() const { return kind_ != Kind::None; }
+    explicit operator bool() const { return IsBound(); }
+    // False once a bound receiver has been destroyed.
+    bool IsAlive() const { return kind_ != Kind::None && (!life_ || life_->target); }
+    const void* Target() const { return receiver_; }
+
+    R operator()(A... a) const {
+        if (!IsAlive()) {
+            if constexpr (std::is_void_v<R>) return;
+            else return R{};
+        }
+        return fn_(std::forward<A>(a)...);
+    }
+
+    bool operator==(const Delegate& o) const {
+        if (kind_ != o.kind_) return false;
+        switch (kind_) {
+        case Kind::None: return true;
+        case Kind::Lambda: return lambdaId_ == o.lambdaId_;
+        case Kind::Free: return key_ == o.key_;
+        case Kind::Member: return receiver_ == o.receiver_ && key_ == o.key_;
+        }
+        return false;
+    }
+
+private:
+    using Key = std::array<unsigned char, 16>;
+    enum class Kind : uint8_t { None, Free, Member, Lambda };
+    std::function<R(A...)> fn_;
+    const void* receiver_ = nullptr;
+    Key key_{};
+    uint64_t lambdaId_ = 0;
+    Kind kind_ = Kind::None;
+    std::shared_ptr<Object::LifeToken> life_;
+};
+
+// Bind(this, &Class::Method) reads better at call sites than the constructor.
+template <class C, class R, class... A>
+Delegate<R(A...)> Bind(C* receiver, R (C::*method)(A...)) {
+    return Delegate<R(A...)>(receiver, method);
+}
+
+// A list of delegates raised over a snapshot, in insertion order.
+template <class... A>
+class Event {
+public:
+    using Handler = Delegate<void(A...)>;
+    void Add(Handler h) { handlers_.push_back(std::move(h)); }
+    // Removes the last matching handler, as multicast removal does.
+    bool Remove(const Handler& h) {
+        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+            if (*it == h) {
+                handlers_.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    }
+    Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
+    Event& operator-=(const Handler& h) { Remove(h); return *this; }
+    void Clear() { handlers_.clear(); }
+    size_t Count() const { return handlers_.size(); }
+    bool Contains(const Handler& h) const {
+        for (auto& x : handlers_) if (x == h) return true;
+        return false;
+    }
+    // Handlers added during the raise wait for the next one; a failing handler
+    // is logged and the rest still run.
+    void Invoke(A... a) const {
+        auto snapshot = handlers_;
+        for (auto& h : snapshot) {
+            try {
+                h(a...);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("event handler failed: ") + e.what());
+            } catch (...) {
+                Log::Error("event handler failed");
+            }
+        }
+    }
+
+private:
+    std::vector<Handler> handlers_;
+};
+
+} // namespace engine

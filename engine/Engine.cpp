@@ -1,0 +1,788 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/PlayerPrefs.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+
+Engine& Require() {
+    if (!current) throw std::logic_error("no engine is running");
+    return *current;
+}
+
+// Scene builders registered before any engine exists (content registration).
+std::map<std::string, Engine::SceneRecord>& PendingSceneRegistry() {
+    static std::map<std::string, Engine::SceneRecord> registry;
+    return registry;
+}
+} // namespace
+
+namespace detail {
+double RoutineGameTime() { return current ? current->gameTime : 0.0; }
+double RoutineRealTime() { return current ? current->realTime : 0.0; }
+long long RoutineFrame() { return current ? current->frameCount : 0; }
+} // namespace detail
+
+void Routine::promise_type::unhandled_exception() {
+    failed = true;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("routine failed: ") + e.what());
+    } catch (...) {
+        Log::Error("routine failed");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Engine lifetime
+
+Engine::Engine(EngineSettings settings) : settings_(settings) {
+    if (current) Log::Warning("a second engine replaces the running one");
+    current = this;
+    sceneRegistry = PendingSceneRegistry();
+}
+
+Engine::~Engine() {
+    // Tear down every object with its hooks, persistent ones included.
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* go : order_)
+        if (!go->transform()->parent()) roots.emplace_back(go);
+    for (auto& r : roots)
+        if (r) DestroyNow(r.get());
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    invocations_.clear();
+    owned_.clear();
+    order_.clear();
+    systems_.clear();
+    if (current == this) current = nullptr;
+}
+
+Engine* Engine::Current() { return current; }
+Engine& Engine::Get() { return Require(); }
+
+// ---------------------------------------------------------------------------
+// Hooks
+
+void Engine::RunHook(Component* c, const char* hook, void (Component::*fn)()) {
+    try {
+        (c->*fn)();
+    } catch (const std::exception& e) {
+        Log::Error(c->TypeName() + "." + hook + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(c->TypeName() + "." + hook + " failed");
+    }
+}
+
+void Engine::Activate(Component* c) {
+    if (c->IsDestroying()) return;
+    Ref<Component> ref(c);
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        RunHook(c, "Awake", &Component::Awake);
+    }
+    if (!ref || c->IsDestroying() || !c->gameObject_->activeInHierarchy()) return;
+    if (c->enabled_ && !c->onEnableCalled_) {
+        c->onEnableCalled_ = true;
+        c->enabledFrame_ = frameCount;
+        RunHook(c, "OnEnable", &Component::OnEnable);
+    }
+}
+
+void Engine::Deactivate(Component* c) {
+    if (c->onEnableCalled_) {
+        c->onEnableCalled_ = false;
+        RunHook(c, "OnDisable", &Component::OnDisable);
+    }
+}
+
+void Engine::ActivateTree(GameObject* go) {
+    if (buildDepth_ > 0) {
+        for (auto& c : go->components_) heldActivations_.emplace_back(c.get());
+    } else {
+        std::vector<Ref<Component>> comps;
+        for (auto& c : go->components_) comps.emplace_back(c.get());
+        for (auto& c : comps) {
+            if (!c || !go->activeInHierarchy()) continue;
+            Activate(c.get());
+        }
+    }
+    std::vector<Ref<GameObject>> kids;
+    for (Transform* t : go->transform_.children()) kids.emplace_back(t->gameObject());
+    for (auto& k : kids)
+        if (k && k->activeSelf_ && k->activeInHierarchy()) ActivateTree(k.get());
+}
+
+void Engine::DeactivateTree(GameObject* go) {
+    std::vector<Ref<Component>> comps;
+    for (auto& c : go->components_) comps.emplace_back(c.get());
+    for (auto& c : comps) {
+        if (!c) continue;
+        Deactivate(c.get());
+        StopRoutines(c.get());
+    }
+    std::vector<Ref<GameObject>> kids;
+    for (Transform* t : go->transform_.children()) kids.emplace_back(t->gameObject());
+    for (auto& k : kids)
+        if (k && k->activeSelf_) DeactivateTree(k.get());
+}
+
+void Engine::ComponentAttached(Component* c) {
+    if (buildDepth_ > 0) {
+        heldActivations_.emplace_back(c);
+        return;
+    }
+    if (c->gameObject_->activeInHierarchy()) Activate(c);
+}
+
+void Engine::ObjectActivationChanged(GameObject* go, bool nowActive) {
+    if (nowActive) ActivateTree(go);
+    else DeactivateTree(go);
+}
+
+void Engine::ComponentEnabledChanged(Component* c) {
+    if (buildDepth_ > 0 || !c->gameObject_->activeInHierarchy()) return;
+    if (c->enabled_) Activate(c);
+    else Deactivate(c);
+}
+
+void Engine::BeginBuild() { ++buildDepth_; }
+
+void Engine::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    auto held = std::move(heldActivations_);
+    heldActivations_.clear();
+    for (auto& c : held)
+        if (c && c->gameObject_->activeInHierarchy()) Activate(c.get());
+}
+
+Engine::BuildScope::BuildScope() { Require().BeginBuild(); }
+Engine::BuildScope::~BuildScope() {
+    if (current) current->EndBuild();
+}
+
+// ---------------------------------------------------------------------------
+// Objects
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent, bool active) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(name));
+    GameObject* raw = go.get();
+    raw->activeSelf_ = active;
+    raw->order_ = nextOrder_++;
+    raw->scene_ = activeScene_.handle;
+    owned_.push_back(std::move(go));
+    order_.push_back(raw);
+    if (parent) {
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+        raw->scene_ = parent->gameObject()->scene_;
+    }
+    return raw;
+}
+
+void Engine::ForEachComponent(const std::function<void(Component*)>& fn, bool includeInactive) const {
+    for (size_t i = 0; i < order_.size(); ++i) {
+        GameObject* go = order_[i];
+        if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+        for (size_t j = 0; j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (!c->IsDestroying()) fn(c);
+        }
+    }
+}
+
+void Engine::MarkDestroy(Object* obj, float delay) {
+    if (!obj || obj->IsDestroying()) return;
+    if (delay > 0.0f) {
+        delayedDestroys_.push_back({Ref<Object>(obj), gameTime + delay});
+        return;
+    }
+    destroyQueue_.emplace_back(obj);
+}
+
+void Engine::MakePersistent(GameObject* go) {
+    GameObject* root = go->transform_.root()->gameObject();
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        g->scene_ = kPersistentScene;
+        for (Transform* t : g->transform_.children()) mark(t->gameObject());
+    };
+    mark(root);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->IsDestroying()) return;
+    GameObject* go = c->gameObject_;
+    if (go->activeInHierarchy()) Deactivate(c);
+    c->destroying_ = true;
+    if (c->awoken_) RunHook(c, "OnDestroy", &Component::OnDestroy);
+    CancelInvocations(c, nullptr);
+    StopRoutines(c);
+    for (auto& s : systems_) s->OnDestroyed(c);
+    c->MarkDead();
+    auto it = std::find_if(go->components_.begin(), go->components_.end(),
+                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it != go->components_.end()) go->components_.erase(it);
+}
+
+void Engine::DestroyNow(GameObject* go) {
+    if (go->IsDestroying()) return;
+    if (go->activeInHierarchy()) DeactivateTree(go);
+    // Collect the tree, parent before children.
+    std::vector<GameObject*> tree;
+    std::function<void(GameObject*)> collect = [&](GameObject* g) {
+        tree.push_back(g);
+        for (Transform* t : g->transform_.children()) collect(t->gameObject());
+    };
+    collect(go);
+    for (GameObject* g : tree) {
+        g->destroying_ = true;
+        for (auto& c : g->components_) c->destroying_ = true;
+    }
+    for (GameObject* g : tree) {
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_) RunHook(c, "OnDestroy", &Component::OnDestroy);
+        }
+    }
+    for (GameObject* g : tree) {
+        for (auto& c : g->components_) {
+            CancelInvocations(c.get(), nullptr);
+            StopRoutines(c.get());
+            for (auto& s : systems_) s->OnDestroyed(c.get());
+            c->MarkDead();
+        }
+        for (auto& s : systems_) s->OnDestroyed(g);
+        g->MarkDead();
+    }
+    if (Transform* p = go->transform_.parent_) std::erase(p->children_, &go->transform_);
+    go->transform_.parent_ = nullptr;
+    std::unordered_set<GameObject*> dead(tree.begin(), tree.end());
+    std::erase_if(order_, [&](GameObject* g) { return dead.count(g) > 0; });
+    std::erase_if(owned_, [&](const std::unique_ptr<GameObject>& g) { return dead.count(g.get()) > 0; });
+}
+
+void Engine::FlushDestroys() {
+    for (auto& d : delayedDestroys_) {
+        if (d.target && gameTime >= d.due) {
+            destroyQueue_.push_back(d.target);
+            d.target.reset();
+        }
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+    for (int guard = 0; guard < 64 && !destroyQueue_.empty(); ++guard) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : queue) {
+            Object* o = r.get();
+            if (!o || o->IsDestroying()) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Invocations
+
+void Engine::AddInvocation(Component* owner, const std::string& key, std::function<void()> fn, float delay,
+                           float repeat, bool realtime) {
+    double now = realtime ? realTime : gameTime;
+    invocations_.push_back({Ref<Component>(owner), key, std::move(fn), now + std::max(0.0f, delay), repeat, realtime});
+}
+
+void Engine::CancelInvocations(const Component* owner, const std::string* key) {
+    for (auto& inv : invocations_)
+        if (inv.owner.get() == owner && (!key || inv.key == *key)) inv.cancelled = true;
+}
+
+bool Engine::HasInvocation(const Component* owner, const std::string* key) const {
+    for (auto& inv : invocations_)
+        if (!inv.cancelled && inv.owner.get() == owner && (!key || inv.key == *key)) return true;
+    return false;
+}
+
+void Engine::RunInvocations() {
+    size_t n = invocations_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Invocation& inv = invocations_[i];
+        if (inv.cancelled) continue;
+        if (!inv.owner) {
+            inv.cancelled = true;
+            continue;
+        }
+        double now = inv.realtime ? realTime : gameTime;
+        if (now < inv.due) continue;
+        auto fn = inv.fn;
+        if (inv.repeat > 0.0f) inv.due += inv.repeat;
+        else inv.cancelled = true;
+        Component* owner = inv.owner.get();
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(owner->TypeName() + " invocation failed: " + e.what());
+        } catch (...) {
+            Log::Error(owner->TypeName() + " invocation failed");
+        }
+    }
+    std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
+}
+
+// ---------------------------------------------------------------------------
+// Routines
+
+namespace {
+void DestroyChain(Routine::Handle h) {
+    if (!h) return;
+    DestroyChain(h.promise().child);
+    h.promise().child = {};
+    h.destroy();
+}
+
+// Resumes until the routine waits on something other than a child that finishes at once.
+bool Drive(Routine::Handle h) {
+    for (;;) {
+        h.resume();
+        if (h.done()) return true;
+        auto& p = h.promise();
+        if (p.wait != WaitKind::Child) return false;
+        if (!Drive(p.child)) return false;
+        p.child.destroy();
+        p.child = {};
+        p.wait = WaitKind::None;
+    }
+}
+
+bool Ready(const Routine::promise_type& p, bool endOfFrame, const Engine& e) {
+    switch (p.wait) {
+    case WaitKind::None: return !endOfFrame;
+    case WaitKind::NextFrame: return !endOfFrame && e.frameCount > p.frame;
+    case WaitKind::EndOfFrame: return endOfFrame;
+    case WaitKind::GameSeconds: return !endOfFrame && e.frameCount > p.frame && e.gameTime >= p.until;
+    case WaitKind::RealSeconds: return !endOfFrame && e.frameCount > p.frame && e.realTime >= p.until;
+    case WaitKind::Until: return !endOfFrame && e.frameCount > p.frame && p.condition && p.condition();
+    case WaitKind::Child: return false;
+    }
+    return false;
+}
+
+// Advances a waiting routine (and its child chain) by one check; true once it finished.
+bool Advance(Routine::Handle h, bool endOfFrame, const Engine& e) {
+    auto& p = h.promise();
+    if (p.wait == WaitKind::Child) {
+        if (!Advance(p.child, endOfFrame, e)) return false;
+        p.child.destroy();
+        p.child = {};
+        p.wait = WaitKind::None;
+        return Drive(h);
+    }
+    if (!Ready(p, endOfFrame, e)) return false;
+    return Drive(h);
+}
+} // namespace
+
+RoutineId Engine::AddRoutine(Component* owner, Routine routine) {
+    if (!routine.Valid()) return 0;
+    if (!owner->gameObject()->activeInHierarchy() || owner->IsDestroying()) {
+        Log::Warning(owner->TypeName() + ": a routine cannot start on an inactive object");
+        return 0;
+    }
+    RoutineId id = nextRoutine_++;
+    Routine::Handle h = routine.Release();
+    routines_.push_back({id, Ref<Component>(owner), h});
+    bool done = false;
+    try {
+        done = Drive(h);
+    } catch (...) {
+        done = true;
+    }
+    if (done) {
+        for (auto& r : routines_)
+            if (r.id == id) r.stopped = true;
+    }
+    return id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+    for (auto& r : routines_)
+        if (r.id == id) r.stopped = true;
+}
+
+void Engine::StopRoutines(const Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner.get() == owner) r.stopped = true;
+}
+
+bool Engine::RoutineRunning(RoutineId id) const {
+    for (auto& r : routines_)
+        if (r.id == id) return !r.stopped;
+    return false;
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (routines_[i].stopped) continue;
+        if (!routines_[i].owner || !routines_[i].owner->gameObject()->activeInHierarchy()) {
+            routines_[i].stopped = true;
+            continue;
+        }
+        Routine::Handle h = routines_[i].handle;
+        RoutineId id = routines_[i].id;
+        bool done = Advance(h, endOfFrame, *this);
+        if (done) StopRoutine(id);
+    }
+    // Free what ended; a routine never frees itself while it runs.
+    for (auto& r : routines_)
+        if (r.stopped && r.handle) {
+            DestroyChain(r.handle);
+            r.handle = {};
+        }
+    std::erase_if(routines_, [](const RoutineRecord& r) { return !r.handle; });
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void Engine::StartPass() {
+    for (size_t i = 0; i < order_.size(); ++i) {
+        GameObject* go = order_[i];
+        if (go->IsDestroying() || !go->activeInHierarchy()) continue;
+        for (size_t j = 0; j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
+            c->started_ = true;
+            RunHook(c, "Start", &Component::Start);
+        }
+    }
+}
+
+void Engine::UpdatePass(void (Component::*fn)()) {
+    const char* name = fn == &Component::Update ? "Update" : fn == &Component::LateUpdate ? "LateUpdate" : "FixedUpdate";
+    size_t objects = order_.size();
+    for (size_t i = 0; i < objects && i < order_.size(); ++i) {
+        GameObject* go = order_[i];
+        if (go->IsDestroying() || !go->activeInHierarchy()) continue;
+        size_t comps = go->components_.size();
+        for (size_t j = 0; j < comps && j < go->components_.size(); ++j) {
+            Component* c = go->components_[j].get();
+            if (!c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
+            RunHook(c, name, fn);
+            if (!go->activeInHierarchy()) break;
+        }
+    }
+}
+
+void Engine::Step(float realDelta) {
+    inFrame_ = true;
+    ++frameCount;
+    unscaledDeltaTime = suspended_ ? 0.0f : std::max(0.0f, realDelta);
+    realTime += unscaledDeltaTime;
+    deltaTime = std::min(unscaledDeltaTime, settings_.maximumDeltaTime) * timeScale;
+    gameTime += deltaTime;
+
+    MainThreadQueue::Drain();
+    for (auto& s : systems_) s->BeginFrame();
+    StartPass();
+
+    fixedAccumulator_ += deltaTime;
+    const double fixed = settings_.fixedDeltaTime;
+    float frameDelta = deltaTime;
+    for (int steps = 0; fixedAccumulator_ + 1e-9 >= fixed && steps < 16; ++steps) {
+        inFixedStep = true;
+        deltaTime = static_cast<float>(fixed);
+        UpdatePass(&Component::FixedUpdate);
+        for (auto& s : systems_) s->FixedStep(static_cast<float>(fixed));
+        inFixedStep = false;
+        fixedAccumulator_ -= fixed;
+    }
+    if (fixedAccumulator_ >= fixed) fixedAccumulator_ = 0;  // too far behind: drop the backlog
+    deltaTime = frameDelta;
+
+    UpdatePass(&Component::Update);
+    RunInvocations();
+    ResumeRoutines(false);
+    for (auto& s : systems_) s->Update();
+    UpdatePass(&Component::LateUpdate);
+    for (auto& s : systems_) s->LateUpdate();
+    if (onRender) onRender();
+
+    ResumeRoutines(true);
+    auto eof = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& fn : eof) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("end-of-frame work failed: ") + e.what());
+        }
+    }
+    for (auto& s : systems_) s->EndOfFrame();
+    FlushDestroys();
+    ProcessLoads();
+    inFrame_ = false;
+}
+
+void Engine::StepFrames(int frames, float realDelta) {
+    for (int i = 0; i < frames; ++i) Step(realDelta);
+}
+
+bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames, float realDelta) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step(realDelta);
+    }
+    return done();
+}
+
+void Engine::SetFocus(bool hasFocus) {
+    ForEachComponent([&](Component* c) {
+        try {
+            c->OnApplicationFocus(hasFocus);
+        } catch (const std::exception& e) {
+            Log::Error(c->TypeName() + ".OnApplicationFocus failed: " + e.what());
+        }
+    });
+}
+
+void Engine::SetSuspended(bool suspended) {
+    if (suspended_ == suspended) return;
+    suspended_ = suspended;
+    ForEachComponent([&](Component* c) {
+        try {
+            c->OnApplicationPause(suspended);
+        } catch (const std::exception& e) {
+            Log::Error(c->TypeName() + ".OnApplicationPause failed: " + e.what());
+        }
+    });
+}
+
+void Engine::Quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    ForEachComponent([&](Component* c) {
+        try {
+            c->OnApplicationQuit();
+        } catch (const std::exception& e) {
+            Log::Error(c->TypeName() + ".OnApplicationQuit failed: " + e.what());
+        }
+    });
+    quitting_.Invoke();
+    PlayerPrefs::Save();
+}
+
+// ---------------------------------------------------------------------------
+// Scenes
+
+void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
+    if (!sceneRegistry.count(name)) {
+        Log::Error("scene '" + name + "' is not registered");
+        return;
+    }
+    loads_.push_back({name, std::move(op)});
+}
+
+void Engine::ProcessLoads() {
+    if (loads_.empty()) return;
+    PendingLoad& load = loads_.front();
+    if (!load.op) {
+        std::string name = load.name;
+        loads_.erase(loads_.begin());
+        ActivateScene(name);
+        return;
+    }
+    ++load.framesLoading;
+    int frames = std::max(1, settings_.asyncLoadFrames);
+    load.op->progress = std::min(0.9f, 0.9f * static_cast<float>(load.framesLoading) / static_cast<float>(frames));
+    if (load.op->progress >= 0.9f && load.op->allowSceneActivation) {
+        auto op = load.op;
+        std::string name = load.name;
+        loads_.erase(loads_.begin());
+        ActivateScene(name);
+        op->progress = 1.0f;
+        op->isDone = true;
+        op->completed.Invoke(op.get());
+    }
+}
+
+void Engine::ActivateScene(const std::string& name) {
+    for (auto& s : systems_) s->OnSceneUnloading();
+    Scene old = activeScene_;
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* go : order_)
+        if (!go->transform()->parent() && go->scene_ != kPersistentScene) roots.emplace_back(go);
+    for (auto& r : roots)
+        if (r) DestroyNow(r.get());
+    if (old.IsValid()) sceneUnloadedEvent.Invoke(old);
+    activeScene_ = Scene{name, nextSceneHandle_++};
+    auto builder = sceneRegistry[name].builder;
+    {
+        BuildScope scope;
+        try {
+            if (builder) builder();
+        } catch (const std::exception& e) {
+            Log::Error("scene '" + name + "' failed to build: " + e.what());
+        }
+    }
+    sceneLoadedEvent.Invoke(activeScene_, LoadSceneMode::Single);
+}
+
+void SceneManager::Register(const std::string& name, SceneBuilder builder) {
+    PendingSceneRegistry()[name] = {builder};
+    if (current) current->sceneRegistry[name] = {std::move(builder)};
+}
+
+bool SceneManager::IsRegistered(const std::string& name) {
+    return current ? current->sceneRegistry.count(name) > 0 : PendingSceneRegistry().count(name) > 0;
+}
+
+void SceneManager::LoadScene(const std::string& name) { Require().RequestLoad(name, nullptr); }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    Require().RequestLoad(name, op);
+    return op;
+}
+
+Scene SceneManager::GetActiveScene() { return current ? current->ActiveScene() : Scene{}; }
+Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Require().sceneLoadedEvent; }
+Event<Scene>& SceneManager::sceneUnloaded() { return Require().sceneUnloadedEvent; }
+void SceneManager::ClearRegistry() {
+    PendingSceneRegistry().clear();
+    if (current) current->sceneRegistry.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Time
+
+float Time::deltaTime() { return current ? current->deltaTime : 0.0f; }
+float Time::unscaledDeltaTime() { return current ? current->unscaledDeltaTime : 0.0f; }
+float Time::time() { return current ? static_cast<float>(current->gameTime) : 0.0f; }
+double Time::timeAsDouble() { return current ? current->gameTime : 0.0; }
+float Time::unscaledTime() { return current ? static_cast<float>(current->realTime) : 0.0f; }
+float Time::realtimeSinceStartup() { return current ? static_cast<float>(current->realTime) : 0.0f; }
+double Time::realtimeSinceStartupAsDouble() { return current ? current->realTime : 0.0; }
+float Time::fixedDeltaTime() { return current ? current->Settings().fixedDeltaTime : 0.02f; }
+void Time::SetFixedDeltaTime(float dt) {
+    if (current && dt > 0) const_cast<EngineSettings&>(current->Settings()).fixedDeltaTime = dt;
+}
+float Time::timeScale() { return current ? current->timeScale : 1.0f; }
+void Time::SetTimeScale(float scale) {
+    if (current) current->timeScale = std::max(0.0f, scale);
+}
+long long Time::frameCount() { return current ? current->frameCount : 0; }
+
+// ---------------------------------------------------------------------------
+// GameObject and Component
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent, bool active) {
+    return Require().CreateObject(name, parent, active);
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = value;
+    bool now = activeInHierarchy();
+    if (was != now && current && !IsDestroying()) current->ObjectActivationChanged(this, now);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    if (current) current->ComponentAttached(raw);
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    if (!current) return nullptr;
+    size_t slash = name.find('/');
+    std::string first = name.substr(0, slash);
+    for (GameObject* go : current->Objects()) {
+        if (go->IsDestroying() || !go->activeInHierarchy()) continue;
+        if (slash == std::string::npos) {
+            if (go->name == name) return go;
+        } else if (go->name == first && !go->transform()->parent()) {
+            Transform* t = go->transform()->Find(name.substr(slash + 1));
+            if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    if (!current) return nullptr;
+    for (GameObject* go : current->Objects())
+        if (!go->IsDestroying() && go->tag == tag && go->activeInHierarchy()) return go;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    if (!current) return out;
+    for (GameObject* go : current->Objects())
+        if (!go->IsDestroying() && go->tag == tag && go->activeInHierarchy()) out.push_back(go);
+    return out;
+}
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name; }
+const std::string& Component::tag() const { return gameObject_->tag; }
+bool Component::CompareTag(const std::string& t) const { return gameObject_->tag == t; }
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (current && !IsDestroying()) current->ComponentEnabledChanged(this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy() && !IsDestroying(); }
+
+void Component::Invoke(const std::string& key, std::function<void()> fn, float delay, bool realtime) {
+    Require().AddInvocation(this, key, std::move(fn), delay, 0.0f, realtime);
+}
+void Component::InvokeRepeating(const std::string& key, std::function<void()> fn, float delay, float repeatRate) {
+    Require().AddInvocation(this, key, std::move(fn), delay, repeatRate, false);
+}
+void Component::CancelInvoke(const std::string& key) {
+    if (current) current->CancelInvocations(this, &key);
+}
+void Component::CancelInvoke() {
+    if (current) current->CancelInvocations(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& key) const { return current && current->HasInvocation(this, &key); }
+bool Component::IsInvoking() const { return current && current->HasInvocation(this, nullptr); }
+
+RoutineId Component::StartCoroutine(Routine routine) { return Require().AddRoutine(this, std::move(routine)); }
+void Component::StopCoroutine(RoutineId id) {
+    if (current) current->StopRoutine(id);
+}
+void Component::StopAllCoroutines() {
+    if (current) current->StopRoutines(this);
+}
+bool Component::IsRoutineRunning(RoutineId id) const { return current && current->RoutineRunning(id); }
+
+void Destroy(Object* obj, float delay) { Require().MarkDestroy(obj, delay); }
+void DontDestroyOnLoad(GameObject* obj) {
+    if (obj) Require().MakePersistent(obj);
+}
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The player-preferences model over DATA_DIR/prefs.sqlite3, table
+// prefs(key TEXT PRIMARY KEY, kind TEXT, value) with kind 'int', 'float' or
+// 'string'. Sets go to memory at once; Save writes every pending change in one
+// transaction; a crash loses at most what was not yet saved.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class PrefKind { Int, Float, String };
+
+class KeyValueStore {
+public:
+    // Opens (creating if needed) the store at `path`. An empty path keeps it in memory only.
+    explicit KeyValueStore(const std::string& path);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool IsOpen() const;
+    const std::string& Path() const;
+
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+
+    // Reads that report a failure: empty when the key is absent or holds another
+    // kind (the wrong kind is also logged as an error).
+    std::optional<int32_t> TryGetInt(const std::string& key) const;
+    std::optional<float> TryGetFloat(const std::string& key) const;
+    std::optional<std::string> TryGetString(const std::string& key) const;
+    std::optional<PrefKind> KindOf(const std::string& key) const;
+
+    void SetInt(const std::string& key, int32_t value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    std::vector<std::string> Keys() const;   // sorted
+
+    // Writes the pending changes in one transaction. False (and logged) on failure;
+    // the pending changes are kept for the next try.
+    bool Save();
+    int SaveCount() const;          // how many Saves wrote to disk (tests)
+    bool HasPendingChanges() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The game-wide store, as the game's code calls it.
+class PlayerPrefs {
+public:
+    // Opens DATA_DIR/prefs.sqlite3 (saving and closing any open store).
+    static void Open(const std::string& dataDir);
+    static void OpenInMemory();
+    static void Close();             // saves first
+    static KeyValueStore& Store();   // opens an in-memory store if none is open
+
+    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "") {
+        return Store().GetString(key, defaultValue);
+    }
+    static void SetInt(const std::string& key, int32_t value) { Store().SetInt(key, value); }
+    static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+    static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+    static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+    static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+    static void DeleteAll() { Store().DeleteAll(); }
+    static bool Save() { return Store().Save(); }
+};
+
+} // namespace engine

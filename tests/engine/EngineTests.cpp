@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "tests/support/HeadlessGame.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const std::string& hook) {
+        if (journal) journal->push_back(label + "." + hook);
+    }
+};
+
+class Thrower : public Component {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> log;
+    test::HeadlessGame game;
+};
+
+} // namespace
+
+TEST_F(JournalTest, HooksRunInOrderAndFirstUpdateWaitsAFrame) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>()->label = "a";
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));  // label set after AddComponent
+    log.clear();
+    game.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(JournalTest, BuildScopeHoldsAwakeUntilFieldsAreSet) {
+    {
+        Engine::BuildScope scope;
+        auto* go = GameObject::Create("a");
+        go->AddComponent<Recorder>()->label = "a";
+        auto* child = GameObject::Create("b", go->transform());
+        child->AddComponent<Recorder>()->label = "b";
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(JournalTest, InactiveObjectWakesOnlyWhenActivated) {
+    auto* go = GameObject::Create("late", nullptr, false);
+    go->AddComponent<Recorder>()->label = "late";
+    game.Step(3);
+    EXPECT_TRUE(log.empty());
+    go->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    log.clear();
+    game.Step();
+    EXPECT_EQ(log.front(), "late.Start");
+    log.clear();
+    go->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.OnDisable"}));
+    log.clear();
+    game.Step();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(JournalTest, ObjectShownDuringAFrameGetsItsFirstUpdateInTheNext) {
+    struct Opener : Component {
+        GameObject* window = nullptr;
+        void Update() override {
+            if (window) window->SetActive(true);
+            window = nullptr;
+        }
+    };
+    auto* opener = GameObject::Create("opener")->AddComponent<Opener>();
+    auto* window = GameObject::Create("window", nullptr, false);
+    window->AddComponent<Recorder>()->label = "w";
+    opener->window = window;
+    game.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"w.Awake", "w.OnEnable"}));
+    log.clear();
+    game.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"w.Start", "w.Update", "w.LateUpdate"}));
+}
+
+TEST_F(JournalTest, DestroyTakesEffectAtEndOfFrameAndRefsReadNull) {
+    auto* go = GameObject::Create("victim");
+    auto* rec = go->AddComponent<Recorder>();
+    rec->label = "v";
+    Ref<GameObject> goRef(go);
+    Ref<Recorder> recRef(rec);
+    game.Step();
+    log.clear();
+
+    class Killer : public Component {
+    public:
+        GameObject* target = nullptr;
+        bool sawAlive = false;
+        void Update() override {
+            if (target) {
+                Destroy(target);
+                sawAlive = GameObject::Find("victim") != nullptr;
+                target = nullptr;
+            }
+        }
+    };
+    auto* killerGo = GameObject::Create("killer");
+    auto* killer = killerGo->AddComponent<Killer>();
+    killer->target = go;
+    game.Step();  // killer's first frame: Start only
+    game.Step();
+    EXPECT_TRUE(killer->sawAlive);
+    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(recRef);
+    EXPECT_EQ(log.back(), "v.OnDestroy");
+    EXPECT_EQ(GameObject::Find("victim"), nullptr);
+}
+
+TEST_F(JournalTest, ChildrenAreDestroyedWithTheirParent) {
+    auto* parent = GameObject::Create("p");
+    auto* child = GameObject::Create("c", parent->transform());
+    child->AddComponent<Recorder>()->label = "c";
+    Ref<GameObject> childRef(child);
+    Destroy(parent);
+    game.Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(log.back(), "c.OnDestroy");
+}
+
+TEST(EngineHooks, FailingHookIsLoggedAndTheFrameGoesOn) {
+    test::HeadlessGame game;
+    LogCapture capture;
+    GameObject::Create("bad")->AddComponent<Thrower>();
+    struct Counter : Component {
+        int n = 0;
+        void Update() override { ++n; }
+    };
+    auto* counter = GameObject::Create("good")->AddComponent<Counter>();
+    game.Step(3);
+    EXPECT_EQ(counter->n, 3);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Thrower.Update failed: boom"));
+}
+
+TEST(EngineFind, FindsByNameTagAndTypeInCreationOrder) {
+    test::HeadlessGame game;
+    auto* a = GameObject::Create("unit");
+    a->tag = "CohortAttack";
+    auto* b = GameObject::Create("unit");
+    b->tag = "CohortAttack";
+    auto* hidden = GameObject::Create("unit", nullptr, false);
+    hidden->tag = "CohortAttack";
+    struct Marker : Component {};
+    b->AddComponent<Marker>();
+    auto* m2 = a->AddComponent<Marker>();
+    EXPECT_EQ(GameObject::Find("unit"), a);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("CohortAttack"), (std::vector<GameObject*>{a, b}));
+    EXPECT_EQ(FindObjectOfType<Marker>(), m2);  // a was created first
+    EXPECT_EQ(FindObjectsOfType<Marker>().size(), 2u);
+    auto* child = GameObject::Create("leaf", a->transform());
+    EXPECT_EQ(GameObject::Find("unit/leaf"), child);
+}
+
+TEST(EngineTransform, WorldPositionFollowsParentAndReparentKeepsIt) {
+    test::HeadlessGame game;
+    auto* parent = GameObject::Create("p");
+    parent->transform()->localPosition = {10, 0, 0};
+    parent->transform()->localScale = {2, 2, 1};
+    auto* child = GameObject::Create("c", parent->transform());
+    child->transform()->localPosition = {1, 1, 0};
+    EXPECT_EQ(child->transform()->position(), (Vec3{12, 2, 0}));
+    child->transform()->SetParent(nullptr, true);
+    EXPECT_EQ(child->transform()->position(), (Vec3{12, 2, 0}));
+    EXPECT_EQ(child->transform()->localScale, (Vec3{2, 2, 1}));
+    parent->transform()->localRotation = Quaternion::Euler(0, 0, 90);
+    Vec3 p = parent->transform()->TransformPoint({1, 0, 0});
+    EXPECT_NEAR(p.x, 10, 1e-5);
+    EXPECT_NEAR(p.y, 2, 1e-5);
+}
+
+// ---------------------------------------------------------------------------
+// Clock
+
+struct ClockCase {
+    float scale;
+    float expectGame;
+};
+
+class ClockScale : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockScale, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
+    test::HeadlessGame game;
+    Time::SetTimeScale(GetParam().scale);
+    game.Step(30);
+    EXPECT_NEAR(Time::time(), GetParam().expectGame, 1e-4);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 1.0f, 1e-4);
+    EXPECT_NEAR(Time::deltaTime(), GetParam().scale / 30.0f, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 30.0f, 1e-6);
+    EXPECT_EQ(Time::frameCount(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ClockScale, ::testing::Values(ClockCase{0, 0}, ClockCase{1, 1}, ClockCase{2, 2}));
+
+TEST(EngineClock, RealTimeStopsOnlyWhileSuspended) {
+    test::HeadlessGame game;
+    game.Step(30);
+    game.engine().SetSuspended(true);
+    game.Step(30);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 1.0f, 1e-4);
+    game.engine().SetSuspended(false);
+    game.Step(30);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0f, 1e-4);
+}
+
+TEST(EngineClock, FixedStepsFollowGameTime) {
+    test::HeadlessGame game;
+    struct Fixed : Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto* f = GameObject::Create("f")->AddComponent<Fixed>();
+    game.Step(1);  // Start frame: the fixed steps of frame 1 already count
+    int afterFirst = f->steps;
+    game.Step(30);  // one second at 0.02
+    EXPECT_NEAR(f->steps - afterFirst, 50, 1);
+    Time::SetTimeScale(0);
+    int before = f->steps;
+    game.Step(30);
+    EXPECT_EQ(f->steps, before);
+    Time::SetTimeScale(2);
+    game.Step(30);
+    EXPECT_NEAR(f->steps - before, 100, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Invocations and routines
+
+TEST(EngineInvoke, GameTimeInvocationWaitsForScaledTimeRealTimeDoesNot) {
+    test::HeadlessGame game;
+    auto* c = GameObject::Create("c")->AddComponent<Component>();
+    int gameFired = 0, realFired = 0;
+    c->Invoke("g", [&] { ++gameFired; }, 0.5f);
+    c->Invoke("r", [&] { ++realFired; }, 0.5f, true);
+    Time::SetTimeScale(0);
+    game.Step(30);
+    EXPECT_EQ(gameFired, 0);
+    EXPECT_EQ(realFired, 1);
+    EXPECT_TRUE(c->IsInvoking("g"));
+    Time::SetTimeScale(1);
+    game.Step(16);
+    EXPECT_EQ(gameFired, 1);
+    EXPECT_FALSE(c->IsInvoking());
+}
+
+TEST(EngineInvoke, CancelledAndOwnerDestroyedInvocationsNeverRun) {
+    test::HeadlessGame game;
+    auto* go = GameObject::Create("c");
+    auto* c = go->AddComponent<Component>();
+    int fired = 0;
+    c->Invoke("a", [&] { ++fired; }, 0.1f);
+    c->Invoke("b", [&] { ++fired; }, 0.1f);
+    c->CancelInvoke("a");
+    Destroy(go);
+    game.Step(10);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST(EngineInvoke, RepeatingInvocationKeepsItsRhythm) {
+    test::HeadlessGame game;
+    auto* c = GameObject::Create("c")->AddComponent<Component>();
+    int fired = 0;
+    c->InvokeRepeating("tick", [&] { ++fired; }, 0.0f, 0.5f);
+    game.Step(31);  // just over one second
+    EXPECT_EQ(fired, 3);  // at 0, 0.5 and 1.0
+}
+
+namespace {
+Routine Waiter(std::vector<std::string>& out, bool& flag) {
+    out.push_back("start");
+    co_await NextFrame();
+    out.push_back("frame");
+    co_await WaitSeconds(1.0f);
+    out.push_back("game-second");
+    co_await WaitRealSeconds(1.0f);
+    out.push_back("real-second");
+    co_await WaitUntil([&] { return flag; });
+    out.push_back("flag");
+}
+
+Routine Child(std::vector<std::string>& out) {
+    out.push_back("child");
+    co_await NextFrame();
+    out.push_back("child-done");
+}
+
+Routine Parent(std::vector<std::string>& out) {
+    co_await Child(out);
+    out.push_back("parent");
+}
+} // namespace
+
+TEST(EngineRoutine, WaitsInGameAndRealTime) {
+    test::HeadlessGame game;
+    auto* c = GameObject::Create("c")->AddComponent<Component>();
+    std::vector<std::string> out;
+    bool flag = false;
+    RoutineId id = c->StartCoroutine(Waiter(out, flag));
+    EXPECT_EQ(out, (std::vector<std::string>{"start"}));
+    game.Step();
+    EXPECT_EQ(out.back(), "frame");
+    Time::SetTimeScale(0);
+    game.Step(60);  // frozen: the game second never passes
+    EXPECT_EQ(out.back(), "frame");
+    Time::SetTimeScale(2);
+    game.Step(15);
+    EXPECT_EQ(out.back(), "game-second");
+    game.Step(29);
+    EXPECT_EQ(out.back(), "game-second");
+    game.Step(2);
+    EXPECT_EQ(out.back(), "real-second");
+    flag = true;
+    game.Step();
+    EXPECT_EQ(out.back(), "flag");
+    EXPECT_FALSE(c->IsRoutineRunning(id));
+}
+
+TEST(EngineRoutine, ChildRoutineRunsToItsEndFirst) {
+    test::HeadlessGame game;
+    auto* c = GameObject::Create("c")->AddComponent<Component>();
+    std::vector<std::string> out;
+    c->StartCoroutine(Parent(out));
+    EXPECT_EQ(out, (std::vector<std::string>{"child"}));
+    game.Step();
+    EXPECT_EQ(out, (std::vector<std::string>{"child", "child-done", "parent"}));
+}
+
+TEST(EngineRoutine, StopsWhenItsObjectIsDeactivated) {
+    test::HeadlessGame game;
+    auto* go = GameObject::Create("c");
+    auto* c = go->AddComponent<Component>();
+    std::vector<std::string> out;
+    bool flag = false;
+    RoutineId id = c->StartCoroutine(Waiter(out, flag));
+    go->SetActive(false);
+    go->SetActive(true);
+    game.Step(5);
+    EXPECT_EQ(out, (std::vector<std::string>{"start"}));
+    EXPECT_FALSE(c->IsRoutineRunning(id));
+}
+
+// ---------------------------------------------------------------------------
+// Scenes
+
+TEST(EngineScenes, HeldLoadStopsAtNineTenthsAndActivatesWhenAllowed) {
+    test::HeadlessGame game;
+    int built = 0;
+    SceneManager::Register("Next", [&] {
+        ++built;
+        GameObject::Create("in-next");
+    });
+    auto* keeper = GameObject::Create("keeper");
+    DontDestroyOnLoad(keeper);
+    GameObject::Create("old");
+    std::vector<std::string> loaded;
+    SceneManager::sceneLoaded().Add([&](Scene s, LoadSceneMode) { loaded.push_back(s.name); });
+
+    auto op = SceneManager::LoadSceneAsync("Next");
+    op->allowSceneActivation = false;
+    game.Step(30);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(built, 0);
+    op->allowSceneActivation = true;
+    game.Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Next");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Next"}));
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    EXPECT_EQ(GameObject::Find("old"), nullptr);
+    EXPECT_NE(GameObject::Find("in-next"), nullptr);
+    SceneManager::ClearRegistry();
+}
+
+TEST(EngineScenes, UnknownSceneIsALoggedFailure) {
+    test::HeadlessGame game;
+    LogCapture capture;
+    SceneManager::LoadScene("Nowhere");
+    game.Step();
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Nowhere"));
+}
+
+// ---------------------------------------------------------------------------
+// Delegates
+
+namespace {
+struct Receiver : Component {
+    int hits = 0;
+    void Hit() { ++hits; }
+    void Other() {}
+};
+int freeHits = 0;
+void FreeHit() { ++freeHits; }
+} // namespace
+
+TEST(EngineDelegate, SameFunctionOnSameReceiverCompareEqual) {
+    test::HeadlessGame game;
+    auto* a = GameObject::Create("a")->AddComponent<Receiver>();
+    auto* b = GameObject::Create("b")->AddComponent<Receiver>();
+    using D = Delegate<void()>;
+    EXPECT_EQ(D(a, &Receiver::Hit), Bind(a, &Receiver::Hit));
+    EXPECT_FALSE(D(a, &Receiver::Hit) == D(b, &Receiver::Hit));
+    EXPECT_FALSE(D(a, &Receiver::Hit) == D(a, &Receiver::Other));
+    EXPECT_EQ(D(&FreeHit), D(&FreeHit));
+    auto lambda = D([] {});
+    auto copy = lambda;
+    EXPECT_EQ(lambda, copy);
+    EXPECT_FALSE(lambda == D([] {}));
+
+    Event<> ev;
+    ev += Bind(a, &Receiver::Hit);
+    ev += D(&FreeHit);
+    ev -= Bind(a, &Receiver::Hit);
+    ev.Invoke();
+    EXPECT_EQ(a->hits, 0);
+    EXPECT_EQ(freeHits, 1);
+}
+
+TEST(EngineDelegate, DestroyedReceiverIsNotCalled) {
+    test::HeadlessGame game;
+    auto* go = GameObject::Create("a");
+    auto* a = go->AddComponent<Receiver>();
+    auto d = Bind(a, &Receiver::Hit);
+    Destroy(go);
+    game.Step();
+    EXPECT_FALSE(d.IsAlive());
+    d();  // must not touch freed memory
+}
