@@ -454,3 +454,43 @@ TEST(EngineDelegate, DestroyedReceiverIsNotCalled) {
     EXPECT_FALSE(d.IsAlive());
     d();  // must not touch freed memory
 }
+
+// ---------------------------------------------------------------------------
+// Resources
+
+#include "engine/Resources.h"
+
+TEST(EngineResources, TemplateCopiesWakeWithTheirFieldsSetAndKeepTheirActiveState) {
+    test::HeadlessGame game;
+    struct Configured : Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    Resources::RegisterTemplate("UI/Test", [](Transform* parent) {
+        auto* go = GameObject::Create("Test", parent);
+        go->AddComponent<Configured>()->value = 7;
+        return go;
+    });
+    Resources::RegisterTemplate("UI/Hidden", [](Transform* parent) {
+        auto* go = GameObject::Create("Hidden", parent, false);
+        go->AddComponent<Configured>()->value = 3;
+        return go;
+    });
+    auto* a = Resources::Instantiate("UI/Test");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetComponent<Configured>()->seenInAwake, 7);
+    auto* b = Resources::Instantiate("UI/Hidden");
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(b->GetComponent<Configured>()->seenInAwake, -1);
+    Resources::ClearTemplates();
+}
+
+TEST(EngineResources, UnknownPathsAreLoggedAndNull) {
+    test::HeadlessGame game;
+    LogCapture capture;
+    EXPECT_EQ(Resources::Instantiate("Windows/Nothing"), nullptr);
+    EXPECT_FALSE(Resources::LoadText("Data/Nothing").has_value());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Windows/Nothing"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Data/Nothing"));
+}
