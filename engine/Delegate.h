@@ -64,7 +64,7 @@ public:
 
     // Any other callable: equal only to its own copies.
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<R, F, A...> &&
-                                               !std::is_convertible_v<F, R (*)(A...)> &&
+                                               !std::is_pointer_v<std::decay_t<F>> &&
                                                !std::is_same_v<std::decay_t<F>, Delegate>>>
     Delegate(F f) : fn_(std::move(f)), lambdaId_(detail::NextLambdaId()), kind_(Kind::Lambda) {}
 

@@ -41,11 +41,11 @@ std::string Padded(int64_t value, int width);
 std::string Int(int64_t value);
 // The general text of a 32-bit float: rounded to 7 significant digits, trailing
 // zeros dropped, scientific with a two-digit exponent from 1E+07 up and from
-// 1E-05 down: "0.1", "1.5", "1234567", "1.234568E+07", "2E+07", "1E-06";
+// 1E-06 down: "0.1", "1.5", "1234567", "1.234568E+07", "2E+07", "1E-06";
 // "-0" stays "-0"; "NaN", "Infinity", "-Infinity".
 std::string Float(float value);
 // The shortest round-trip text of a double in general form (up to 17 digits,
-// scientific from 1E+15 up and from 1E-05 down): "1234567890.5",
+// scientific from 1E+15 up and from 1E-06 down): "1234567890.5",
 // "0.8999999761581421". Timestamps stored as text use it, so they read back exactly.
 std::string Double(double value);
 // The 15-significant-digit general text of a double: "0.899999976158142".
@@ -54,7 +54,9 @@ std::string Double15(double value);
 std::string Bool(bool value);
 
 // Invariant parsing: surrounding white space allowed, optional sign, no
-// grouping. Returns empty on anything else (overflow included).
+// grouping. Returns empty on anything else (overflow included); a real too
+// small for its type reads as zero, and "NaN", "Infinity", "-Infinity" (any
+// case) read as themselves.
 std::optional<int32_t> ParseInt(std::string_view text);
 std::optional<int64_t> ParseInt64(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);   // exponent allowed
