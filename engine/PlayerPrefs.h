@@ -3,6 +3,11 @@
 // prefs(key TEXT PRIMARY KEY, kind TEXT, value) with kind 'int', 'float' or
 // 'string'. Sets go to memory at once; Save writes every pending change in one
 // transaction; a crash loses at most what was not yet saved.
+//
+// A file that cannot be read as a store is logged and left alone: the store
+// starts empty in memory, and the first Save moves the file aside to
+// prefs.sqlite3.corrupt-N before writing a fresh one. Rows of an unknown kind or
+// with a value of the wrong type are logged and skipped.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,10 +22,13 @@ class KeyValueStore {
 public:
     // Opens (creating if needed) the store at `path`. An empty path keeps it in memory only.
     explicit KeyValueStore(const std::string& path);
+    // Does not save: what was not saved is lost, as in a crash.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+    // True when the file was read (or the store is memory only); false while an
+    // unreadable or unopenable file keeps the store in memory until a Save succeeds.
     bool IsOpen() const;
     const std::string& Path() const;
 
@@ -47,7 +55,7 @@ public:
     // Writes the pending changes in one transaction. False (and logged) on failure;
     // the pending changes are kept for the next try.
     bool Save();
-    int SaveCount() const;          // how many Saves wrote to disk (tests)
+    int SaveCount() const;          // how many Saves succeeded, with or without changes (tests)
     bool HasPendingChanges() const;
 
 private:
