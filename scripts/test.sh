@@ -9,4 +9,6 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 300
 if [ -x "$BUILD_DIR/bench/orvanthe_bench" ]; then
   "$BUILD_DIR/bench/orvanthe_bench" --benchmark_min_time=0.05 >/dev/null
 fi
+# A short run of each fuzz target over the outside-input readers.
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} scripts/fuzz.sh
 echo "all tests passed"
