@@ -1,0 +1,12 @@
+#include "progression/CardBase.h"
+
+#include "state/ConfigPrefsController.h"
+
+CardBase::CardBase(CardEffect effect, CardGrade grade) {
+    if (effect == CardEffect::None) return;
+    this->grade = grade;
+    this->effect = effect;
+    const int e = EnumValue(effect);
+    type = (e >= 1 && e <= 5) ? CardType::Offensive : CardType::Defensive;
+    bonusValue_ = ConfigPrefsController::GetCardEffectAmount(effect, grade);
+}
