@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "engine/EventSystem.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/MainThreadQueue.h"
 
 namespace test {
@@ -30,7 +32,9 @@ ScratchDir::~ScratchDir() {
 HeadlessGame::HeadlessGame(engine::EngineSettings settings) {
     engine::MainThreadQueue::Clear();
     engine::PlayerPrefs::Open(dir_.str());
+    engine::Screen::Reset();
     engine_ = std::make_unique<engine::Engine>(settings);
+    engine::EventSystem::Install(*engine_);
 }
 
 HeadlessGame::~HeadlessGame() {
