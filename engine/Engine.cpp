@@ -227,7 +227,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->awoken_) RunHook(c, "OnDestroy", &Component::OnDestroy);
     CancelInvocations(c, nullptr);
     StopRoutines(c);
-    for (auto& s : systems_) s->OnDestroyed(c);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnDestroyed(c);
     c->MarkDead();
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -236,7 +236,6 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyNow(GameObject* go) {
     if (go->IsDestroying()) return;
-    if (go->activeInHierarchy()) DeactivateTree(go);
     // Collect the tree, parent before children.
     std::vector<GameObject*> tree;
     std::function<void(GameObject*)> collect = [&](GameObject* g) {
@@ -244,6 +243,8 @@ void Engine::DestroyNow(GameObject* go) {
         for (Transform* t : g->transform_.children()) collect(t->gameObject());
     };
     collect(go);
+    // Both sides of a contact hear its exit when an object goes, so switch off first.
+    if (go->activeInHierarchy()) DeactivateTree(go);
     for (GameObject* g : tree) {
         g->destroying_ = true;
         for (auto& c : g->components_) c->destroying_ = true;
@@ -258,10 +259,10 @@ void Engine::DestroyNow(GameObject* go) {
         for (auto& c : g->components_) {
             CancelInvocations(c.get(), nullptr);
             StopRoutines(c.get());
-            for (auto& s : systems_) s->OnDestroyed(c.get());
+            for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnDestroyed(c.get());
             c->MarkDead();
         }
-        for (auto& s : systems_) s->OnDestroyed(g);
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnDestroyed(g);
         g->MarkDead();
     }
     if (Transform* p = go->transform_.parent_) std::erase(p->children_, &go->transform_);
@@ -491,7 +492,7 @@ void Engine::Step(float realDelta) {
     gameTime += deltaTime;
 
     MainThreadQueue::Drain();
-    for (auto& s : systems_) s->BeginFrame();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->BeginFrame();
     StartPass();
 
     fixedAccumulator_ += deltaTime;
@@ -501,7 +502,7 @@ void Engine::Step(float realDelta) {
         inFixedStep = true;
         deltaTime = static_cast<float>(fixed);
         UpdatePass(&Component::FixedUpdate);
-        for (auto& s : systems_) s->FixedStep(static_cast<float>(fixed));
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->FixedStep(static_cast<float>(fixed));
         inFixedStep = false;
         fixedAccumulator_ -= fixed;
     }
@@ -511,9 +512,9 @@ void Engine::Step(float realDelta) {
     UpdatePass(&Component::Update);
     RunInvocations();
     ResumeRoutines(false);
-    for (auto& s : systems_) s->Update();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->Update();
     UpdatePass(&Component::LateUpdate);
-    for (auto& s : systems_) s->LateUpdate();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->LateUpdate();
     if (onRender) onRender();
 
     ResumeRoutines(true);
@@ -526,7 +527,7 @@ void Engine::Step(float realDelta) {
             Log::Error(std::string("end-of-frame work failed: ") + e.what());
         }
     }
-    for (auto& s : systems_) s->EndOfFrame();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->EndOfFrame();
     FlushDestroys();
     ProcessLoads();
     inFrame_ = false;
@@ -615,7 +616,7 @@ void Engine::ProcessLoads() {
 }
 
 void Engine::ActivateScene(const std::string& name) {
-    for (auto& s : systems_) s->OnSceneUnloading();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnSceneUnloading();
     Scene old = activeScene_;
     std::vector<Ref<GameObject>> roots;
     for (GameObject* go : order_)

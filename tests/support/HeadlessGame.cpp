@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "engine/EventSystem.h"
+#include "engine/StandardSystems.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/MainThreadQueue.h"
@@ -34,7 +34,7 @@ HeadlessGame::HeadlessGame(engine::EngineSettings settings) {
     engine::PlayerPrefs::Open(dir_.str());
     engine::Screen::Reset();
     engine_ = std::make_unique<engine::Engine>(settings);
-    engine::EventSystem::Install(*engine_);
+    engine::InstallStandardSystems(*engine_);
 }
 
 HeadlessGame::~HeadlessGame() {

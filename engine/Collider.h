@@ -1,0 +1,49 @@
+#pragma once
+// Colliders: boxes (and capsules, as their enclosing box) in the physics
+// world while their component is active and enabled. See Physics.h for the rules.
+#include "engine/Component.h"
+#include "engine/Physics.h"
+
+namespace engine {
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{};   // local space
+
+    // The world AABB now, from the transform as it is.
+    Bounds bounds() const;
+    // The Rigidbody on this object or the nearest parent, if any.
+    Rigidbody* attachedRigidbody() const;
+    Vec3 ClosestPoint(Vec3 position) const { return bounds().ClosestPoint(position); }
+    int layer() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Half the local box, before the transform's scale.
+    virtual Vec3 LocalHalfExtents() const = 0;
+
+private:
+    friend class PhysicsSystem;
+    Rigidbody* CachedBody(uint64_t generation) const;
+    mutable Ref<Rigidbody> body_;
+    mutable uint64_t bodyGeneration_ = 0;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+    Vec3 LocalHalfExtents() const override { return size * 0.5f; }
+};
+
+// A capsule along `direction` (0 x, 1 y, 2 z); it collides as its enclosing box.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+    Vec3 LocalHalfExtents() const override;
+};
+
+} // namespace engine

@@ -1,0 +1,257 @@
+#pragma once
+// Physics: axis-aligned boxes, rigid bodies, ray and overlap queries, and
+// trigger and collision contacts, stepped in the fixed step.
+//
+// The rules, all deterministic:
+// - Geometry is plain AABBs: a collider's box is its local box scaled and
+//   turned by its transform and then enclosed in a world AABB (a capsule is
+//   its enclosing box). Boxes that touch count as overlapping.
+// - Every fixed step: bodies move (pending MovePosition, forces, gravity,
+//   velocity), then colliders are paired in creation order, dynamic bodies
+//   are pushed out of solid colliders, and contacts are reported.
+// - Pairs report triggers when either collider is a trigger, and collisions
+//   when both are solid and either has a Rigidbody (kinematic ones too).
+//   Colliders of the same Rigidbody (or, without one, of the same object)
+//   never pair; layers set to ignore each other never pair either.
+// - Solid separation: a dynamic body overlapping a solid collider is moved
+//   back along the axis of least penetration (thin axes, of zero size, are
+//   never used) and loses its velocity into the other; two dynamic bodies
+//   share the move by inverse mass. One pass per step, in pair order.
+// - Contacts: "enter" the first step a pair overlaps, "stay" each later step,
+//   "exit" the first step it no longer does. Switching a collider off (or
+//   deactivating or destroying its object) reports "exit" at once, so
+//   switching it on again reports "enter" anew at the next step.
+//   Callbacks go to every component of both objects in the order they were
+//   added (enabled or not), the older collider's object first, pairs in
+//   creation order; an inactive object hears nothing. Destroy waits for the
+//   frame's end, so a collider destroyed in a callback still exists for the
+//   rest of the step; it reports its exits when it goes, and callbacks never
+//   see a freed collider.
+// - Queries see the colliders as they were at the last sync: each fixed step,
+//   the first query of each frame, any collider switched on or off, and
+//   Physics::SyncTransforms() (or every query with autoSyncTransforms).
+// - Ray hits come nearest first, ties in creation order. A collider that holds
+//   the ray origin is hit at distance 0 with the normal against the ray.
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/Ray.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+// An axis-aligned box.
+struct Bounds {
+    Vec3 center{};
+    Vec3 extents{};  // half the size
+
+    Bounds() = default;
+    Bounds(Vec3 c, Vec3 size) : center(c), extents(size * 0.5f) {}
+    static Bounds FromMinMax(Vec3 mn, Vec3 mx) { return Bounds((mn + mx) * 0.5f, mx - mn); }
+
+    Vec3 size() const { return extents * 2.0f; }
+    Vec3 min() const { return center - extents; }
+    Vec3 max() const { return center + extents; }
+    bool Contains(Vec3 p) const;
+    bool Intersects(const Bounds& o) const;
+    Vec3 ClosestPoint(Vec3 p) const;
+    float SqrDistance(Vec3 p) const;
+    void Encapsulate(Vec3 p);
+    void Encapsulate(const Bounds& o);
+    void Expand(float amount) { extents += Vec3{amount, amount, amount} * 0.5f; }
+    // Distance along a normalised direction to the box (0 from inside); false on a miss.
+    bool IntersectRay(Vec3 origin, Vec3 direction, float& distance) const;
+};
+
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{};
+    Vec3 normal{};
+    float distance = 0;
+    Transform* transform() const;
+    GameObject* gameObject() const;
+    Rigidbody* rigidbody() const;
+};
+
+// What a collision callback is told about the other side.
+struct Collision {
+    Collider* collider = nullptr;    // the other collider
+    Rigidbody* rigidbody = nullptr;  // its body, if any
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    Vec3 relativeVelocity{};         // this body's velocity minus the other's
+    Vec3 normal{};                   // points from the other towards this one
+    Vec3 point{};                    // middle of the overlap
+};
+
+// Layer bits and the project's layer names (0 "Default", 1 "TransparentFX",
+// 2 "Ignore Raycast", 4 "Water", 5 "UI"; content names the rest).
+struct LayerMask {
+    int value = 0;
+    LayerMask() = default;
+    LayerMask(int v) : value(v) {}
+    operator int() const { return value; }
+
+    // Unknown names add nothing.
+    static int GetMask(const std::vector<std::string>& names);
+    template <class... Names>
+    static int GetMask(const Names&... names) {
+        return GetMask(std::vector<std::string>{std::string(names)...});
+    }
+    static int NameToLayer(std::string_view name);   // -1 when unknown
+    static std::string LayerToName(int layer);       // "" when unnamed
+    static void SetLayerName(int layer, const std::string& name);
+    static void ResetLayerNames();
+};
+
+class PhysicsSystem;
+
+class Physics {
+public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    static constexpr int kAllLayers = ~0;
+    static constexpr int kIgnoreRaycastLayer = 1 << 2;
+    static constexpr int kDefaultRaycastLayers = ~kIgnoreRaycastLayer;
+
+    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+    }
+    static bool Raycast(const Ray& ray, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+    }
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                              int layerMask = kDefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+    }
+    // Every hit, nearest first.
+    static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                              int layerMask = kDefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The nearest `capacity` hits into the caller's buffer; returns how many.
+    static int RaycastNonAlloc(Vec3 origin, Vec3 direction, RaycastHit* results, int capacity,
+                               float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Colliders touching the box or sphere, in creation order.
+    static std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, int layerMask = kAllLayers,
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = kAllLayers,
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    static Vec3 gravity();
+    static void SetGravity(Vec3 g);
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
+    static void SetAutoSyncTransforms(bool sync);
+    static void SyncTransforms();
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+};
+
+// The engine-wide physics world (one per engine, added on first use).
+class PhysicsSystem : public System {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+    static PhysicsSystem* Get();
+
+    void BeginFrame() override { itemsDirty_ = true; }
+    void FixedStep(float dt) override;
+    void OnDestroyed(Object* obj) override;
+
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers = true;
+    bool autoSyncTransforms = false;
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    void SyncTransforms() { itemsDirty_ = true; }
+
+    // Queries (Physics forwards here).
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, int mask, QueryTriggerInteraction q);
+    void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q,
+                    std::vector<RaycastHit>& out);
+    void Overlap(const Bounds& box, const Vec3* sphereCenter, float radius, int mask, QueryTriggerInteraction q,
+                 std::vector<Collider*>& out);
+
+    // Colliders and bodies register while active and enabled.
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb);
+    uint64_t BodiesGeneration() const { return bodiesGeneration_; }
+    int ColliderCount() const { return static_cast<int>(colliders_.size()); }
+    int ContactCount() const { return static_cast<int>(contacts_.size()); }
+
+private:
+    struct Item {
+        Collider* collider;
+        Rigidbody* body;
+        Bounds box;
+        Vec3 mn, mx;
+        uint64_t id;
+        int layer;
+        bool trigger;
+        bool dynamic;
+    };
+    struct Node {
+        Vec3 mn, mx;
+        int left = -1, right = -1;  // children, or -1 for a leaf
+        int first = 0, count = 0;   // leaf range in order_
+    };
+    struct Contact {
+        Ref<Collider> a, b;
+        uint64_t ida, idb;
+        bool trigger;
+        Vec3 normal{}, point{};  // collisions: normal towards a
+    };
+    enum class ContactEvent { Enter, Stay, Exit };
+    struct PendingEvent {
+        Contact contact;
+        ContactEvent kind;
+    };
+
+    void BuildItems();
+    void EnsureQueryCache();
+    int BuildNode(int first, int count, int depth);
+    bool Accepts(const Item& it, int mask, QueryTriggerInteraction q) const;
+    void Integrate(float dt);
+    void Separate(Item& a, Item& b, Contact& c);
+    void Deliver(const Contact& c, ContactEvent kind);
+    void DeliverTo(Collider* self, Collider* other, const Contact& c, bool selfIsA, ContactEvent kind);
+
+    std::vector<Collider*> colliders_;  // by instance id: creation order
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Contact> contacts_;     // by (ida, idb, trigger)
+    std::vector<Item> items_;
+    std::vector<int> order_;
+    std::vector<Node> nodes_;
+    bool itemsDirty_ = true;
+    bool treeDirty_ = true;
+    uint64_t structure_ = 0, treeStructure_ = ~uint64_t{0};  // bumps when colliders come or go
+    int refits_ = 0;
+    uint64_t bodiesGeneration_ = 1;
+    uint32_t ignore_[32] = {};
+    std::vector<RaycastHit> scratch_;
+};
+
+} // namespace engine
