@@ -1,10 +1,12 @@
 #include "content/Content.h"
 
+#include "content/FrameworkTemplates.h"
 #include "engine/Engine.h"
 
 namespace content {
 
 void RegisterAll() {
+    RegisterFrameworkTemplates();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }
