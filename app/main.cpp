@@ -1,2 +1,8 @@
-// Placeholder until the front end lands.
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+
+int main(int argc, char** argv) {
+    return app::Main(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,65 @@
+#include "app/WindowFrontEnd.h"
+
+#ifdef ORVANTHE_HAS_WINDOW   // built only with SDL
+
+#include "engine/Engine.h"
+#include "engine/sdl/InputBridge.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/SoftwareRenderer.h"
+
+namespace app {
+
+WindowFrontEnd::WindowFrontEnd(int width, int height)
+    : width_(width), height_(height), window_(std::make_unique<engine::SdlWindow>()),
+      input_(std::make_unique<engine::InputBridge>()),
+      renderer_(std::make_unique<engine::SoftwareRenderer>(width, height)) {}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    if (auto* e = engine::Engine::Current()) e->onRender = nullptr;
+}
+
+bool WindowFrontEnd::Open(const std::string& title) {
+    if (!renderer_->IsReady()) {
+        error_ = "cannot make the frame surface";
+        return false;
+    }
+    if (!window_->Open(title, width_, height_)) {
+        error_ = window_->Error();
+        return false;
+    }
+    return true;
+}
+
+void WindowFrontEnd::Attach(engine::Engine& engine) {
+    engine.onRender = [this] {
+        renderer_->RenderScene();
+        window_->Present(*renderer_);
+    };
+}
+
+engine::Vec2 WindowFrontEnd::ScreenSize() const {
+    return {static_cast<float>(width_), static_cast<float>(height_)};
+}
+
+bool WindowFrontEnd::BeginFrame() { return input_->Apply(window_->PollEvents()); }
+
+float WindowFrontEnd::FrameDelta() { return window_->Pace(kFrame); }
+
+void WindowFrontEnd::Pointer(PointerAction action, engine::Vec2 point) {
+    using T = engine::WindowEvent::Type;
+    T type = action == PointerAction::Down ? T::PointerDown : action == PointerAction::Up ? T::PointerUp : T::PointerMove;
+    window_->Push({type, point});
+}
+
+void WindowFrontEnd::BackKey(bool down) {
+    window_->Push({down ? engine::WindowEvent::Type::BackDown : engine::WindowEvent::Type::BackUp, {}});
+}
+
+bool WindowFrontEnd::Screenshot(const std::string& path) {
+    if (!renderer_->HasFrame()) renderer_->RenderScene();
+    return renderer_->SavePng(path);
+}
+
+} // namespace app
+
+#endif

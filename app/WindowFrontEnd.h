@@ -1,0 +1,50 @@
+#pragma once
+// The game in a window, 30 frames a second; the mouse is the first touch and
+// Escape the back key. Script input goes through the window's event queue.
+#include <memory>
+#include <string>
+
+#include "app/FrontEnd.h"
+
+namespace engine {
+class Engine;
+class InputBridge;
+class SdlWindow;
+class SoftwareRenderer;
+} // namespace engine
+
+namespace app {
+
+class WindowFrontEnd : public FrontEnd {
+public:
+    static constexpr float kFrame = 1.0f / 30.0f;
+
+    WindowFrontEnd(int width, int height);
+    ~WindowFrontEnd() override;
+
+    // False (with the reason in Error()) when no window can be opened.
+    bool Open(const std::string& title);
+    const std::string& Error() const { return error_; }
+    // Draws each frame when the engine renders.
+    void Attach(engine::Engine& engine) override;
+
+    bool IsHeadless() const override { return false; }
+    engine::Vec2 ScreenSize() const override;
+    bool BeginFrame() override;
+    float FrameDelta() override;
+    void EndFrame() override {}
+    void Pointer(PointerAction action, engine::Vec2 point) override;
+    void BackKey(bool down) override;
+    bool Screenshot(const std::string& path) override;
+
+    engine::SoftwareRenderer& Renderer() { return *renderer_; }
+
+private:
+    int width_, height_;
+    std::string error_;
+    std::unique_ptr<engine::SdlWindow> window_;
+    std::unique_ptr<engine::InputBridge> input_;
+    std::unique_ptr<engine::SoftwareRenderer> renderer_;
+};
+
+} // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// What one frame shows, as a flat list of shapes, panels and texts in screen
+// pixels from the top-left corner, back to front. Built from the scene without
+// SDL, so the window and the off-screen surface draw the same thing.
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+struct DrawItem {
+    enum class Kind {
+        Shape,   // a sprite without art: a shaded box tinted by its colour, its name written on it
+        Panel,   // a UI image: a box in its colour (a filled image: the part shown)
+        Text,    // a UI text laid out in its box
+    };
+    Kind kind = Kind::Panel;
+    Rect rect{};               // screen pixels, top-left origin
+    Color color{};
+    std::string text;          // texts; shapes: the label
+    float fontSize = 14;       // pixels
+    float minFontSize = 9;     // texts shrink to fit their box down to this
+    bool bold = false;
+    bool markup = true;        // texts: colour and style tags are taken out, not shown
+    TextAlign align = TextAlign::Center;
+    TextVAlign valign = TextVAlign::Middle;
+    bool wrap = true;
+    bool shaded = false;       // panels: a sprite without art, lit from above
+    bool clipped = false;      // drawn only inside `clip` (a mask above it)
+    Rect clip{};
+};
+
+struct DrawList {
+    Color background{0.16f, 0.18f, 0.22f, 1};
+    std::vector<DrawItem> items;
+};
+
+// Everything the running engine shows on a screen of that size.
+DrawList BuildDrawList(int width, int height);
+
+// Rich-text tags (<color=..>, <b>, <size=..> and their ends) taken out. When a
+// colour tag wraps the whole text its colour is returned in `wholeColor`; a
+// colour on part of a text is not drawn (the text keeps its own).
+std::string StripMarkup(const std::string& text, Color* wholeColor = nullptr);
+
+} // namespace engine

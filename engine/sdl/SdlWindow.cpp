@@ -1,0 +1,220 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "engine/Log.h"
+#include "engine/Numbers.h"
+#include "engine/sdl/SoftwareRenderer.h"
+
+namespace engine {
+
+namespace {
+// The system's display and message-bus libraries keep allocations for the life
+// of the process; in sanitizer builds they are not this game's leaks.
+struct ForeignAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    ForeignAllocations() { __lsan_disable(); }
+    ~ForeignAllocations() { __lsan_enable(); }
+#else
+    ForeignAllocations() {}
+    ~ForeignAllocations() {}
+#endif
+    ForeignAllocations(const ForeignAllocations&) = delete;
+    ForeignAllocations& operator=(const ForeignAllocations&) = delete;
+};
+} // namespace
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    bool videoStarted = false;
+    bool buttonHeld = false;
+    Uint64 lastFrame = 0;
+
+    ~Impl() { Shutdown(); }
+
+    void Shutdown() {
+        ForeignAllocations foreign;
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+        if (videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            // The last user of SDL lets go of what it holds (its bus connection).
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        }
+        videoStarted = false;
+        buttonHeld = false;
+    }
+};
+
+SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
+
+SdlWindow::~SdlWindow() = default;
+
+bool SdlWindow::Open(const std::string& title, int width, int height) {
+    Close();
+    ForeignAllocations foreign;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("no display for a window: ") + SDL_GetError();
+        return false;
+    }
+    impl_->videoStarted = true;
+    // SDL falls back to drivers that show nothing when there is no display; a
+    // window nobody can see is no window (unless one was asked for by name).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error_ = "no display for a window (only SDL's '" + name + "' video driver started)";
+        Close();
+        return false;
+    }
+    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_SHOWN);
+    if (!impl_->window) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    impl_->lastFrame = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void SdlWindow::Close() { impl_->Shutdown(); }
+
+bool SdlWindow::IsOpen() const { return impl_->window != nullptr; }
+
+std::vector<WindowEvent> SdlWindow::PollEvents() {
+    std::vector<WindowEvent> out;
+    if (!impl_->window) return out;
+    using T = WindowEvent::Type;
+    SDL_Event e;
+    for (;;) {
+        {
+            ForeignAllocations foreign;
+            if (!SDL_PollEvent(&e)) break;
+        }
+        switch (e.type) {
+        case SDL_QUIT: out.push_back({T::Close, {}}); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                impl_->buttonHeld = true;
+                out.push_back({T::PointerDown, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && impl_->buttonHeld) {
+                impl_->buttonHeld = false;
+                out.push_back({T::PointerUp, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            // Hovering is not a touch: only a held button moves the pointer.
+            if (impl_->buttonHeld)
+                out.push_back({T::PointerMove, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                out.push_back({T::BackDown, {}});
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({T::BackUp, {}});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: out.push_back({T::Close, {}}); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back({T::FocusGained, {}}); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back({T::FocusLost, {}}); break;
+            case SDL_WINDOWEVENT_MINIMIZED: out.push_back({T::Suspended, {}}); break;
+            case SDL_WINDOWEVENT_RESTORED: out.push_back({T::Resumed, {}}); break;
+            default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: out.push_back({T::Suspended, {}}); break;
+        case SDL_APP_DIDENTERFOREGROUND: out.push_back({T::Resumed, {}}); break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+void SdlWindow::Push(const WindowEvent& event) {
+    if (!impl_->window) return;
+    using T = WindowEvent::Type;
+    SDL_Event e{};
+    Uint32 id = SDL_GetWindowID(impl_->window);
+    int x = FloatToInt(event.point.x), y = FloatToInt(event.point.y);
+    switch (event.type) {
+    case T::PointerDown:
+    case T::PointerUp:
+        e.type = event.type == T::PointerDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = event.type == T::PointerDown ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        break;
+    case T::PointerMove:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+        break;
+    case T::BackDown:
+    case T::BackUp:
+        e.type = event.type == T::BackDown ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = id;
+        e.key.state = event.type == T::BackDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        break;
+    case T::Close:
+        e.type = SDL_QUIT;
+        break;
+    case T::FocusGained:
+    case T::FocusLost:
+    case T::Suspended:
+    case T::Resumed:
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = event.type == T::FocusGained  ? SDL_WINDOWEVENT_FOCUS_GAINED
+                         : event.type == T::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST
+                         : event.type == T::Suspended ? SDL_WINDOWEVENT_MINIMIZED
+                                                      : SDL_WINDOWEVENT_RESTORED;
+        break;
+    }
+    if (SDL_PushEvent(&e) < 0) Log::Error(std::string("cannot queue a window event: ") + SDL_GetError());
+}
+
+void SdlWindow::Present(const SoftwareRenderer& frame) {
+    if (!impl_->window) return;
+    ForeignAllocations foreign;
+    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
+    auto* source = static_cast<SDL_Surface*>(frame.Surface());
+    if (!target || !source) return;
+    if (source->w == target->w && source->h == target->h) SDL_BlitSurface(source, nullptr, target, nullptr);
+    else SDL_BlitScaled(source, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(impl_->window);
+}
+
+float SdlWindow::Pace(float frameSeconds) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = static_cast<double>(now - impl_->lastFrame) / freq;
+    if (elapsed < frameSeconds) {
+        SDL_Delay(static_cast<Uint32>((frameSeconds - elapsed) * 1000.0));
+        // Spin off the last part of a millisecond for an even pace.
+        while (static_cast<double>(SDL_GetPerformanceCounter() - impl_->lastFrame) / freq < frameSeconds) {
+        }
+        now = SDL_GetPerformanceCounter();
+        elapsed = static_cast<double>(now - impl_->lastFrame) / freq;
+    }
+    impl_->lastFrame = now;
+    return static_cast<float>(elapsed);
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The game's window: shows frames drawn by a SoftwareRenderer and turns the
+// window's events into WindowEvents. Input made up by scripts and tests goes
+// through the same SDL event queue as a real mouse.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/WindowEvent.h"
+
+namespace engine {
+
+class SoftwareRenderer;
+
+class SdlWindow {
+public:
+    SdlWindow();
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window; false (with the reason in Error()) when there is no display.
+    bool Open(const std::string& title, int width, int height);
+    void Close();
+    bool IsOpen() const;
+    const std::string& Error() const { return error_; }
+
+    // Takes every event waiting in the queue.
+    std::vector<WindowEvent> PollEvents();
+    // Puts an event into the window's queue as if the person had done it.
+    void Push(const WindowEvent& event);
+
+    void Present(const SoftwareRenderer& frame);
+    // Waits so that frames come `frameSeconds` apart; returns the real time since the previous call.
+    float Pace(float frameSeconds);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+};
+
+} // namespace engine

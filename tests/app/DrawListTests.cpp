@@ -1,0 +1,220 @@
+#include "engine/sdl/DrawList.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/RectMask2D.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/sdl/SoftwareRenderer.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+
+using engine::DrawItem;
+
+// A 1280 x 720 screen with a camera ten units high and a canvas at one pixel per unit.
+class DrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Screen::SetSize(1280, 720);
+        auto* cam = engine::GameObject::Create("Main Camera");
+        cam->tag = engine::Camera::kMainCameraTag;
+        cam->transform()->localPosition = {0, 0, -10};
+        cam->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0, 1};
+        auto* go = engine::GameObject::Create("Canvas");
+        engine::RectTransform::Of(go);
+        canvas = go->AddComponent<engine::Canvas>();
+        canvas->referenceResolution = {1280, 720};
+    }
+
+    engine::RectTransform* Ui(const std::string& name, engine::Transform* parent, engine::Vec2 size, engine::Vec2 at = {}) {
+        auto* rt = engine::RectTransform::Create(name, parent ? parent : canvas->transform(), size);
+        rt->SetAnchoredPosition(at);
+        return rt;
+    }
+
+    engine::DrawList Build() { return engine::BuildDrawList(1280, 720); }
+
+    test::HeadlessGame game;
+    engine::Canvas* canvas = nullptr;
+};
+
+void ExpectRect(const engine::Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 0.01f);
+    EXPECT_NEAR(r.y, y, 0.01f);
+    EXPECT_NEAR(r.width, w, 0.01f);
+    EXPECT_NEAR(r.height, h, 0.01f);
+}
+
+TEST_F(DrawListTest, SpritesComeFirstThroughTheCameraThenTheUIInTopLeftPixels) {
+    auto* wall = engine::GameObject::Create("Wall")->AddComponent<engine::SpriteRenderer>();
+    wall->size = {2, 1};
+    wall->color = {1, 0, 0, 1};
+    wall->transform()->localPosition = {1, 1, 0};
+    auto* unnamed = engine::GameObject::Create("Rock")->AddComponent<engine::SpriteRenderer>();
+    unnamed->sprite = "";
+    wall->sprite = "wall_stone";
+    Ui("Panel", nullptr, {200, 100}, {-100, 200})->gameObject()->AddComponent<engine::Image>();
+
+    auto list = Build();
+    EXPECT_EQ(list.background, (engine::Color{0, 0, 0, 1}));
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(list.items[0].kind, DrawItem::Kind::Shape);
+    EXPECT_EQ(list.items[0].text, "wall_stone");
+    // 72 pixels a unit; centre (1, 1) is 72 right of and 72 above the middle.
+    ExpectRect(list.items[0].rect, 640 + 72 - 72, 360 - 72 - 36, 144, 72);
+    EXPECT_EQ(list.items[1].text, "Rock");   // no sprite name: the object's
+    EXPECT_EQ(list.items[2].kind, DrawItem::Kind::Panel);
+    ExpectRect(list.items[2].rect, 640 - 100 - 100, 360 - 200 - 50, 200, 100);
+}
+
+TEST_F(DrawListTest, FilledImagesShowTheirPart) {
+    struct Case {
+        engine::Image::FillMethod method;
+        int origin;
+        float x, y, w, h;
+    } cases[] = {
+        {engine::Image::FillMethod::Horizontal, 0, 590, 310, 25, 100},
+        {engine::Image::FillMethod::Horizontal, 1, 665, 310, 25, 100},
+        {engine::Image::FillMethod::Vertical, 0, 590, 385, 100, 25},   // rises from the bottom
+        {engine::Image::FillMethod::Vertical, 1, 590, 310, 100, 25},
+        {engine::Image::FillMethod::Radial360, 0, 590, 385, 100, 25},
+    };
+    auto* image = Ui("Bar", nullptr, {100, 100})->gameObject()->AddComponent<engine::Image>();
+    image->type = engine::Image::Type::Filled;
+    image->fillAmount = 0.25f;
+    for (const auto& c : cases) {
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        auto list = Build();
+        ASSERT_EQ(list.items.size(), 1u);
+        ExpectRect(list.items[0].rect, c.x, c.y, c.w, c.h);
+    }
+    image->fillAmount = 0;
+    EXPECT_TRUE(Build().items.empty());
+}
+
+TEST_F(DrawListTest, GroupsFadeMasksClipAndHiddenThingsAreLeftOut) {
+    auto* window = Ui("Window", nullptr, {400, 300});
+    window->gameObject()->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    window->gameObject()->AddComponent<engine::RectMask2D>();
+    auto* image = Ui("Inside", window->transform(), {1000, 50})->gameObject()->AddComponent<engine::Image>();
+    image->color = {1, 1, 1, 0.8f};
+    Ui("Hidden", window->transform(), {10, 10})->gameObject()->AddComponent<engine::Image>()->gameObject()->SetActive(false);
+    auto* off = Ui("Off", window->transform(), {10, 10})->gameObject()->AddComponent<engine::Image>();
+    off->SetEnabled(false);
+
+    auto list = Build();
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_NEAR(list.items[0].color.a, 0.4f, 1e-5f);
+    EXPECT_TRUE(list.items[0].clipped);
+    ExpectRect(list.items[0].clip, 440, 210, 400, 300);
+}
+
+TEST_F(DrawListTest, TextsScaleWithTheCanvasAndKeepTheirAlignment) {
+    canvas->referenceResolution = {1920, 1080};   // 2/3 of a pixel per unit on this screen
+    auto* text = Ui("Title", nullptr, {600, 90})->gameObject()->AddComponent<engine::Text>();
+    text->text = "<color=#ff0000>Siege</color> begins";
+    text->fontSize = 60;
+    text->alignment = engine::TextAnchor::LowerRight;
+    text->fontStyle = engine::FontStyle::Bold;
+    auto* empty = Ui("Empty", nullptr, {10, 10})->gameObject()->AddComponent<engine::Text>();
+    empty->text = "";
+
+    auto list = Build();
+    ASSERT_EQ(list.items.size(), 1u);
+    const DrawItem& t = list.items[0];
+    EXPECT_EQ(t.kind, DrawItem::Kind::Text);
+    EXPECT_NEAR(t.fontSize, 40, 1e-3f);
+    EXPECT_EQ(t.align, engine::TextAlign::Right);
+    EXPECT_EQ(t.valign, engine::TextVAlign::Bottom);
+    EXPECT_TRUE(t.bold);
+    EXPECT_TRUE(t.markup);
+    ExpectRect(t.rect, 440, 330, 400, 60);
+}
+
+TEST(StripMarkup, TakesOutRichTextTagsAndKeepsAColourThatCoversAll) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"<color=#00ff00>+25</color> gold", "+25 gold"},
+        {"<b>Bold</b> and <i>it</i> <size=20>big</size>", "Bold and it big"},
+        {"a < b > c", "a < b > c"},                 // not a tag
+        {"<unknown>x</unknown>", "<unknown>x</unknown>"},
+        {"open <color=red", "open <color=red"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::StripMarkup(c.in), c.out) << c.in;
+    struct ColorCase {
+        const char* in;
+        bool whole;
+        engine::Color color;
+    } colors[] = {
+        {"<color=#FF000080>all</color>", true, {1, 0, 0, 128 / 255.0f}},
+        {"<b><color=\"yellow\">all</color></b>", true, {1, 0.92f, 0.016f, 1}},
+        {"<color=red>a<color=blue>b</color>c</color>", true, {1, 0, 0, 1}},
+        {"Gold: <color=#ffd700>12</color>", false, {}},
+        {"<color=#ffd700>12</color> gold", false, {}},
+        {"<color=#zzzzzz>x</color>", false, {}},
+    };
+    for (const auto& c : colors) {
+        engine::Color got{9, 9, 9, 9};
+        engine::StripMarkup(c.in, &got);
+        if (c.whole) EXPECT_EQ(got, c.color) << c.in;
+        else EXPECT_EQ(got, (engine::Color{9, 9, 9, 9})) << c.in;
+    }
+}
+
+TEST(SoftwareRenderer, DrawsInsideTheClipOnlyAndBlendsAlpha) {
+    engine::SoftwareRenderer r(200, 100);
+    ASSERT_TRUE(r.IsReady());
+    engine::DrawList list;
+    list.background = {0, 0, 0, 1};
+    DrawItem panel;
+    panel.kind = DrawItem::Kind::Panel;
+    panel.rect = {0, 0, 200, 100};
+    panel.color = {1, 1, 1, 0.5f};
+    panel.clipped = true;
+    panel.clip = {50, 0, 50, 100};
+    list.items.push_back(panel);
+    r.Render(list);
+    EXPECT_EQ(r.PixelAt(10, 50), 0xFF000000u);
+    EXPECT_EQ(r.PixelAt(75, 50), 0xFF808080u);
+    EXPECT_EQ(r.PixelAt(150, 50), 0xFF000000u);
+}
+
+TEST(SoftwareRenderer, WritesTextWithTheFontAndShrinksItToFit) {
+    engine::SoftwareRenderer r(300, 60);
+    ASSERT_TRUE(r.HasFont()) << "the DejaVu font is installed with fonts-dejavu-core";
+    engine::DrawList list;
+    list.background = {0, 0, 0, 1};
+    DrawItem text;
+    text.kind = DrawItem::Kind::Text;
+    text.rect = {0, 0, 300, 60};
+    text.text = "A very long line that cannot fit at this size at all";
+    text.fontSize = 80;
+    text.minFontSize = 9;
+    text.wrap = false;
+    text.color = {1, 1, 1, 1};
+    list.items.push_back(text);
+    r.Render(list);
+    // Shrunk, so both ends of the box carry ink and nothing spills past it.
+    auto inkIn = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = x0; x < x1; ++x) n += r.PixelAt(x, y) != 0xFF000000u;
+        return n;
+    };
+    EXPECT_GT(inkIn(0, 30), 20);
+    EXPECT_GT(inkIn(270, 300), 20);
+    EXPECT_GT(r.DistinctColors(), 4);
+}
+
+} // namespace
