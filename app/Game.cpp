@@ -14,6 +14,8 @@
 #include "content/Content.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/StandardSystems.h"
+#include "platform/Settings.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
@@ -57,10 +59,11 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
     if (!options.seed) engine::Log::Info("seed " + std::to_string(seed));
     engine::Random::SeedAll(seed);
     engine::PlayerPrefs::Open(options.dataDir);
+    platform::Settings::Load(options.dataDir);
 
     {
         engine::Engine engine;
-        engine::EventSystem::Install(engine);   // touches to the UI; starts a fresh input state
+        engine::InstallStandardSystems(engine);   // touches to the UI, physics, tweens
         engine::Vec2 size = frontEnd.ScreenSize();
         engine::Screen::SetSize(engine::FloatToInt(size.x), engine::FloatToInt(size.y));
         frontEnd.Attach(engine);

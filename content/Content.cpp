@@ -1,12 +1,14 @@
 #include "content/Content.h"
 
 #include "content/FrameworkTemplates.h"
+#include "content/StartupScenes.h"
 #include "engine/Engine.h"
 
 namespace content {
 
 void RegisterAll() {
     RegisterFrameworkTemplates();
+    RegisterStartupScenes();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

@@ -879,8 +879,10 @@ void PlayerSaveController::ResetXP(int priceForReset) {
 void PlayerSaveController::CheckpointSave() {
     auto& store = PlayerPrefs::Store();
     if (playTime == lastCheckpointPlayTime) {
-        // Play time unchanged: nothing new to store for it, but keys written since
-        // the last flush (the later groups of a composite save) must reach the disk.
+        // Play time unchanged: nothing new to store for it, but the timers and the
+        // keys written since the last flush (the later groups of a composite save)
+        // must still reach the disk.
+        if (saveKeyedTimers) saveKeyedTimers();
         if (store.HasPendingChanges()) store.Save();
         return;
     }

@@ -1,0 +1,29 @@
+#include "framework/MainSceneLoader.h"
+
+#include "engine/Numbers.h"
+#include "framework/DependencyLoader.h"
+
+std::string MainSceneLoader::FormatPercent(float percentage) { return engine::Numbers::Fixed(percentage, 2) + "%"; }
+
+void MainSceneLoader::Start() {
+    _dependencyLoader = DependencyLoader::Instance();
+    operation = engine::SceneManager::LoadSceneAsync(kMainScene);
+    operation->allowSceneActivation = false;
+    if (LoadingBar) LoadingBar->fillAmount = 0.0f;
+    DependencyLoader::OnLoaderFinished.Add(engine::Bind(this, &MainSceneLoader::OnEverythingLoaded));
+    if (_dependencyLoader && _dependencyLoader->IsFinished()) _isEverythingLoaded = true;
+}
+
+void MainSceneLoader::Update() {
+    if (!operation || operation->isDone) return;
+    if (operation->progress >= 0.9f && _isEverythingLoaded) operation->allowSceneActivation = true;
+    const float percentage = _dependencyLoader ? _dependencyLoader->PercentageLoaded() : 0.0f;
+    if (LoadingBar) LoadingBar->fillAmount = percentage / 100.0f;
+    if (PercentLabel) PercentLabel->text = FormatPercent(percentage);
+}
+
+void MainSceneLoader::OnEverythingLoaded() { _isEverythingLoaded = true; }
+
+void MainSceneLoader::OnDestroy() {
+    DependencyLoader::OnLoaderFinished.Remove(engine::Bind(this, &MainSceneLoader::OnEverythingLoaded));
+}
