@@ -25,7 +25,10 @@
 #include "framework/TarvelEngine.h"
 #include "framework/TarvelTimeManager.h"
 #include "framework/TranslationTextUI.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/AttributionManager.h"
+#include "services/LoginManager.h"
 #include "services/ConectivityManager.h"
 #include "services/CrashReporterManager.h"
 #include "services/LocalNotificationsManager.h"
@@ -219,6 +222,9 @@ void RegisterManagers() {
     StartupManagerCatalog::Register<SecondaryAttributionManager>("SecondaryAttributionManager");
     StartupManagerCatalog::Register<LocalNotificationsManager>("LocalNotificationsManager");
     StartupManagerCatalog::Register<PushNotificationsManager>("PushNotificationsManager");
+    StartupManagerCatalog::Register<AnalyticsManager>("AnalyticsManager");
+    StartupManagerCatalog::Register<LoginManager>("LoginManager");
+    StartupManagerCatalog::Register<AdsManager>("AdsManager");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Numbers.h"
 #include "engine/Text.h"
 #include "framework/LogoSceneBehaviour.h"
 #include "framework/MainSceneLoader.h"
@@ -47,7 +48,11 @@ TEST_F(StartupFlowTest, AFirstStartFromAnEmptyFolderWaitsForConsentAndReachesThe
     ASSERT_TRUE(StepUntil([&] { return game().Find("CanvasPrivacy") != nullptr; }, 200));
     StepSeconds(30.0f);
     EXPECT_EQ(activeScene(), content::kLoaderScene) << "the start never goes on without consent";
-    EXPECT_EQ(game().Find("PercentLabel")->GetComponent<engine::Text>()->text, "9.09%");
+    // Only the language manager, the first in the order, has finished.
+    const size_t total = Managers().size();
+    ASSERT_GT(total, 1u);
+    EXPECT_EQ(game().Find("PercentLabel")->GetComponent<engine::Text>()->text,
+              engine::Numbers::Fixed(100.0f / static_cast<float>(total), 2) + "%");
 
     ASSERT_TRUE(ui.Tap("ButtonAccept"));
     ASSERT_TRUE(StepUntil([&] { return InMainScene(); }, 600));
@@ -55,7 +60,7 @@ TEST_F(StartupFlowTest, AFirstStartFromAnEmptyFolderWaitsForConsentAndReachesThe
     EXPECT_EQ(game().store().GetInt(PrivacyManager::KEY_ACCEPTANCE), 1);
     EXPECT_EQ(game().store().GetString(TranslationsManager::SELECTED_LANGUAGE), "en");
     auto managers = Managers();
-    EXPECT_EQ(managers.size(), 11u);
+    EXPECT_EQ(managers.size(), total);
     for (ILoadable* m : managers) EXPECT_TRUE(m->IsLoaded) << m->Id;
     EXPECT_TRUE(DependencyLoader::Instance()->TimedOut().empty());
     EXPECT_EQ(DependencyLoader::Instance()->PercentageLoaded(), 100.0f);

@@ -1,0 +1,387 @@
+#include "platform/GameServices.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "platform/DataFolder.h"
+#include "platform/Settings.h"
+
+namespace platform {
+namespace {
+
+struct Slot {
+    std::string bytes;
+    SavedGameMetadata meta;
+};
+
+struct State {
+    std::mutex mutex;
+    bool initialized = false;
+    std::optional<bool> authenticated;   // unset: the "gameServices.signedIn" setting
+    std::optional<bool> signInSucceeds;
+    int signInAttempts = 0;
+    std::optional<bool> lastSilent;
+    std::optional<SavedGameRequestStatus> failOpen, failRead, failCommit;
+    bool failDelete = false;
+    std::vector<GameServices::Report> achievements, scores;
+    std::vector<std::string> screens;
+    std::map<std::string, Slot> memory;   // the cloud when there is no data folder
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void Later(std::function<void()> job) { engine::MainThreadQueue::Post(std::move(job)); }
+
+// A slot name is a plain file name: nothing that climbs or splits the path.
+bool ValidName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return name.find("..") == std::string::npos;
+}
+
+std::filesystem::path CloudDir() {
+    const std::string dir = DataFolder();
+    if (dir.empty()) return {};
+    return std::filesystem::path(dir) / "cloud";
+}
+
+std::optional<Slot> LoadSlot(const std::string& name) {
+    const auto dir = CloudDir();
+    if (dir.empty()) {
+        auto it = S().memory.find(name);
+        if (it == S().memory.end()) return std::nullopt;
+        return it->second;
+    }
+    std::ifstream bin(dir / (name + ".bin"), std::ios::binary);
+    if (!bin) return std::nullopt;
+    Slot slot;
+    std::ostringstream bytes;
+    bytes << bin.rdbuf();
+    slot.bytes = bytes.str();
+    slot.meta.filename = name;
+    std::ifstream metaFile(dir / (name + ".meta.json"), std::ios::binary);
+    if (metaFile) {
+        std::ostringstream text;
+        text << metaFile.rdbuf();
+        engine::JsonParseOptions options;
+        options.source = "saved game metadata";
+        auto parsed = engine::Json::ParseObject(text.str(), options);
+        if (parsed) {
+            slot.meta.description = parsed.value.Get("description").AsString().value_or("");
+            slot.meta.totalTimePlayedSeconds = parsed.value.Get("totalTimePlayedSeconds").AsDouble().value_or(0.0);
+        }
+    }
+    return slot;
+}
+
+bool StoreSlot(const std::string& name, const Slot& slot) {
+    const auto dir = CloudDir();
+    if (dir.empty()) {
+        S().memory[name] = slot;
+        return true;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    // Write aside and rename, so a crash mid-commit never leaves half a slot.
+    const auto bin = dir / (name + ".bin");
+    const auto meta = dir / (name + ".meta.json");
+    {
+        std::ofstream out(bin.string() + ".tmp", std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << slot.bytes;
+        if (!out) return false;
+    }
+    {
+        std::ofstream out(meta.string() + ".tmp", std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        engine::JsonWriter w;
+        w.String("description", slot.meta.description).Double("totalTimePlayedSeconds", slot.meta.totalTimePlayedSeconds);
+        out << w.Text();
+        if (!out) return false;
+    }
+    std::filesystem::rename(bin.string() + ".tmp", bin, ec);
+    if (ec) return false;
+    std::filesystem::rename(meta.string() + ".tmp", meta, ec);
+    return !ec;
+}
+
+void RemoveSlot(const std::string& name) {
+    const auto dir = CloudDir();
+    if (dir.empty()) {
+        S().memory.erase(name);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(dir / (name + ".bin"), ec);
+    std::filesystem::remove(dir / (name + ".meta.json"), ec);
+}
+
+bool Authenticated() {
+    if (S().authenticated) return *S().authenticated;
+    return Settings::GetBool("gameServices.signedIn", false);
+}
+
+} // namespace
+
+const char* SavedGameRequestStatusName(SavedGameRequestStatus status) {
+    switch (status) {
+    case SavedGameRequestStatus::Success: return "Success";
+    case SavedGameRequestStatus::TimeoutError: return "TimeoutError";
+    case SavedGameRequestStatus::InternalError: return "InternalError";
+    case SavedGameRequestStatus::AuthenticationError: return "AuthenticationError";
+    case SavedGameRequestStatus::BadInputError: return "BadInputError";
+    }
+    return "Unknown";
+}
+
+void GameServices::Initialize(bool) {
+    std::lock_guard lock(S().mutex);
+    S().initialized = true;
+}
+
+bool GameServices::IsInitialized() {
+    std::lock_guard lock(S().mutex);
+    return S().initialized;
+}
+
+bool GameServices::IsAuthenticated() {
+    std::lock_guard lock(S().mutex);
+    return Authenticated();
+}
+
+void GameServices::Authenticate(bool silent, Done onDone) {
+    bool success;
+    {
+        std::lock_guard lock(S().mutex);
+        ++S().signInAttempts;
+        S().lastSilent = silent;
+        success = S().signInSucceeds.value_or(Settings::GetBool("gameServices.signInSucceeds", true));
+        if (success) S().authenticated = true;
+    }
+    engine::Log::Info(std::string("GameServices :: ") + (silent ? "silent" : "interactive") + " sign-in " +
+                      (success ? "succeeded" : "failed"));
+    Later([onDone = std::move(onDone), success] {
+        if (onDone) onDone(success);
+    });
+}
+
+void GameServices::SignOut() {
+    std::lock_guard lock(S().mutex);
+    S().authenticated = false;
+}
+
+void GameServices::OpenWithAutomaticConflictResolution(const std::string& filename, DataSource, ConflictResolutionStrategy,
+                                                       Opened onOpened) {
+    SavedGameRequestStatus status = SavedGameRequestStatus::Success;
+    SavedGameMetadata meta;
+    {
+        std::lock_guard lock(S().mutex);
+        if (S().failOpen) {
+            status = *S().failOpen;
+            S().failOpen.reset();
+        } else if (!Authenticated()) {
+            status = SavedGameRequestStatus::AuthenticationError;
+        } else if (!ValidName(filename)) {
+            status = SavedGameRequestStatus::BadInputError;
+        } else {
+            // Opening a slot that does not exist yet gives a fresh, empty one.
+            if (auto slot = LoadSlot(filename)) meta = slot->meta;
+            meta.filename = filename;
+            meta.isOpen = true;
+        }
+    }
+    Later([onOpened = std::move(onOpened), status, meta] { onOpened(status, meta); });
+}
+
+void GameServices::ReadBinaryData(const SavedGameMetadata& game, Read onRead) {
+    SavedGameRequestStatus status = SavedGameRequestStatus::Success;
+    std::vector<uint8_t> bytes;
+    {
+        std::lock_guard lock(S().mutex);
+        if (S().failRead) {
+            status = *S().failRead;
+            S().failRead.reset();
+        } else if (!game.isOpen || !ValidName(game.filename)) {
+            status = SavedGameRequestStatus::BadInputError;
+        } else if (auto slot = LoadSlot(game.filename)) {
+            bytes.assign(slot->bytes.begin(), slot->bytes.end());
+        }
+    }
+    Later([onRead = std::move(onRead), status, bytes = std::move(bytes)] { onRead(status, bytes); });
+}
+
+void GameServices::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
+                                const std::vector<uint8_t>& data, Opened onCommitted) {
+    SavedGameRequestStatus status = SavedGameRequestStatus::Success;
+    SavedGameMetadata meta = game;
+    {
+        std::lock_guard lock(S().mutex);
+        if (S().failCommit) {
+            status = *S().failCommit;
+            S().failCommit.reset();
+        } else if (!game.isOpen || !ValidName(game.filename)) {
+            status = SavedGameRequestStatus::BadInputError;
+        } else {
+            if (update.description) meta.description = *update.description;
+            if (update.playedTimeSeconds) meta.totalTimePlayedSeconds = *update.playedTimeSeconds;
+            Slot slot{std::string(data.begin(), data.end()), meta};
+            if (!StoreSlot(game.filename, slot)) status = SavedGameRequestStatus::InternalError;
+        }
+    }
+    Later([onCommitted = std::move(onCommitted), status, meta] {
+        if (onCommitted) onCommitted(status, meta);
+    });
+}
+
+void GameServices::Delete(const SavedGameMetadata& game) {
+    std::lock_guard lock(S().mutex);
+    if (S().failDelete) {
+        S().failDelete = false;
+        return;
+    }
+    if (game.isOpen && ValidName(game.filename)) RemoveSlot(game.filename);
+}
+
+void GameServices::ReportProgress(const std::string& achievementId, double progress, Done onDone) {
+    bool ok;
+    {
+        std::lock_guard lock(S().mutex);
+        ok = Authenticated();
+        if (ok) S().achievements.push_back({achievementId, progress});
+    }
+    Later([onDone = std::move(onDone), ok] {
+        if (onDone) onDone(ok);
+    });
+}
+
+void GameServices::ReportScore(int64_t score, const std::string& leaderboardId, Done onDone) {
+    bool ok;
+    {
+        std::lock_guard lock(S().mutex);
+        ok = Authenticated();
+        if (ok) S().scores.push_back({leaderboardId, static_cast<double>(score)});
+    }
+    Later([onDone = std::move(onDone), ok] {
+        if (onDone) onDone(ok);
+    });
+}
+
+void GameServices::ShowAchievementsUI() {
+    std::lock_guard lock(S().mutex);
+    S().screens.push_back("achievements");
+}
+
+void GameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
+    std::lock_guard lock(S().mutex);
+    S().screens.push_back("leaderboard:" + leaderboardId);
+}
+
+std::vector<GameServices::Report> GameServices::ReportedAchievements() {
+    std::lock_guard lock(S().mutex);
+    return S().achievements;
+}
+
+std::vector<GameServices::Report> GameServices::ReportedScores() {
+    std::lock_guard lock(S().mutex);
+    return S().scores;
+}
+
+std::vector<std::string> GameServices::ScreensShown() {
+    std::lock_guard lock(S().mutex);
+    return S().screens;
+}
+
+int GameServices::SignInAttempts() {
+    std::lock_guard lock(S().mutex);
+    return S().signInAttempts;
+}
+
+std::optional<bool> GameServices::LastSignInWasSilent() {
+    std::lock_guard lock(S().mutex);
+    return S().lastSilent;
+}
+
+void GameServices::SetSignInSucceeds(std::optional<bool> succeeds) {
+    std::lock_guard lock(S().mutex);
+    S().signInSucceeds = succeeds;
+}
+
+void GameServices::SetAuthenticated(bool authenticated) {
+    std::lock_guard lock(S().mutex);
+    S().authenticated = authenticated;
+}
+
+void GameServices::FailNextOpen(SavedGameRequestStatus status) {
+    std::lock_guard lock(S().mutex);
+    S().failOpen = status;
+}
+
+void GameServices::FailNextRead(SavedGameRequestStatus status) {
+    std::lock_guard lock(S().mutex);
+    S().failRead = status;
+}
+
+void GameServices::FailNextCommit(SavedGameRequestStatus status) {
+    std::lock_guard lock(S().mutex);
+    S().failCommit = status;
+}
+
+void GameServices::FailNextDelete() {
+    std::lock_guard lock(S().mutex);
+    S().failDelete = true;
+}
+
+void GameServices::PutSlot(const std::string& filename, const std::string& bytes, double playedSeconds,
+                           const std::string& description) {
+    std::lock_guard lock(S().mutex);
+    if (!ValidName(filename)) return;
+    Slot slot{bytes, {filename, description, playedSeconds, false}};
+    StoreSlot(filename, slot);
+}
+
+std::optional<std::string> GameServices::SlotBytes(const std::string& filename) {
+    std::lock_guard lock(S().mutex);
+    if (!ValidName(filename)) return std::nullopt;
+    auto slot = LoadSlot(filename);
+    if (!slot) return std::nullopt;
+    return slot->bytes;
+}
+
+std::optional<SavedGameMetadata> GameServices::SlotMetadata(const std::string& filename) {
+    std::lock_guard lock(S().mutex);
+    if (!ValidName(filename)) return std::nullopt;
+    auto slot = LoadSlot(filename);
+    if (!slot) return std::nullopt;
+    return slot->meta;
+}
+
+bool GameServices::HasSlot(const std::string& filename) { return SlotMetadata(filename).has_value(); }
+
+void GameServices::Reset() {
+    std::lock_guard lock(S().mutex);
+    S().initialized = false;
+    S().authenticated.reset();
+    S().signInSucceeds.reset();
+    S().signInAttempts = 0;
+    S().lastSilent.reset();
+    S().failOpen.reset();
+    S().failRead.reset();
+    S().failCommit.reset();
+    S().failDelete = false;
+    S().achievements.clear();
+    S().scores.clear();
+    S().screens.clear();
+    S().memory.clear();
+}
+
+} // namespace platform

@@ -1,0 +1,136 @@
+#include "services/AnalyticsManager.h"
+
+#include "framework/LogHelper.h"
+#include "framework/TarvelEventHandler.h"
+#include "platform/Analytics.h"
+#include "services/AnalyticEvents.h"
+#include "services/AnalyticUserProperties.h"
+#include "state/PlayerSaveController.h"
+#include "state/RemoteConfigManager.h"
+
+// --- the default platform --------------------------------------------------------
+
+AnalyticPlatformDefault::AnalyticPlatformDefault(AnalyticPlatforms identifier) : identifier_(identifier) {
+    platform::Analytics::SetAnalyticsCollectionEnabled(true);
+    initialized = true;
+}
+
+namespace {
+
+void Deliver(const std::string& eventName, const std::vector<platform::AnalyticsParameter>& parameters) {
+    std::string error;
+    if (!platform::Analytics::LogEvent(eventName, parameters, &error))
+        throw AnalyticsError(eventName + " could not be logged: " + error);
+}
+
+} // namespace
+
+void AnalyticPlatformDefault::SendEvent(const std::string& eventName) {
+    if (!initialized) return;
+    if (eventName.empty()) throw AnalyticsError(eventName + " is null");
+    Deliver(eventName, {});
+}
+
+void AnalyticPlatformDefault::SendEvent(const std::string& eventName, const std::string& paramName,
+                                        const std::string& value) {
+    if (!initialized) return;
+    if (eventName.empty()) throw AnalyticsError(eventName + " is null");
+    if (paramName.empty()) throw AnalyticsError(eventName + " has null paramName");
+    if (value.empty()) throw AnalyticsError(eventName + " has null value");
+    Deliver(eventName, {{paramName, value}});
+}
+
+void AnalyticPlatformDefault::SendEvent(const std::string& eventName, const std::vector<std::string>* paramNames,
+                                        const std::vector<std::string>* values) {
+    if (!initialized) return;
+    if (eventName.empty()) throw AnalyticsError(eventName + " is null");
+    if (!paramNames) throw AnalyticsError(eventName + " has null params");
+    if (!values) throw AnalyticsError(eventName + " has null values");
+    if (paramNames->size() != values->size())
+        throw AnalyticsError(eventName + " has different lengths between params and values");
+    std::vector<platform::AnalyticsParameter> parameters;
+    parameters.reserve(paramNames->size());
+    for (size_t i = 0; i < paramNames->size(); ++i) parameters.push_back({(*paramNames)[i], (*values)[i]});
+    Deliver(eventName, parameters);
+}
+
+// --- the manager -------------------------------------------------------------------
+
+void AnalyticsManager::Awake() {
+    LoadableSingleton<AnalyticsManager>::Awake();
+    InstallGameHooks();
+}
+
+void AnalyticsManager::StartLoading(bool) {
+    // A repeated start keeps the one platform: a second copy would send every event twice.
+    if (analyticPlatforms.empty())
+        analyticPlatforms.push_back(std::make_shared<AnalyticPlatformDefault>(AnalyticPlatforms::DEFAULT));
+    SignUpMethodUserProperty::Instance()->Set(kSignUpMethod);
+    SfxUserProperty::Instance()->Set("ON");
+    MusicUserProperty::Instance()->Set("ON");
+    DebugBuildUserProperty::Instance()->Set("False");
+    FinishedLoading(true);
+}
+
+template <class Fn>
+void AnalyticsManager::ForEachPlatform(const std::string& eventName, AnalyticPlatforms mask, Fn&& send) {
+    const int allowed = static_cast<int>(mask);
+    for (const auto& p : analyticPlatforms) {
+        if (!p || (static_cast<int>(p->Identifier()) & ~allowed) != 0) continue;
+        try {
+            send(*p);
+        } catch (const std::exception& e) {
+            LogHelper::LogError(std::string("analytics event dropped: ") + e.what());
+            return;
+        }
+    }
+}
+
+void AnalyticsManager::SendAnalytic(const std::string& eventName, AnalyticPlatforms mask) {
+    ForEachPlatform(eventName, mask, [&](IAnalyticPlatform& p) { p.SendEvent(eventName); });
+}
+
+void AnalyticsManager::SendAnalytic(const std::string& eventName, const std::string& parameter,
+                                    const std::string& value, AnalyticPlatforms mask) {
+    ForEachPlatform(eventName, mask, [&](IAnalyticPlatform& p) { p.SendEvent(eventName, parameter, value); });
+}
+
+void AnalyticsManager::SendAnalytic(const std::string& eventName, const std::vector<std::string>* parameters,
+                                    const std::vector<std::string>* values, AnalyticPlatforms mask) {
+    ForEachPlatform(eventName, mask, [&](IAnalyticPlatform& p) { p.SendEvent(eventName, parameters, values); });
+}
+
+// --- hooks into the layers below -----------------------------------------------------
+
+namespace {
+
+class SaveModelAnalytics : public PlayerSaveAnalytics {
+public:
+    void WavesCompleted(int waves) override { WavesCompletedUserProperty::Instance()->Set(waves); }
+    void Hero1(const std::string& heroName) override { Hero1UserProperty::Instance()->Set(heroName); }
+    void Hero2(const std::string& heroName) override { Hero2UserProperty::Instance()->Set(heroName); }
+    void CitiesConquered(int count) override { CitiesConqueredUserProperty::Instance()->Set(count); }
+    void Mercenaries(int count) override { MercenariesUserProperty::Instance()->Set(count); }
+    void VipUser(const std::string& trueOrFalse) override { VipUserUserProperty::Instance()->Set(trueOrFalse); }
+    void SpentGemsResetAbilities(int currentWave, int price) override {
+        SpentGemsAnalyticEvent::Instance()->Send(SpentGemsAnalyticEvent::SpentSources::RESET_ABILITIES, currentWave,
+                                                 static_cast<float>(price));
+    }
+};
+
+void ReportGameStarted() {
+    GameStartedAnalyticEvent::Instance()->Send(PlayerSaveController::playerMoney(), PlayerSaveController::playerGems(),
+                                               PlayerSaveController::playerWave(),
+                                               PlayerSaveController::GetCitiesConqueredCount(),
+                                               PlayerSaveController::BankLvl);
+}
+
+} // namespace
+
+void AnalyticsManager::InstallGameHooks() {
+    TarvelEventHandler::gameStartedReporter = &ReportGameStarted;
+    PlayerSaveController::analytics = std::make_shared<SaveModelAnalytics>();
+    RemoteConfigManager::hooks().setExperimentId = [](const std::string& id) {
+        ExperimentIdUserProperty::Instance()->Set(id);
+    };
+}

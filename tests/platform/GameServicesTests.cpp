@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "platform/GameServices.h"
+#include "platform/Settings.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+
+using platform::GameServices;
+using platform::SavedGameRequestStatus;
+
+class GameServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        GameServices::Reset();
+        platform::Settings::Reset();
+        GameServices::SetAuthenticated(true);
+    }
+    void TearDown() override {
+        GameServices::Reset();
+        platform::Settings::Reset();
+    }
+    test::HeadlessGame game;
+};
+
+TEST_F(GameServicesTest, ACommittedSlotLivesInTheCloudFolderAndSurvivesARestart) {
+    platform::SavedGameMetadata opened;
+    GameServices::OpenWithAutomaticConflictResolution("game_nv", platform::DataSource::ReadNetworkOnly,
+                                                      platform::ConflictResolutionStrategy::UseMostRecentlySaved,
+                                                      [&](SavedGameRequestStatus s, const platform::SavedGameMetadata& m) {
+                                                          EXPECT_EQ(s, SavedGameRequestStatus::Success);
+                                                          opened = m;
+                                                      });
+    EXPECT_FALSE(opened.isOpen);   // results come through the main-thread queue
+    game.Step();
+    ASSERT_TRUE(opened.isOpen);
+    EXPECT_EQ(opened.totalTimePlayedSeconds, 0);   // a new slot
+
+    const std::string text = "{\"playerWave\":\"3\"}";
+    platform::SavedGameMetadataUpdate update{std::string("Saved game at 1/2/2024"), 42.5};
+    GameServices::CommitUpdate(opened, update, std::vector<uint8_t>(text.begin(), text.end()), {});
+    game.Step();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(game.dataDir()) / "cloud" / "game_nv.bin"));
+
+    GameServices::Reset();   // a new run: only the files remain
+    EXPECT_EQ(GameServices::SlotBytes("game_nv"), text);
+    auto meta = GameServices::SlotMetadata("game_nv");
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->totalTimePlayedSeconds, 42.5);
+    EXPECT_EQ(meta->description, "Saved game at 1/2/2024");
+}
+
+TEST_F(GameServicesTest, SlotNamesCannotLeaveTheCloudFolder) {
+    for (const char* name : {"../prefs.sqlite3", "a/b", "..", "", "x\\y"}) {
+        SavedGameRequestStatus status = SavedGameRequestStatus::Success;
+        GameServices::OpenWithAutomaticConflictResolution(name, platform::DataSource::ReadNetworkOnly,
+                                                          platform::ConflictResolutionStrategy::UseLongestPlaytime,
+                                                          [&](SavedGameRequestStatus s, const platform::SavedGameMetadata&) {
+                                                              status = s;
+                                                          });
+        game.Step();
+        EXPECT_EQ(status, SavedGameRequestStatus::BadInputError) << name;
+        GameServices::PutSlot(name, "x", 1);
+        EXPECT_FALSE(GameServices::HasSlot(name)) << name;
+    }
+}
+
+TEST_F(GameServicesTest, SignedOutOrScriptedFailuresReportTheirStatus) {
+    GameServices::SetAuthenticated(false);
+    SavedGameRequestStatus status = SavedGameRequestStatus::Success;
+    auto open = [&] {
+        GameServices::OpenWithAutomaticConflictResolution("s", platform::DataSource::ReadNetworkOnly,
+                                                          platform::ConflictResolutionStrategy::UseLongestPlaytime,
+                                                          [&](SavedGameRequestStatus s, const platform::SavedGameMetadata&) {
+                                                              status = s;
+                                                          });
+        game.Step();
+    };
+    open();
+    EXPECT_EQ(status, SavedGameRequestStatus::AuthenticationError);
+    GameServices::SetAuthenticated(true);
+    GameServices::FailNextOpen(SavedGameRequestStatus::TimeoutError);
+    open();
+    EXPECT_EQ(status, SavedGameRequestStatus::TimeoutError);
+    open();
+    EXPECT_EQ(status, SavedGameRequestStatus::Success);
+    EXPECT_STREQ(platform::SavedGameRequestStatusName(SavedGameRequestStatus::TimeoutError), "TimeoutError");
+}
+
+} // namespace
