@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
 #include "content/FrameworkTemplates.h"
+#include "content/MainScene.h"
+#include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
 
@@ -9,6 +11,8 @@ namespace content {
 void RegisterAll() {
     RegisterFrameworkTemplates();
     RegisterStartupScenes();
+    RegisterSoldierTemplates();
+    RegisterMainScene();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

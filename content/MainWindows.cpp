@@ -1,0 +1,375 @@
+#include "content/MainWindows.h"
+
+#include <string>
+
+#include "battle/UIGameServicesError.h"
+#include "battle/UISelectLanguage.h"
+#include "battle/UIWindowCloud.h"
+#include "battle/UIWindowExit.h"
+#include "battle/UIWindowPause.h"
+#include "battle/WallRecoveryForVideo.h"
+#include "battle/GateController.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectMask2D.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/ScrollRect.h"
+#include "engine/Text.h"
+#include "framework/TranslationTextUI.h"
+#include "framework/UIButtonScaleEffect.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vec2;
+
+// Above the display, below the generic dialogs; windows of one order stack in the order they open.
+constexpr int kWindowSortingOrder = 90;
+
+GameObject* MakeRoot(const std::string& name, Transform* parent) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->AddComponent<engine::Canvas>()->sortingOrder = kWindowSortingOrder;
+    RectTransform::Of(root);
+    return root;
+}
+
+// A full-screen backdrop: it takes every touch meant for what lies below.
+engine::Image* MakeBackdrop(Transform* parent, Color color = Color{0, 0, 0, 0.6f}) {
+    RectTransform* rect = RectTransform::Create("Backdrop", parent, {0, 0});
+    rect->Stretch();
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+}
+
+RectTransform* MakeFrame(Transform* parent, Vec2 size, const std::string& name = "windowTransform") {
+    RectTransform* rect = RectTransform::Create(name, parent, size);
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->sprite = "WindowFrame";
+    image->type = engine::Image::Type::Sliced;
+    return rect;
+}
+
+engine::Text* MakeText(const std::string& name, Transform* parent, Vec2 position, Vec2 size, int fontSize) {
+    RectTransform* rect = RectTransform::Create(name, parent, size);
+    rect->SetAnchoredPosition(position);
+    auto* text = rect->gameObject()->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = Color::white();
+    text->raycastTarget = false;
+    return text;
+}
+
+// A text that shows the translation of `key`.
+engine::Text* MakeLabel(const std::string& name, Transform* parent, const std::string& key, Vec2 position, Vec2 size,
+                        int fontSize) {
+    engine::Text* text = MakeText(name, parent, position, size, fontSize);
+    text->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
+    return text;
+}
+
+// A button named after its handler, with an optional caption key.
+template <class C>
+engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 position, Vec2 size, C* receiver,
+                           void (C::*handler)(), const std::string& captionKey = "", const std::string& sprite = "ButtonWindow") {
+    RectTransform* rect = RectTransform::Create(name, parent, size);
+    rect->SetAnchoredPosition(position);
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    auto* button = rect->gameObject()->AddComponent<engine::Button>();
+    button->onClick.Add(engine::Bind(receiver, handler));
+    auto* press = rect->gameObject()->AddComponent<UIButtonScaleEffect>();
+    press->targetObject = rect->gameObject();
+    press->scaleAddValue = 0.1f;
+    if (!captionKey.empty()) {
+        engine::Text* caption = MakeLabel(name + "Text", rect->transform(), captionKey, {0, 0}, size, 22);
+        caption->gameObject()->GetComponent<RectTransform>()->Stretch();
+    }
+    return button;
+}
+
+// --- gate recovery -----------------------------------------------------------------------
+
+GameObject* BuildWallRecovery(Transform* parent) {
+    GameObject* root = MakeRoot("CanvasWallRecoveryForRewardedInterstitial", parent);
+    auto* window = root->AddComponent<WallRecoveryForVideo>();
+    window->ImageBackground = MakeBackdrop(root->transform(), Color{0, 0, 0, 0.7f});
+    RectTransform* panel = MakeFrame(root->transform(), {560, 320}, "MainTransform");
+    window->MainTransform = panel;
+    window->Title = MakeText("Title", panel->transform(), {0, 110}, {500, 60}, 32);
+    window->CountDown = MakeText("CountDown", panel->transform(), {0, 10}, {500, 80}, 40);
+    MakeButton("ButtonPressClose", panel->transform(), {0, -110}, {180, 56}, window, &WallRecoveryForVideo::ButtonPressClose,
+               "COMMON/close");
+    return root;
+}
+
+// --- pause -------------------------------------------------------------------------------
+
+GameObject* BuildPause(Transform* parent) {
+    using W = UIWindowPause;
+    GameObject* root = MakeRoot("CanvasPause", parent);
+    auto* w = root->AddComponent<UIWindowPause>();
+    MakeBackdrop(root->transform());
+    RectTransform* frame = MakeFrame(root->transform(), {900, 640});
+    Transform* f = frame->transform();
+    MakeLabel("TitleText", f, "PAUSE/title", {0, 280}, {600, 60}, 36);
+
+    const Vec2 wide{260, 60};
+    MakeButton("ButtonPressResume", f, {-150, 190}, wide, w, &W::ButtonPressResume, "PAUSE/resume");
+    // One exit shows at a time, in the same place.
+    w->buttonObjectExitGame =
+        MakeButton("ButtonPressExitGame", f, {150, 190}, wide, w, &W::ButtonPressExitGame, "PAUSE/exit_game")->gameObject();
+    w->buttonObjectExitBattle =
+        MakeButton("ButtonPressExitBattle", f, {150, 190}, wide, w, &W::ButtonPressExitBattle, "PAUSE/exit_battle")
+            ->gameObject();
+    w->buttonObjectExitWave =
+        MakeButton("ButtonPressExitWave", f, {150, 190}, wide, w, &W::ButtonPressExitWave, "PAUSE/exit_wave")->gameObject();
+
+    const Vec2 icon{90, 90};
+    w->spriteSfx = {"IconSfxOn", "IconSfxOff"};
+    w->spriteMusic = {"IconMusicOn", "IconMusicOff"};
+    w->imageSfx = MakeButton("ButtonPressSfx", f, {-330, 80}, icon, w, &W::ButtonPressSfx, "", w->spriteSfx[0])
+                      ->gameObject()->GetComponent<engine::Image>();
+    w->imageMusic = MakeButton("ButtonPressMusic", f, {-220, 80}, icon, w, &W::ButtonPressMusic, "", w->spriteMusic[0])
+                        ->gameObject()->GetComponent<engine::Image>();
+    engine::Button* language = MakeButton("ButtonPressLanguage", f, {150, 80}, wide, w, &W::ButtonPressLanguage);
+    w->buttonObjectLanguage = language->gameObject();
+    w->textLanguage = MakeText("textLanguage", language->transform(), {0, 0}, wide, 24);
+
+    w->spritesGameServices = {"IconGameServicesOn", "IconGameServicesOff"};
+    w->buttonGameServices = MakeButton("ButtonPressLogInOut", f, {-330, -40}, icon, w, &W::ButtonPressLogInOut, "",
+                                       w->spritesGameServices[1]);
+    w->buttonImageGameServices = w->buttonGameServices->gameObject()->GetComponent<engine::Image>();
+    w->buttonLeaderboard =
+        MakeButton("ButtonPressLeaderboard", f, {-220, -40}, icon, w, &W::ButtonPressLeaderboard, "", "IconLeaderboard");
+    w->buttonAchievements =
+        MakeButton("ButtonPressAchievements", f, {-110, -40}, icon, w, &W::ButtonPressAchievements, "", "IconAchievements");
+    MakeButton("ButtonPressCloud", f, {0, -40}, icon, w, &W::ButtonPressCloud, "", "IconCloud");
+    w->buttonReset = MakeButton("ButtonPressResetStats", f, {150, -40}, {200, 60}, w, &W::ButtonPressResetStats, "PAUSE/reset");
+    w->textAutosave = MakeText("textAutosave", f, {-165, -110}, {420, 36}, 20);
+
+    MakeButton("ButtonPressShare", f, {-330, -190}, icon, w, &W::ButtonPressShare, "", "IconShare");
+    MakeButton("ButtonPressMoreGames", f, {-220, -190}, icon, w, &W::ButtonPressMoreGames, "", "IconMoreGames");
+    MakeButton("ButtonPressPrivacyPolicy", f, {-110, -190}, icon, w, &W::ButtonPressPrivacyPolicy, "", "IconPrivacy");
+    MakeButton("ButtonPressInstagram", f, {50, -190}, icon, w, &W::ButtonPressInstagram, "", "IconInstagram");
+    MakeButton("ButtonPressDiscord", f, {150, -190}, icon, w, &W::ButtonPressDiscord, "", "IconDiscord");
+    MakeButton("ButtonPressYoutube", f, {250, -190}, icon, w, &W::ButtonPressYoutube, "", "IconYoutube");
+    MakeButton("ButtonPressFacebook", f, {350, -190}, icon, w, &W::ButtonPressFacebook, "", "IconFacebook");
+    w->textVersion = MakeText("textVersion", f, {370, -295}, {140, 30}, 18);
+    return root;
+}
+
+// --- exit --------------------------------------------------------------------------------
+
+GameObject* BuildExit(Transform* parent, const std::string& name, const std::string& messageKey,
+                      void (UIWindowExit::*yes)(), const std::string& yesName) {
+    GameObject* root = MakeRoot(name, parent);
+    auto* w = root->AddComponent<UIWindowExit>();
+    MakeBackdrop(root->transform());
+    RectTransform* frame = MakeFrame(root->transform(), {520, 300});
+    MakeLabel("middleText", frame->transform(), messageKey, {0, 40}, {460, 140}, 26);
+    MakeButton(yesName, frame->transform(), {110, -95}, {180, 56}, w, yes, "COMMON/yes");
+    MakeButton("ButtonPressNo", frame->transform(), {-110, -95}, {180, 56}, w, &UIWindowExit::ButtonPressNo, "COMMON/no");
+    return root;
+}
+
+// --- cloud -------------------------------------------------------------------------------
+
+using CloudHandler = void (UIWindowCloud::*)();
+
+struct CloudButton {
+    const char* name;
+    CloudHandler handler;
+    const char* captionKey;
+};
+
+// A cloud window: a message and up to three buttons along the bottom.
+GameObject* BuildCloud(Transform* parent, const std::string& name, const std::string& messageKey,
+                       std::initializer_list<CloudButton> buttons, bool shouldReset = false) {
+    GameObject* root = MakeRoot(name, parent);
+    auto* w = root->AddComponent<UIWindowCloud>();
+    w->shouldReset = shouldReset;
+    MakeBackdrop(root->transform());
+    RectTransform* frame = MakeFrame(root->transform(), {560, 320});
+    MakeLabel("middleText", frame->transform(), messageKey, {0, 50}, {500, 140}, 26);
+    const float count = static_cast<float>(buttons.size());
+    float x = -(count - 1.0f) * 100.0f;
+    for (const CloudButton& b : buttons) {
+        MakeButton(b.name, frame->transform(), {x, -105}, {180, 56}, w, b.handler, b.captionKey);
+        x += 200.0f;
+    }
+    return root;
+}
+
+GameObject* BuildCloudBar(Transform* parent, const std::string& name, const std::string& messageKey) {
+    GameObject* root = BuildCloud(parent, name, messageKey, {}, true);
+    Transform* frame = root->transform()->Find("windowTransform");
+    RectTransform* track = RectTransform::Create("Bar", frame, {440, 30});
+    track->SetAnchoredPosition({0, -60});
+    track->gameObject()->AddComponent<engine::Image>()->color = Color{0.2f, 0.2f, 0.2f, 1};
+    RectTransform* fill = RectTransform::Create("BarFill", track->transform(), {0, 0});
+    fill->Stretch();
+    auto* image = fill->gameObject()->AddComponent<engine::Image>();
+    image->type = engine::Image::Type::Filled;
+    image->fillAmount = 0.5f;
+    image->raycastTarget = false;
+    return root;
+}
+
+void RegisterCloudWindows() {
+    using W = UIWindowCloud;
+    const CloudButton close{"ButtonPressClose", &W::ButtonPressClose, "COMMON/close"};
+    const CloudButton cancel{"ButtonPressClose", &W::ButtonPressClose, "COMMON/cancel"};
+    const CloudButton restart{"ButtonPressRestartGame", &W::ButtonPressRestartGame, "RESTART/restart"};
+
+    engine::Resources::RegisterTemplate(W::kMenuPath, [=](Transform* p) {
+        return BuildCloud(p, "CanvasCloudSave", "CLOUD/title",
+                          {{"ButtonPressLoadCloud", &W::ButtonPressLoadCloud, "CLOUD/load"},
+                           {"ButtonPressSaveCloud", &W::ButtonPressSaveCloud, "CLOUD/save"},
+                           {"ButtonPressCloseMainMenu", &W::ButtonPressCloseMainMenu, "COMMON/close"}});
+    });
+    engine::Resources::RegisterTemplate(W::kPromptLoadPath, [=](Transform* p) {
+        return BuildCloud(p, "CanvasCloudSave_PromptLoad", "CLOUD/prompt_load",
+                          {cancel, {"ConfirmCloudLoad", &W::ConfirmCloudLoad, "COMMON/accept"}});
+    });
+    engine::Resources::RegisterTemplate(W::kPromptSavePath, [=](Transform* p) {
+        return BuildCloud(p, "CanvasCloudSave_PromptSave", "CLOUD/prompt_save",
+                          {cancel, {"ConfirmCloudSave", &W::ConfirmCloudSave, "COMMON/accept"}});
+    });
+    engine::Resources::RegisterTemplate(W::kPromptResetPath, [=](Transform* p) {
+        return BuildCloud(p, "CanvasCloudSave_PromptReset", "CLOUD/prompt_reset",
+                          {cancel, {"ButtonPressReset", &W::ButtonPressReset, "PAUSE/reset"}});
+    });
+    engine::Resources::RegisterTemplate(W::kConfirmResetPath, [=](Transform* p) {
+        GameObject* root = BuildCloud(p, "CanvasCloudSave_ConfirmReset", "CLOUD/confirm_reset",
+                                      {cancel, {"ConfirmReset", &W::ConfirmReset, "PAUSE/reset"}});
+        Transform* frame = root->transform()->Find("windowTransform");
+        root->GetComponent<W>()->secondResetText = MakeText("secondResetText", frame, {0, -30}, {500, 50}, 20);
+        return root;
+    });
+    engine::Resources::RegisterTemplate(W::kBarLoadingPath, [](Transform* p) {
+        return BuildCloudBar(p, "CanvasCloudSave_BarLoading", "CLOUD/loading");
+    });
+    engine::Resources::RegisterTemplate(W::kBarSavingPath, [](Transform* p) {
+        return BuildCloudBar(p, "CanvasCloudSave_BarSaving", "CLOUD/saving");
+    });
+    engine::Resources::RegisterTemplate(W::kResultErrorPath, [=](Transform* p) {
+        GameObject* root = BuildCloud(p, "CanvasCloudSave_ResultError", "CLOUD/result_error", {close});
+        Transform* frame = root->transform()->Find("windowTransform");
+        root->GetComponent<W>()->resultText = MakeText("resultText", frame, {0, -30}, {500, 50}, 20);
+        return root;
+    });
+    engine::Resources::RegisterTemplate(W::kResultErrorExistPath, [=](Transform* p) {
+        return BuildCloud(p, "CanvasCloudSave_ResultErrorExist", "CLOUD/result_error_exist", {close});
+    });
+    engine::Resources::RegisterTemplate(W::kResultSaveOKPath, [=](Transform* p) {
+        return BuildCloud(p, "CanvasCloudSave_ResultSaveOK", "CLOUD/result_save_ok", {close});
+    });
+    // After a load or a reset the game starts again: these only restart.
+    engine::Resources::RegisterTemplate(W::kResultLoadOKPath, [=](Transform* p) {
+        return BuildCloud(p, "CanvasCloudSave_ResultLoadOK", "CLOUD/result_load_ok", {restart}, true);
+    });
+    engine::Resources::RegisterTemplate(W::kResultResetPath, [=](Transform* p) {
+        return BuildCloud(p, "CanvasCloudSave_ResultReset", "CLOUD/result_reset", {restart}, true);
+    });
+}
+
+// --- language ----------------------------------------------------------------------------
+
+constexpr Vec2 kRowSize{360, 60};
+
+GameObject* BuildLanguageRow(Transform* parent) {
+    RectTransform* rect = RectTransform::Create("ButtonLanguage", parent, kRowSize);
+    rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+    rect->pivot = {0.5f, 1.0f};
+    rect->gameObject()->AddComponent<engine::Image>()->sprite = "ButtonLanguage";
+    rect->gameObject()->AddComponent<engine::Button>();
+    MakeText("text", rect->transform(), {0, 0}, kRowSize, 26)->gameObject()->GetComponent<RectTransform>()->Stretch();
+    return rect->gameObject();
+}
+
+GameObject* BuildLanguageSelector(Transform* parent) {
+    RectTransform* rect = RectTransform::Create("SelectorLanguage", parent, kRowSize);
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->sprite = "SelectorLanguage";
+    image->raycastTarget = false;
+    return rect->gameObject();
+}
+
+GameObject* BuildLanguageWindow(Transform* parent) {
+    GameObject* root = MakeRoot("CanvasLanguage", parent);
+    auto* w = root->AddComponent<UISelectLanguage>();
+    w->colorTextSelected = Color{1.0f, 0.84f, 0.2f, 1.0f};
+    w->colorTextNormal = Color::white();
+    w->padding = 10;
+    w->offset = 10;
+    w->heightPadding = 20;
+    MakeBackdrop(root->transform());
+    RectTransform* frame = MakeFrame(root->transform(), {460, 520});
+    MakeLabel("TitleText", frame->transform(), "LANGUAGE/title", {0, 220}, {400, 50}, 32);
+
+    RectTransform* view = RectTransform::Create("scrollRect", frame->transform(), {400, 340});
+    view->SetAnchoredPosition({0, 10});
+    view->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.25f};
+    view->gameObject()->AddComponent<engine::RectMask2D>();
+    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+    RectTransform* content = RectTransform::Create("scrollContent", view->transform(), {400, 340});
+    content->anchorMin = content->anchorMax = {0.5f, 1.0f};
+    content->pivot = {0.5f, 1.0f};
+    content->SetAnchoredPosition({0, 0});
+    scroll->content = content;
+    w->scrollRect = scroll;
+    w->scrollContent = content;
+
+    MakeButton("ButtonPressClose", frame->transform(), {0, -215}, {180, 56}, w, &UISelectLanguage::ButtonPressClose,
+               "COMMON/close");
+    return root;
+}
+
+// --- game-services error -------------------------------------------------------------------
+
+GameObject* BuildGameServicesError(Transform* parent) {
+    GameObject* root = MakeRoot("CanvasGameServicesError", parent);
+    auto* w = root->AddComponent<UIGameServicesError>();
+    MakeBackdrop(root->transform());
+    RectTransform* frame = MakeFrame(root->transform(), {520, 300});
+    MakeLabel("middleText", frame->transform(), "GAMESERVICES/error", {0, 40}, {460, 140}, 24);
+    MakeButton("RetryConnection", frame->transform(), {110, -95}, {180, 56}, w, &UIGameServicesError::RetryConnection,
+               "GAMESERVICES/retry");
+    MakeButton("ContinueGame", frame->transform(), {-110, -95}, {180, 56}, w, &UIGameServicesError::ContinueGame,
+               "GAMESERVICES/continue");
+    return root;
+}
+
+} // namespace
+
+void RegisterMainWindows() {
+    engine::Resources::RegisterTemplate(GateController::kRecoveryCanvasPath, BuildWallRecovery);
+    engine::Resources::RegisterTemplate(UIWindowPause::kTemplatePath, BuildPause);
+    engine::Resources::RegisterTemplate(UIWindowPause::kExitGamePath, [](Transform* p) {
+        return BuildExit(p, "CanvasExitGame", "EXIT/game", &UIWindowExit::ButtonPressYesGame, "ButtonPressYesGame");
+    });
+    engine::Resources::RegisterTemplate(UIWindowPause::kExitBattlePath, [](Transform* p) {
+        return BuildExit(p, "CanvasExitBattle", "EXIT/battle", &UIWindowExit::ButtonPressYesBattle, "ButtonPressYesBattle");
+    });
+    engine::Resources::RegisterTemplate(UIWindowPause::kExitWavePath, [](Transform* p) {
+        return BuildExit(p, "CanvasExitWave", "EXIT/wave", &UIWindowExit::ButtonPressYesWave, "ButtonPressYesWave");
+    });
+    RegisterCloudWindows();
+    engine::Resources::RegisterTemplate(UISelectLanguage::kTemplatePath, BuildLanguageWindow);
+    engine::Resources::RegisterTemplate(UISelectLanguage::kRowPath, BuildLanguageRow);
+    engine::Resources::RegisterTemplate(UISelectLanguage::kSelectorPath, BuildLanguageSelector);
+    engine::Resources::RegisterTemplate(UIGameServicesError::kTemplatePath, BuildGameServicesError);
+}
+
+} // namespace content
