@@ -17,6 +17,21 @@ struct Collision;
 
 using RoutineId = uint64_t;
 
+// Which hooks a component class overrides, so the frame and the physics only
+// call the ones that do something.
+enum HookBits : uint32_t {
+    kHookUpdate = 1u << 0,
+    kHookLateUpdate = 1u << 1,
+    kHookFixedUpdate = 1u << 2,
+    kHookTriggerEnter = 1u << 3,
+    kHookTriggerStay = 1u << 4,
+    kHookTriggerExit = 1u << 5,
+    kHookCollisionEnter = 1u << 6,
+    kHookCollisionStay = 1u << 7,
+    kHookCollisionExit = 1u << 8,
+    kHookAll = 0x1ffu,
+};
+
 // Behaviour attached to a game object. Hooks run objects in creation order,
 // components in the order they were added; a throwing hook is logged with its
 // class and the frame goes on.
@@ -78,10 +93,14 @@ public:
     void StopAllCoroutines();
     bool IsRoutineRunning(RoutineId id) const;
 
+    uint32_t hookMask() const { return hookMask_; }
+
 private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    uint32_t hookMask_ = kHookAll;
+    uint32_t sequence_ = 0;          // order of attachment on its object
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

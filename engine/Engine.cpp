@@ -62,6 +62,7 @@ Engine::~Engine() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     invocations_.clear();
+    for (auto& list : hookLists_) list.clear();
     owned_.clear();
     order_.clear();
     systems_.clear();
@@ -137,7 +138,32 @@ void Engine::DeactivateTree(GameObject* go) {
         if (k && k->activeSelf_) DeactivateTree(k.get());
 }
 
+void Engine::AddToHookLists(Component* c) {
+    static constexpr uint32_t bits[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+    for (int i = 0; i < 3; ++i) {
+        if (!(c->hookMask_ & bits[i])) continue;
+        auto& list = hookLists_[i];
+        HookEntry e{c->gameObject_->order_, c->sequence_, c};
+        auto before = [](const HookEntry& x, const HookEntry& y) {
+            return x.order < y.order || (x.order == y.order && x.sequence < y.sequence);
+        };
+        if (list.empty() || before(list.back(), e)) list.push_back(e);
+        else list.insert(std::upper_bound(list.begin(), list.end(), e, before), e);
+    }
+}
+
+void Engine::RemoveFromHookLists(Component* c) {
+    for (auto& list : hookLists_) {
+        HookEntry e{c->gameObject_->order_, c->sequence_, c};
+        auto it = std::lower_bound(list.begin(), list.end(), e, [](const HookEntry& x, const HookEntry& y) {
+            return x.order < y.order || (x.order == y.order && x.sequence < y.sequence);
+        });
+        if (it != list.end() && it->component == c) list.erase(it);
+    }
+}
+
 void Engine::ComponentAttached(Component* c) {
+    AddToHookLists(c);
     if (buildDepth_ > 0) {
         heldActivations_.emplace_back(c);
         return;
@@ -187,6 +213,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent, boo
         parent->children_.push_back(&raw->transform_);
         raw->scene_ = parent->gameObject()->scene_;
     }
+    raw->RefreshActiveInHierarchy();
     return raw;
 }
 
@@ -229,9 +256,12 @@ void Engine::DestroyComponentNow(Component* c) {
     StopRoutines(c);
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnDestroyed(c);
     c->MarkDead();
+    RemoveFromHookLists(c);
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != go->components_.end()) go->components_.erase(it);
+    go->hookMask_ = 0;
+    for (auto& rest : go->components_) go->hookMask_ |= rest->hookMask_;
 }
 
 void Engine::DestroyNow(GameObject* go) {
@@ -267,9 +297,18 @@ void Engine::DestroyNow(GameObject* go) {
     }
     if (Transform* p = go->transform_.parent_) std::erase(p->children_, &go->transform_);
     go->transform_.parent_ = nullptr;
-    std::unordered_set<GameObject*> dead(tree.begin(), tree.end());
-    std::erase_if(order_, [&](GameObject* g) { return dead.count(g) > 0; });
-    std::erase_if(owned_, [&](const std::unique_ptr<GameObject>& g) { return dead.count(g.get()) > 0; });
+    // Freed in one sweep per frame rather than one per object.
+    for (GameObject* g : tree) g->freed_ = true;
+    needsCompaction_ = true;
+}
+
+void Engine::CompactObjects() {
+    if (!needsCompaction_) return;
+    needsCompaction_ = false;
+    for (auto& list : hookLists_)
+        std::erase_if(list, [](const HookEntry& e) { return e.component->gameObject_->freed_; });
+    std::erase_if(order_, [](GameObject* g) { return g->freed_; });
+    std::erase_if(owned_, [](const std::unique_ptr<GameObject>& g) { return g->freed_; });
 }
 
 void Engine::FlushDestroys() {
@@ -290,6 +329,7 @@ void Engine::FlushDestroys() {
             else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
         }
     }
+    CompactObjects();
 }
 
 // ---------------------------------------------------------------------------
@@ -468,18 +508,19 @@ void Engine::StartPass() {
 }
 
 void Engine::UpdatePass(void (Component::*fn)()) {
-    const char* name = fn == &Component::Update ? "Update" : fn == &Component::LateUpdate ? "LateUpdate" : "FixedUpdate";
-    size_t objects = order_.size();
-    for (size_t i = 0; i < objects && i < order_.size(); ++i) {
-        GameObject* go = order_[i];
+    const int list = fn == &Component::Update ? 0 : fn == &Component::LateUpdate ? 1 : 2;
+    const char* name = list == 0 ? "Update" : list == 1 ? "LateUpdate" : "FixedUpdate";
+    // Only components whose class overrides the hook, in object creation then
+    // attachment order. Components are freed only at the frame's end, so a
+    // snapshot stays valid while hooks add or destroy others.
+    auto& snapshot = passScratch_;
+    snapshot.clear();
+    for (const HookEntry& e : hookLists_[list]) snapshot.push_back(e.component);
+    for (Component* c : snapshot) {
+        GameObject* go = c->gameObject_;
         if (go->IsDestroying() || !go->activeInHierarchy()) continue;
-        size_t comps = go->components_.size();
-        for (size_t j = 0; j < comps && j < go->components_.size(); ++j) {
-            Component* c = go->components_[j].get();
-            if (!c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
-            RunHook(c, name, fn);
-            if (!go->activeInHierarchy()) break;
-        }
+        if (!c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
+        RunHook(c, name, fn);
     }
 }
 
@@ -623,6 +664,7 @@ void Engine::ActivateScene(const std::string& name) {
         if (!go->transform()->parent() && go->scene_ != kPersistentScene) roots.emplace_back(go);
     for (auto& r : roots)
         if (r) DestroyNow(r.get());
+    CompactObjects();
     if (old.IsValid()) sceneUnloadedEvent.Invoke(old);
     activeScene_ = Scene{name, nextSceneHandle_++};
     auto builder = sceneRegistry[name].builder;
@@ -692,23 +734,27 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* p = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+    for (Transform* c : transform_.children()) c->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was != now && current && !IsDestroying()) current->ObjectActivationChanged(this, now);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint32_t hookMask) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->hookMask_ = hookMask;
+    raw->sequence_ = nextSequence_++;
+    hookMask_ |= hookMask;
     components_.push_back(std::move(c));
     if (current) current->ComponentAttached(raw);
 }

@@ -221,6 +221,7 @@ private:
     void ResumeRoutines(bool endOfFrame);
     bool StepRoutine(RoutineRecord& r, bool endOfFrame);
     void FlushDestroys();
+    void CompactObjects();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void ProcessLoads();
@@ -250,6 +251,17 @@ private:
     bool quitRequested_ = false;
     Event<> quitting_;
     bool inFrame_ = false;
+    bool needsCompaction_ = false;
+
+    struct HookEntry {
+        long long order;      // the object's creation order
+        uint32_t sequence;    // the component's attachment order on it
+        Component* component;
+    };
+    void AddToHookLists(Component* c);
+    void RemoveFromHookLists(Component* c);
+    std::vector<HookEntry> hookLists_[3];   // Update, LateUpdate, FixedUpdate
+    std::vector<Component*> passScratch_;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,35 @@
 namespace engine {
 
 class GameObject;
+
+namespace detail {
+template <class Sig>
+using HookPtr = Sig Component::*;
+// True unless T is known to inherit the hook unchanged from Component (a hook
+// T declares out of reach counts as overridden).
+#define ORVANTHE_OVERRIDES(T, hook, Sig)                                         \
+    [] {                                                                         \
+        if constexpr (requires { &T::hook; })                                    \
+            return !std::is_same_v<decltype(&T::hook), HookPtr<Sig>>;             \
+        else                                                                     \
+            return true;                                                         \
+    }()
+template <class T>
+constexpr uint32_t HookMaskOf() {
+    uint32_t m = 0;
+    if (ORVANTHE_OVERRIDES(T, Update, void())) m |= kHookUpdate;
+    if (ORVANTHE_OVERRIDES(T, LateUpdate, void())) m |= kHookLateUpdate;
+    if (ORVANTHE_OVERRIDES(T, FixedUpdate, void())) m |= kHookFixedUpdate;
+    if (ORVANTHE_OVERRIDES(T, OnTriggerEnter, void(Collider*))) m |= kHookTriggerEnter;
+    if (ORVANTHE_OVERRIDES(T, OnTriggerStay, void(Collider*))) m |= kHookTriggerStay;
+    if (ORVANTHE_OVERRIDES(T, OnTriggerExit, void(Collider*))) m |= kHookTriggerExit;
+    if (ORVANTHE_OVERRIDES(T, OnCollisionEnter, void(const Collision&))) m |= kHookCollisionEnter;
+    if (ORVANTHE_OVERRIDES(T, OnCollisionStay, void(const Collision&))) m |= kHookCollisionStay;
+    if (ORVANTHE_OVERRIDES(T, OnCollisionExit, void(const Collision&))) m |= kHookCollisionExit;
+    return m;
+}
+#undef ORVANTHE_OVERRIDES
+} // namespace detail
 
 // Position, rotation and scale relative to the parent.
 class Transform {
@@ -80,7 +110,7 @@ public:
     const Transform* transform() const { return &transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
     int SceneHandle() const { return scene_; }
@@ -89,7 +119,8 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        static constexpr uint32_t mask = detail::HookMaskOf<T>();
+        Attach(std::move(owned), mask);
         return raw;
     }
 
@@ -128,6 +159,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The hooks any of its components override (HookBits).
+    uint32_t hookMask() const { return hookMask_; }
 
     // The first active object of that name in any loaded scene, or a path "a/b".
     static GameObject* Find(const std::string& name);
@@ -141,7 +174,7 @@ private:
     friend class Transform;
     friend class Component;
     explicit GameObject(std::string n) : name(std::move(n)), transform_(this) {}
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, uint32_t hookMask);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -149,9 +182,16 @@ private:
         for (Transform* c : transform_.children()) c->gameObject()->template CollectInChildren<T>(out, includeInactive);
     }
 
+    // Recomputes the cached hierarchy activity of this object and its children.
+    void RefreshActiveInHierarchy();
+
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;   // cached: every frame pass asks it for every object
+    bool freed_ = false;              // destroyed; its memory goes at the next compaction
+    uint32_t hookMask_ = 0;
+    uint32_t nextSequence_ = 0;
     int scene_ = 0;
     long long order_ = 0;   // creation order
 };

@@ -290,8 +290,9 @@ void PhysicsSystem::Unregister(Collider* c) {
     ++structure_;
     // Its contacts end now: take them out first so callbacks see the world without them.
     std::vector<Contact> ended;
+    const uint64_t id = c->GetInstanceID();
     std::erase_if(contacts_, [&](const Contact& k) {
-        if (k.a.get() != c && k.b.get() != c) return false;
+        if (k.ida != id && k.idb != id) return false;
         ended.push_back(k);
         return true;
     });
@@ -311,17 +312,24 @@ void PhysicsSystem::Unregister(Rigidbody* rb) {
 void PhysicsSystem::OnDestroyed(Object* obj) {
     // Colliders unregister in OnDisable; this catches one freed without it.
     if (auto* c = dynamic_cast<Collider*>(obj)) {
-        auto it = std::find(colliders_.begin(), colliders_.end(), c);
-        if (it != colliders_.end()) {
+        const uint64_t id = c->GetInstanceID();
+        auto it = std::lower_bound(colliders_.begin(), colliders_.end(), c, [](const Collider* a, const Collider* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+        if (it != colliders_.end() && *it == c) {
             colliders_.erase(it);
             itemsDirty_ = true;
             ++structure_;
         }
-        std::erase_if(contacts_, [&](const Contact& k) { return k.a.get() == c || k.b.get() == c; });
+        std::erase_if(contacts_, [&](const Contact& k) { return k.ida == id || k.idb == id; });
     } else if (auto* rb = dynamic_cast<Rigidbody*>(obj)) {
-        auto it = std::find(bodies_.begin(), bodies_.end(), rb);
-        if (it != bodies_.end()) bodies_.erase(it);
-        ++bodiesGeneration_;
+        auto it = std::lower_bound(bodies_.begin(), bodies_.end(), rb, [](const Rigidbody* a, const Rigidbody* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+        if (it != bodies_.end() && *it == rb) {
+            bodies_.erase(it);
+            ++bodiesGeneration_;
+        }
     }
 }
 
@@ -684,6 +692,13 @@ void PhysicsSystem::FixedStep(float dt) {
     contacts_ = std::move(now);
 
     for (auto& e : events) {
+        if (e.kind == ContactEvent::Stay) {
+            // Most contacts stay for many steps and nobody listens to that.
+            const uint32_t bit = e.contact.trigger ? kHookTriggerStay : kHookCollisionStay;
+            Collider* a = e.contact.a.get();
+            Collider* b = e.contact.b.get();
+            if (a && b && !((a->gameObject()->hookMask() | b->gameObject()->hookMask()) & bit)) continue;
+        }
         if (e.kind != ContactEvent::Exit) {
             // A collider switched off by an earlier callback already reported its exit.
             Collider* a = e.contact.a.get();
@@ -716,9 +731,14 @@ void PhysicsSystem::Deliver(const Contact& c, ContactEvent kind) {
 void PhysicsSystem::DeliverTo(Collider* self, Collider* other, const Contact& c, bool selfIsA, ContactEvent kind) {
     GameObject* go = self->gameObject();
     if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
+    static constexpr uint32_t triggerBits[3] = {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit};
+    static constexpr uint32_t collisionBits[3] = {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit};
+    const uint32_t bit = (c.trigger ? triggerBits : collisionBits)[static_cast<int>(kind)];
+    if (!(go->hookMask() & bit)) return;
     std::vector<Ref<Component>> comps;
     comps.reserve(go->components().size());
-    for (auto& comp : go->components()) comps.emplace_back(comp.get());
+    for (auto& comp : go->components())
+        if (comp->hookMask() & bit) comps.emplace_back(comp.get());
     Ref<Collider> otherRef(other);
     Collision col;
     if (!c.trigger) {

@@ -27,10 +27,16 @@ void SpriteRenderer::GetWorldCorners(Vec3 out[4]) const {
     out[3] = t->TransformPoint({hx, -hy, 0});
 }
 
-void SpriteRenderer::Awake() { Registry().emplace_back(this); }
+void SpriteRenderer::Awake() {
+    auto& reg = Registry();
+    // Destroyed renderers leave dead refs behind; sweep them now and then, not on every destroy.
+    if (reg.size() >= 64 && reg.size() == reg.capacity())
+        std::erase_if(reg, [](const Ref<SpriteRenderer>& r) { return !r; });
+    reg.emplace_back(this);
+}
 
 void SpriteRenderer::OnDestroy() {
-    std::erase_if(Registry(), [this](const Ref<SpriteRenderer>& r) { return !r || r.get() == this; });
+    // Its ref reads null once it is freed; Awake and DrawOrder sweep those.
 }
 
 std::vector<SpriteRenderer*> SpriteRenderer::DrawOrder() {

@@ -57,6 +57,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
+    gameObject_->RefreshActiveInHierarchy();
     bool nowActive = gameObject_->activeInHierarchy();
     if (wasActive != nowActive && Engine::Current())
         Engine::Current()->ObjectActivationChanged(gameObject_, nowActive);
