@@ -2,6 +2,7 @@
 
 #include "content/FrameworkTemplates.h"
 #include "content/MainScene.h"
+#include "content/MainWindows.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
@@ -13,6 +14,7 @@ void RegisterAll() {
     RegisterStartupScenes();
     RegisterSoldierTemplates();
     RegisterMainScene();
+    RegisterMainWindows();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

@@ -316,11 +316,12 @@ void PlatformConnectivityGameServices::EndOrLegacy() {
 // --- cloud reset ------------------------------------------------------------------------
 
 void PlatformConnectivityGameServices::DeleteGame() {
-    if (auto* timers = TarvelTimeManager::Instance()) timers->StopSystem();
+    // Local progress is wiped only once both cloud copies are gone, so a failed
+    // deletion never leaves the game half reset.
     _statusCloud = CloudStatus::SAVING;
-    PlayerSaveController::ResetStats(true);
     _clearCount = 0;
     DeleteSlot(CurrentSlotName());
+    if (_statusCloud == CloudStatus::ERROR) return;
     DeleteSlot(LegacySlotName());
 }
 
@@ -340,6 +341,11 @@ void PlatformConnectivityGameServices::OnOpenedForDelete(SavedGameRequestStatus 
         _statusCloud = CloudStatus::ERROR;
         return;
     }
+    if (_statusCloud == CloudStatus::ERROR) return;
     GameServices::Delete(game);
-    if (++_clearCount == 2) _statusCloud = CloudStatus::SUCCESS;
+    if (++_clearCount == 2) {
+        if (auto* timers = TarvelTimeManager::Instance()) timers->StopSystem();
+        PlayerSaveController::ResetStats(true);
+        _statusCloud = CloudStatus::SUCCESS;
+    }
 }

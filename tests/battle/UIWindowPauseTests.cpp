@@ -1,5 +1,6 @@
 #include "battle/UIWindowPause.h"
 
+#include "battle/GateController.h"
 #include "battle/SocialLinks.h"
 #include "tests/battle/MainWindowsFixture.h"
 
@@ -200,6 +201,31 @@ TEST_F(UIWindowPauseTest, ShareSendsTheWaveAndOpensTheShareSheet) {
     EXPECT_EQ(events.back().name, "shareWave");
     EXPECT_EQ(events.back().parameters, (std::vector<platform::AnalyticsParameter>{{"currentWave", "12"}}));
     EXPECT_EQ(platform::DeviceInfo::SharedTexts().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Every window the pause window leads to builds, wakes and runs without an error.
+TEST_F(UIWindowPauseTest, EveryMainWindowTemplateOpensAndRunsCleanly) {
+    engine::Resources::RegisterTemplate(UIWindowPause::kPrivacyPath,
+                                        [](engine::Transform* p) { return engine::GameObject::Create("Privacy", p); });
+    SetTutorialDone(true);
+    MakeMainController();
+    engine::Log::ResetCounts();
+    for (const std::string& path : engine::Resources::TemplatePaths()) {
+        if (path.rfind("Windows/", 0) != 0 && path.rfind("UI/WindowTechs/", 0) != 0 &&
+            path != GateController::kRecoveryCanvasPath)
+            continue;
+        SCOPED_TRACE(path);
+        engine::GameObject* go = engine::Resources::Instantiate(path);
+        ASSERT_NE(go, nullptr);
+        game->Step(3);
+        engine::Destroy(go);
+        game->Step(1);
+        EXPECT_EQ(engine::Log::ErrorCount(), 0);
+    }
 }
 
 } // namespace

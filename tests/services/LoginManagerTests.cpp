@@ -233,12 +233,26 @@ TEST_F(LoginManagerTest, AResetWipesLocalProgressAndSucceedsAfterBothSlotsAreDel
     game->store().SetInt("playerWave", 30);
     login->DeleteSave();
     EXPECT_EQ(login->GetCloudStatus(), CloudStatus::SAVING);
-    EXPECT_FALSE(game->store().HasKey("playerWave"));
+    EXPECT_TRUE(game->store().HasKey("playerWave")) << "nothing local goes before the cloud copies";
     game->Step(2);   // the first slot's open arrives
     Settle();
     EXPECT_EQ(login->GetCloudStatus(), CloudStatus::SUCCESS);
     EXPECT_FALSE(GameServices::HasSlot(Current()));
     EXPECT_FALSE(GameServices::HasSlot(Legacy()));
+    EXPECT_FALSE(game->store().HasKey("playerWave"));
+}
+
+TEST_F(LoginManagerTest, AResetWhoseCloudDeletionFailsKeepsTheLocalProgress) {
+    GameServices::PutSlot(Current(), "x", 10);
+    GameServices::PutSlot(Legacy(), "y", 10);
+    Start();
+    game->store().SetInt("playerWave", 30);
+    GameServices::FailNextOpen(platform::SavedGameRequestStatus::InternalError);
+    login->DeleteSave();
+    game->Step(2);
+    Settle();
+    EXPECT_EQ(login->GetCloudStatus(), CloudStatus::ERROR);
+    EXPECT_EQ(game->store().GetInt("playerWave"), 30);
 }
 
 TEST_F(LoginManagerTest, AchievementsAndTheLeaderboard) {
