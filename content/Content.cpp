@@ -5,6 +5,7 @@
 #include "content/MainWindows.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
+#include "content/UpgradeWindows.h"
 #include "engine/Engine.h"
 
 namespace content {
@@ -15,6 +16,7 @@ void RegisterAll() {
     RegisterSoldierTemplates();
     RegisterMainScene();
     RegisterMainWindows();
+    RegisterUpgradeWindowTemplates();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

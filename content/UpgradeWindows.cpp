@@ -164,8 +164,8 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
         const float x = -280 + 150.0f * static_cast<float>(s);
         Caption("statLabel" + field + "_" + std::to_string(s), row, {140, 30}, {x, 55}, 20, statKeys[s]);
         b.statsOld.push_back(Label("textStatsOld" + field + "_" + std::to_string(s), row, {140, 40}, {x, 15}, 30));
-        b.statsNew.push_back(
-            Label("textStatsNew" + field + "_" + std::to_string(s), row, {140, 36}, {x, -30}, 24, TextAnchor::MiddleCenter, kGain));
+        b.statsNew.push_back(Label("textStatsNew" + field + "_" + std::to_string(s), row, {140, 36}, {x, -30}, 24,
+                                   TextAnchor::MiddleCenter, kGain));
     }
 
     // The card strip: a clipped viewport over a content row of one card per unit.
@@ -178,40 +178,44 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
     content->SetAnchoredPosition({0, 0});
     b.content = content;
     for (int u = 0; u < units; ++u) {
-        engine::Image* card = Picture("transformHistory" + field + "_" + std::to_string(u), T(content),
-                                      window->oldSizeHistoryPortrait, {0, 0}, "UnitPortrait_" + field + "_" + std::to_string(u));
+        engine::Image* card =
+            Picture("transformHistory" + field + "_" + std::to_string(u), T(content), window->oldSizeHistoryPortrait,
+                    {0, 0}, "UnitPortrait_" + field + "_" + std::to_string(u));
         RectTransform* rect = card->rectTransform();
         rect->anchorMin = rect->anchorMax = {0, 0.5f};
-        rect->SetAnchoredPosition({window->distanceEdges * 0.5f + window->distanceBetweenCards * static_cast<float>(u), 0});
+        rect->SetAnchoredPosition(
+            {window->distanceEdges * 0.5f + window->distanceBetweenCards * static_cast<float>(u), 0});
         b.cards.push_back(rect);
         b.cardImages.push_back(card);
-        GameObject* lock = Picture("objectHistoryLock" + field + "_" + std::to_string(u), T(rect), {24, 24}, {0, 0}, "Lock")
-                               ->gameObject();
+        GameObject* lock =
+            Picture("objectHistoryLock" + field + "_" + std::to_string(u), T(rect), {24, 24}, {0, 0}, "Lock")
+                ->gameObject();
         lock->SetActive(false);
         b.cardLocks.push_back(lock);
     }
 
-    engine::Button* button = MakeButton("ButtonPressUpgrade_" + std::to_string(line), row, {230, 100}, {700, 0},
-                                        "ButtonBuy", Call(window, [line](UIUnitsUpgrade* w) { w->ButtonPressUpgrade(line); }));
+    engine::Button* button =
+        MakeButton("ButtonPressUpgrade_" + std::to_string(line), row, {230, 100}, {700, 0}, "ButtonBuy",
+                   Call(window, [line](UIUnitsUpgrade* w) { w->ButtonPressUpgrade(line); }));
     Picture("coin" + field, button->transform(), {36, 36}, {-70, 0}, "IconGold");
     b.price = Label("textButtonPrice" + field, button->transform(), {150, 60}, {25, 0}, 30);
     b.button = button;
     return b;
 }
 
-#define ORVANTHE_ASSIGN_LINE(Line, b)                   \
-    window->imagePortrait##Line = b.portrait;           \
-    window->spritePortrait##Line = b.portraits;         \
-    window->imageUpgradeLvl##Line = b.badges;           \
-    window->textButtonPrice##Line = b.price;            \
-    window->textName##Line = b.name;                    \
-    window->textStatsOld##Line = b.statsOld;            \
-    window->textStatsNew##Line = b.statsNew;            \
-    window->textNumber##Line = b.number;                \
-    window->buttonUpgrade##Line = b.button;             \
-    window->transformHistory##Line = b.cards;           \
-    window->imageHistory##Line = b.cardImages;          \
-    window->objectHistoryLock##Line = b.cardLocks;      \
+#define ORVANTHE_ASSIGN_LINE(Line, b)              \
+    window->imagePortrait##Line = b.portrait;      \
+    window->spritePortrait##Line = b.portraits;    \
+    window->imageUpgradeLvl##Line = b.badges;      \
+    window->textButtonPrice##Line = b.price;       \
+    window->textName##Line = b.name;               \
+    window->textStatsOld##Line = b.statsOld;       \
+    window->textStatsNew##Line = b.statsNew;       \
+    window->textNumber##Line = b.number;           \
+    window->buttonUpgrade##Line = b.button;        \
+    window->transformHistory##Line = b.cards;      \
+    window->imageHistory##Line = b.cardImages;     \
+    window->objectHistoryLock##Line = b.cardLocks; \
     window->transformContentScroll##Line = b.content;
 
 GameObject* BuildUnitsTree(Transform* parent) {
@@ -227,21 +231,25 @@ GameObject* BuildUnitsTree(Transform* parent) {
                                        engine::Bind(window, &UIUnitsUpgrade::ButtonPressClose));
     window->tutorialButtonClose = close->gameObject();
     window->tutorialGlowClose = Glow("tutorialGlowClose", close->transform(), {110, 110});
-    MakeButton("ButtonInfo", T(frame), {80, 80}, {-830, 445}, "ButtonInfo", engine::Bind(window, &UIUnitsUpgrade::ButtonInfo));
+    MakeButton("ButtonInfo", T(frame), {80, 80}, {-830, 445}, "ButtonInfo",
+               engine::Bind(window, &UIUnitsUpgrade::ButtonInfo));
 
     for (int line = 0; line < UIUnitsUpgrade::kLines; ++line) {
         const std::string field = kLineFieldNames[line];
-        RectTransform* row = Panel("row" + field, T(frame), {1720, 165}, {0, 330 - 178.0f * static_cast<float>(line)}, kRow,
-                                   "PanelRow");
+        RectTransform* row =
+            Panel("row" + field, T(frame), {1720, 165}, {0, 330 - 178.0f * static_cast<float>(line)}, kRow, "PanelRow");
         Transform* content = T(row);
         if (line > 0) {
-            RectTransform* unlocked = RectTransform::Create("objectAreaUnlocked_" + std::to_string(line - 1), content, {0, 0});
+            RectTransform* unlocked =
+                RectTransform::Create("objectAreaUnlocked_" + std::to_string(line - 1), content, {0, 0});
             unlocked->Stretch();
-            RectTransform* locked = RectTransform::Create("objectAreaLocked_" + std::to_string(line - 1), content, {0, 0});
+            RectTransform* locked =
+                RectTransform::Create("objectAreaLocked_" + std::to_string(line - 1), content, {0, 0});
             locked->Stretch();
             locked->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.7f};
             Picture("lockIcon", T(locked), {70, 70}, {-120, 0}, "Lock");
-            Caption("lockText", T(locked), {900, 60}, {300, 0}, 28, "UNITS/locked_" + std::string(UIUnitsUpgrade::Line(line).name));
+            Caption("lockText", T(locked), {900, 60}, {300, 0}, 28,
+                    "UNITS/locked_" + std::string(UIUnitsUpgrade::Line(line).name));
             window->objectAreaUnlocked.push_back(unlocked->gameObject());
             window->objectAreaLocked.push_back(locked->gameObject());
             content = T(unlocked);
@@ -286,8 +294,9 @@ SkillButtons BuildSkillButtons(UIGeneralTechnology* window, RectTransform* conta
     for (int i = 0; i < count; ++i) {
         const bool powers = count == UIGeneralTechnology::kPowers;
         const float size = powers ? 240.0f : 180.0f;
-        const Vec2 position = powers ? Vec2{-300.0f + 300.0f * static_cast<float>(i), 0.0f}
-                                     : Vec2{-330.0f + 220.0f * static_cast<float>(i % 4), 150.0f - 300.0f * static_cast<float>(i / 4)};
+        const Vec2 position =
+            powers ? Vec2{-300.0f + 300.0f * static_cast<float>(i), 0.0f}
+                   : Vec2{-330.0f + 220.0f * static_cast<float>(i % 4), 150.0f - 300.0f * static_cast<float>(i / 4)};
         engine::Button* button =
             MakeButton(handler + "_" + std::to_string(i), T(container), {size, size}, position,
                        "Skill" + field + "_" + std::to_string(i),
@@ -295,7 +304,8 @@ SkillButtons BuildSkillButtons(UIGeneralTechnology* window, RectTransform* conta
         GameObject* badge = Picture("image" + field + "Index_" + std::to_string(i), button->transform(), {64, 64},
                                     {size * 0.5f - 20, -size * 0.5f + 20}, "LevelBadge")
                                 ->gameObject();
-        out.levels.push_back(Label("textUpgradeLevel" + field + "_" + std::to_string(i), badge->transform(), {64, 64}, {0, 0}, 28));
+        out.levels.push_back(
+            Label("textUpgradeLevel" + field + "_" + std::to_string(i), badge->transform(), {64, 64}, {0, 0}, 28));
         out.buttons.push_back(button);
         out.badges.push_back(badge);
     }
@@ -303,8 +313,9 @@ SkillButtons BuildSkillButtons(UIGeneralTechnology* window, RectTransform* conta
 }
 
 // A value row: left value, arrow, right value; the two texts go in the left and right holders.
-void BuildValueRow(Transform* parent, const std::string& prefix, float y, Ref<GameObject>& left, Ref<GameObject>& center,
-                   Ref<GameObject>& right, Ref<engine::Text>& oldText, Ref<engine::Text>& newText) {
+void BuildValueRow(Transform* parent, const std::string& prefix, float y, Ref<GameObject>& left,
+                   Ref<GameObject>& center, Ref<GameObject>& right, Ref<engine::Text>& oldText,
+                   Ref<engine::Text>& newText) {
     RectTransform* l = Rect(prefix + "Left", parent, {180, 56}, {-10, y});
     RectTransform* c = Picture(prefix + "Center", parent, {50, 40}, {110, y}, "ArrowRight")->rectTransform();
     RectTransform* r = Rect(prefix + "Right", parent, {180, 56}, {230, y});
@@ -394,8 +405,8 @@ GameObject* BuildGeneralTree(Transform* parent) {
 
     RectTransform* required = Rect("objectLvlRequired", T(info), {660, 60}, {0, -150});
     w->objectLvlRequired = required->gameObject();
-    w->textPowerLvlRequired = Label("textPowerLvlRequired", T(required), {660, 60}, {0, 0}, 26, TextAnchor::MiddleCenter,
-                                    Color{1, 0.4f, 0.35f, 1});
+    w->textPowerLvlRequired = Label("textPowerLvlRequired", T(required), {660, 60}, {0, 0}, 26,
+                                    TextAnchor::MiddleCenter, Color{1, 0.4f, 0.35f, 1});
     engine::Button* upgrade = MakeButton("ButtonUpgrade", T(info), {320, 100}, {0, -300}, "ButtonBuy",
                                          engine::Bind(w, &UIGeneralTechnology::ButtonUpgrade));
     w->buttonUpgrade = upgrade;
@@ -405,7 +416,8 @@ GameObject* BuildGeneralTree(Transform* parent) {
     Caption("levelLabel", T(frame), {200, 50}, {-760, -450}, 26, "GENERAL/level", TextAnchor::MiddleRight);
     w->textLevel = Label("textLevel", T(frame), {120, 50}, {-600, -450}, 30, TextAnchor::MiddleLeft);
     Caption("pointsLabel", T(frame), {220, 50}, {-420, -450}, 26, "GENERAL/points", TextAnchor::MiddleRight);
-    w->textExperiencePoints = Label("textExperiencePoints", T(frame), {120, 50}, {-250, -450}, 30, TextAnchor::MiddleLeft);
+    w->textExperiencePoints =
+        Label("textExperiencePoints", T(frame), {120, 50}, {-250, -450}, 30, TextAnchor::MiddleLeft);
     w->buttonReset = CaptionButton("ButtonReset", T(frame), {240, 70}, {-40, -450}, "GENERAL/reset",
                                    engine::Bind(w, &UIGeneralTechnology::ButtonReset));
     return root;
@@ -416,7 +428,7 @@ GameObject* BuildSelector(Transform* parent, const char* name, const char* sprit
     auto* image = rect->gameObject()->AddComponent<engine::Image>();
     image->sprite = sprite;
     image->color = Color{1, 0.85f, 0.2f, 1};
-    image->raycastTarget = false;   // the skill button under it keeps its touches
+    image->raycastTarget = false; // the skill button under it keeps its touches
     return rect->gameObject();
 }
 
@@ -465,7 +477,8 @@ AmmoPanel BuildAmmoPanel(Transform* parent, const std::string& prefix, const std
     Caption("damageLabel", t, {380, 36}, {0, 60}, 22, "NORMAL/damage");
     p.damageOld = Label(prefix + "Text" + type + "DamageOld", t, {150, 50}, {-100, 15}, 30);
     Picture("arrow", t, {40, 32}, {0, 15}, "ArrowRight");
-    p.damageNew = Label(prefix + "Text" + type + "DamageNew", t, {150, 50}, {100, 15}, 30, TextAnchor::MiddleCenter, kGain);
+    p.damageNew =
+        Label(prefix + "Text" + type + "DamageNew", t, {150, 50}, {100, 15}, 30, TextAnchor::MiddleCenter, kGain);
     p.levelButton = MakeButton(levelHandler, t, {300, 90}, {0, -80}, "ButtonBuy", std::move(onLevel));
     Picture("coin", p.levelButton->transform(), {36, 36}, {-90, 0}, "IconGold");
     p.price = Label(prefix + "Text" + type + "Price", p.levelButton->transform(), {200, 60}, {25, 0}, 30);
@@ -474,10 +487,10 @@ AmmoPanel BuildAmmoPanel(Transform* parent, const std::string& prefix, const std
 }
 
 template <class W>
-GameObject* BuildAmmoWindow(Transform* parent, const char* name, const std::string& prefix, const std::string& kindTitle,
-                            const std::string& selectHandler, const std::string& bigHandler, const std::string& smallHandler,
-                            void (W::*select)(int), void (W::*big)(), void (W::*small)(), W** out, AmmoPanel* panels,
-                            RectTransform** main) {
+GameObject* BuildAmmoWindow(Transform* parent, const char* name, const std::string& prefix,
+                            const std::string& kindTitle, const std::string& selectHandler,
+                            const std::string& bigHandler, const std::string& smallHandler, void (W::*select)(int),
+                            void (W::*big)(), void (W::*small)(), W** out, AmmoPanel* panels, RectTransform** main) {
     GameObject* root = CanvasRoot(name, parent, kWindowSortingOrder);
     W* w = root->template AddComponent<W>();
     // Outside the panels: a tap here closes the window.
@@ -485,10 +498,12 @@ GameObject* BuildAmmoWindow(Transform* parent, const char* name, const std::stri
     RectTransform* frame = Panel("transformMainWindow", root->transform(), {960, 680}, {0, 0}, kPanel);
     Caption("textTitle", T(frame), {700, 60}, {0, 295}, 36, kindTitle);
     MakeButton("ButtonClose", T(frame), {76, 76}, {440, 300}, "ButtonClose", engine::Bind(w, &W::ButtonClose));
-    panels[0] = BuildAmmoPanel(T(frame), prefix, "Big", -225, engine::Bind(w, big), bigHandler,
-                               engine::Delegate<void()>::Owned(w, [w, select] { (w->*select)(0); }), selectHandler + "_0");
-    panels[1] = BuildAmmoPanel(T(frame), prefix, "Small", 225, engine::Bind(w, small), smallHandler,
-                               engine::Delegate<void()>::Owned(w, [w, select] { (w->*select)(1); }), selectHandler + "_1");
+    panels[0] =
+        BuildAmmoPanel(T(frame), prefix, "Big", -225, engine::Bind(w, big), bigHandler,
+                       engine::Delegate<void()>::Owned(w, [w, select] { (w->*select)(0); }), selectHandler + "_0");
+    panels[1] =
+        BuildAmmoPanel(T(frame), prefix, "Small", 225, engine::Bind(w, small), smallHandler,
+                       engine::Delegate<void()>::Owned(w, [w, select] { (w->*select)(1); }), selectHandler + "_1");
     *out = w;
     *main = frame;
     return root;

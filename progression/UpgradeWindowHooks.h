@@ -1,0 +1,56 @@
+#pragma once
+// What the home city's upgrade windows (unit technology, the general's tree,
+// the ammunition menus) need of the main scene beyond the services they look
+// up. The home display and the colony income ticker install these while the
+// main scene runs; a hook left unset does nothing, so a window works alone.
+#include <functional>
+
+#include "state/GameEnums.h"
+
+class TutorialController;
+class UIController;
+class UpgradesController;
+class MainController;
+class SfxUIController;
+class UILayersController;
+class AchievementsController;
+
+struct UpgradeWindowHooks {
+    // UIController::BackFromUpgradeWindow: offers, options panel, heroes and
+    // the tutorial move on once an upgrade window closes.
+    static inline std::function<void()> BackFromUpgradeWindow;
+    // UIController::UpdateUIGems(isAddingNew): the display's gem counter.
+    static inline std::function<void(bool isAddingNew)> UpdateUIGems;
+    // The display's ammunition button of a tower or catapult slot takes the
+    // sprite of the type it fires (buttonUpgradeTower / spriteTowerAmmo and the
+    // catapult pair).
+    static inline std::function<void(int slot, TowerAmmoType type)> SetTowerAmmoSprite;
+    static inline std::function<void(int slot, CatapultAmmoType type)> SetCatapultAmmoSprite;
+    // UIIncomeColonies::CalculateIncome: the colony income shown after the
+    // colony-income skill changed.
+    static inline std::function<void()> CalculateColonyIncome;
+
+    static void ResetForTests();
+
+    // Service look-ups, null when absent. The tutorial and the display are found
+    // in the registry or else on the main scene's driver.
+    static TutorialController* Tutorial();
+    static UIController* Display();
+    static UpgradesController* Upgrades();
+    static MainController* Main();
+    static SfxUIController* Sfx();
+    static UILayersController* Layers();
+    static AchievementsController* Achievements();
+
+    // The first-run tutorial's current step (-1 when forced done, 28 when over).
+    static int TutorialStep();
+    // Moves the tutorial to a step; nothing without a tutorial in the scene.
+    static void ActivateTutorialStep(int step);
+
+    // The small windows close on a touch that ends without having moved and not
+    // over an interface element (a backdrop named "UIBackgroundCheck" counts as
+    // outside). Call once a frame: true when such a touch ended this frame. A
+    // touch that moved only clears `wasTouchMoved` when it ends.
+    static bool TouchEndedOutside(bool& wasTouchMoved);
+    static constexpr const char* kBackgroundCheck = "UIBackgroundCheck";
+};
