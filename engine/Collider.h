@@ -29,6 +29,7 @@ private:
     Rigidbody* CachedBody(uint64_t generation) const;
     mutable Ref<Rigidbody> body_;
     mutable uint64_t bodyGeneration_ = 0;
+    int contactCount_ = 0;   // contacts it is in as of the last step (lets removal skip the scan)
 };
 
 class BoxCollider : public Collider {

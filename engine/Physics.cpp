@@ -289,6 +289,8 @@ void PhysicsSystem::Unregister(Collider* c) {
     itemsDirty_ = true;
     ++structure_;
     // Its contacts end now: take them out first so callbacks see the world without them.
+    if (c->contactCount_ == 0) return;
+    c->contactCount_ = 0;
     std::vector<Contact> ended;
     const uint64_t id = c->GetInstanceID();
     std::erase_if(contacts_, [&](const Contact& k) {
@@ -296,6 +298,10 @@ void PhysicsSystem::Unregister(Collider* c) {
         ended.push_back(k);
         return true;
     });
+    for (auto& k : ended) {
+        Collider* other = k.ida == id ? k.b.get() : k.a.get();
+        if (other && other->contactCount_ > 0) --other->contactCount_;
+    }
     for (auto& k : ended) Deliver(k, ContactEvent::Exit);
 }
 
@@ -321,7 +327,9 @@ void PhysicsSystem::OnDestroyed(Object* obj) {
             itemsDirty_ = true;
             ++structure_;
         }
-        std::erase_if(contacts_, [&](const Contact& k) { return k.ida == id || k.idb == id; });
+        if (c->contactCount_ > 0)
+            std::erase_if(contacts_, [&](const Contact& k) { return k.ida == id || k.idb == id; });
+        c->contactCount_ = 0;
     } else if (auto* rb = dynamic_cast<Rigidbody*>(obj)) {
         auto it = std::lower_bound(bodies_.begin(), bodies_.end(), rb, [](const Rigidbody* a, const Rigidbody* b) {
             return a->GetInstanceID() < b->GetInstanceID();
@@ -633,11 +641,27 @@ void PhysicsSystem::FixedStep(float dt) {
     Integrate(dt);
     BuildItems();
 
-    // Sweep along x, then keep only pairs that may report.
+    // Sweep along the axis the colliders spread most on (a battle line crowds
+    // x), then keep only pairs that may report. Pairs are sorted afterwards, so
+    // the axis never changes what is reported.
+    int axis = 0;
+    if (!items_.empty()) {
+        Vec3 lo = items_[0].box.min(), hi = lo;
+        for (const Item& it : items_) {
+            Vec3 m = it.box.min();
+            lo = {std::min(lo.x, m.x), std::min(lo.y, m.y), std::min(lo.z, m.z)};
+            hi = {std::max(hi.x, m.x), std::max(hi.y, m.y), std::max(hi.z, m.z)};
+        }
+        Vec3 spread = hi - lo;
+        if (spread.y > spread.x && spread.y >= spread.z) axis = 1;
+        else if (spread.z > spread.x && spread.z > spread.y) axis = 2;
+    }
+    auto minOn = [axis](const Bounds& b) { Vec3 m = b.min(); return axis == 0 ? m.x : axis == 1 ? m.y : m.z; };
+    auto maxOn = [axis](const Bounds& b) { Vec3 m = b.max(); return axis == 0 ? m.x : axis == 1 ? m.y : m.z; };
     std::vector<int> byX(items_.size());
     for (size_t i = 0; i < items_.size(); ++i) byX[i] = static_cast<int>(i);
     std::sort(byX.begin(), byX.end(), [&](int a, int b) {
-        float xa = items_[static_cast<size_t>(a)].box.min().x, xb = items_[static_cast<size_t>(b)].box.min().x;
+        float xa = minOn(items_[static_cast<size_t>(a)].box), xb = minOn(items_[static_cast<size_t>(b)].box);
         return xa < xb || (xa == xb && a < b);
     });
     struct Pair {
@@ -646,16 +670,16 @@ void PhysicsSystem::FixedStep(float dt) {
     std::vector<Pair> pairs;
     for (size_t i = 0; i < byX.size(); ++i) {
         const Item& p = items_[static_cast<size_t>(byX[i])];
-        float pmax = p.box.max().x;
+        float pmax = maxOn(p.box);
         for (size_t j = i + 1; j < byX.size(); ++j) {
             const Item& r = items_[static_cast<size_t>(byX[j])];
-            if (r.box.min().x > pmax) break;
-            if (!p.box.Intersects(r.box)) continue;
+            if (minOn(r.box) > pmax) break;
             if ((ignore_[p.layer] >> r.layer) & 1u) continue;
-            bool sameBody = p.body ? p.body == r.body : (!r.body && p.collider->gameObject() == r.collider->gameObject());
-            if (sameBody) continue;
             bool trigger = p.trigger || r.trigger;
             if (!trigger && !p.body && !r.body) continue;
+            if (!p.box.Intersects(r.box)) continue;
+            bool sameBody = p.body ? p.body == r.body : (!r.body && p.collider->gameObject() == r.collider->gameObject());
+            if (sameBody) continue;
             int a = byX[i], b = byX[j];
             if (a > b) std::swap(a, b);
             pairs.push_back({a, b});
@@ -690,6 +714,11 @@ void PhysicsSystem::FixedStep(float dt) {
         }
     }
     contacts_ = std::move(now);
+    for (const Item& it : items_) it.collider->contactCount_ = 0;
+    for (const Contact& k : contacts_) {
+        if (Collider* a = k.a.get()) ++a->contactCount_;
+        if (Collider* b = k.b.get()) ++b->contactCount_;
+    }
 
     for (auto& e : events) {
         if (e.kind == ContactEvent::Stay) {
