@@ -210,7 +210,10 @@ void DefencesController::FinishedPowerShoot(bool isCanceled, Vec3 positionTarget
     if (!isCanceled && up) {
         if (defences::PlayerScreen(defences::Screen())) up->OrderGeneral();
         // The launcher reads the aimed rain from the display.
-        if (UIController* ui = uiController.get()) ui->PowerIndex = PowerIndex;
+        if (UIController* ui = uiController.get()) {
+            ui->PowerIndex = PowerIndex;
+            if (!up->uiController) up->uiController = ui;
+        }
         up->ShootPower(positionTarget);
         TarvelEventHandler::onPowerHabilityUsed.Dispatch();
     }

@@ -26,6 +26,10 @@ float Wrap360(float a) {
 void TowerController::Awake() {
     if (!animator) animator = GetComponentInChildren<engine::Animator>(true);
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+    // The turret starts at rest facing down the field.
+    yaw_ = YawOf({1.0f, 0.0f, 0.0f});
+    if (GameObject* yawPivot = pivotYTransform.get())
+        yawPivot->transform()->SetRotation(engine::Quaternion::Euler(-90.0f, yaw_, 0.0f));
 }
 
 bool TowerController::DecorationShown(int index, int level) {

@@ -5,6 +5,7 @@
 #include "battle/BattleHooks.h"
 #include "battle/CatapultController.h"
 #include "battle/Cohort.h"
+#include "battle/DefencesController.h"
 #include "battle/CohortConfigurator.h"
 #include "battle/CohortSoldier.h"
 #include "battle/GateController.h"
@@ -756,8 +757,8 @@ void UpgradesController::UpdateBonusValues() {
 }
 
 void UpgradesController::ShootPower(Vec3 point) {
-    auto* ui = uiController.get();
-    const int k = ui ? std::clamp(ui->PowerIndex, 0, 1) : 0;
+    // The aimed power is the defences' aim state.
+    const int k = std::clamp(DefencesController::PowerIndex, 0, 1);
     if (auto* mc = mainController()) mc->timeReloadPowerCounter[static_cast<size_t>(k + 1)] = 0.0f;
     const int screen = ScreenValue();
     const Quaternion rot = (screen == 2 || screen == 3) ? Quaternion::Euler(0.0f, 180.0f, 0.0f) : Quaternion::identity();

@@ -117,7 +117,11 @@ void WallArcher::SetAction(Action action) {
     actualAction = action;
     engine::Animator* a = animator.get();
     if (action == Action::Attack) {
-        if (a) a->SetTrigger("Attack");
+        if (a) {
+            // A stale Idle would end the attack before its release frame.
+            a->ResetTrigger("Idle");
+            a->SetTrigger("Attack");
+        }
         if (isSiegeArcher) {
             const GameObject* t = targetTransform.get();
             if (t && t->transform()->position().x > ShootingPoint().x) {
@@ -132,7 +136,10 @@ void WallArcher::SetAction(Action action) {
         return;
     }
     rateOfFireCounter = rateOfFire;
-    if (a) a->SetTrigger("Idle");
+    if (a) {
+        a->ResetTrigger("Attack");
+        a->SetTrigger("Idle");
+    }
     transform()->SetRotation(originalRotation);
 }
 

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/DefenceTemplates.h"
 #include "content/FrameworkTemplates.h"
 #include "content/MainScene.h"
 #include "content/MainWindows.h"
@@ -15,6 +16,7 @@ void RegisterAll() {
     RegisterStartupScenes();
     RegisterSoldierTemplates();
     RegisterMainScene();
+    RegisterDefenceTemplates();   // after the main scene: its defences replace the stand-ins
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
     // Until the game's own scenes land, the front end opens an empty scene.

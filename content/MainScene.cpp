@@ -9,6 +9,7 @@
 #include "battle/TimeController.h"
 #include "battle/TowerController.h"
 #include "battle/TutorialController.h"
+#include "battle/DefencesController.h"
 #include "battle/UIController.h"
 #include "battle/UIWaveController.h"
 #include "battle/UpgradesController.h"
@@ -307,6 +308,7 @@ void BuildMainScene() {
     driver->AddComponent<WaveController>();
     driver->AddComponent<UIWaveController>();
     driver->AddComponent<UIController>();
+    driver->AddComponent<DefencesController>();
     driver->AddComponent<TutorialController>();
     driver->AddComponent<MainController>();
 }

@@ -1,5 +1,7 @@
 #include "content/SoldierTemplates.h"
 
+#include "content/DefenceTemplates.h"
+
 #include <map>
 #include <memory>
 #include <set>
@@ -237,6 +239,7 @@ GameObject* BuildCohort(const CohortTuning& t, const std::string& name, Transfor
         GameObject* rider = GameObject::Create("ElephantArcher_" + std::to_string(r), root->transform());
         rider->transform()->localPosition = {0.3f * static_cast<float>(r) - 0.15f, 2.0f, 0.0f};
         rider->AddComponent<engine::SpriteRenderer>()->sprite = "ElephantArcher";
+        AddSiegeArcher(rider, t.riders == 3);
         cohort->elephantArchers.push_back(rider);
     }
     const bool siege = t.path.find("Siege/") != std::string::npos;

@@ -80,6 +80,7 @@ TEST_F(VoltTest, FlyingBoltGoesWhenItsLifetimeRunsOut) {
     SetScreen(1);
     engine::Ref<ArrowVoltBehaviour> bolt = Bolt(false);
     bolt->timeToDestroyNotStucked = 1.0f;
+    bolt->transform()->SetPosition({0, 5, 0});   // clear of the floor, flying along x
     bolt->StartShoot(TowerAmmoType::Small);
     game->StepSeconds(0.9f);
     EXPECT_TRUE(bolt);

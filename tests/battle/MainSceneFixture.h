@@ -17,6 +17,7 @@
 #include "battle/UIController.h"
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
+#include "content/DefenceTemplates.h"
 #include "content/MainScene.h"
 #include "content/SoldierTemplates.h"
 #include "engine/Engine.h"
@@ -66,6 +67,7 @@ protected:
         engine::Random::SeedAll(11);
         content::RegisterSoldierTemplates();
         content::RegisterMainScene();
+        content::RegisterDefenceTemplates();
         TarvelEventHandler::onEnemyKill.AddCallback([this] { ++kills; });
     }
 
