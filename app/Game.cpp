@@ -1,11 +1,15 @@
 #include "app/Game.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <unistd.h>
 
 #include "app/HeadlessFrontEnd.h"
 #include "app/Script.h"
@@ -37,6 +41,20 @@ uint64_t FreshSeed() {
     return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
+// Empty when a file can be created in the folder (and is removed again); else why not.
+std::string WriteProbe(const std::string& folder) {
+    const std::filesystem::path probe =
+        std::filesystem::path(folder) / (".orvanthe-write-probe-" + std::to_string(::getpid()));
+    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    if (!f) return std::strerror(errno);
+    const bool written = std::fputc('x', f) != EOF;
+    const bool closed = std::fclose(f) == 0;
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    if (!written || !closed) return "a test write failed";
+    return "";
+}
+
 } // namespace
 
 RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string& startScene) {
@@ -53,6 +71,12 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
     std::filesystem::create_directories(options.dataDir, ec);
     if (!std::filesystem::is_directory(options.dataDir)) {
         return {2, "cannot use the data folder '" + options.dataDir + "'" + (ec ? ": " + ec.message() : ""), 0};
+    }
+    // A folder the game cannot write would let a whole session be played and
+    // none of it saved: refuse before anything starts.
+    if (std::string why = WriteProbe(options.dataDir); !why.empty()) {
+        return {2, "cannot write to the data folder '" + options.dataDir + "': " + why +
+                       "\n  (the saved game there is left as it is; give --data-dir a folder you can write)", 0};
     }
 
     uint64_t seed = options.seed ? *options.seed : FreshSeed();

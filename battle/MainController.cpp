@@ -600,7 +600,11 @@ void MainController::LoseInvasion() {
 void MainController::WinWaveDefend() {
     MapController::ComingFromDefenceVictory = true;
     const int city = EnemyPrefsController::LevelIndex;
-    if (city >= 0 && city < PlayerSaveController::kCities) PlayerSaveController::CitiesStars[static_cast<size_t>(city)] += 1;
+    // Three stars at most: a fourth would index past the reward table.
+    if (city >= 0 && city < PlayerSaveController::kCities) {
+        int& stars = PlayerSaveController::CitiesStars[static_cast<size_t>(city)];
+        stars = std::min(stars + 1, 3);
+    }
     PlayerSaveController::SaveCitiesConquered();
     C::adsVideoCounter += C::adsVideoCounterWinDefence;
     C::adsInterstitialCounter += C::adsInterstitialCounterWinDefence;

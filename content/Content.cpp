@@ -1,9 +1,11 @@
 #include "content/Content.h"
 
+#include "content/BattleDisplay.h"
 #include "content/DefenceTemplates.h"
 #include "content/FrameworkTemplates.h"
 #include "content/MainScene.h"
 #include "content/MainWindows.h"
+#include "content/MapScene.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
 #include "content/UpgradeWindows.h"
@@ -17,6 +19,8 @@ void RegisterAll() {
     RegisterSoldierTemplates();
     RegisterMainScene();
     RegisterDefenceTemplates();   // after the main scene: its defences replace the stand-ins
+    RegisterBattleDisplay();
+    RegisterMapScene();
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
     // Until the game's own scenes land, the front end opens an empty scene.

@@ -7,6 +7,7 @@
 #include "battle/GateController.h"
 #include "battle/MainController.h"
 #include "battle/TimeController.h"
+#include "battle/Touch_Battle.h"
 #include "battle/TowerController.h"
 #include "battle/TutorialController.h"
 #include "battle/DefencesController.h"
@@ -16,6 +17,7 @@
 #include "battle/WallArcher.h"
 #include "battle/WallGeneral.h"
 #include "battle/WaveController.h"
+#include "map/UIIncomeColonies.h"
 #include "content/SoldierTemplates.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -258,6 +260,8 @@ void BuildMainScene() {
     const bool home = static_cast<int>(MainController::worldScreen) <= 1;
 
     GameObject* cameraObject = Marker("Main Camera", Triple(layout.camera));
+    // The battle camera's moves and limits are relative to this field's home view.
+    Touch_Battle::fieldOffsetX = Triple(layout.camera).x - Touch_Battle::kHomeViewX;
     cameraObject->tag = home ? "CameraDefence" : "CameraAttack";
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographic = true;
@@ -311,6 +315,12 @@ void BuildMainScene() {
     driver->AddComponent<DefencesController>();
     driver->AddComponent<TutorialController>();
     driver->AddComponent<MainController>();
+
+    // Colonies pay on the home screen and during battles too, not only on the map.
+    for (bool home : {true, false}) {
+        GameObject* ticker = GameObject::Create(home ? "UIIncomeColoniesHome" : "UIIncomeColoniesBattle");
+        ticker->AddComponent<UIIncomeColonies>()->isDefence = home;
+    }
 }
 
 } // namespace

@@ -1,0 +1,554 @@
+#include "content/BattleDisplay.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "battle/MessageLose.h"
+#include "battle/MessageWin.h"
+#include "battle/TavernBartenderController.h"
+#include "battle/UIController.h"
+#include "battle/UIWaveController.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "framework/TarvelInjector.h"
+#include "framework/TranslationTextUI.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vec2;
+
+// The display sits under the windows (90) and the banners (60).
+constexpr int kDisplayOrder = 10;
+constexpr int kBannerOrder = 60;
+const Color kPanel{0.12f, 0.12f, 0.16f, 0.75f};
+const Color kLabel{0.1f, 0.1f, 0.1f, 1.0f};
+const Color kMeter{0.2f, 0.55f, 0.95f, 0.6f};
+
+GameObject* MakeCanvas(const std::string& name, Transform* parent, int order) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<engine::Canvas>()->sortingOrder = order;
+    RectTransform::Of(go);
+    return go;
+}
+
+// A rectangle anchored and pivoted at one point of its parent.
+RectTransform* Rect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    RectTransform* r = RectTransform::Create(name, parent, size);
+    r->anchorMin = r->anchorMax = r->pivot = anchor;
+    r->SetAnchoredPosition(position);
+    return r;
+}
+
+engine::Image* Panel(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                     Color color = kPanel) {
+    RectTransform* r = Rect(name, parent, anchor, position, size);
+    auto* image = r->gameObject()->AddComponent<engine::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Text* Label(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size, int fontSize,
+                    const std::string& key = "", Color color = Color::white()) {
+    RectTransform* r = Rect(name, parent, anchor, position, size);
+    auto* text = r->gameObject()->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = color;
+    text->raycastTarget = false;
+    if (!key.empty()) r->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
+    return text;
+}
+
+// A meter drawn over its parent: the filled share shows how far it has come.
+engine::Image* Fill(const std::string& name, Transform* parent, Color color = kMeter) {
+    RectTransform* r = RectTransform::Create(name, parent, {0, 0});
+    r->Stretch();
+    auto* image = r->gameObject()->AddComponent<engine::Image>();
+    image->type = engine::Image::Type::Filled;
+    image->fillMethod = engine::Image::FillMethod::Horizontal;
+    image->fillOrigin = 0;
+    image->fillAmount = 0.0f;
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+// A button named after the handler its click calls, with a caption. Its colour
+// is its state (white ready, red waiting), so the disabled tint leaves it alone.
+engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                           const std::string& captionKey, int fontSize = 26) {
+    RectTransform* r = Rect(name, parent, anchor, position, size);
+    auto* image = r->gameObject()->AddComponent<engine::Image>();
+    image->sprite = "Button";
+    auto* button = r->gameObject()->AddComponent<engine::Button>();
+    button->colors.disabledColor = Color::white();
+    if (!captionKey.empty()) {
+        engine::Text* caption = Label(name + "Text", r->transform(), {0.5f, 0.5f}, {0, 0}, size, fontSize, captionKey, kLabel);
+        RectTransform::Of(caption->gameObject())->Stretch();
+    }
+    return button;
+}
+
+// --- the display -----------------------------------------------------------------------------
+
+struct Wiring {
+    engine::Ref<UIController> ui;
+    std::map<std::string, std::function<void(UIController*)>> handlers;
+
+    void Bind(engine::Button* button) {
+        if (!ui || !button) return;
+        const std::string& name = button->gameObject()->name;
+        auto it = handlers.find(name);
+        if (it == handlers.end()) return;
+        auto fn = it->second;
+        button->onClick.Add([ref = ui, fn] {
+            if (UIController* u = ref.get()) fn(u);
+        });
+    }
+};
+
+Wiring MakeWiring(UIController* ui) {
+    using U = UIController;
+    Wiring w;
+    w.ui = ui;
+    auto& h = w.handlers;
+    auto plain = [&](const std::string& name, void (U::*m)()) { h[name] = [m](U* u) { (u->*m)(); }; };
+    auto indexed = [&](const std::string& name, void (U::*m)(int), int count) {
+        for (int i = 0; i < count; ++i) h[name + "_" + std::to_string(i)] = [m, i](U* u) { (u->*m)(i); };
+    };
+    plain("ButtonPressNextWave", &U::ButtonPressNextWave);
+    plain("ButtonPressStartInvasion", &U::ButtonPressStartInvasion);
+    plain("ButtonPressStartDefend", &U::ButtonPressStartDefend);
+    plain("ButtonPressMap", &U::ButtonPressMap);
+    plain("ButtonPressSpeed", &U::ButtonPressSpeed);
+    plain("ButtonPressPause", &U::ButtonPressPause);
+    plain("ButtonPressShootTower", &U::ButtonPressShootTower);
+    plain("ButtonPressSpawnDefenceMeelee", &U::ButtonPressSpawnDefenceMeelee);
+    plain("ButtonPressSpawnDefenceSpear", &U::ButtonPressSpawnDefenceSpear);
+    plain("ButtonPressSpawnDefenceArrow", &U::ButtonPressSpawnDefenceArrow);
+    plain("ButtonPressSpawnDefenceCavalry", &U::ButtonPressSpawnDefenceCavalry);
+    plain("ButtonPressUpgradeBank", &U::ButtonPressUpgradeBank);
+    plain("ButtonPressUpgradeGeneral", &U::ButtonPressUpgradeGeneral);
+    plain("ButtonPressUpgradeUnits", &U::ButtonPressUpgradeUnits);
+    plain("ButtonPressInventory", &U::ButtonPressInventory);
+    plain("OpenStore", &U::OpenStore);
+    indexed("ButtonPressShootCatapult", &U::ButtonPressShootCatapult, 2);
+    indexed("ButtonPressPower", &U::ButtonPressPower, 3);
+    indexed("ButtonPressUpgrade", &U::ButtonPressUpgrade, 4);
+    indexed("ButtonPressUpgradeBallistaAmmo", &U::ButtonPressUpgradeBallistaAmmo, 6);
+    indexed("ButtonPressUpgradeCatapultAmmo", &U::ButtonPressUpgradeCatapultAmmo, 2);
+    indexed("ButtonPressUpgradeHeroe", &U::ButtonPressUpgradeHeroe, 2);
+    indexed("ButtonPressStore", &U::ButtonPressStore, 5);
+    return w;
+}
+
+void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
+    Transform* s = stats->transform();
+    const Vec2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1};
+
+    engine::Image* life = Panel("transformLife", s, topLeft, {20, -15}, {380, 54});
+    Label("GateTitle", life->transform(), {0, 0.5f}, {10, 0}, {90, 50}, 24, "HUD/gate");
+    engine::Image* lifeBack = Panel("gateLifeBackground", life->transform(), {0, 0.5f}, {105, 0}, {265, 36}, {0.3f, 0.05f, 0.05f, 1});
+    engine::Image* lifeFill = Fill("gateLifeImage", lifeBack->transform(), {0.2f, 0.75f, 0.25f, 1});
+    lifeFill->fillAmount = 1.0f;
+    engine::Text* lifeText = Label("gateLifeText", lifeBack->transform(), {0.5f, 0.5f}, {0, 0}, {265, 36}, 22);
+
+    engine::Image* exp = Panel("transformExp", s, topLeft, {20, -78}, {380, 44});
+    Label("LevelTitle", exp->transform(), {0, 0.5f}, {10, 0}, {90, 40}, 22, "HUD/level");
+    engine::Image* expBack = Panel("playerLevelBackground", exp->transform(), {0, 0.5f}, {105, 0}, {265, 28}, {0.1f, 0.1f, 0.25f, 1});
+    engine::Image* expFill = Fill("playerLevelImage", expBack->transform(), {0.55f, 0.35f, 0.95f, 1});
+    engine::Text* levelText = Label("playerLevelText", expBack->transform(), {0.5f, 0.5f}, {0, 0}, {265, 28}, 22);
+
+    engine::Image* money = Panel("transformMoney", s, topLeft, {420, -15}, {230, 54});
+    Label("GoldTitle", money->transform(), {0, 0.5f}, {10, 0}, {80, 50}, 24, "HUD/gold", {1.0f, 0.85f, 0.2f, 1});
+    engine::Text* moneyDefence = Label("playerMoneyTextDefence", money->transform(), {1, 0.5f}, {-10, 0}, {130, 50}, 28);
+    engine::Image* moneyAttack = Panel("transformMoney_Attack", s, topLeft, {420, -15}, {230, 54});
+    Label("GoldTitle", moneyAttack->transform(), {0, 0.5f}, {10, 0}, {80, 50}, 24, "HUD/gold", {1.0f, 0.85f, 0.2f, 1});
+    engine::Text* moneyAttackText = Label("playerMoneyTextAttack", moneyAttack->transform(), {1, 0.5f}, {-10, 0}, {130, 50}, 28);
+
+    engine::Image* gems = Panel("transformGemDefence", s, topLeft, {665, -15}, {230, 54});
+    Label("GemsTitle", gems->transform(), {0, 0.5f}, {10, 0}, {80, 50}, 24, "HUD/gems", {0.4f, 0.9f, 1.0f, 1});
+    engine::Text* gemsDefence = Label("playerGemsDefence", gems->transform(), {0.5f, 0.5f}, {20, 0}, {100, 50}, 28);
+    GameObject* moreDefence = Rect("transformMoreCrystalsDefence", gems->transform(), {1, 0.5f}, {-5, 0}, {50, 46})->gameObject();
+    MakeButton("OpenStore", moreDefence->transform(), {0.5f, 0.5f}, {0, 0}, {50, 46}, "HUD/more_gems", 30);
+    engine::Image* gemsAttackPanel = Panel("transformGemAttack", s, topLeft, {665, -15}, {230, 54});
+    Label("GemsTitle", gemsAttackPanel->transform(), {0, 0.5f}, {10, 0}, {80, 50}, 24, "HUD/gems", {0.4f, 0.9f, 1.0f, 1});
+    engine::Text* gemsAttack = Label("playerGemsAttack", gemsAttackPanel->transform(), {0.5f, 0.5f}, {20, 0}, {100, 50}, 28);
+    GameObject* moreAttack = Rect("transformMoreCrystalsAttack", gemsAttackPanel->transform(), {1, 0.5f}, {-5, 0}, {50, 46})->gameObject();
+    MakeButton("OpenStore", moreAttack->transform(), {0.5f, 0.5f}, {0, 0}, {50, 46}, "HUD/more_gems", 30);
+
+    // The wave bar: title, progress, the icon holder with its background, markers and banners.
+    engine::Image* wave = Panel("WaveBar", s, top, {230, -15}, {560, 110});
+    engine::Text* title = Label("textBar", wave->transform(), {0.5f, 1}, {0, -4}, {540, 34}, 26);
+    engine::Image* progressBack = Panel("playerWaveBackground", wave->transform(), {0.5f, 0}, {0, 6}, {540, 10}, {0.2f, 0.2f, 0.2f, 1});
+    engine::Image* progress = Fill("playerWaveImage", progressBack->transform(), {0.95f, 0.75f, 0.2f, 1});
+    RectTransform* holder = Rect("transformParent", wave->transform(), {0.5f, 0.5f}, {0, -8}, {240, 56});
+    auto* holderBack = holder->gameObject()->AddComponent<engine::Image>();
+    holderBack->color = {0.25f, 0.2f, 0.15f, 0.9f};
+    holderBack->raycastTarget = false;
+    std::vector<engine::Ref<engine::Image>> markers, banners;
+    for (int i = 0; i < 3; ++i) {
+        engine::Image* m = Panel("objectsSpawn_" + std::to_string(i), wave->transform(), {0.5f, 0.5f},
+                                 {-240.0f + 240.0f * static_cast<float>(i), -8}, {26, 26}, {1, 1, 1, 1});
+        m->sprite = "MiniWaveComing";
+        m->gameObject()->SetActive(false);
+        markers.push_back(m);
+        engine::Image* b = Panel("objectsBanner_" + std::to_string(i), wave->transform(), {0.5f, 0.5f},
+                                 {-120.0f + 120.0f * static_cast<float>(i), -8}, {70, 50}, {0.75f, 0.15f, 0.15f, 1});
+        b->sprite = "BannerItalian";
+        b->gameObject()->SetActive(false);
+        banners.push_back(b);
+    }
+
+    engine::Image* warcry = Panel("transformWarcry", s, topLeft, {20, -132}, {380, 44}, {0, 0, 0, 0});
+    GameObject* warcryBar = Panel("playerWarcryBar", warcry->transform(), {0.5f, 0.5f}, {0, 0}, {380, 44}, {0.3f, 0.1f, 0.05f, 0.9f})->gameObject();
+    engine::Image* warcryFill = Fill("playerWarcryImage", warcryBar->transform(), {1.0f, 0.45f, 0.1f, 1});
+    engine::Text* warcryText = Label("textWarcryBar", warcryBar->transform(), {0.5f, 0.5f}, {0, 0}, {380, 44}, 22);
+
+    // Options: pause everywhere, the speed toggle in battle.
+    GameObject* optionsUpgrade = Rect("transformOptionsUpgrade", s, topRight, {-20, -15}, {150, 70})->gameObject();
+    MakeButton("ButtonPressPause", optionsUpgrade->transform(), {0.5f, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
+    GameObject* optionsBattle = Rect("transformOptionsBattle", s, topRight, {-20, -15}, {330, 70})->gameObject();
+    MakeButton("ButtonPressPause", optionsBattle->transform(), {1, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
+    engine::Button* speed = MakeButton("ButtonPressSpeed", optionsBattle->transform(), {0, 0.5f}, {0, 0}, {160, 70}, "HUD/speed");
+    GameObject* optionsInvasion = Rect("transformOptionsInvasionDefense", s, topRight, {-20, -15}, {150, 70})->gameObject();
+    MakeButton("ButtonPressPause", optionsInvasion->transform(), {0.5f, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
+
+    if (ui) {
+        ui->transformLife = life->gameObject();
+        ui->gateLifeImage = lifeFill;
+        ui->gateLifeText = lifeText;
+        ui->transformExp = exp->gameObject();
+        ui->playerLevelImage = expFill;
+        ui->playerLevelText = levelText;
+        ui->transformMoney = money->gameObject();
+        ui->playerMoneyTextDefence = moneyDefence;
+        ui->transformMoney_Attack = moneyAttack->gameObject();
+        ui->playerMoneyTextAttack = moneyAttackText;
+        ui->transformGemDefence = gems->gameObject();
+        ui->playerGemsDefence = gemsDefence;
+        ui->playerGemsAttack = gemsAttack;
+        ui->transformMoreCrystalsDefence = moreDefence;
+        ui->transformMoreCrystalsAttack = moreAttack;
+        ui->playerWaveImage = progress;
+        ui->transformWarcry = warcry->gameObject();
+        ui->playerWarcryBar = warcryBar;
+        ui->playerWarcryImage = warcryFill;
+        ui->textWarcryBar = warcryText;
+        ui->transformOptionsUpgrade = optionsUpgrade;
+        ui->transformOptionsBattle = optionsBattle;
+        ui->transformOptionsInvasionDefense = optionsInvasion;
+        ui->buttonSpeed = speed->GetComponent<engine::Image>();
+    }
+    if (bar) {
+        bar->textBar = title;
+        bar->transformParent = holder->gameObject();
+        bar->imageParent = holderBack;
+        bar->objectsSpawn = markers;
+        bar->objectsBanner = banners;
+    }
+}
+
+// A battle button with its meter under the caption.
+engine::Button* MeterButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                            const std::string& key, engine::Image** fill) {
+    engine::Button* b = MakeButton(name, parent, anchor, position, size, key);
+    *fill = Fill(name + "Meter", b->transform());
+    b->transform()->Find(name + "Text")->SetAsLastSibling();
+    return b;
+}
+
+void BuildBattleCanvases(Transform* root, UIController* ui) {
+    const Vec2 bottomLeft{0, 0}, bottomRight{1, 0}, bottom{0.5f, 0};
+    const Vec2 button{200, 110};
+
+    // Running home wave and colony defence: the deploy buttons over their meter in the
+    // middle, the defences at the left (the wall's side), the general's powers at the right.
+    GameObject* defence = MakeCanvas("canvasDefence", root, kDisplayOrder);
+    Transform* d = defence->transform();
+    GameObject* spawn = Rect("transformSpawnSoldiers", d, bottom, {0, 150}, {860, 44})->gameObject();
+    engine::Image* spawnBack = Panel("imageSpawnBackground", spawn->transform(), {0.5f, 0.5f}, {0, 0}, {860, 44});
+    engine::Image* spawnFill = Fill("playerSpawnImage", spawnBack->transform(), {0.3f, 0.85f, 0.35f, 0.9f});
+    engine::Text* spawnText = Label("playerSpawnText", spawnBack->transform(), {0.5f, 0.5f}, {0, 0}, {860, 44}, 30);
+    static const char* kSpawn[4][2] = {{"ButtonPressSpawnDefenceMeelee", "HUD/swords"},
+                                       {"ButtonPressSpawnDefenceSpear", "HUD/spears"},
+                                       {"ButtonPressSpawnDefenceArrow", "HUD/archers"},
+                                       {"ButtonPressSpawnDefenceCavalry", "HUD/cavalry"}};
+    std::array<engine::Button*, 4> units{};
+    for (int i = 0; i < 4; ++i)
+        units[static_cast<size_t>(i)] = MakeButton(kSpawn[i][0], d, bottom, {-330.0f + 220.0f * static_cast<float>(i), 25}, button, kSpawn[i][1]);
+    engine::Image* towerFill = nullptr;
+    engine::Button* tower = MeterButton("ButtonPressShootTower", d, bottomLeft, {25, 25}, button, "HUD/ballista", &towerFill);
+    std::array<engine::Image*, 2> catFill{};
+    std::array<engine::Button*, 2> cats{};
+    for (int i = 0; i < 2; ++i)
+        cats[static_cast<size_t>(i)] = MeterButton("ButtonPressShootCatapult_" + std::to_string(i), d, bottomLeft,
+                                                   {25, 150.0f + 125.0f * static_cast<float>(i)}, button, "HUD/catapult",
+                                                   &catFill[static_cast<size_t>(i)]);
+    static const char* kPowers[3] = {"HUD/war_cry", "HUD/boulder_rain", "HUD/arrow_rain"};
+    std::array<engine::Image*, 3> powerFill{}, attackFill{};
+    std::array<engine::Button*, 3> powers{}, attackPowers{};
+    for (int i = 0; i < 3; ++i)
+        powers[static_cast<size_t>(i)] = MeterButton("ButtonPressPower_" + std::to_string(i), d, bottomRight,
+                                                     {-25, 25.0f + 125.0f * static_cast<float>(i)}, button, kPowers[i],
+                                                     &powerFill[static_cast<size_t>(i)]);
+
+    // Running invasion: only the powers.
+    GameObject* attack = MakeCanvas("canvasAttack", root, kDisplayOrder);
+    for (int i = 0; i < 3; ++i)
+        attackPowers[static_cast<size_t>(i)] = MeterButton("ButtonPressPower_" + std::to_string(i), attack->transform(),
+                                                           bottomRight, {-25, 25.0f + 125.0f * static_cast<float>(i)}, button,
+                                                           kPowers[i], &attackFill[static_cast<size_t>(i)]);
+
+    // Preparations of an invasion and of a colony defence.
+    GameObject* invasion = MakeCanvas("canvasInvasion", root, kDisplayOrder);
+    engine::Button* startInvasion = MakeButton("ButtonPressStartInvasion", invasion->transform(), bottomRight, {-30, 30},
+                                               {320, 110}, "HUD/start_invasion", 32);
+    MakeButton("ButtonPressMap", invasion->transform(), bottomLeft, {30, 30}, {180, 90}, "HUD/map");
+    GameObject* colony = MakeCanvas("canvasDefendColony", root, kDisplayOrder);
+    engine::Button* startDefence = MakeButton("ButtonPressStartDefend", colony->transform(), bottomRight, {-30, 30},
+                                              {320, 110}, "HUD/start_defence", 32);
+    MakeButton("ButtonPressMap", colony->transform(), bottomLeft, {30, 30}, {180, 90}, "HUD/map");
+    GameObject* promotion = MakeCanvas("canvasPromotionUIController", root, kDisplayOrder);
+
+    if (!ui) return;
+    ui->canvasDefence = defence;
+    ui->canvasAttack = attack;
+    ui->canvasInvasion = invasion;
+    ui->canvasDefendColony = colony;
+    ui->canvasPromotionUIController = promotion;
+    ui->transformSpawnSoldiers = spawn;
+    ui->imageSpawnBackground = spawnBack;
+    ui->playerSpawnImage = spawnFill;
+    ui->playerSpawnText = spawnText;
+    for (size_t i = 0; i < 4; ++i) ui->buttonDefenceUnits[i] = units[i];
+    ui->buttonDefenceTower = tower;
+    ui->buttonTowerImage = towerFill;
+    for (size_t i = 0; i < 2; ++i) {
+        ui->buttonDefenceCatapult[i] = cats[i];
+        ui->buttonCatapultImage[i] = catFill[i];
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        ui->buttonDefencePowers[i] = powers[i];
+        ui->buttonDefencePowersImage[i] = powerFill[i];
+        ui->buttonAttackPowers[i] = attackPowers[i];
+        ui->buttonAttackPowersImage[i] = attackFill[i];
+    }
+    ui->transformButtonStartInvasion = startInvasion->gameObject();
+    ui->transformButtonStartDefence = startDefence->gameObject();
+    ui->spriteCardsMelee = {"CardMelee_0", "CardMelee_1", "CardMelee_2"};
+    ui->spriteCardsSpear = {"CardSpear_0", "CardSpear_1", "CardSpear_2"};
+    ui->spriteCardsRanged = {"CardRanged_0", "CardRanged_1", "CardRanged_2"};
+    ui->spriteCardsMounted = {"CardMounted_0", "CardMounted_1", "CardMounted_2"};
+}
+
+// The home screen between waves: the four purchases by the wall, the slot buttons of
+// the defences beside them, the windows along the bottom and the next wave at the right.
+void BuildUpgradeCanvases(Transform* root, UIController* ui) {
+    // At the starting view the wall stands in the middle of the screen, the city to its left.
+    const Vec2 left{0.5f, 0.5f}, bottomLeft{0, 0}, bottomRight{1, 0};
+    GameObject* upgrade = MakeCanvas("canvasUpgrade", root, kDisplayOrder);
+    Transform* u = upgrade->transform();
+    MakeButton("ButtonPressNextWave", u, bottomRight, {-30, 30}, {340, 120}, "HUD/next_wave", 34);
+    MakeButton("ButtonPressMap", u, bottomLeft, {30, 30}, {180, 90}, "HUD/map");
+    engine::Button* general = MakeButton("ButtonPressUpgradeGeneral", u, bottomLeft, {230, 30}, {200, 90}, "HUD/general");
+    engine::Button* units = MakeButton("ButtonPressUpgradeUnits", u, bottomLeft, {450, 30}, {180, 90}, "HUD/units");
+    MakeButton("ButtonPressStore_0", u, bottomLeft, {650, 30}, {180, 90}, "HUD/store");
+    MakeButton("ButtonPressInventory", u, bottomLeft, {850, 30}, {220, 90}, "HUD/inventory");
+    auto mark = [](const std::string& name, Transform* parent) {
+        engine::Image* m = Panel(name, parent, {1, 1}, {10, 10}, {40, 40}, {1.0f, 0.8f, 0.1f, 1});
+        Label(name + "Text", m->transform(), {0.5f, 0.5f}, {0, 0}, {40, 40}, 30, "", kLabel)->text = "!";
+        m->gameObject()->SetActive(false);
+        return m->gameObject();
+    };
+    GameObject* heroMark = mark("upgradeHeroExclamation", general->transform());
+    GameObject* unitsMark = mark("upgradeUnitsExclamation", units->transform());
+
+    static const char* kUpgrades[4] = {"HUD/wall", "HUD/wall_archers", "HUD/ballistae", "HUD/catapults"};
+    std::vector<engine::Ref<engine::Button>> buttons;
+    std::vector<engine::Ref<engine::Text>> levels, prices;
+    GameObject* towers = Rect("subCanvasTowers", u, left, {0, 0}, {0, 0})->gameObject();
+    GameObject* catapults = Rect("subCanvasCatapults", u, left, {0, 0}, {0, 0})->gameObject();
+    for (int i = 0; i < 4; ++i) {
+        Transform* parent = i == 2 ? towers->transform() : i == 3 ? catapults->transform() : u;
+        const float y = 250.0f - 130.0f * static_cast<float>(i);
+        engine::Button* b = MakeButton("ButtonPressUpgrade_" + std::to_string(i), parent, left, {-330, y}, {260, 115}, "");
+        Label("UpgradeTitle_" + std::to_string(i), b->transform(), {0.5f, 1}, {0, -4}, {250, 36}, 26, kUpgrades[i], kLabel);
+        engine::Text* lvl = Label("upgradeTextLvl_" + std::to_string(i), b->transform(), {0, 0.5f}, {8, -8}, {70, 36}, 24, "", kLabel);
+        engine::Text* price = Label("upgradeTextPrice_" + std::to_string(i), b->transform(), {1, 0}, {-8, 6}, {170, 40}, 28, "",
+                                    kLabel);
+        buttons.push_back(b);
+        levels.push_back(lvl);
+        prices.push_back(price);
+    }
+
+    // Slot buttons: one per built tower, catapult and hero, each opening its window.
+    GameObject* towerSlots = MakeCanvas("canvasUpgradeTower", root, kDisplayOrder + 1);
+    GameObject* catapultSlots = MakeCanvas("canvasUpgradeCatapult", root, kDisplayOrder + 1);
+    GameObject* heroSlots = MakeCanvas("canvasUpgradeHeroes", root, kDisplayOrder + 1);
+    GameObject* bank = MakeCanvas("canvasUpgradeBank", root, kDisplayOrder + 1);
+    MakeButton("ButtonPressUpgradeBank", bank->transform(), left, {-700, -250}, {160, 80}, "HUD/bank");
+    bank->SetActive(false);
+    std::array<engine::Button*, 6> towerButtons{};
+    std::array<engine::Button*, 2> catButtons{}, heroButtons{};
+    for (int i = 0; i < 6; ++i) {
+        GameObject* main = Rect("buttonTransformMainUpgradeTower_" + std::to_string(i), towerSlots->transform(), left,
+                                {-820.0f + 120.0f * static_cast<float>(i % 3), 250.0f - 80.0f * static_cast<float>(i / 3)}, {110, 70})
+                               ->gameObject();
+        towerButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeBallistaAmmo_" + std::to_string(i), main->transform(),
+                                                          {0.5f, 0.5f}, {0, 0}, {110, 70}, "HUD/ammo", 20);
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject* main = Rect("buttonTransformMainUpgradeCatapult_" + std::to_string(i), catapultSlots->transform(), left,
+                                {-820.0f + 120.0f * static_cast<float>(i), -140}, {110, 70})
+                               ->gameObject();
+        catButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeCatapultAmmo_" + std::to_string(i), main->transform(),
+                                                        {0.5f, 0.5f}, {0, 0}, {110, 70}, "HUD/ammo", 20);
+        GameObject* hero = Rect("buttonTransformMainUpgradeHeroe_" + std::to_string(i), heroSlots->transform(), left,
+                                {-820.0f + 120.0f * static_cast<float>(i), 60}, {110, 70})
+                               ->gameObject();
+        heroButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeHeroe_" + std::to_string(i), hero->transform(),
+                                                         {0.5f, 0.5f}, {0, 0}, {110, 70}, "HUD/hero", 20);
+    }
+
+    if (!ui) return;
+    ui->canvasUpgrade = upgrade;
+    ui->canvasUpgradeTower = towerSlots;
+    ui->canvasUpgradeCatapult = catapultSlots;
+    ui->canvasUpgradeHeroes = heroSlots;
+    ui->canvasUpgradeBank = bank;
+    ui->upgradeHeroExclamation = heroMark;
+    ui->upgradeUnitsExclamation = unitsMark;
+    ui->upgradeButtons = buttons;
+    ui->upgradeTextLvl = levels;
+    ui->upgradeTextPrice = prices;
+    ui->subCanvasTowers = towers;
+    ui->subCanvasCatapults = catapults;
+    for (size_t i = 0; i < 6; ++i) {
+        ui->buttonUpgradeTower[i] = towerButtons[i];
+        ui->buttonTransformUpgradeTower[i] = towerButtons[i]->gameObject();
+        ui->buttonTransformMainUpgradeTower[i] = towerButtons[i]->transform()->parent()->gameObject();
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        ui->buttonUpgradeCatapult[i] = catButtons[i];
+        ui->buttonTransformUpgradeCatapult[i] = catButtons[i]->gameObject();
+        ui->buttonTransformMainUpgradeCatapult[i] = catButtons[i]->transform()->parent()->gameObject();
+        ui->buttonUpgradeHeroe[i] = heroButtons[i];
+        ui->buttonTransformUpgradeHeroe[i] = heroButtons[i]->gameObject();
+        ui->buttonTransformMainUpgradeHeroe[i] = heroButtons[i]->transform()->parent()->gameObject();
+    }
+}
+
+GameObject* BuildDisplay(Transform* parent) {
+    // The display being created fills itself from this template.
+    UIController* ui = TarvelInjector::the().InjectInstance<UIController>();
+    UIWaveController* bar = ui ? ui->GetComponent<UIWaveController>() : nullptr;
+    if (!bar) bar = TarvelInjector::the().InjectInstance<UIWaveController>();
+
+    GameObject* root = GameObject::Create("CanvasBattleDisplay", parent);
+    GameObject* stats = MakeCanvas("canvasStats", root->transform(), kDisplayOrder + 2);
+    BuildTopBar(stats, ui, bar);
+    BuildUpgradeCanvases(root->transform(), ui);
+    BuildBattleCanvases(root->transform(), ui);
+    if (ui) ui->canvasStats = stats;
+
+    Wiring wiring = MakeWiring(ui);
+    for (engine::Button* b : root->GetComponentsInChildren<engine::Button>(true)) wiring.Bind(b);
+    return root;
+}
+
+// --- banners, icons, tavern ----------------------------------------------------------------
+
+engine::Image* Backdrop(Transform* parent) {
+    RectTransform* r = RectTransform::Create("imageBackgroundWindow", parent, {0, 0});
+    r->Stretch();
+    auto* image = r->gameObject()->AddComponent<engine::Image>();
+    image->color = {0, 0, 0, 0};
+    image->raycastTarget = false;
+    return image;
+}
+
+GameObject* BuildWin(Transform* parent) {
+    GameObject* root = MakeCanvas("CanvasWin", parent, kBannerOrder);
+    auto* win = root->AddComponent<MessageWin>();
+    win->imageBackgroundWindow = Backdrop(root->transform());
+    win->imageBackground = Panel("imageBackground", root->transform(), {0.5f, 0.5f}, {0, 40}, {760, 220}, {0.15f, 0.35f, 0.15f, 1});
+    win->textWin = Label("textWin", win->imageBackground->transform(), {0.5f, 0.5f}, {0, 0}, {740, 200}, 80, "HUD/victory");
+    auto sword = [&](const std::string& name, Vec2 at, float yaw) {
+        RectTransform* r = Rect(name, root->transform(), {0.5f, 0.5f}, at, {40, 300});
+        r->transform()->SetLocalEulerAngles({0, 0, yaw});
+        engine::Image* top = Panel(name + "Top", r->transform(), {0.5f, 1}, {0, 0}, {40, 220}, {0.85f, 0.85f, 0.9f, 1});
+        engine::Image* bottom = Panel(name + "Bottom", r->transform(), {0.5f, 0}, {0, 0}, {60, 80}, {0.55f, 0.35f, 0.15f, 1});
+        return std::tuple<RectTransform*, engine::Image*, engine::Image*>{r, top, bottom};
+    };
+    auto [a, aTop, aBottom] = sword("transformSwordA", {-420, 40}, 30.0f);
+    auto [b, bTop, bBottom] = sword("transformSwordB", {420, 40}, -30.0f);
+    win->transformSwordA = a;
+    win->transformSwordB = b;
+    win->imageSwordATop = aTop;
+    win->imageSwordABottom = aBottom;
+    win->imageSwordBTop = bTop;
+    win->imageSwordBBottom = bBottom;
+    return root;
+}
+
+GameObject* BuildLose(Transform* parent) {
+    GameObject* root = MakeCanvas("CanvasLose", parent, kBannerOrder);
+    auto* lose = root->AddComponent<MessageLose>();
+    lose->imageBackground = Panel("imageBackground", root->transform(), {0.5f, 0.5f}, {0, 40}, {760, 220}, {0.4f, 0.08f, 0.08f, 1});
+    lose->textDefeat = Label("textDefeat", lose->imageBackground->transform(), {0.5f, 0.5f}, {0, 0}, {740, 200}, 80, "HUD/defeat");
+    lose->imageSkull = Panel("imageSkull", root->transform(), {0.5f, 0.5f}, {-460, 40}, {120, 120}, {0.9f, 0.9f, 0.85f, 1});
+    lose->imageBow = Panel("imageBow", root->transform(), {0.5f, 0.5f}, {460, 40}, {80, 200}, {0.55f, 0.35f, 0.15f, 1});
+    return root;
+}
+
+void RegisterIcon(const std::string& suffix, const std::string& caption) {
+    const std::string path = std::string(UIWaveController::kIconsPath) + suffix;
+    engine::Resources::RegisterTemplate(path, [suffix, caption](Transform* parent) {
+        RectTransform* r = RectTransform::Create("WaveIcon_" + suffix, parent, {36, 36});
+        auto* image = r->gameObject()->AddComponent<engine::Image>();
+        image->sprite = "WaveIcon_" + suffix;
+        image->color = {0.85f, 0.8f, 0.65f, 1};
+        image->raycastTarget = false;
+        Label("Caption", r->transform(), {0.5f, 0.5f}, {0, 0}, {36, 36}, 16, "", kLabel)->text = caption;
+        return r->gameObject();
+    });
+}
+
+} // namespace
+
+void RegisterBattleDisplay() {
+    engine::Resources::RegisterTemplate(UIController::kDisplayTemplatePath, BuildDisplay);
+    engine::Resources::RegisterTemplate(UIController::kWinPath, BuildWin);
+    engine::Resources::RegisterTemplate(UIController::kLosePath, BuildLose);
+    static const char* kKinds[5][2] = {{"Ranged", "AR"}, {"Spear", "SP"}, {"Melee", "SW"}, {"Mounted", "CV"}, {"Siege", "RM"}};
+    for (const char* faction : {"", "Italian_", "Gaul_", "Iberian_", "Carthaginian_"})
+        for (const auto& kind : kKinds) RegisterIcon(std::string(faction) + kind[0], kind[1]);
+    RegisterIcon("Carthaginian_Elephant", "EL");
+    if (!engine::Resources::HasTemplate("Buildings/Tavern"))
+        engine::Resources::RegisterTemplate("Buildings/Tavern", [](Transform* parent) {
+            GameObject* root = GameObject::Create("Tavern", parent);
+            auto* sr = root->AddComponent<engine::SpriteRenderer>();
+            sr->sprite = "Tavern";
+            sr->size = {3.0f, 2.5f};
+            sr->color = {0.6f, 0.42f, 0.25f, 1};
+            sr->sortingOrder = 1;
+            GameObject::Create("Bartender", root->transform())->AddComponent<TavernBartenderController>();
+            return root;
+        });
+}
+
+} // namespace content

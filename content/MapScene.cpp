@@ -1,0 +1,530 @@
+#include "content/MapScene.h"
+
+#include <string>
+#include <vector>
+
+#include "battle/TimeController.h"
+#include "battle/TutorialController.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/RectMask2D.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/ScrollRect.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "framework/TarvelInjector.h"
+#include "framework/TranslationTextUI.h"
+#include "map/AnimationVictoryMap.h"
+#include "map/CityIcon.h"
+#include "map/LoadingAnimation.h"
+#include "map/MapController.h"
+#include "map/MapLayout.h"
+#include "map/Touch_Map.h"
+#include "map/UIDefendColonyMenu.h"
+#include "map/UIIncomeColonies.h"
+#include "map/UIMapController.h"
+#include "map/UISlotArmy.h"
+#include "map/UIUnitCard.h"
+#include "map/UIUnitCardMove.h"
+#include "map/UIWindowAttack.h"
+#include "map/UIWindowUpgradeColony.h"
+#include "map/WaveDravikan.h"
+#include "state/HeroUnitData.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vec2;
+
+constexpr int kDisplayOrder = 10;
+constexpr int kWindowOrder = 90;
+constexpr int kLoadingOrder = 200;
+
+GameObject* MakeCanvas(const std::string& name, Transform* parent, int order) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->AddComponent<engine::Canvas>()->sortingOrder = order;
+    RectTransform::Of(root);
+    return root;
+}
+
+engine::Image* MakeImage(const std::string& name, Transform* parent, Vec2 position, Vec2 size, const std::string& sprite,
+                         Color color = Color::white(), bool raycast = false) {
+    RectTransform* rect = RectTransform::Create(name, parent, size);
+    rect->SetAnchoredPosition(position);
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+engine::Image* MakeBackdrop(Transform* parent, Color color) {
+    RectTransform* rect = RectTransform::Create("Backdrop", parent, {0, 0});
+    rect->Stretch();
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+}
+
+engine::Text* MakeText(const std::string& name, Transform* parent, Vec2 position, Vec2 size, int fontSize,
+                       const std::string& text = "") {
+    RectTransform* rect = RectTransform::Create(name, parent, size);
+    rect->SetAnchoredPosition(position);
+    auto* t = rect->gameObject()->AddComponent<engine::Text>();
+    t->fontSize = fontSize;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->color = Color::white();
+    t->raycastTarget = false;
+    t->text = text;
+    return t;
+}
+
+engine::Text* MakeLabel(const std::string& name, Transform* parent, const std::string& key, Vec2 position, Vec2 size,
+                        int fontSize) {
+    engine::Text* t = MakeText(name, parent, position, size, fontSize);
+    t->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
+    return t;
+}
+
+// A button named after its handler's call.
+engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 position, Vec2 size,
+                           engine::Delegate<void()> onClick, const std::string& captionKey = "",
+                           const std::string& sprite = "ButtonWindow") {
+    engine::Image* image = MakeImage(name, parent, position, size, sprite, Color::white(), true);
+    auto* button = image->gameObject()->AddComponent<engine::Button>();
+    button->onClick.Add(std::move(onClick));
+    if (!captionKey.empty()) {
+        engine::Text* caption = MakeLabel(name + "Text", image->transform(), captionKey, {0, 0}, size, 22);
+        caption->gameObject()->GetComponent<RectTransform>()->Stretch();
+    }
+    return button;
+}
+
+RectTransform* Anchored(RectTransform* rect, Vec2 anchor) {
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->pivot = anchor;
+    return rect;
+}
+
+// --- the city icons ----------------------------------------------------------------------------
+
+std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
+    GameObject* root = GameObject::Create("Cities");
+    std::vector<engine::Ref<CityIcon>> icons;
+    for (size_t i = 0; i < layout.cities.size(); ++i) {
+        const MapCityRecord& record = layout.cities[i];
+        const bool home = i == 0;
+        GameObject* go = GameObject::Create("City_" + std::to_string(i), root->transform());
+        go->transform()->localPosition = {record.x, record.y, 0.0f};
+        const float scale = home ? 0.6f : CityIcon::kEnemyScale;
+        go->transform()->localScale = {scale, scale, scale};
+        auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = home ? "Sprites/Map/City_Home" : "Sprites/Map/City_Enemy";
+        sprite->size = {4.0f, 4.0f};
+        sprite->sortingOrder = 2;
+        auto* icon = go->AddComponent<CityIcon>();
+        // The home city takes no touches: it is neither attacked nor defended.
+        if (!home) {
+            auto* box = go->AddComponent<engine::BoxCollider>();
+            box->size = {2.0f, 3.0f, 3.0f};
+            icon->collider = box;
+        }
+        icon->renderer = sprite;
+        icon->cityFaction = MapLayout::FactionOf(record);
+        icon->cityStrength = record.strength;
+        for (int level = 0; level < 5; ++level)
+            icon->cityIcon[static_cast<size_t>(level)] = "Sprites/Map/Colony_" + std::to_string(level);
+        icon->cityIconDefenceColony = "Sprites/Map/Colony_Defence";
+        for (int s = 0; s < 4; ++s) icon->cityIconStars[static_cast<size_t>(s)] = "Sprites/Map/Stars_" + std::to_string(s);
+
+        GameObject* holder = GameObject::Create("transformPowerContainer", go->transform());
+        holder->transform()->localPosition = {0.0f, -2.4f, 0.0f};
+        icon->transformPowerContainer = holder;
+        GameObject* background = GameObject::Create("labelRenderer", holder->transform());
+        auto* bg = background->AddComponent<engine::SpriteRenderer>();
+        bg->sprite = "Sprites/Map/Label";
+        bg->size = {2.4f, 1.2f};
+        bg->sortingOrder = 3;
+        icon->labelRenderer = bg;
+        GameObject* labelCanvas = GameObject::Create("labelText", holder->transform());
+        auto* canvas = labelCanvas->AddComponent<engine::Canvas>();
+        canvas->renderMode = engine::RenderMode::WorldSpace;
+        canvas->sortingOrder = 4;
+        canvas->acceptsTouches = false;
+        RectTransform::Of(labelCanvas)->sizeDelta = {2.4f, 1.2f};
+        auto* label = labelCanvas->AddComponent<engine::Text>();
+        label->fontSize = 1;
+        label->alignment = engine::TextAnchor::MiddleCenter;
+        label->raycastTarget = false;
+        icon->labelText = label;
+        GameObject* stars = GameObject::Create("rendererStars", holder->transform());
+        auto* starsSprite = stars->AddComponent<engine::SpriteRenderer>();
+        starsSprite->size = {3.0f, 1.0f};
+        starsSprite->sortingOrder = 5;
+        icon->rendererStars = starsSprite;
+        GameObject* plus = GameObject::Create("objectPlus", go->transform());
+        plus->transform()->localPosition = {1.6f, 1.6f, 0.0f};
+        auto* plusSprite = plus->AddComponent<engine::SpriteRenderer>();
+        plusSprite->sprite = "Sprites/Map/Plus";
+        plusSprite->size = {1.0f, 1.0f};
+        plusSprite->sortingOrder = 6;
+        icon->objectPlus = plus;
+        icons.push_back(icon);
+    }
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (int link : layout.cities[i].links) icons[i]->citiesConnected.push_back(icons[static_cast<size_t>(link)]);
+    return icons;
+}
+
+// --- the display ---------------------------------------------------------------------------------
+
+void BuildDisplay(UIMapController* d, GameObject* root) {
+    Transform* t = root->transform();
+    RectTransform* top = Anchored(RectTransform::Create("TopBar", t, {1920, 120}), {0.5f, 1.0f});
+    MakeImage("moneyIcon", top->transform(), {-820, -60}, {60, 60}, "Sprites/UI/Gold");
+    d->textMoney = MakeText("textMoney", top->transform(), {-680, -60}, {220, 60}, 34);
+    engine::Image* gems = MakeImage("transformGems", top->transform(), {-480, -60}, {60, 60}, "Sprites/UI/Gem");
+    d->transformGems = gems->gameObject();
+    d->textGems = MakeText("textGems", top->transform(), {-360, -60}, {180, 60}, 34);
+    d->buttonMoreGems = MakeButton("ButtonPressStore_0", top->transform(), {-240, -60}, {60, 60},
+                                   [d] { d->ButtonPressStore(0); }, "", "Sprites/UI/Plus")->gameObject();
+    engine::Image* barBack = MakeImage("BarKovranBack", top->transform(), {300, -60}, {500, 40}, "", Color{0.1f, 0.1f, 0.1f, 0.8f});
+    engine::Image* bar = MakeImage("imageBarKovran", barBack->transform(), {0, 0}, {500, 40}, "", Color{0.85f, 0.65f, 0.2f, 1});
+    bar->type = engine::Image::Type::Filled;
+    bar->fillMethod = engine::Image::FillMethod::Horizontal;
+    d->imageBarKovran = bar;
+    d->textBarKovran = MakeText("textBarKovran", barBack->transform(), {0, 0}, {500, 40}, 24);
+
+    engine::Image* banner = MakeImage("transformBannerMode", t, {280, 0}, {420, 90}, "Sprites/Map/Banner_Attack");
+    Anchored(banner->rectTransform(), {1.0f, 0.75f});
+    d->transformBannerMode = banner->gameObject();
+    d->spriteBannerMode = {"Sprites/Map/Banner_Attack", "Sprites/Map/Banner_Defend"};
+    d->textBannerMode = MakeText("textBannerMode", banner->transform(), {0, 0}, {400, 80}, 34);
+
+    // The menu buttons, shown once the map's part of the tutorial is done.
+    RectTransform* menu = Anchored(RectTransform::Create("mapMenuButtons", t, {1920, 200}), {0.5f, 0.0f});
+    d->mapMenuButtons = menu->gameObject();
+    RectTransform* mainMenu = Anchored(RectTransform::Create("mainMenu", menu->transform(), {1920, 200}), {0.5f, 0.0f});
+    d->mainMenu = mainMenu->gameObject();
+    Transform* m = mainMenu->transform();
+    MakeButton("ButtonMainMenu", m, {-820, 100}, {180, 90}, engine::Bind(d, &UIMapController::ButtonMainMenu), "COMMON/back");
+    MakeButton("ButtonPressStore_2", m, {-600, 100}, {180, 90}, [d] { d->ButtonPressStore(2); }, "MAP/button_store");
+    MakeButton("ButtonPressInventory", m, {-380, 100}, {180, 90}, engine::Bind(d, &UIMapController::ButtonPressInventory),
+               "MAP/button_inventory");
+    engine::Button* defend = MakeButton("ButtonDefendColonyMode", m, {600, 100}, {260, 90},
+                                        engine::Bind(d, &UIMapController::ButtonDefendColonyMode), "MAP/button_defend_mode");
+    d->buttonDefendColony = defend->gameObject();
+    d->imageGlowDefendColony = MakeImage("imageGlowDefendColony", defend->transform(), {0, 0}, {280, 110}, "Sprites/UI/Glow");
+    d->buttonAttackColony = MakeButton("ButtonDefendColonyMode", m, {600, 100}, {260, 90},
+                                       engine::Bind(d, &UIMapController::ButtonDefendColonyMode), "MAP/button_attack_mode")
+                                ->gameObject();
+    engine::Button* egypt = MakeButton("ButtonGoToOtherRegion", m, {840, 100}, {200, 90},
+                                       engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), "MAP/button_go_egypt");
+    d->buttonGoToEgypt = egypt->gameObject();
+    d->imageGlowGoToRegion = MakeImage("imageGlowGoToRegion", egypt->transform(), {0, 0}, {220, 110}, "Sprites/UI/Glow");
+    d->buttonGoToDravik = MakeButton("ButtonGoToOtherRegion", m, {840, 100}, {200, 90},
+                                     engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), "MAP/button_go_home")
+                              ->gameObject();
+    d->IconUnlockEgypt = MakeImage("IconUnlockEgypt", m, {840, 170}, {50, 50}, "Sprites/UI/Lock")->gameObject();
+    engine::Button* hero = MakeButton("ButtonHeroNotification", m, {-160, 100}, {90, 90},
+                                      engine::Bind(d, &UIMapController::ButtonHeroNotification), "", "Sprites/UI/Hero");
+    d->heroNotificationButton = hero->gameObject();
+    d->heroNotificationText = MakeText("heroNotificationText", hero->transform(), {30, 30}, {40, 40}, 22);
+    engine::Button* merc = MakeButton("ButtonMercenaryNotification", m, {-40, 100}, {90, 90},
+                                      engine::Bind(d, &UIMapController::ButtonMercenaryNotification), "",
+                                      "Sprites/UI/Mercenary");
+    d->mercenaryNotificationButton = merc->gameObject();
+    d->mercenaryNotificationText = MakeText("mercenaryNotificationText", merc->transform(), {30, 30}, {40, 40}, 22);
+
+    // The fade of the mode switch; it takes no touches.
+    RectTransform* fade = RectTransform::Create("imageTransition", t, {0, 0});
+    fade->Stretch();
+    auto* fadeImage = fade->gameObject()->AddComponent<engine::Image>();
+    fadeImage->color = Color{0, 0, 0, 0};
+    fadeImage->raycastTarget = false;
+    d->imageTransition = fadeImage;
+}
+
+void BuildIncome(UIIncomeColonies* income, Transform* parent) {
+    RectTransform* box = Anchored(RectTransform::Create("IncomeColonies", parent, {260, 70}), {0.0f, 1.0f});
+    box->SetAnchoredPosition({20, -130});
+    income->textIncome = MakeText("textIncome", box->transform(), {0, 12}, {240, 40}, 28);
+    engine::Image* bar = MakeImage("imageIncome", box->transform(), {0, -22}, {240, 14}, "", Color{0.9f, 0.75f, 0.2f, 1});
+    bar->type = engine::Image::Type::Filled;
+    bar->fillMethod = engine::Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.0f;
+    income->imageIncome = bar;
+}
+
+// --- the invasion army window ----------------------------------------------------------------------
+
+void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
+    GameObject* window = MakeCanvas("WindowAttack", holder->transform(), kWindowOrder);
+    w->windowObject = window;
+    Transform* t = window->transform();
+    MakeBackdrop(t, Color{0, 0, 0, 0.7f});
+    RectTransform* frame = RectTransform::Create("windowTransform", t, {1700, 960});
+    frame->gameObject()->AddComponent<engine::Image>()->sprite = "WindowFrame";
+    Transform* f = frame->transform();
+    MakeLabel("Title", f, "MAP/title_army", {0, 430}, {900, 70}, 40);
+
+    // The slots: three legions of six, one row each.
+    for (int s = 0; s < UIWindowAttack::kSlots; ++s) {
+        const int legion = s / 6, column = s % 6;
+        const Vec2 at{-250.0f + static_cast<float>(column) * 150.0f, 280.0f - static_cast<float>(legion) * 190.0f};
+        const int slot = s;
+        engine::Button* button = MakeButton("ClickSlotRemove_" + std::to_string(s), f, at, {130, 160},
+                                            [w, slot] { w->ClickSlotRemove(slot); }, "", "Sprites/Map/Slot");
+        GameObject* slotObject = button->gameObject();
+        slotObject->tag = UISlotArmy::kTag;
+        auto* army = slotObject->AddComponent<UISlotArmy>();
+        army->slotIndex = s;
+        army->imageSoldier = MakeImage("imageSoldier", slotObject->transform(), {0, 15}, {110, 110}, "", Color{1, 1, 1, 0});
+        army->textCostSoldier = MakeText("textCostSoldier", slotObject->transform(), {0, -60}, {120, 36}, 22);
+        w->slotArmyArray[static_cast<size_t>(s)] = army;
+    }
+    for (int l = 0; l < 3; ++l)
+        MakeLabel("LegionLabel_" + std::to_string(l), f, "MAP/legion_" + std::to_string(l + 1),
+                  {-500.0f, 280.0f - static_cast<float>(l) * 190.0f}, {200, 60}, 26);
+
+    // The three lists and their tabs.
+    w->buttonUnitType[0] = MakeButton("ButtonUnitsHeroes", f, {-720, 380}, {150, 70},
+                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsHeroes), "MAP/tab_heroes");
+    w->buttonUnitType[1] = MakeButton("ButtonUnitsSoldiers", f, {-560, 380}, {150, 70},
+                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsSoldiers), "MAP/tab_soldiers");
+    w->buttonUnitType[2] = MakeButton("ButtonUnitsMercenaries", f, {-400, 380}, {150, 70},
+                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsMercenaries), "MAP/tab_mercenaries");
+    w->buttonUnitTypeSpriteOn = {"Sprites/Map/TabHeroesOn", "Sprites/Map/TabSoldiersOn", "Sprites/Map/TabMercenariesOn"};
+    w->buttonUnitTypeSpriteOff = {"Sprites/Map/TabHeroesOff", "Sprites/Map/TabSoldiersOff",
+                                  "Sprites/Map/TabMercenariesOff"};
+    engine::Image* scrollImage = MakeImage("soldierScroll", f, {-560, -60}, {460, 780}, "", Color{0, 0, 0, 0.3f}, true);
+    auto* scroll = scrollImage->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scrollImage->gameObject()->AddComponent<engine::RectMask2D>();
+    RectTransform* content = Anchored(RectTransform::Create("contentUnitsTransform", scrollImage->transform(), {440, 5}),
+                                      {0.5f, 1.0f});
+    scroll->content = content;
+    scroll->onValueChanged.Add([w](Vec2) { w->ScrollingList(); });
+    w->soldierScroll = scroll;
+    w->contentUnitsTransform = content;
+
+    MakeLabel("TotalCostLabel", f, "MAP/total_cost", {350, -370}, {300, 50}, 28);
+    w->textTotalCost = MakeText("textTotalCost", f, {600, -370}, {200, 50}, 30);
+    w->buttonAttack = MakeButton("ButtonStartAttack", f, {500, -440}, {300, 80},
+                                 engine::Bind(w, &UIWindowAttack::ButtonStartAttack), "MAP/button_attack");
+    MakeButton("CloseWindow", f, {800, 430}, {80, 80}, engine::Bind(w, &UIWindowAttack::CloseWindow), "", "Sprites/UI/Close");
+
+    for (const char* kind : {"Melee", "Spear", "Ranged", "Mounted", "Siege"}) {
+        std::vector<std::string> sprites;
+        for (int level = 0; level < 10; ++level)
+            sprites.push_back(std::string("Sprites/Units/Dravikan_") + kind + "_" + std::to_string(level));
+        if (std::string(kind) == "Melee") w->spriteUnitsSoldierMeleeArray = sprites;
+        if (std::string(kind) == "Spear") w->spriteUnitsSoldierSpearArray = sprites;
+        if (std::string(kind) == "Ranged") w->spriteUnitsSoldierRangedArray = sprites;
+        if (std::string(kind) == "Mounted") w->spriteUnitsSoldierMountedArray = sprites;
+        if (std::string(kind) == "Siege") w->spriteUnitsSoldierSiegeArray = sprites;
+    }
+    for (int k = 0; k < 7; ++k) w->spriteUnitsHeroArray.push_back("Sprites/Units/Hero_" + std::to_string(k));
+    for (int k = 0; k < 9; ++k) w->spriteUnitsMercenaryArray.push_back("Sprites/Units/Mercenary_" + std::to_string(k));
+    w->configHeroesData = ConfigHeroesData::Load();
+    window->SetActive(false);
+}
+
+// --- the colony upgrade window ---------------------------------------------------------------------
+
+void BuildUpgradeColonyWindow(UIWindowUpgradeColony* w, GameObject* holder) {
+    GameObject* window = MakeCanvas("WindowUpgradeColony", holder->transform(), kWindowOrder);
+    w->windowObject = window;
+    Transform* t = window->transform();
+    MakeBackdrop(t, Color{0, 0, 0, 0.6f});
+    RectTransform* frame = RectTransform::Create("windowTransform", t, {900, 560});
+    frame->gameObject()->AddComponent<engine::Image>()->sprite = "WindowFrame";
+    Transform* f = frame->transform();
+    MakeLabel("Title", f, "MAP/title_colony", {0, 220}, {700, 70}, 38);
+    w->imageCityOld = MakeImage("imageCityOld", f, {-220, 60}, {160, 160}, "");
+    w->imageCityNew = MakeImage("imageCityNew", f, {220, 60}, {160, 160}, "");
+    w->textLevelOld = MakeText("textLevelOld", f, {-220, -50}, {300, 50}, 28);
+    w->textLevelNew = MakeText("textLevelNew", f, {220, -50}, {300, 50}, 28);
+    w->textIncomeOld = MakeText("textIncomeOld", f, {-220, -100}, {300, 50}, 28);
+    w->textIncomeNew = MakeText("textIncomeNew", f, {220, -100}, {300, 50}, 28);
+    w->buttonUpgrade = MakeButton("ButtonUpgradeCity", f, {0, -200}, {300, 80},
+                                  engine::Bind(w, &UIWindowUpgradeColony::ButtonUpgradeCity), "NORMAL/upgrade");
+    w->textCost = MakeText("textCost", w->buttonUpgrade->transform(), {0, -60}, {280, 40}, 26);
+    MakeButton("CloseWindow", f, {400, 230}, {80, 80}, engine::Bind(w, &UIWindowUpgradeColony::CloseWindow), "",
+               "Sprites/UI/Close");
+    for (int level = 0; level < 5; ++level)
+        w->spriteCity[static_cast<size_t>(level)] = "Sprites/Map/Colony_" + std::to_string(level);
+    window->SetActive(false);
+}
+
+// --- templates -------------------------------------------------------------------------------------
+
+GameObject* BuildCard(Transform* parent) {
+    RectTransform* rect = Anchored(RectTransform::Create("Unit_item", parent, {420, 110}), {0.5f, 1.0f});
+    auto* back = rect->gameObject()->AddComponent<engine::Image>();
+    back->sprite = "Sprites/Map/Card";
+    auto* card = rect->gameObject()->AddComponent<UIUnitCard>();
+    card->clickImage = back;
+    card->imageCard = MakeImage("imageCard", rect->transform(), {-150, 0}, {90, 90}, "");
+    card->textTitleCard = MakeText("textTitleCard", rect->transform(), {40, 18}, {260, 40}, 24);
+    card->textCostCard = MakeText("textCostCard", rect->transform(), {40, -24}, {260, 36}, 22);
+    return rect->gameObject();
+}
+
+GameObject* BuildCardMove(Transform* parent) {
+    RectTransform* rect = RectTransform::Create("Unit_Item_Move", parent, {110, 110});
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    rect->gameObject()->AddComponent<UIUnitCardMove>()->imageUnit = image;
+    return rect->gameObject();
+}
+
+GameObject* BuildDefendDialog(Transform* parent, bool done) {
+    GameObject* root = MakeCanvas(done ? "DefendColonyDone" : "DefendColony", parent, kWindowOrder);
+    auto* menu = root->AddComponent<UIDefendColonyMenu>();
+    menu->isConquered = done;
+    Transform* t = root->transform();
+    MakeBackdrop(t, Color{0, 0, 0, 0.6f});
+    RectTransform* frame = RectTransform::Create("windowTransform", t, {820, 540});
+    frame->gameObject()->AddComponent<engine::Image>()->sprite = "WindowFrame";
+    Transform* f = frame->transform();
+    MakeLabel("Title", f, done ? "DEFEND/title_done" : "DEFEND/title", {0, 210}, {700, 70}, 38);
+    for (int i = 0; i < 5; ++i) menu->spriteFaction[static_cast<size_t>(i)] = "Sprites/Map/Faction_" + std::to_string(i + 1);
+    for (int s = 0; s < 4; ++s) menu->spriteStar[static_cast<size_t>(s)] = "Sprites/Map/Stars_" + std::to_string(s);
+    if (done) {
+        MakeLabel("textDone", f, "DEFEND/defended", {0, 40}, {700, 120}, 30);
+        menu->imageStars = MakeImage("imageStars", f, {0, -70}, {240, 80}, "Sprites/Map/Stars_3");
+    } else {
+        menu->imageFaction = MakeImage("imageFaction", f, {-220, 60}, {140, 140}, "");
+        menu->imageStars = MakeImage("imageStars", f, {140, 90}, {240, 80}, "");
+        MakeLabel("RewardLabel", f, "DEFEND/reward", {60, 10}, {200, 44}, 26);
+        menu->textReward = MakeText("textReward", f, {220, 10}, {120, 44}, 28);
+        menu->textDifficulty = MakeText("textDifficulty", f, {140, -60}, {360, 50}, 28);
+        MakeButton("ButtonDefend", f, {-150, -190}, {260, 80}, engine::Bind(menu, &UIDefendColonyMenu::ButtonDefend),
+                   "DEFEND/button_defend");
+    }
+    MakeButton("ButtonClose", f, {done ? 0.0f : 150.0f, -190}, {260, 80}, engine::Bind(menu, &UIDefendColonyMenu::ButtonClose),
+               "COMMON/close");
+    return root;
+}
+
+GameObject* BuildLoadingScreen(Transform* parent) {
+    GameObject* root = MakeCanvas("CanvasLoadingInvasion", parent, kLoadingOrder);
+    auto* loading = root->AddComponent<LoadingAnimation>();
+    Transform* t = root->transform();
+    RectTransform* bg = RectTransform::Create("imageBackground", t, {0, 0});
+    bg->Stretch();
+    auto* image = bg->gameObject()->AddComponent<engine::Image>();
+    loading->imageBackground = image;
+    loading->initialColorBackground = Color{0.3f, 0.3f, 0.3f, 0.0f};
+    loading->finalColorBackground = Color{1, 1, 1, 1};
+    engine::Text* title = MakeLabel("transformTitle", t, "MAP/loading_title", {0, 380}, {1200, 90}, 56);
+    loading->transformTitle = title->rectTransform();
+    engine::Text* text = MakeLabel("transformTextLoading", t, "MAP/loading", {0, -420}, {800, 60}, 34);
+    loading->transformTextLoading = text->rectTransform();
+    loading->tipTitle = MakeText("tipTitle", t, {0, 120}, {1400, 70}, 40);
+    loading->tipText = MakeText("tipText", t, {0, 0}, {1400, 160}, 30);
+    return root;
+}
+
+GameObject* BuildCrystal(Transform* parent) {
+    GameObject* root = MakeCanvas("CanvasVictoryCrystals", parent, kLoadingOrder - 10);
+    engine::Image* crystal = MakeImage("transformCrystal", root->transform(), {0, 0}, {80, 80}, "Sprites/UI/Gem");
+    root->AddComponent<AnimationVictoryMap>()->transformCrystal = crystal->rectTransform();
+    return root;
+}
+
+void RegisterTemplate(const std::string& path, engine::TemplateBuilder builder) {
+    if (!engine::Resources::HasTemplate(path)) engine::Resources::RegisterTemplate(path, std::move(builder));
+}
+
+// --- the scene ------------------------------------------------------------------------------------
+
+void BuildMapScene() {
+    auto layout = MapLayout::Load();
+    if (!layout) {
+        engine::Log::Error("MapScene: the map cannot be built without its layout");
+        return;
+    }
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = engine::Camera::kMainCameraTag;
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = layout->initialSize;
+    auto* touch = cameraObject->AddComponent<Touch_Map>();
+    touch->myCamera = camera;
+    touch->moveSpeedMin = layout->moveSpeedMin;
+    touch->moveSpeedMax = layout->moveSpeedMax;
+    touch->zoomSpeed = layout->zoomSpeed;
+    touch->zoomMin = layout->zoomMin;
+    touch->zoomMax = layout->zoomMax;
+    auto triple = [](const std::vector<float>& v, engine::Vec3 fallback) {
+        return v.size() >= 3 ? engine::Vec3{v[0], v[1], v[2]} : fallback;
+    };
+    touch->dravikReferencePosition = triple(layout->dravikReferencePosition, touch->dravikReferencePosition);
+    touch->egyptReferencePosition = triple(layout->egyptReferencePosition, touch->egyptReferencePosition);
+    touch->regionTransitionTime = layout->regionTransitionTime;
+    touch->easingType = layout->easingType;
+
+    GameObject::Create("TimeController")->AddComponent<TimeController>();
+
+    // The army's hand-over outlives the map: one persistent object for the run.
+    if (!TarvelInjector::the().InjectInstance<WaveDravikan>()) {
+        GameObject* army = GameObject::Create("WaveDravikan");
+        engine::DontDestroyOnLoad(army);
+        army->AddComponent<WaveDravikan>();
+    }
+
+    std::vector<engine::Ref<CityIcon>> icons = BuildCities(*layout);
+
+    // The windows first, so the display finds them registered when it starts.
+    GameObject* attackHolder = GameObject::Create("UIWindowAttack");
+    auto* attack = attackHolder->AddComponent<UIWindowAttack>();
+    BuildAttackWindow(attack, attackHolder);
+    GameObject* upgradeHolder = GameObject::Create("UIWindowUpgradeColony");
+    auto* upgrade = upgradeHolder->AddComponent<UIWindowUpgradeColony>();
+    BuildUpgradeColonyWindow(upgrade, upgradeHolder);
+
+    GameObject* driver = MakeCanvas("MapController", nullptr, kDisplayOrder);
+    driver->AddComponent<TutorialController>();
+    auto* display = driver->AddComponent<UIMapController>();
+    display->touchMap = touch;
+    BuildDisplay(display, driver);
+    auto* map = driver->AddComponent<MapController>();
+    map->citiesArray = icons;
+    auto* income = driver->AddComponent<UIIncomeColonies>();
+    income->isMapScene = true;
+    income->uiWindowAttack = attack;
+    income->uiWindowUpgradeColony = upgrade;
+    BuildIncome(income, driver->transform());
+    upgrade->uiIncomeColonies = income;
+    touch->transitionFXImage = MakeImage("transitionFXImage", driver->transform(), {0, 0}, {0, 0}, "", Color{0, 0, 0, 0});
+    touch->transitionFXImage->rectTransform()->Stretch();
+    touch->transitionFXImage->gameObject()->SetActive(false);
+}
+
+} // namespace
+
+void RegisterMapScene() {
+    RegisterTemplate(UIWindowAttack::kCardTemplate, BuildCard);
+    RegisterTemplate(UIWindowAttack::kCardMoveTemplate, BuildCardMove);
+    RegisterTemplate("UI/DefendColony", [](Transform* parent) { return BuildDefendDialog(parent, false); });
+    RegisterTemplate("UI/DefendColonyDone", [](Transform* parent) { return BuildDefendDialog(parent, true); });
+    RegisterTemplate(UIWindowAttack::kLoadingTemplate, BuildLoadingScreen);
+    RegisterTemplate("Canvas/CanvasVictoryCrystals", BuildCrystal);
+    engine::SceneManager::Register("MapScene", [] { BuildMapScene(); });
+}
+
+} // namespace content

@@ -1,0 +1,370 @@
+// What a player's machine can hand the game at start: a broken or foreign
+// store, a data folder it cannot write, a settings file it cannot use, a
+// content file gone missing. Each row runs the real game (the executable, or
+// the in-process game in a child for the content rows) and expects either a
+// clear message and exit 2, or a start that reaches the main scene with
+// defaults - and in every case the saved bytes are still somewhere on disk.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/HeadlessFrontEnd.h"
+#include "app/StartScene.h"
+#include "content/Content.h"
+#include "engine/DataFiles.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "state/PlayerSaveController.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Executable() {
+    auto self = fs::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "orvanthe").string();
+}
+
+// Consent, the loader, then a line that fails on purpose so the report shows the screen.
+constexpr const char* kToMainScene = "frames 240\ntap ButtonAccept\nframes 2400\ntap __screen_probe__\n";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+void Sql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::string IntegrityOf(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        else
+            result = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// A store as an earlier session left it: the tutorial done (before that a
+// start begins the save anew), progress, and enough other rows to spread
+// over several pages.
+void WriteSavedStore(const std::string& file) {
+    engine::KeyValueStore store(file);
+    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
+    store.SetInt("playerWave", 7);
+    store.SetFloat("playerMoney", 1234.5f);
+    for (int i = 0; i < 400; ++i) store.SetString("filler_" + std::to_string(i), std::string(40, 'a' + i % 26));
+    ASSERT_TRUE(store.Save());
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+class BadInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        data = dir.File("data");
+        store = data + "/prefs.sqlite3";
+    }
+
+    Outcome Run(const std::string& dataDir, const std::string& script = kToMainScene) {
+        const std::string scriptFile = dir.Write("script.txt", script);
+        const std::string log = dir.File("output.txt");
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
+                          " " + Executable() + " --headless --seed 5 --data-dir '" + dataDir + "' --script " +
+                          scriptFile + " >" + log + " 2>&1 </dev/null";
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
+    }
+
+    static bool ReachedMainScene(const Outcome& o) { return Contains(o.output, "scene 'MainScene'"); }
+
+    // After a start on a broken store: the game played on a fresh store and kept the old bytes aside.
+    void ExpectFreshStoreAndOldBytesKept(const Outcome& o, const std::string& oldBytes) {
+        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(Contains(o.output, "prefs.sqlite3")) << "the message names the file:\n" << o.output;
+        ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.output;
+        EXPECT_EQ(ReadAll(store + ".corrupt-1"), oldBytes);
+        EXPECT_EQ(IntegrityOf(store), "ok");
+        engine::KeyValueStore fresh(store);
+        EXPECT_TRUE(fresh.IsOpen());
+        EXPECT_EQ(fresh.GetInt("tarvelEnginePrivacyAccept", 0), 1) << "this session's consent was saved";
+    }
+
+    test::TempDir dir{"orvanthe-badinput"};
+    std::string data, store;
+};
+
+// --- the store ------------------------------------------------------------------
+
+TEST_F(BadInputTest, BrokenOrForeignStoreFilesAreKeptAsideAndTheGameStartsFresh) {
+    struct Row {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Row> rows = {
+        {"a text file", [](const std::string& f) { WriteAll(f, "these are my notes, not a database\n"); }},
+        {"an image", [](const std::string& f) { WriteAll(f, std::string("\x89PNG\r\n\x1a\n", 8) + std::string(3000, '\x11')); }},
+        {"a store cut to half its length", [](const std::string& f) {
+             WriteSavedStore(f);
+             fs::resize_file(f, fs::file_size(f) / 2);
+         }},
+        {"a store cut inside its header", [](const std::string& f) {
+             WriteSavedStore(f);
+             fs::resize_file(f, 60);
+         }},
+        {"a store with its pages overwritten", [](const std::string& f) {
+             WriteSavedStore(f);
+             std::string bytes = ReadAll(f);
+             for (size_t i = 4096 + 16; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
+             WriteAll(f, bytes);
+         }},
+        {"another program's prefs table", [](const std::string& f) {
+             Sql(f, "CREATE TABLE prefs(id INTEGER PRIMARY KEY, setting TEXT); INSERT INTO prefs(setting) VALUES('dark');");
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        row.make(store);
+        const std::string before = ReadAll(store);
+        const Outcome o = Run(data);
+        ExpectFreshStoreAndOldBytesKept(o, before);
+    }
+}
+
+TEST_F(BadInputTest, AnEmptyStoreFileIsAFreshStore) {
+    fs::create_directories(data);
+    WriteAll(store, "");
+    const Outcome o = Run(data);
+    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_EQ(IntegrityOf(store), "ok");
+    EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1);
+}
+
+TEST_F(BadInputTest, AnotherProgramsDatabaseKeepsItsTablesAndGainsTheStore) {
+    fs::create_directories(data);
+    Sql(store, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('keep me');");
+    const Outcome o = Run(data);
+    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_EQ(IntegrityOf(store), "ok");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT body FROM notes", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "keep me");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1);
+}
+
+// Rows an outside tool wrote with the wrong kind or type: reported by key and
+// read as absent; the good rows next to them load.
+TEST_F(BadInputTest, StoredValuesOfTheWrongTypeAreReportedAndTheRestLoads) {
+    fs::create_directories(data);
+    WriteSavedStore(store);
+    Sql(store, "INSERT OR REPLACE INTO prefs VALUES('tarvelEnginePrivacyAccept', 'int', 'yes');"
+               "INSERT OR REPLACE INTO prefs VALUES('selectedLanguage', 'colour', 'en');"
+               "INSERT OR REPLACE INTO prefs VALUES('playerLevel', 'int', 99999999999);");
+    const Outcome o = Run(data);
+    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    for (const char* key : {"tarvelEnginePrivacyAccept", "selectedLanguage", "playerLevel"})
+        EXPECT_TRUE(Contains(o.output, std::string("\"") + key + "\"")) << key << " is named:\n" << o.output;
+    engine::KeyValueStore after(store);
+    EXPECT_EQ(after.GetInt("playerWave", 0), 7) << "the good rows were kept";
+    EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
+    EXPECT_EQ(after.GetString("filler_3"), std::string(40, 'd'));
+}
+
+// An unreadable gold row reads as "no gold stored", which the save model takes
+// for a new player and puts the wave back to 1. The wave should survive a
+// broken neighbour. Enabled once the load tells a broken row from a missing one.
+TEST_F(BadInputTest, DISABLED_AnUnreadableGoldRowKeepsTheWave) {
+    fs::create_directories(data);
+    WriteSavedStore(store);
+    Sql(store, "INSERT OR REPLACE INTO prefs VALUES('playerMoney', 'float', x'00ff');");
+    const Outcome o = Run(data);
+    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_TRUE(Contains(o.output, "\"playerMoney\"")) << o.output;
+    EXPECT_EQ(engine::KeyValueStore(store).GetInt("playerWave", 0), 7);
+}
+
+// --- the data folder ---------------------------------------------------------------
+
+TEST_F(BadInputTest, ADataFolderThatCannotBeUsedIsRefusedWithItsReason) {
+    struct Row {
+        const char* what;
+        std::string folder;
+        const char* says;
+    };
+    const std::string file = dir.Write("not-a-folder", "x");
+    std::vector<Row> rows = {
+        {"a regular file where the folder should be", file, "cannot use the data folder"},
+        {"a folder inside a regular file", file + "/data", "cannot use the data folder"},
+        // A folder nobody can create files in, root included.
+        {"a folder of the process table", "/proc/self", "cannot write to the data folder"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Outcome o = Run(row.folder);
+        EXPECT_EQ(o.exitCode, 2) << o.output;
+        EXPECT_TRUE(Contains(o.output, row.says)) << o.output;
+        EXPECT_TRUE(Contains(o.output, row.folder)) << o.output;
+    }
+    EXPECT_EQ(ReadAll(file), "x");
+}
+
+TEST_F(BadInputTest, AReadOnlyDataFolderIsRefusedAndItsSaveLeftAsItIs) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which writes through folder permissions; the process-table row of "
+                        "ADataFolderThatCannotBeUsedIsRefusedWithItsReason covers an unwritable folder";
+    fs::create_directories(data);
+    WriteSavedStore(store);
+    const std::string before = ReadAll(store);
+    ASSERT_EQ(chmod(data.c_str(), 0555), 0);
+    const Outcome o = Run(data);
+    chmod(data.c_str(), 0755);
+    EXPECT_EQ(o.exitCode, 2) << o.output;
+    EXPECT_TRUE(Contains(o.output, "cannot write to the data folder")) << o.output;
+    EXPECT_EQ(ReadAll(store), before);
+}
+
+// --- settings ----------------------------------------------------------------------
+
+TEST_F(BadInputTest, AnUnusableSettingsFileGivesTheDefaults) {
+    struct Row {
+        const char* what;
+        const char* text;
+        bool reported;   // a message names the file
+    };
+    const std::vector<Row> rows = {
+        {"an array", "[1, 2, 3]", true},
+        {"cut short", "{\"remoteConfig\": {\"file\": ", true},
+        {"not text", "\x01\x02\xff\xfe", true},
+        {"values of the wrong types",
+         R"({"remoteConfig": {"file": 5, "url": ["x"], "timeoutSeconds": "soon"},
+             "ads": {"network": {"fillRate": "all", "loadDelaySeconds": null, "seed": {}}},
+             "device": "phone", "network": {"probeHost": 12, "probePort": "https"},
+             "consent": {"canRequestAds": "yes", "privacyOptionsRequired": 1},
+             "notifications": {"permission": false}, "gameServices": {"signedIn": "no"}})",
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(data);
+        dir.Write("data/settings.json", row.text);
+        const Outcome o = Run(data);
+        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        if (row.reported) {
+            EXPECT_TRUE(Contains(o.output, "settings.json")) << o.output;
+        }
+        EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1) << o.output;
+        EXPECT_EQ(dir.Read("data/settings.json"), row.text) << "the file is the player's: left as it is";
+    }
+}
+
+// --- content -----------------------------------------------------------------------
+
+// The game in a child process (its statics are its own) on a copy of the
+// content folder with one file taken out.
+Outcome RunWithoutContentFile(const test::TempDir& dir, const std::string& missing) {
+    const std::string content = dir.File("content");
+    fs::remove_all(content);
+    fs::copy(engine::DataFiles::ContentDir(), content, fs::copy_options::recursive);
+    fs::remove(content + "/" + missing);
+    const std::string log = dir.File("content-output.txt");
+    const std::string script = dir.Write("content-script.txt", kToMainScene);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(out, 2);
+        engine::DataFiles::SetContentDir(content);
+        content::RegisterAll();
+        app::Options o;
+        o.dataDir = dir.File("content-data");
+        o.seed = 5;
+        o.headless = true;
+        o.script = script;
+        app::HeadlessFrontEnd frontEnd(1280, 720);
+        app::RunResult r = app::RunGame(o, frontEnd, app::StartScene());
+        std::fprintf(stderr, "%s\n", r.message.c_str());
+        std::fflush(nullptr);
+        _exit(r.exitCode);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(log)};
+}
+
+TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
+    struct Row {
+        const char* missing;
+        bool named;   // a message names the file
+    };
+    const std::vector<Row> rows = {
+        {"Scenarios/MainSceneLayout.json", true},  {"Data/RemoteConfigDefaults.json", true},
+        {"Heroes/ConfigHeroesData.json", true},    {"Languages/LanguagesAndroid.json", true},
+        // The texts fall back to their keys.
+        {"Localization/English.json", false},
+    };
+    for (const auto& [missing, named] : rows) {
+        SCOPED_TRACE(missing);
+        ASSERT_TRUE(fs::exists(engine::DataFiles::ContentDir() + "/" + missing)) << "the row's file moved";
+        fs::remove_all(dir.File("content-data"));
+        const Outcome o = RunWithoutContentFile(dir, missing);
+        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        const std::string stem = fs::path(missing).replace_extension().string();
+        if (named) {
+            EXPECT_TRUE(Contains(o.output, stem)) << "the message names " << stem << ":\n" << o.output;
+        }
+        EXPECT_EQ(engine::KeyValueStore(dir.File("content-data/prefs.sqlite3")).GetInt("tarvelEnginePrivacyAccept", 0), 1);
+    }
+}
+
+// Without the start-up order the loader stays at 0% with nothing on screen to
+// say why; it should start the managers it knows in a default order, or stop
+// with a message. Enabled once the loader does one of those.
+TEST_F(BadInputTest, DISABLED_AMissingStartUpOrderStillReachesTheMainScene) {
+    const Outcome o = RunWithoutContentFile(dir, "Data/StartupManagers.json");
+    EXPECT_TRUE(ReachedMainScene(o) || o.exitCode == 2) << o.output;
+}
+
+} // namespace

@@ -1,0 +1,381 @@
+// The orvanthe executable killed with SIGKILL in the middle of a scripted
+// session, thirty times over on one data folder: after every kill the store
+// opens, SQLite finds it whole, the stored wave is not below what was stored
+// before the kill, and the next start plays on from there.
+//
+// A kill lands at a chosen frame: the script holds a screenshot into a FIFO at
+// that frame, the child blocks writing it, and the test kills it there. The
+// session drives what the main scene offers at the time of the run (found by a
+// probe of the screen), so it keeps working while the display fills in.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/PlayerPrefs.h"
+#include "state/PlayerSaveController.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Executable() {
+    auto self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "orvanthe").string();
+}
+
+constexpr const char* kAcceptanceKey = "tarvelEnginePrivacyAccept";
+constexpr int kKills = 30;
+constexpr uint64_t kSeed = 1717;
+
+// Frames the start is given: the consent window shows at about 2 s, and the
+// loader's managers finish on worker threads, so the loader gets ample time.
+constexpr int kBeforeConsent = 240;
+constexpr int kLoader = 2400;
+// One wave cycle: started, defended with a cohort now and then, then time to end.
+constexpr int kSpawnEvery = 90;
+constexpr int kSpawnRounds = 10;
+constexpr int kWaveTail = 900;
+constexpr int kWaveCycles = 3;
+
+struct Point {
+    int x = 0, y = 0;
+};
+using Screen = std::map<std::string, Point>;
+
+struct ScreenProbe {
+    std::string scene;
+    Screen tappable;
+};
+
+// The "on screen:" part of a failed script's report.
+ScreenProbe ParseScreen(const std::string& output) {
+    ScreenProbe probe;
+    std::smatch m;
+    static const std::regex sceneLine(R"(scene '([^']*)')");
+    if (std::regex_search(output, m, sceneLine)) probe.scene = m[1];
+    static const std::regex tapLine(R"(tappable (\S+) \((-?\d+), (-?\d+)\))");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), tapLine); it != std::sregex_iterator(); ++it)
+        probe.tappable.emplace((*it)[1], Point{std::stoi((*it)[2]), std::stoi((*it)[3])});
+    return probe;
+}
+
+// A script as lines with the frames each takes, so a pause can go in at a frame.
+class Plan {
+public:
+    void Frames(int n) {
+        if (n > 0) lines_.push_back({"frames " + std::to_string(n), n});
+    }
+    void TapAt(Point p) { lines_.push_back({"tapat " + std::to_string(p.x) + " " + std::to_string(p.y), 2}); }
+    void TapIf(const Screen& screen, const std::string& name) {
+        if (auto it = screen.find(name); it != screen.end()) TapAt(it->second);
+    }
+    void Raw(const std::string& line) { lines_.push_back({line, 0}); }
+
+    int TotalFrames() const {
+        int n = 0;
+        for (const auto& l : lines_) n += l.frames;
+        return n;
+    }
+
+    // The script text, with `pauseLine` before the first frame after `frame` frames.
+    std::string Text(std::optional<int> frame = std::nullopt, const std::string& pauseLine = "") const {
+        std::ostringstream out;
+        int at = 0;
+        bool paused = !frame;
+        for (const auto& l : lines_) {
+            if (!paused && l.frames > 0 && at + l.frames > *frame) {
+                if (l.line.rfind("frames ", 0) == 0) {
+                    const int before = *frame - at;
+                    if (before > 0) out << "frames " << before << "\n";
+                    out << pauseLine << "\n";
+                    out << "frames " << l.frames - before << "\n";
+                    paused = true;
+                    at += l.frames;
+                    continue;
+                }
+                out << pauseLine << "\n";   // a tap is not split
+                paused = true;
+            }
+            out << l.line << "\n";
+            at += l.frames;
+        }
+        if (!paused) out << pauseLine << "\n";
+        return out.str();
+    }
+
+private:
+    struct Line {
+        std::string line;
+        int frames;
+    };
+    std::vector<Line> lines_;
+};
+
+struct StoreCheck {
+    bool opened = false;
+    std::string integrity;
+    std::optional<int> wave;
+    std::optional<int> accepted;
+};
+
+// The file as an outside tool reads it; read-only, so a live game is not disturbed.
+StoreCheck ReadStore(const std::string& file) {
+    StoreCheck c;
+    if (!std::filesystem::exists(file)) return c;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return c;
+    }
+    c.opened = true;
+    sqlite3_busy_timeout(db, 2000);
+    auto one = [&](const char* sql, auto&& take) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) take(st);
+        sqlite3_finalize(st);
+    };
+    one("PRAGMA integrity_check", [&](sqlite3_stmt* st) {
+        c.integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    });
+    one("SELECT value FROM prefs WHERE key = 'playerWave' AND kind = 'int'",
+        [&](sqlite3_stmt* st) { c.wave = sqlite3_column_int(st, 0); });
+    one("SELECT value FROM prefs WHERE key = 'tarvelEnginePrivacyAccept' AND kind = 'int'",
+        [&](sqlite3_stmt* st) { c.accepted = sqlite3_column_int(st, 0); });
+    sqlite3_close(db);
+    return c;
+}
+
+// A returning player: until the tutorial is done every start begins the save anew.
+void SeedReturningPlayer(const std::string& dataDir) {
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
+    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+    seed.Save();
+}
+
+class DurabilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        data = dir.File("data");
+        store = data + "/prefs.sqlite3";
+        fifo = dir.File("pause.png");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    }
+
+    // Starts the game on the data folder with a script; its output goes to `log`.
+    pid_t Spawn(const std::string& scriptText, const std::string& log) {
+        const std::string script = dir.Write("session.txt", scriptText);
+        std::vector<std::string> args = {Executable(), "--headless", "--seed", std::to_string(kSeed), "--data-dir",
+                                         data, "--script", script};
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_DATA_HOME=", "HOME="})
+                if (v.rfind(drop, 0) == 0) v.clear();
+            if (!v.empty()) env.push_back(v);
+        }
+        env.push_back("HOME=" + dir.Path());
+        pid_t pid = fork();
+        if (pid == 0) {
+            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int in = open("/dev/null", O_RDONLY);
+            if (out < 0 || in < 0) _exit(127);
+            dup2(out, 1);
+            dup2(out, 2);
+            dup2(in, 0);
+            std::vector<char*> argv, envp;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            for (auto& e : env) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Runs a script to its end; the exit code (-1 when killed by a signal).
+    int RunToEnd(const std::string& scriptText, const std::string& log) {
+        pid_t pid = Spawn(scriptText, log);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // What is on screen at the end of a script (the probe line fails on purpose).
+    ScreenProbe Probe(const Plan& plan) {
+        SeedReturningPlayer(data);
+        const std::string log = dir.File("probe.txt");
+        RunToEnd(plan.Text() + "tap __screen_probe__\n", log);
+        return ParseScreen(dir.Read("probe.txt"));
+    }
+
+    struct Kill {
+        bool reached = false;   // the child was held at the frame and killed there
+        int exitCode = 0;       // when it ended on its own first
+    };
+
+    // Runs the plan and kills the child at `frame`.
+    Kill RunAndKill(const Plan& plan, int frame, const std::string& log) {
+        // The read end is open before the child starts, so its write never waits
+        // for a reader; the pipe is made small so the child blocks in the write.
+        int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(fd, 0) << std::strerror(errno);
+        fcntl(fd, F_SETPIPE_SZ, 4096);
+        pid_t pid = Spawn(plan.Text(frame, "screenshot " + fifo), log);
+        Kill k;
+        int status = 0;
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                k.reached = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+                break;
+            }
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                k.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                break;
+            }
+        }
+        close(fd);
+        return k;
+    }
+
+    // The session every start runs: consent, loader, then wave cycles with
+    // cohorts sent, upgrades bought and a pause window opened (which saves).
+    Plan Session(const Screen& consent, const Screen& home, const Screen& battle, bool connectionDialog) {
+        Plan plan;
+        plan.Frames(kBeforeConsent);
+        // A start after the consent was stored shows the loader here: the tap lands on nothing.
+        plan.TapAt(consent.count("ButtonAccept") ? consent.at("ButtonAccept") : Point{807, 513});
+        plan.Frames(kLoader);
+        if (connectionDialog) plan.TapAt(home.count("ButtonClose") ? home.at("ButtonClose") : Point{640, 400});
+        plan.Frames(30);
+        for (int cycle = 0; cycle < kWaveCycles; ++cycle) {
+            plan.TapIf(home, "ButtonPressNextWave");
+            for (int i = 0; i < kSpawnRounds; ++i) {
+                plan.Frames(kSpawnEvery);
+                plan.TapIf(battle, "ButtonPressSpawnDefenceMeelee");
+                plan.TapIf(battle, "ButtonPressSpawnDefenceArrow");
+                plan.TapIf(battle, "ButtonPressSpawnDefenceSpear");
+            }
+            plan.Frames(kWaveTail);
+            // Purchases with the gold won.
+            for (int i = 0; i < 4; ++i) plan.TapIf(home, "ButtonPressUpgrade_" + std::to_string(i));
+            plan.Frames(15);
+        }
+        return plan;
+    }
+
+    test::TempDir dir{"orvanthe-durability"};
+    std::string data, store, fifo;
+};
+
+TEST_F(DurabilityTest, KilledThirtyTimesTheStoreStaysWholeAndTheWaveNeverGoesBack) {
+    // Find what the screens offer in this build, on a scratch folder.
+    const std::string realData = data;
+    data = dir.File("probe-data");
+    Plan toConsent;
+    toConsent.Frames(kBeforeConsent);
+    const ScreenProbe consent = Probe(toConsent);
+    Plan toHome = toConsent;
+    toHome.TapAt(consent.tappable.count("ButtonAccept") ? consent.tappable.at("ButtonAccept") : Point{807, 513});
+    toHome.Frames(kLoader);
+    ScreenProbe home = Probe(toHome);
+    // Offline, the home screen opens under a "connection required" notice.
+    const bool connectionDialog = home.tappable.count("ButtonClose") > 0;
+    if (connectionDialog) {
+        const Point close = home.tappable.at("ButtonClose");
+        toHome.TapAt(close);
+        toHome.Frames(30);
+        home = Probe(toHome);
+        home.tappable["ButtonClose"] = close;
+    }
+    ASSERT_EQ(home.scene, "MainScene") << dir.Read("probe.txt");
+    ScreenProbe battle;
+    if (home.tappable.count("ButtonPressNextWave")) {
+        Plan toBattle = toHome;
+        toBattle.TapAt(home.tappable.at("ButtonPressNextWave"));
+        toBattle.Frames(kSpawnEvery);
+        battle = Probe(toBattle);
+    } else {
+        std::cout << "[ note ] the main scene has no ButtonPressNextWave yet: the session runs the start and the "
+                     "home screen only\n";
+    }
+    data = realData;
+    SeedReturningPlayer(data);
+
+    const Plan plan = Session(consent.tappable, home.tappable, battle.tappable, connectionDialog);
+    const int total = plan.TotalFrames();
+    std::mt19937 rng(kSeed);
+    std::uniform_int_distribution<int> frameOf(1, total - 1);
+
+    int checkpoint = 0;   // the highest wave the store held before any kill so far
+    int reached = 0;
+    for (int k = 0; k < kKills; ++k) {
+        const int frame = frameOf(rng);
+        const std::string log = dir.File("run-" + std::to_string(k) + ".txt");
+        const Kill kill = RunAndKill(plan, frame, log);
+        SCOPED_TRACE("kill " + std::to_string(k) + " at frame " + std::to_string(frame));
+        ASSERT_TRUE(kill.reached || kill.exitCode == 0) << "the run ended with " << kill.exitCode << ":\n"
+                                                        << dir.Read("run-" + std::to_string(k) + ".txt");
+        if (kill.reached) ++reached;
+
+        // Read as an outside tool would, then opened by the game's own store.
+        const StoreCheck after = ReadStore(store);
+        if (!std::filesystem::exists(store)) continue;   // killed before the store was first written
+        ASSERT_TRUE(after.opened);
+        EXPECT_EQ(after.integrity, "ok");
+        if (after.wave) {
+            EXPECT_GE(*after.wave, checkpoint);
+            checkpoint = std::max(checkpoint, *after.wave);
+        } else {
+            EXPECT_EQ(checkpoint, 0) << "playerWave was stored before and is gone";
+        }
+        engine::KeyValueStore reopened(store);
+        EXPECT_TRUE(reopened.IsOpen());
+        if (after.wave) {
+            EXPECT_EQ(reopened.GetInt("playerWave", -1), *after.wave);
+        }
+    }
+    EXPECT_GE(reached, kKills * 9 / 10) << "most kills land while the child is held at its frame";
+
+    // The next start plays on: a whole session from the saved state, to the home screen.
+    const std::string finalLog = dir.File("final.txt");
+    RunToEnd(plan.Text() + "tap __screen_probe__\n", finalLog);
+    const std::string output = dir.Read("final.txt");
+    const ScreenProbe end = ParseScreen(output);
+    EXPECT_EQ(end.scene, "MainScene") << output;
+    const StoreCheck last = ReadStore(store);
+    EXPECT_EQ(last.integrity, "ok");
+    ASSERT_TRUE(last.wave || checkpoint == 0) << output;
+    if (last.wave) {
+        EXPECT_GE(*last.wave, checkpoint);
+    }
+    EXPECT_EQ(last.accepted.value_or(0), 1);
+    std::cout << "[ note ] " << reached << " kills held at their frame; stored wave " << last.wave.value_or(0)
+              << " at the end (highest before a kill " << checkpoint << ")\n";
+}
+
+} // namespace
