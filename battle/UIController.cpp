@@ -545,6 +545,7 @@ void UIController::ButtonPressSpawnDefenceMeelee() {
         Invoke("ShowScrollHand", [this] { ShowScrollHand(); }, 3.5f);
     } else if (step == 6) {
         TryClearHighlight();
+        if (auto* t = GetComponent<TutorialController>()) t->ClearGlow();
         Invoke("ShowSpeedLabel", [this] { ShowSpeedLabel(); }, 5.0f);
     }
 }
@@ -633,8 +634,12 @@ void UIController::ButtonPressNextWave() {
     HideOffer();
     UpdateCatapultsImage();
     const int step = TutorialStep();
-    if (step >= 0 && step < 20) TryClearHighlight();
     auto* tutorial = GetComponent<TutorialController>();
+    if (step >= 0 && step < 20) {
+        TryClearHighlight();
+        if (tutorial) tutorial->ClearGlow();
+    }
+    if (step == 6 && tutorial) tutorial->SetGlow(11);
     if (step == 0) {
         if (tutorial) tutorial->ActivateStep(2);
         SendTutorial(4);
@@ -1024,19 +1029,9 @@ void UIController::Buy(int index) {
     if (index == 0) {
         if (P::WallLvl + 1 == C::tavernWallUnlockCondition[0] && !tavernObject && engine::Resources::HasTemplate(_tavernTemplate))
             tavernObject = engine::Resources::Instantiate(_tavernTemplate, _tavernPosition, engine::Quaternion::identity());
-        if (step == 15 && P::WallLvl >= 3) {
-            SendTutorial(19);
-            if (tutorial) tutorial->ActivateStep(16);
-        }
     }
-    if ((index == 0 || index == 1) && step == 5) {
-        if (P::WallLvl > 0 && P::ArchersLvl > 0) {
-            SendTutorial(7);
-            if (tutorial) tutorial->ActivateStep(6);
-        } else {
-            TryClearHighlight();
-        }
-    }
+    // The tutorial moves on (steps 5 and 15) and moves its glow to the other purchase.
+    if (tutorial && (index == 0 || index == 1) && (step == 5 || step == 15)) tutorial->WallOrArchersUpgraded(index == 0);
 }
 
 void UIController::SetInitialBankStatus() {

@@ -8,6 +8,7 @@
 #include "content/MapScene.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
+#include "content/TutorialTemplates.h"
 #include "content/UpgradeWindows.h"
 #include "engine/Engine.h"
 
@@ -21,6 +22,7 @@ void RegisterAll() {
     RegisterDefenceTemplates();   // after the main scene: its defences replace the stand-ins
     RegisterBattleDisplay();
     RegisterMapScene();
+    RegisterTutorialTemplates();
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
     // Until the game's own scenes land, the front end opens an empty scene.

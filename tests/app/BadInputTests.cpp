@@ -98,6 +98,7 @@ class BadInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        engine::Log::SetEcho(false);
         data = dir.File("data");
         store = data + "/prefs.sqlite3";
     }
@@ -316,6 +317,7 @@ Outcome RunWithoutContentFile(const test::TempDir& dir, const std::string& missi
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(out, 2);
+        engine::Log::SetEcho(true);   // the log is what the row reads
         engine::DataFiles::SetContentDir(content);
         content::RegisterAll();
         app::Options o;

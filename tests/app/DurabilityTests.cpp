@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "state/PlayerSaveController.h"
 #include "tests/support/TempDir.h"
@@ -176,6 +177,7 @@ class DurabilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        engine::Log::SetEcho(false);
         data = dir.File("data");
         store = data + "/prefs.sqlite3";
         fifo = dir.File("pause.png");

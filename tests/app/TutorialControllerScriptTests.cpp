@@ -9,10 +9,7 @@
 #include "app/Game.h"
 #include "app/HeadlessFrontEnd.h"
 #include "app/StartScene.h"
-#include "content/BattleDisplay.h"
 #include "content/Content.h"
-#include "content/DefenceTemplates.h"
-#include "content/MapScene.h"
 #include "content/TutorialTemplates.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
@@ -107,9 +104,6 @@ class TutorialControllerScript : public ::testing::Test {
 protected:
     void SetUp() override {
         content::RegisterAll();
-        content::RegisterBattleDisplay();
-        content::RegisterDefenceTemplates();
-        content::RegisterMapScene();
         content::RegisterTutorialTemplates();
         // A device on a network: no start-up warning about the connection.
         platform::Reachability::ScriptReply(20);
