@@ -88,6 +88,7 @@ RectTransform* MakeFrame(Transform* parent, Vec2 size) {
     auto* image = rect->gameObject()->AddComponent<engine::Image>();
     image->sprite = "DialogFrame";
     image->type = engine::Image::Type::Sliced;
+    image->color = Color{0.16f, 0.2f, 0.28f, 1};   // dark, so the white texts read
     return rect;
 }
 
@@ -124,6 +125,7 @@ engine::Button* MakeButton(const std::string& name, Transform* frame, float x, e
     rect->SetAnchoredPosition({x, 15});
     auto* image = rect->gameObject()->AddComponent<engine::Image>();
     image->sprite = "ButtonDialog";
+    image->color = Color{0.25f, 0.42f, 0.68f, 1};
     auto* button = rect->gameObject()->AddComponent<engine::Button>();
     auto* press = rect->gameObject()->AddComponent<UIButtonScaleEffect>();
     press->targetObject = rect->gameObject();

@@ -109,7 +109,7 @@ GameObject* BuildMessageWindow(const std::string& name, Transform* parent, const
     RectTransform* backdrop = MakeImage("Backdrop", root->transform(), {0, 0}, "", Color{0, 0, 0, 0.6f}, true)
                                   ->rectTransform();
     backdrop->Stretch();
-    RectTransform* frame = MakeImage("windowTransform", root->transform(), {1000, 440}, "WindowFrame", Color::white(), true)
+    RectTransform* frame = MakeImage("windowTransform", root->transform(), {1000, 440}, "WindowFrame", Color{0.16f, 0.2f, 0.28f, 1}, true)
                                ->rectTransform();
     RectTransform* message = RectTransform::Create("MessageArea", frame->transform(), {1000, 300});
     message->anchorMin = message->anchorMax = message->pivot = {0.5f, 1.0f};
@@ -117,7 +117,7 @@ GameObject* BuildMessageWindow(const std::string& name, Transform* parent, const
     MakeLabel("TextTutorial", message->transform(), key, 34);
 
     engine::Image* buttonImage =
-        MakeImage("ButtonPressCloseWindow", frame->transform(), {280, 80}, "ButtonWindow", Color::white(), true);
+        MakeImage("ButtonPressCloseWindow", frame->transform(), {280, 80}, "ButtonWindow", Color{0.25f, 0.42f, 0.68f, 1}, true);
     RectTransform* buttonRect = buttonImage->rectTransform();
     buttonRect->anchorMin = buttonRect->anchorMax = buttonRect->pivot = {0.5f, 0.0f};
     buttonRect->SetAnchoredPosition({0, 30});
