@@ -59,7 +59,7 @@ Engine::~Engine() {
     for (auto& r : roots)
         if (r) DestroyNow(r.get());
     for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
+        for (Routine::Handle h = r.handle, child; h; h = child) child = h.promise().child, h.destroy();   // with the child chain
     routines_.clear();
     invocations_.clear();
     for (auto& list : hookLists_) list.clear();
@@ -253,7 +253,7 @@ void Engine::DestroyComponentNow(Component* c) {
     c->destroying_ = true;
     if (c->awoken_) RunHook(c, "OnDestroy", &Component::OnDestroy);
     CancelInvocations(c, nullptr);
-    StopRoutines(c);
+    DestroyRoutinesNow(c);
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnDestroyed(c);
     c->MarkDead();
     RemoveFromHookLists(c);
@@ -288,7 +288,7 @@ void Engine::DestroyNow(GameObject* go) {
     for (GameObject* g : tree) {
         for (auto& c : g->components_) {
             CancelInvocations(c.get(), nullptr);
-            StopRoutines(c.get());
+            DestroyRoutinesNow(c.get());
             for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnDestroyed(c.get());
             c->MarkDead();
         }
@@ -461,6 +461,17 @@ void Engine::StopRoutine(RoutineId id) {
 void Engine::StopRoutines(const Component* owner) {
     for (auto& r : routines_)
         if (r.owner.get() == owner) r.stopped = true;
+}
+
+// Frees the routines of a component about to be freed: their frames may hold
+// references into it, so they must go first. Never called while a routine runs.
+void Engine::DestroyRoutinesNow(const Component* owner) {
+    for (auto& r : routines_) {
+        if (r.owner.get() != owner || !r.handle) continue;
+        r.stopped = true;
+        DestroyChain(r.handle);
+        r.handle = {};
+    }
 }
 
 bool Engine::RoutineRunning(RoutineId id) const {

@@ -166,6 +166,7 @@ public:
     RoutineId AddRoutine(Component* owner, Routine routine);
     void StopRoutine(RoutineId id);
     void StopRoutines(const Component* owner);
+    void DestroyRoutinesNow(const Component* owner);
     bool RoutineRunning(RoutineId id) const;
 
     // Time (the static Time class reads these).

@@ -20,7 +20,6 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   # memory error does, and leaks are reported when a test program ends.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0}
   ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
   if [ -x "$ASAN_BUILD_DIR/bench/orvanthe_bench" ]; then
     "$ASAN_BUILD_DIR/bench/orvanthe_bench" --benchmark_min_time=0.01 >/dev/null

@@ -71,7 +71,10 @@ void RemoteConfigManager::StartFetch(double cacheExpirySeconds) {
 
 engine::Routine RemoteConfigManager::ActivateRemoteAsync() {
     std::shared_ptr<platform::RemoteConfigTask> activation = platform::RemoteConfig::ActivateAsync();
-    co_await engine::WaitUntil([activation] { return activation->IsDone(); });
+    // The frame keeps the task alive; the condition only borrows it (a shared
+    // pointer captured in the awaited temporary is freed too early by g++ 12).
+    platform::RemoteConfigTask* task = activation.get();
+    co_await engine::WaitUntil([task] { return task->IsDone(); });
     _dataStorage = std::make_shared<RemoteConfigRemoteData>(platform::RemoteConfig::AllValues());
     LoadStorage();
     SetExperimentId();

@@ -1,5 +1,5 @@
 // The orvanthe executable killed with SIGKILL in the middle of a scripted
-// session, thirty times over on one data folder: after every kill the store
+// session, thirty times over on one data folder (eight under the sanitizers): after every kill the store
 // opens, SQLite finds it whole, the stored wave is not below what was stored
 // before the kill, and the next start plays on from there.
 //
@@ -43,7 +43,13 @@ std::string Executable() {
 }
 
 constexpr const char* kAcceptanceKey = "tarvelEnginePrivacyAccept";
+// Under the sanitizers a frame costs several times as much: fewer kills keep
+// the run inside the test time-out there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 8;
+#else
 constexpr int kKills = 30;
+#endif
 constexpr uint64_t kSeed = 1717;
 
 // Frames the start is given: the consent window shows at about 2 s, and the
@@ -294,7 +300,7 @@ protected:
     std::string data, store, fifo;
 };
 
-TEST_F(DurabilityTest, KilledThirtyTimesTheStoreStaysWholeAndTheWaveNeverGoesBack) {
+TEST_F(DurabilityTest, KilledAtSeededFramesTheStoreStaysWholeAndTheWaveNeverGoesBack) {
     // Find what the screens offer in this build, on a scratch folder.
     const std::string realData = data;
     data = dir.File("probe-data");

@@ -206,6 +206,7 @@ TEST_F(LoginManagerTest, ReadAndOpenFailuresEndInErrorAndStillFinishLoading) {
 
 TEST_F(LoginManagerTest, LoadingOutsideTheLoaderSceneIsAnError) {
     Start();
+    engine::DontDestroyOnLoad(login->gameObject());   // start-up managers outlive the loader scene
     game->LoadScene("MainScene");
     login->CloudLoadGame();
     EXPECT_EQ(login->GetCloudStatus(), CloudStatus::ERROR);
