@@ -26,6 +26,7 @@ protected:
         engine::Log::SetEcho(false);
         TarvelInjector::ResetForTests();
         MainController::worldScreen = screen;
+        Touch_Battle::fieldOffsetX = 0.0f;   // these cases use the camera's own field numbers
         game = std::make_unique<test::HeadlessGame>();
         GameObject* home = GameObject::Create("CameraDefence");
         home->tag = "CameraDefence";
