@@ -1,145 +1,15 @@
-// The cost of one 1/30 s frame of the heaviest home wave: wave 500's enemies
-// at the most a wave releases (18 cohorts of 8 and a ram), all on the field at once beside the player's cohorts (about 200
-// live soldiers), and the same scene with ten times as many soldiers, so the
-// growth can be read off as linear or not.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-
-#include "battle/Cohort.h"
-#include "battle/CohortSoldier.h"
-#include "battle/MainController.h"
-#include "battle/UpgradesController.h"
-#include "battle/WaveController.h"
-#include "content/MainScene.h"
-#include "content/SoldierTemplates.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/StandardSystems.h"
-#include "framework/TarvelEventHandler.h"
-#include "framework/TarvelInjector.h"
-#include "state/ConfigPrefsController.h"
-#include "state/PlayerSaveController.h"
+// The cost of one 1/30 s frame of the heaviest home wave (about 200 live
+// soldiers), and the same scene with ten times as many soldiers, so the growth
+// can be read off as linear or not.
+#include "bench/BattleBenchScene.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
-// Frames measured on one set-up before the field is built again, so the
-// armies are still whole and mostly alive.
-constexpr int kFramesPerSetUp = 60;
-
-class BattleScene {
-public:
-    explicit BattleScene(int copies) {
-        engine::Log::SetEcho(false);
-        ConfigPrefsController::ResetToDefaults();
-        PlayerSaveController::ResetStaticState();
-        MainController::ResetStaticState();
-        TarvelInjector::ResetForTests();
-        TarvelEventHandler::ResetForTests();
-        CohortSoldier::ClearRegistry();
-        engine::PlayerPrefs::OpenInMemory();
-        for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i)
-            engine::PlayerPrefs::SetInt("tutorialStep_" + std::to_string(i), 1);
-        engine::PlayerPrefs::SetInt("playerWave", 500);
-        engine::PlayerPrefs::SetFloat("playerMoney", 0.0f);
-        engine::PlayerPrefs::SetInt("playerLevel", 20);   // full cohorts of eight
-        engine_ = std::make_unique<engine::Engine>();
-        engine::InstallStandardSystems(*engine_);
-        engine::Random::SeedAll(5);
-        content::RegisterSoldierTemplates();
-        content::RegisterMainScene();
-        engine::SceneManager::LoadScene("MainScene");
-        engine_->StepFrames(3, kFrame);
-        main_ = engine::FindObjectOfType<MainController>();
-        up_ = main_->GetComponent<UpgradesController>();
-        waves_ = main_->GetComponent<WaveController>();
-        main_->gateLife = main_->gateLifeActual = 1.0e9f;   // the battle must not end while measured
-
-        main_->StartWave(WorldScreen::Upgrade);
-        for (int copy = 0; copy < copies; ++copy) {
-            // The most a home wave can release: 18 cohorts of 8 and a ram, with wave 500's stats.
-            waves_->ClearQueue();
-            WaveController::amountSoldiers = 18 * 8;
-            waves_->CreateWaveArmy(500, false, true);
-            waves_->isWavePlaying = true;
-            const size_t before = up_->cohortsEnemyArray.size();
-            waves_->Advance(waves_->waveTimeActual + 1.0f);   // every cohort at once
-            // Released over the countdown, the lines stand one behind another
-            // along the approach when the last arrives; copies stand further out.
-            for (size_t i = before; i < up_->cohortsEnemyArray.size(); ++i)
-                if (Cohort* c = up_->cohortsEnemyArray[i].get()) {
-                    const float line = static_cast<float>((i - before) / 3);
-                    c->transform()->Translate({line * 3.0f + static_cast<float>(copy) * 4.0f - 30.0f, 0.0f,
-                                               static_cast<float>(copy % 5) * 0.8f - 1.6f});
-                }
-            // The player's side: seven cohorts of eight per copy.
-            for (int k = 0; k < 7; ++k) {
-                Cohort* c = up_->SpawnUnitDravikan(false, 0, CohortStance::Defender, Faction::Dravikan,
-                                                   k % 2 ? UnitType::Archer : UnitType::Sword, 0, nullptr);
-                if (c)
-                    c->transform()->Translate({static_cast<float>(k) * 2.0f + 6.0f, 0.0f,
-                                               static_cast<float>(copy % 5) * 0.8f - 1.6f});
-            }
-        }
-        waves_->isWavePlaying = true;   // keep the end test from firing
-        waves_->waveTimeActual = 1.0e6f;
-        engine_->StepFrames(1, kFrame);
-    }
-
-    ~BattleScene() {
-        engine_.reset();
-        engine::Resources::ClearTemplates();
-        engine::SceneManager::ClearRegistry();
-        CohortSoldier::ClearRegistry();
-        engine::PlayerPrefs::Close();
-    }
-
-    void Frame() { engine_->StepFrames(1, kFrame); }
-
-    int LiveSoldiers() const {
-        int n = 0;
-        for (auto* list : {&up_->cohortsEnemyArray, &up_->cohortsFriendArray})
-            for (const auto& ref : *list)
-                if (const Cohort* c = ref.get())
-                    for (const auto& s : c->soldiersArray)
-                        if (s && !s->IsDeadOrFled()) ++n;
-        return n;
-    }
-
-private:
-    std::unique_ptr<engine::Engine> engine_;
-    MainController* main_ = nullptr;
-    UpgradesController* up_ = nullptr;
-    WaveController* waves_ = nullptr;
-};
-
 void BM_HomeWaveFrame(benchmark::State& state) {
     const int copies = static_cast<int>(state.range(0));
-    auto scene = std::make_unique<BattleScene>(copies);
-    int frames = 0;
-    double soldiers = 0;
-    int samples = 0;
-    for (auto _ : state) {
-        if (frames == kFramesPerSetUp) {
-            state.PauseTiming();
-            scene.reset();
-            scene = std::make_unique<BattleScene>(copies);
-            frames = 0;
-            state.ResumeTiming();
-        }
-        if (frames == 0) {
-            soldiers += scene->LiveSoldiers();
-            ++samples;
-        }
-        scene->Frame();
-        ++frames;
-    }
-    state.counters["soldiers"] = samples ? soldiers / samples : 0.0;
+    bench::RunBattleFrames(
+        state, [copies] { return std::make_unique<bench::BattleScene>(copies, false); },
+        [](bench::BattleScene& scene) { scene.Step(); });
 }
 // Wave 500 once (about 200 soldiers), then ten times over.
 BENCHMARK(BM_HomeWaveFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
