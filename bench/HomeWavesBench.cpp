@@ -21,6 +21,7 @@
 #include "battle/UIController.h"
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
+#include "content/DefenceTemplates.h"
 #include "content/MainScene.h"
 #include "content/SoldierTemplates.h"
 #include "engine/Engine.h"
@@ -88,6 +89,9 @@ RunOutcome PlayHomeWaves(const std::filesystem::path& dir) {
         engine::Random::SeedAll(kSeed);
         content::RegisterSoldierTemplates();
         content::RegisterMainScene();
+        // The player's wall archers, ballistas and catapults: without them the
+        // javelin waves of the teens are a war of attrition at the gate.
+        content::RegisterDefenceTemplates();
         MainController::worldScreen = WorldScreen::Upgrade;
         engine::SceneManager::LoadScene("MainScene");
         engine.StepFrames(2, kFrame);
