@@ -29,6 +29,7 @@
 #include "state/EnemyPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "state/RemoteConfigManager.h"
+#include "state/SaveStoreReader.h"
 
 using engine::PlayerPrefs;
 using C = ConfigPrefsController;
@@ -85,8 +86,13 @@ void MainController::TakeCompanions() {
 }
 
 bool MainController::ShouldResetSave() const {
+    // A last-step row that is there but cannot be read is no proof of a new
+    // player: wiping the save on it would lose real progress.
+    const std::string lastStep = "tutorialStep_27";
+    const bool unreadable = PlayerPrefs::HasRow(lastStep) && !PlayerPrefs::HasKey(lastStep);
+    const bool tutorialUnfinished = !unreadable && save_store::ReadInt(lastStep, 0) == 0;
     const bool candidate = engine::SceneManager::GetActiveScene().name == "MainScene" && Screen() <= 1 &&
-                           PlayerPrefs::GetInt("tutorialStep_27", 0) == 0 && !TutorialController::forceTutorialDone;
+                           tutorialUnfinished && !TutorialController::forceTutorialDone;
     if (UISelectLanguage::ChangedLanguage) {
         // The language window reloaded the scene: keep the progress.
         UISelectLanguage::ChangedLanguage = false;

@@ -59,9 +59,18 @@ const Table* LoadTable(const std::string& name) {
     if (it != s.tables.end()) return &it->second;
     Table& table = s.tables[name];
     std::string path = std::string(kFolder) + "/" + name;
-    if (!DataFiles::Exists(path)) return &table;
+    // Logged once: the empty table stays cached until Reset.
+    const std::string fallback = name == kEnglish ? "texts show their keys" : "English is used";
+    if (!DataFiles::Exists(path)) {
+        Log::Error("Localization: the table file " + path + ".json is missing from " + DataFiles::ContentDir() + "; " +
+                   fallback);
+        return &table;
+    }
     auto text = DataFiles::ReadDataAsset(path);
-    if (!text) return &table;
+    if (!text) {
+        Log::Error("Localization: the table file " + path + ".json could not be read; " + fallback);
+        return &table;
+    }
     JsonParseOptions options;
     std::string source = "Localization table " + name;
     options.source = source;

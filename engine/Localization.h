@@ -11,7 +11,8 @@
 //   std::string banner = engine::Localization::Get("MAP/banner_attack");
 //
 // Lookups fall back to English and then to the key itself; a key missing from a
-// language is logged as a warning once. Tables load on first use.
+// language is logged as a warning once. Tables load on first use; a table file
+// that is missing or cannot be read is logged once, naming the file.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -70,6 +70,8 @@ struct KeyValueStore::Impl {
     // The file exists but is not a readable store: it is moved aside at the next Save.
     bool unreadable = false;
     std::map<std::string, Entry> entries;
+    // Rows on disk that could not be read; left as they are until the key is written.
+    std::set<std::string> broken;
     std::set<std::string> pending;   // keys whose row must be written (present) or deleted (absent)
     bool deleteAllPending = false;
     int saveCount = 0;
@@ -90,7 +92,7 @@ struct KeyValueStore::Impl {
 
     std::string DbError() const { return db ? sqlite3_errmsg(db) : "no database"; }
 
-    int ReadRows(std::map<std::string, Entry>& into, std::string& error) {
+    int ReadRows(std::map<std::string, Entry>& into, std::set<std::string>& unreadRows, std::string& error) {
         int rc;
         Statement select;
         rc = select.Prepare(db, "SELECT key, kind, value FROM prefs");
@@ -110,7 +112,9 @@ struct KeyValueStore::Impl {
             if (kind == "int" && valueType == SQLITE_INTEGER) {
                 sqlite3_int64 v = sqlite3_column_int64(st, 2);
                 if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-                    Log::Error("Stored preference \"" + key + "\" is out of the int range; ignored");
+                    Log::Error("Stored preference \"" + key +
+                               "\" is out of the int range; read as absent, the row is kept");
+                    unreadRows.insert(key);
                     continue;
                 }
                 e.kind = PrefKind::Int;
@@ -127,7 +131,9 @@ struct KeyValueStore::Impl {
                 const unsigned char* text = sqlite3_column_text(st, 2);
                 e.s.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
             } else {
-                Log::Error("Stored preference \"" + key + "\" has kind '" + kind + "' with a value of another type; ignored");
+                Log::Error("Stored preference \"" + key + "\" has kind '" + kind +
+                           "' with a value of another type; read as absent, the row is kept");
+                unreadRows.insert(key);
                 continue;
             }
             into[key] = std::move(e);
@@ -141,7 +147,7 @@ struct KeyValueStore::Impl {
 
     // Opens the file and reads every row into `into`. Returns the SQLite code of
     // the first failure (SQLITE_OK on success); the connection stays open on success.
-    int OpenAndRead(std::map<std::string, Entry>& into, std::string& error) {
+    int OpenAndRead(std::map<std::string, Entry>& into, std::set<std::string>& unreadRows, std::string& error) {
         CloseDb();
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
@@ -169,7 +175,7 @@ struct KeyValueStore::Impl {
             }
         }
         if (hasTable) {
-            rc = ReadRows(into, error);
+            rc = ReadRows(into, unreadRows, error);
             if (rc != SQLITE_OK) {
                 CloseDb();
                 return rc;
@@ -200,9 +206,11 @@ struct KeyValueStore::Impl {
         bool existed = fs::exists(path, ec);
         std::string error;
         std::map<std::string, Entry> read;
-        int rc = OpenAndRead(read, error);
+        std::set<std::string> unreadRows;
+        int rc = OpenAndRead(read, unreadRows, error);
         if (rc == SQLITE_OK) {
             entries = std::move(read);
+            broken = std::move(unreadRows);
             loaded = true;
             if (!existed) Log::Info("Preferences store created at " + path);
             return;
@@ -249,7 +257,8 @@ struct KeyValueStore::Impl {
             unreadable = false;
         }
         std::map<std::string, Entry> read;
-        int rc = OpenAndRead(read, error);
+        std::set<std::string> unreadRows;
+        int rc = OpenAndRead(read, unreadRows, error);
         if (rc != SQLITE_OK) {
             if (IsUnreadable(rc)) unreadable = true;
             return false;
@@ -257,10 +266,13 @@ struct KeyValueStore::Impl {
         if (!loaded) {
             // The first open failed for a passing reason: rows on disk that this
             // session never touched come back, changes made since win.
-            for (auto& [key, e] : read) {
-                if (deleteAllPending || pending.count(key) || entries.count(key)) continue;
-                entries.emplace(key, std::move(e));
-            }
+            auto untouched = [this](const std::string& key) {
+                return !deleteAllPending && !pending.count(key) && !entries.count(key);
+            };
+            for (auto& [key, e] : read)
+                if (untouched(key)) entries.emplace(key, std::move(e));
+            for (const std::string& key : unreadRows)
+                if (untouched(key)) broken.insert(key);
             loaded = true;
         }
         return PrepareWrites(error);
@@ -347,6 +359,7 @@ struct KeyValueStore::Impl {
 
     void Set(const std::string& key, Entry e) {
         entries[key] = std::move(e);
+        broken.erase(key);
         pending.insert(key);
     }
 };
@@ -423,13 +436,19 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
 
 bool KeyValueStore::HasKey(const std::string& key) const { return impl_->Find(key) != nullptr; }
 
+bool KeyValueStore::HasRow(const std::string& key) const { return HasKey(key) || impl_->broken.count(key) > 0; }
+
+std::vector<std::string> KeyValueStore::BrokenKeys() const { return {impl_->broken.begin(), impl_->broken.end()}; }
+
 void KeyValueStore::DeleteKey(const std::string& key) {
     impl_->entries.erase(key);
+    impl_->broken.erase(key);
     impl_->pending.insert(key);
 }
 
 void KeyValueStore::DeleteAll() {
     impl_->entries.clear();
+    impl_->broken.clear();
     impl_->pending.clear();
     impl_->deleteAllPending = true;
 }

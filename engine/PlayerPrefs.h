@@ -7,7 +7,9 @@
 // A file that cannot be read as a store is logged and left alone: the store
 // starts empty in memory, and the first Save moves the file aside to
 // prefs.sqlite3.corrupt-N before writing a fresh one. Rows of an unknown kind or
-// with a value of the wrong type are logged and skipped.
+// with a value of the wrong type are logged and read as absent, but they are
+// still there: HasRow and BrokenKeys tell them from a key never saved, and the
+// row stays on disk until the key is set or deleted.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,7 +49,12 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
 
+    // True when the key holds a value this store can read.
     bool HasKey(const std::string& key) const;
+    // True when the key holds a value or its row on disk could not be read.
+    bool HasRow(const std::string& key) const;
+    // Keys whose row on disk could not be read and that were not set or deleted since; sorted.
+    std::vector<std::string> BrokenKeys() const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
     std::vector<std::string> Keys() const;   // sorted
@@ -81,6 +88,7 @@ public:
     static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
     static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
     static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+    static bool HasRow(const std::string& key) { return Store().HasRow(key); }
     static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Save() { return Store().Save(); }

@@ -22,15 +22,42 @@ bool StartupManagerCatalog::Has(const std::string& name) { return Factories().co
 
 void StartupManagerCatalog::Clear() { Factories().clear(); }
 
-StartupManagerOrder StartupManagerCatalog::LoadOrder(const std::string& path) {
+StartupManagerOrder StartupManagerCatalog::DefaultOrder() {
     StartupManagerOrder order;
+    order.managerTimeout = 15.0f;
+    auto add = [&order](const char* name, std::vector<std::string> dependencies = {}, bool waitsForPlayer = false) {
+        order.managers.push_back({name, std::move(dependencies), waitsForPlayer});
+    };
+    add("TranslationsManager");
+    add("PrivacyManager", {}, true);
+    add("ConectivityManager");
+    add("PlatformServicesManager");
+    add("RemoteConfigManager", {"ConectivityManager"});
+    add("ServerTimeManager", {"ConectivityManager", "RemoteConfigManager"});
+    add("CrashReporterManager", {"PrivacyManager"});
+    add("AnalyticsManager", {"PrivacyManager", "RemoteConfigManager"});
+    add("AttributionManager", {"PrivacyManager"});
+    add("SecondaryAttributionManager", {"PrivacyManager"});
+    add("LocalNotificationsManager");
+    add("PushNotificationsManager", {"ConectivityManager"});
+    add("LoginManager", {"PlatformServicesManager", "ConectivityManager"});
+    add("InAppsManager", {"RemoteConfigManager"});
+    add("AdsManager", {"PrivacyManager", "ConectivityManager", "RemoteConfigManager"});
+    return order;
+}
+
+StartupManagerOrder StartupManagerCatalog::LoadOrder(const std::string& path) {
+    // Without an order the loader would sit at 0% for good.
+    auto fallBack = [&path](const std::string& why) {
+        LogHelper::LogError("the start-up order \"" + path + "\" " + why + "; the built-in order is used");
+        return DefaultOrder();
+    };
     auto text = engine::Resources::LoadText(path);
-    if (!text) {
-        LogHelper::LogError("the start-up order \"" + path + "\" is missing");
-        return order;
-    }
+    if (!text) return fallBack("is missing");
     StartupManagerOrder read;
-    if (!engine::Json::FromJson(*text, read, nullptr, path)) return order;
+    std::string error;
+    if (!engine::Json::FromJson(*text, read, &error, path)) return fallBack("does not read (" + error + ")");
+    if (read.managers.empty()) return fallBack("lists no manager");
     return read;
 }
 

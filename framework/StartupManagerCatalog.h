@@ -61,8 +61,11 @@ public:
     static bool Has(const std::string& name);
     static void Clear();   // tests
 
-    // The order asset; empty (and logged) when it is missing or does not read.
+    // The order asset. When it is missing, does not read or lists no manager
+    // (the loader would wait forever), it is logged and DefaultOrder is used.
     static StartupManagerOrder LoadOrder(const std::string& path = StartupManagerOrder::kPath);
+    // The order the game ships with, built in.
+    static StartupManagerOrder DefaultOrder();
 
     // Makes one child of the loader's object per registered manager of the
     // order, wires their dependencies and fills the loader's lists. Returns the

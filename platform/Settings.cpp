@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "engine/Json.h"
@@ -15,6 +16,8 @@ struct State {
     std::mutex mutex;
     engine::JsonValue root;
     std::string dataDir;
+    std::string source;                  // the file (or text) the settings came from
+    std::set<std::string, std::less<>> warned;   // settings already reported as unusable
 };
 
 State& S() {
@@ -22,22 +25,62 @@ State& S() {
     return state;
 }
 
+struct Found {
+    engine::JsonValue value;        // null when absent
+    std::string_view notAnObject;   // the leading part of the key that holds no object
+};
+
 // Walks "a.b.c" through nested objects; null when any step is missing.
-engine::JsonValue Lookup(const engine::JsonValue& root, std::string_view dottedKey) {
+Found Lookup(const engine::JsonValue& root, std::string_view dottedKey) {
+    const std::string_view whole = dottedKey;
     engine::JsonValue node = root;
     while (true) {
         size_t dot = dottedKey.find('.');
         std::string_view part = dottedKey.substr(0, dot);
-        if (!node.IsObject() || !node.Has(part)) return engine::JsonValue();
+        if (!node.IsObject()) {
+            // A root that is no object means no settings were read: nothing to report.
+            const size_t walked = static_cast<size_t>(part.data() - whole.data());
+            if (walked == 0 || node.IsNull()) return {};
+            return {engine::JsonValue(), whole.substr(0, walked - 1)};
+        }
+        if (!node.Has(part)) return {};
         node = node.Get(part);
-        if (dot == std::string_view::npos) return node;
+        if (dot == std::string_view::npos) return {node, {}};
         dottedKey.remove_prefix(dot + 1);
     }
 }
 
 engine::JsonValue Find(std::string_view dottedKey) {
     std::lock_guard lock(S().mutex);
-    return Lookup(S().root, dottedKey);
+    return Lookup(S().root, dottedKey).value;
+}
+
+// A setting of the type asked for. A value of another type gives the default
+// and is reported once per setting and load, naming the setting and the file.
+template <class T>
+std::optional<T> FindTyped(std::string_view dottedKey, const char* typeName,
+                           std::optional<T> (engine::JsonValue::*as)() const) {
+    std::string message;
+    std::optional<T> result;
+    {
+        std::lock_guard lock(S().mutex);
+        Found found = Lookup(S().root, dottedKey);
+        std::string_view reported = dottedKey;
+        if (!found.notAnObject.empty()) {
+            // Once for the whole block, not for every setting under it.
+            reported = found.notAnObject;
+            message = "\"" + std::string(found.notAnObject) + "\" is not an object, so every \"" +
+                      std::string(found.notAnObject) + ".\" setting";
+        } else if (!found.value.IsNull()) {
+            result = (found.value.*as)();
+            if (!result) message = "it is not " + std::string(typeName) + ", so the setting";
+        }
+        if (message.empty() || !S().warned.emplace(reported).second) return result;
+        message = "Settings :: \"" + std::string(dottedKey) + "\" in " + S().source + ": " + message +
+                  " uses its default";
+    }
+    engine::Log::Warning(message);
+    return result;
 }
 
 bool Install(std::string_view text, const std::string& dataDir, const std::string& source) {
@@ -46,6 +89,8 @@ bool Install(std::string_view text, const std::string& dataDir, const std::strin
     engine::JsonParseResult parsed = engine::Json::ParseObject(text, options);
     std::lock_guard lock(S().mutex);
     S().dataDir = dataDir;
+    S().source = source;
+    S().warned.clear();
     if (!parsed) {
         engine::Log::Error("Settings :: " + source + " is not a JSON object; using defaults (" + parsed.error + ")");
         S().root = engine::JsonValue();
@@ -63,6 +108,8 @@ void Settings::Load(const std::string& dataDir) {
     if (!in) {
         std::lock_guard lock(S().mutex);
         S().dataDir = dataDir;
+        S().source = file.string();
+        S().warned.clear();
         S().root = engine::JsonValue();
         return;
     }
@@ -79,6 +126,8 @@ void Settings::Reset() {
     std::lock_guard lock(S().mutex);
     S().root = engine::JsonValue();
     S().dataDir.clear();
+    S().source.clear();
+    S().warned.clear();
 }
 
 std::string Settings::DataDir() {
@@ -89,15 +138,15 @@ std::string Settings::DataDir() {
 bool Settings::Has(std::string_view dottedKey) { return !Find(dottedKey).IsNull(); }
 
 std::string Settings::GetString(std::string_view dottedKey, const std::string& defaultValue) {
-    return Find(dottedKey).AsString().value_or(defaultValue);
+    return FindTyped(dottedKey, "text", &engine::JsonValue::AsString).value_or(defaultValue);
 }
 
 bool Settings::GetBool(std::string_view dottedKey, bool defaultValue) {
-    return Find(dottedKey).AsBool().value_or(defaultValue);
+    return FindTyped(dottedKey, "true or false", &engine::JsonValue::AsBool).value_or(defaultValue);
 }
 
 double Settings::GetNumber(std::string_view dottedKey, double defaultValue) {
-    return Find(dottedKey).AsDouble().value_or(defaultValue);
+    return FindTyped(dottedKey, "a number", &engine::JsonValue::AsDouble).value_or(defaultValue);
 }
 
 std::optional<std::string> Settings::GetJson(std::string_view dottedKey) {

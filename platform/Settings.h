@@ -8,7 +8,9 @@
 //
 // Values are found by dotted key ("remoteConfig.file"); a missing key, a value of
 // another type, a missing file or a file that is not a JSON object gives the
-// default (the last two are logged). Relative file names in settings are resolved
+// default. A value of another type (or a step of the key that is no object) is
+// logged once per setting, naming it and the file; a file that is not a JSON
+// object is logged too. A null value counts as missing. Relative file names in settings are resolved
 // against the data folder with ResolvePath. Thread-safe.
 #include <optional>
 #include <string>

@@ -449,9 +449,11 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     // 3. Wave, never below 1.
     playerWave(ReadIntClamped("playerWave", 1, 1, std::numeric_limits<int>::max()));
 
-    // 4. Gold check. A stored amount that is no number at all (NaN, infinite) is
+    // 4. Gold check. Only a store without the row at all is a new player: a row
+    // that does not read (another program wrote it) keeps the wave and reads as
+    // the default. A stored amount that is no number at all (NaN, infinite) is
     // as broken as a negative one and gets the same replacement.
-    if (!PlayerPrefs::HasKey("playerMoney")) {
+    if (!PlayerPrefs::HasRow("playerMoney")) {
         playerMoney(0.0f);
         playerWave(1);
     } else {

@@ -24,8 +24,10 @@
 #include "app/StartScene.h"
 #include "content/Content.h"
 #include "engine/DataFiles.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "framework/StartupManagerCatalog.h"
 #include "state/PlayerSaveController.h"
 #include "tests/support/TempDir.h"
 
@@ -214,17 +216,40 @@ TEST_F(BadInputTest, StoredValuesOfTheWrongTypeAreReportedAndTheRestLoads) {
     EXPECT_EQ(after.GetString("filler_3"), std::string(40, 'd'));
 }
 
-// An unreadable gold row reads as "no gold stored", which the save model takes
-// for a new player and puts the wave back to 1. The wave should survive a
-// broken neighbour. Enabled once the load tells a broken row from a missing one.
-TEST_F(BadInputTest, DISABLED_AnUnreadableGoldRowKeepsTheWave) {
+// An unreadable gold row is no missing one: the save model must not take the
+// player for a new one and put the wave back to 1. The row is repaired to the
+// default gold and nothing else changes.
+TEST_F(BadInputTest, AnUnreadableGoldRowKeepsTheWave) {
     fs::create_directories(data);
     WriteSavedStore(store);
     Sql(store, "INSERT OR REPLACE INTO prefs VALUES('playerMoney', 'float', x'00ff');");
     const Outcome o = Run(data);
     EXPECT_TRUE(ReachedMainScene(o)) << o.output;
     EXPECT_TRUE(Contains(o.output, "\"playerMoney\"")) << o.output;
-    EXPECT_EQ(engine::KeyValueStore(store).GetInt("playerWave", 0), 7);
+    engine::KeyValueStore after(store);
+    EXPECT_EQ(after.GetInt("playerWave", 0), 7);
+    EXPECT_TRUE(after.BrokenKeys().empty());
+    EXPECT_EQ(after.KindOf("playerMoney"), engine::PrefKind::Float);
+    EXPECT_EQ(after.GetFloat("playerMoney", -1.0f), 0.0f);
+    EXPECT_EQ(after.GetString("filler_3"), std::string(40, 'd'));
+}
+
+// The last tutorial step decides whether a start begins the save anew: a row
+// there that cannot be read, or that holds the step as text, keeps the save.
+TEST_F(BadInputTest, AnUnreadableLastTutorialRowKeepsTheSave) {
+    const std::string last = "tutorialStep_" + std::to_string(PlayerSaveController::kTutorialSteps - 1);
+    for (const char* value : {"x'01'", "'1'"}) {
+        SCOPED_TRACE(value);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteSavedStore(store);
+        Sql(store, "INSERT OR REPLACE INTO prefs VALUES('" + last + "', 'int', " + value + ");");
+        const Outcome o = Run(data);
+        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        engine::KeyValueStore after(store);
+        EXPECT_EQ(after.GetInt("playerWave", 0), 7);
+        EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
+    }
 }
 
 // --- the data folder ---------------------------------------------------------------
@@ -285,7 +310,7 @@ TEST_F(BadInputTest, AnUnusableSettingsFileGivesTheDefaults) {
              "device": "phone", "network": {"probeHost": 12, "probePort": "https"},
              "consent": {"canRequestAds": "yes", "privacyOptionsRequired": 1},
              "notifications": {"permission": false}, "gameServices": {"signedIn": "no"}})",
-         false},
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -345,7 +370,7 @@ TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
         {"Scenarios/MainSceneLayout.json", true},  {"Data/RemoteConfigDefaults.json", true},
         {"Heroes/ConfigHeroesData.json", true},    {"Languages/LanguagesAndroid.json", true},
         // The texts fall back to their keys.
-        {"Localization/English.json", false},
+        {"Localization/English.json", true},
     };
     for (const auto& [missing, named] : rows) {
         SCOPED_TRACE(missing);
@@ -361,12 +386,29 @@ TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
     }
 }
 
-// Without the start-up order the loader stays at 0% with nothing on screen to
-// say why; it should start the managers it knows in a default order, or stop
-// with a message. Enabled once the loader does one of those.
-TEST_F(BadInputTest, DISABLED_AMissingStartUpOrderStillReachesTheMainScene) {
+// Without the start-up order the loader would stay at 0% with nothing on
+// screen to say why: the built-in order starts the managers instead.
+TEST_F(BadInputTest, AMissingStartUpOrderStillReachesTheMainScene) {
     const Outcome o = RunWithoutContentFile(dir, "Data/StartupManagers.json");
-    EXPECT_TRUE(ReachedMainScene(o) || o.exitCode == 2) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_TRUE(Contains(o.output, "Data/StartupManagers")) << o.output;
+    EXPECT_EQ(engine::KeyValueStore(dir.File("content-data/prefs.sqlite3")).GetInt("tarvelEnginePrivacyAccept", 0), 1);
+}
+
+// The built-in order is the shipped one, so a start without the file is the same start.
+TEST(StartupOrder, TheBuiltInOrderIsTheShippedOne) {
+    const std::string text = ReadAll(engine::DataFiles::ContentDir() + "/" + StartupManagerOrder::kPath + ".json");
+    StartupManagerOrder shipped;
+    ASSERT_TRUE(engine::Json::FromJson(text, shipped));
+    const StartupManagerOrder builtIn = StartupManagerCatalog::DefaultOrder();
+    EXPECT_EQ(builtIn.managerTimeout, shipped.managerTimeout);
+    ASSERT_EQ(builtIn.managers.size(), shipped.managers.size());
+    for (size_t i = 0; i < shipped.managers.size(); ++i) {
+        SCOPED_TRACE(shipped.managers[i].name);
+        EXPECT_EQ(builtIn.managers[i].name, shipped.managers[i].name);
+        EXPECT_EQ(builtIn.managers[i].dependencies, shipped.managers[i].dependencies);
+        EXPECT_EQ(builtIn.managers[i].waitsForPlayer, shipped.managers[i].waitsForPlayer);
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using engine::DataFiles;
 using engine::Localization;
 using engine::LogCapture;
@@ -76,6 +78,21 @@ TEST_F(LocalizationTest, UnknownLanguageAndBrokenTableUseEnglish) {
     LogCapture log;
     ASSERT_TRUE(Localization::SetLanguage("Broken"));
     EXPECT_EQ(Localization::Get("COMMON/ok"), "OK");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(LocalizationTest, AMissingEnglishTableIsNamedOnceAndTextsShowTheirKeys) {
+    std::filesystem::remove(content.File("Localization/English.json"));
+    Localization::Reset();
+    LogCapture log;
+    EXPECT_EQ(Localization::Get("COMMON/ok"), "COMMON/ok");
+    EXPECT_EQ(Localization::Get("MAP/banner_attack"), "MAP/banner_attack");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Localization/English.json"));
+    // The other tables still read, and fall back to nothing worse than the key.
+    ASSERT_TRUE(Localization::SetLanguage("es"));
+    EXPECT_EQ(Localization::Get("COMMON/ok"), "Vale");
+    EXPECT_EQ(Localization::Get("ONLY/english"), "ONLY/english");
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 

@@ -305,6 +305,32 @@ TEST_F(PlayerPrefsTest, RowsWrittenBadlyByOthersAreSkipped) {
     EXPECT_EQ(store.Keys(), (std::vector<std::string>{"f", "good"}));
     EXPECT_EQ(store.GetFloat("f"), 2.0f);
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
+
+    // Skipped is not absent: a caller can tell a broken row from a key never saved.
+    EXPECT_EQ(store.BrokenKeys(), (std::vector<std::string>{"badkind", "badtype", "huge"}));
+    EXPECT_FALSE(store.HasKey("badtype"));
+    EXPECT_TRUE(store.HasRow("badtype"));
+    EXPECT_TRUE(store.HasRow("good"));
+    EXPECT_FALSE(store.HasRow("never"));
+
+    // Writing a broken key repairs only its row; deleting one removes it; the
+    // broken rows nobody wrote stay on disk as they were.
+    store.SetInt("badtype", 0);
+    store.DeleteKey("huge");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.BrokenKeys(), (std::vector<std::string>{"badkind"}));
+    EXPECT_TRUE(store.HasKey("badtype"));
+    EXPECT_EQ(ReadRaw(StorePath(), "badtype")->type, "integer");
+    EXPECT_FALSE(ReadRaw(StorePath(), "huge"));
+    auto untouched = ReadRaw(StorePath(), "badkind");
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(untouched->kind, "bool");
+    KeyValueStore reopened(StorePath());
+    EXPECT_EQ(reopened.BrokenKeys(), (std::vector<std::string>{"badkind"}));
+    EXPECT_EQ(reopened.GetInt("badtype", 7), 0);
+    EXPECT_EQ(reopened.GetInt("good"), 5);
+    reopened.DeleteAll();
+    EXPECT_FALSE(reopened.HasRow("badkind"));
 }
 
 TEST_F(PlayerPrefsTest, GameWideStoreSavesWhenClosed) {

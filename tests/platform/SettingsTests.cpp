@@ -28,6 +28,44 @@ TEST(Settings, ReadsDottedKeysFromTheDataFolder) {
     Settings::Reset();
 }
 
+TEST(Settings, AValueOfTheWrongTypeIsNamedOnceWithTheFileAndTheOthersKept) {
+    test::TempDir dir;
+    dir.Write("settings.json", R"({"remoteConfig": {"file": 5, "url": "https://example.test/c.json",
+                                    "timeoutSeconds": "soon"},
+                                   "device": "phone", "consent": {"canRequestAds": "yes"},
+                                   "ads": {"network": {"loadDelaySeconds": null}}})");
+    engine::LogCapture log;
+    Settings::Load(dir.Path());
+    EXPECT_EQ(Settings::GetString("remoteConfig.file", "none"), "none");
+    EXPECT_EQ(Settings::GetString("remoteConfig.file", "none"), "none");
+    EXPECT_EQ(Settings::GetNumber("remoteConfig.timeoutSeconds", 10), 10);
+    EXPECT_TRUE(Settings::GetBool("consent.canRequestAds", true));
+    EXPECT_EQ(Settings::GetString("device.model", "Desktop"), "Desktop");
+    EXPECT_EQ(Settings::GetString("device.platform", "Android"), "Android");   // its block was reported
+    EXPECT_EQ(Settings::GetString("remoteConfig.url"), "https://example.test/c.json");
+    // Null and absent are the same: nothing to report.
+    EXPECT_EQ(Settings::GetNumber("ads.network.loadDelaySeconds", 1.0), 1.0);
+    EXPECT_EQ(Settings::GetNumber("ads.network.showSeconds", 5.0), 5.0);
+
+    const std::string file = dir.File("settings.json");
+    for (const char* setting : {"remoteConfig.file", "remoteConfig.timeoutSeconds", "consent.canRequestAds", "device.model"}) {
+        int lines = 0;
+        for (const auto& e : log.Entries())
+            if (e.text.find(std::string("\"") + setting + "\"") != std::string::npos) {
+                ++lines;
+                EXPECT_NE(e.text.find(file), std::string::npos) << e.text;
+            }
+        EXPECT_EQ(lines, 1) << setting;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
+
+    // A new load reports again.
+    Settings::Load(dir.Path());
+    EXPECT_EQ(Settings::GetString("remoteConfig.file", "none"), "none");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 5);
+    Settings::Reset();
+}
+
 TEST(Settings, AMissingOrBrokenFileLeavesTheDefaults) {
     test::TempDir dir;
     Settings::Load(dir.Path());

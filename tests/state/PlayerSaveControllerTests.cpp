@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -272,6 +273,33 @@ TEST_F(PlayerSave, GoldRepairs) {
     store().SetFloat("playerMoney", std::numeric_limits<float>::quiet_NaN());
     P::LoadInitial(false);
     EXPECT_EQ(P::playerMoney(), 8000.0f);
+}
+
+// A gold row another program wrote with a blob: the player is no new player.
+TEST_F(PlayerSave, AnUnreadableGoldRowKeepsTheWaveAndIsRepairedAlone) {
+    store().SetInt("playerWave", 9);
+    store().SetInt("playerLevel", 3);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string file = store().Path();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES('playerMoney', 'float', x'00ff')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    PlayerPrefs::Open(game->dataDir());
+    ASSERT_EQ(store().BrokenKeys(), std::vector<std::string>{"playerMoney"});
+
+    P::LoadInitial(false);
+    EXPECT_EQ(P::playerWave(), 9);
+    EXPECT_EQ(P::playerMoney(), 0.0f);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(store().BrokenKeys().empty());
+    engine::KeyValueStore after(file);
+    EXPECT_EQ(after.KindOf("playerMoney"), engine::PrefKind::Float);
+    EXPECT_EQ(after.GetFloat("playerMoney", -1.0f), 0.0f);
+    EXPECT_EQ(after.GetInt("playerWave"), 9);
+    EXPECT_EQ(after.GetInt("playerLevel"), 3);
 }
 
 TEST_F(PlayerSave, OnlyTheLastUnitOfALineLosesAStrayFourthLevel) {
