@@ -146,11 +146,11 @@ void UIController::LayOutForScreen() {
     if (s == 2 || s == 3)
         corner(transformWarcry.get(), {0, 1}, {}, false);
     else
-        corner(transformWarcry.get(), {1, 1}, {-35, -120}, true);
-    if (GameObject* options = transformOptionsBattle.get()) {
-        corner(options, {1, 1}, {135, 0}, true);
-        options->transform()->localScale = {1.2f, 1.2f, 1.2f};
-    }
+        corner(transformWarcry.get(), {1, 1}, {-35, -160}, true);
+    // The gate's bar holds the top-right corner here: the options go under it,
+    // whole on screen and clear of the wave bar.
+    corner(transformOptionsBattle.get(), {1, 1}, {-10, -75}, true);
+    corner(transformOptionsInvasionDefense.get(), {1, 1}, {-10, -75}, true);
 }
 
 void UIController::Start() {

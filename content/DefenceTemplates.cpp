@@ -215,6 +215,14 @@ GameObject* Piece(const std::string& name, Transform* parent, engine::Vec2 size,
     return go;
 }
 
+// The drawn piece stands on its marker rather than sinking half into the
+// ground; a big one has its short name written by it.
+void StandOnMarker(GameObject* go, const std::string& label = "") {
+    auto* sr = go->GetComponent<engine::SpriteRenderer>();
+    sr->pivot = {0.5f, 0.0f};
+    sr->label = label;
+}
+
 const engine::AudioClip* Clip(const std::string& path, float length = 0.5f) {
     if (const auto* c = engine::AudioClip::Find(path)) return c;
     return engine::AudioClip::Register(path, length);
@@ -269,7 +277,8 @@ GameObject* BuildBolt(const BoltTuning& t, Transform* parent) {
 
 GameObject* BuildTower(const std::string& name, Transform* parent) {
     const TowerTuning& t = Tuning().tower;
-    GameObject* root = Piece(name, parent, {1.2f, 2.0f}, {0.6f, 0.55f, 0.45f, 1.0f}, 1);
+    GameObject* root = Piece(name, parent, {1.2f, 2.0f}, {0.48f, 0.45f, 0.4f, 1.0f}, 1);
+    StandOnMarker(root, "Tower");
     root->AddComponent<engine::AudioSource>();
     GameObject* yaw = GameObject::Create("PivotY", root->transform());
     yaw->transform()->localPosition = {0.0f, t.pivotHeight, 0.0f};
@@ -321,6 +330,7 @@ GameObject* BuildBoulder(const BoulderTuning& t, Transform* parent) {
 GameObject* BuildCatapult(Transform* parent) {
     const CatapultTuning& t = Tuning().catapult;
     GameObject* root = Piece("Catapult_0", parent, {1.5f, 1.2f}, {0.55f, 0.38f, 0.2f, 1.0f}, 1);
+    StandOnMarker(root, "Catapult");
     root->AddComponent<engine::AudioSource>();
     GameObject* arm = Piece("CatapultArm", root->transform(), {1.6f, 0.15f}, {0.5f, 0.33f, 0.18f, 1.0f}, 2);
     arm->transform()->localPosition = {0.0f, t.armHeight, 0.0f};
@@ -359,6 +369,7 @@ GameObject* BuildArcher(const std::string& name, int level, Faction faction, Tra
     GameObject* figure = Piece("WallArcherFigure", root->transform(), {0.6f, 1.2f},
                                faction == Faction::Dravikan ? engine::Color{0.3f, 0.4f, 0.8f, 1.0f}
                                                             : engine::Color{0.8f, 0.3f, 0.3f, 1.0f});
+    StandOnMarker(figure);
     auto* animator = figure->AddComponent<engine::Animator>();
     animator->SetController(Controller("WallArcher", "Attack", t.attackClip, t.releaseTime, "SpawnArrow"));
     GameObject* point = GameObject::Create("RangedPosition", root->transform());
@@ -382,6 +393,7 @@ GameObject* BuildArcher(const std::string& name, int level, Faction faction, Tra
 GameObject* BuildGeneral(const std::string& name, Transform* parent) {
     GameObject* root = GameObject::Create(name, parent);
     GameObject* figure = Piece("GeneralFigure", root->transform(), {0.8f, 1.4f}, {0.8f, 0.7f, 0.2f, 1.0f});
+    StandOnMarker(figure);
     auto* animator = figure->AddComponent<engine::Animator>();
     animator->SetController(Controller("General", "Order", 1.0f, -1.0f, ""));
     auto* general = root->AddComponent<WallGeneral>();

@@ -1,5 +1,7 @@
 #include "content/MainScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -128,9 +130,14 @@ void Register(const std::string& path, engine::TemplateBuilder builder) {
     if (!engine::Resources::HasTemplate(path)) engine::Resources::RegisterTemplate(path, std::move(builder));
 }
 
-void RegisterPiece(const std::string& path, engine::Vec2 size, engine::Color color) {
-    Register(path, [path, size, color](Transform* parent) {
-        return Piece(LastSegment(path), parent, size, color);
+// A piece standing on its marker, with a short name written by it when it has one.
+void RegisterPiece(const std::string& path, engine::Vec2 size, engine::Color color, const std::string& label = "") {
+    Register(path, [path, size, color, label](Transform* parent) {
+        GameObject* go = Piece(LastSegment(path), parent, size, color);
+        auto* sr = go->GetComponent<engine::SpriteRenderer>();
+        sr->pivot = {0.5f, 0.0f};
+        sr->label = label;
+        return go;
     });
 }
 
@@ -143,20 +150,30 @@ void RegisterWithComponent(const std::string& path, engine::Vec2 size, engine::C
     });
 }
 
-// A wall with its gate: the gate's box is what attackers strike.
+// A wall with its gate: the gate's box is what attackers strike. Drawn as a
+// stone band along the field's depth with the two doors on it.
 GameObject* BuildWall(const std::string& name, int gateLevel, Transform* parent) {
     const MainSceneLayout layout = LoadLayout();
-    GameObject* root = Piece(name, parent, {1.0f, 4.0f}, {0.6f, 0.55f, 0.45f, 1.0f});
+    GameObject* root = GameObject::Create(name, parent);
+    const Vec3 size = Triple(layout.gateSize);
+    float reach = size.z * 0.5f;
+    for (size_t i = 0; i + 5 < layout.wallBoundaries.size(); i += 6)
+        reach = std::max(reach, std::fabs(layout.wallBoundaries[i + 2]) + layout.wallBoundaries[i + 5] * 0.5f);
+    GameObject* band = Piece("WallBand", root->transform(), {1.4f, reach * 2.0f}, {0.62f, 0.58f, 0.5f, 1.0f}, 0);
+    band->transform()->localPosition = {-0.2f, 0.02f, 0.0f};
+    band->transform()->localRotation = engine::Quaternion::Euler(90.0f, 0.0f, 0.0f);
+    band->GetComponent<engine::SpriteRenderer>()->label = "Wall";
     GameObject* gateObject = GameObject::Create("Gate", root->transform());
     gateObject->tag = "Gate";
-    const Vec3 size = Triple(layout.gateSize);
     gateObject->transform()->localPosition = {0.0f, size.y * 0.5f, 0.0f};
     auto* box = gateObject->AddComponent<engine::BoxCollider>();
     box->size = size;
     gateObject->AddComponent<engine::AudioSource>();
-    GameObject* left = Piece("GateLeft", gateObject->transform(), {0.3f, 2.5f}, {0.45f, 0.3f, 0.2f, 1.0f}, 2);
+    const engine::Color door{0.45f, 0.3f, 0.2f, 1.0f};
+    GameObject* left = Piece("GateLeft", gateObject->transform(), {0.6f, 2.6f}, door, 2);
     left->transform()->localPosition = {0.0f, 0.0f, -size.z * 0.25f};
-    GameObject* right = Piece("GateRight", gateObject->transform(), {0.3f, 2.5f}, {0.45f, 0.3f, 0.2f, 1.0f}, 2);
+    left->GetComponent<engine::SpriteRenderer>()->label = "Gate";
+    GameObject* right = Piece("GateRight", gateObject->transform(), {0.6f, 2.6f}, door, 2);
     right->transform()->localPosition = {0.0f, 0.0f, size.z * 0.25f};
     auto* gate = gateObject->AddComponent<GateController>();
     gate->gateLevel = gateLevel;
@@ -188,9 +205,27 @@ void RegisterBattlefieldTemplates() {
     const engine::Color wood{0.55f, 0.38f, 0.2f, 1.0f};
     const engine::Color earth{0.4f, 0.3f, 0.2f, 1.0f};
 
-    RegisterPiece("Scenarios/Scenario_Dravikan", {80.0f, 30.0f}, {0.35f, 0.55f, 0.3f, 1.0f});
-    for (int i = 2; i <= 9; ++i)
-        RegisterPiece("Scenarios/Scenario_" + std::to_string(i), {80.0f, 30.0f}, {0.45f, 0.5f, 0.35f, 1.0f});
+    // The scenarios' grounds, by terrain: 2 snow, 3 rocks, 4 beach, 5 mountain,
+    // 6 river, 7 plains, 8 cascade, 9 desert.
+    const std::pair<const char*, engine::Color> grounds[] = {
+        {"Dravikan", {0.35f, 0.55f, 0.3f, 1.0f}}, {"2", {0.78f, 0.8f, 0.82f, 1.0f}},
+        {"3", {0.5f, 0.46f, 0.4f, 1.0f}},         {"4", {0.82f, 0.74f, 0.5f, 1.0f}},
+        {"5", {0.45f, 0.42f, 0.36f, 1.0f}},       {"6", {0.3f, 0.5f, 0.35f, 1.0f}},
+        {"7", {0.45f, 0.6f, 0.32f, 1.0f}},        {"8", {0.32f, 0.48f, 0.45f, 1.0f}},
+        {"9", {0.8f, 0.66f, 0.4f, 1.0f}},
+    };
+    for (const auto& [suffix, color] : grounds) {
+        const std::string name = std::string("Scenario_") + suffix;
+        const engine::Color c = color;
+        Register("Scenarios/" + name, [name, c](Transform* parent) {
+            GameObject* root = GameObject::Create(name, parent);
+            // The ground lies flat under the whole field, behind everything on it.
+            GameObject* ground = Piece("Ground", root->transform(), {140.0f, 90.0f}, c, -10);
+            ground->transform()->localPosition = {20.0f, 0.0f, 0.0f};
+            ground->transform()->localRotation = engine::Quaternion::Euler(90.0f, 0.0f, 0.0f);
+            return root;
+        });
+    }
 
     for (int look = 0; look <= 3; ++look) {
         const std::string home = "Walls/WallLvl" + std::to_string(look);
@@ -205,7 +240,7 @@ void RegisterBattlefieldTemplates() {
     }
     Register("WallsEnemy/WallEgLvl0", [](Transform* parent) { return BuildWall("WallEgLvl0", 0, parent); });
 
-    for (int i = 0; i < 20; ++i) RegisterPiece("Bank/bank_" + std::to_string(i), {3.0f, 3.0f}, stone);
+    for (int i = 0; i < 20; ++i) RegisterPiece("Bank/bank_" + std::to_string(i), {3.0f, 3.0f}, stone, "Bank");
     for (int i = 0; i <= 3; ++i) {
         RegisterWithComponent<TowerController>("Towers/Tower_" + std::to_string(i), {1.2f, 2.0f}, stone);
         for (const char* f : {"Italian", "Gaul", "Iberian", "Carthaginian", "Egyptian"})
@@ -266,6 +301,12 @@ void BuildMainScene() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = layout.cameraSize;
+    // From its marker above and in front of the field the camera looks down on the
+    // field's middle line (z 0): x runs across the screen and the field's depth up it,
+    // and a tap's ray meets the ground where the tap is.
+    if (const Vec3 at = Triple(layout.camera); at.y > 0.0f && at.z < 0.0f)
+        cameraObject->transform()->SetRotation(
+            engine::Quaternion::Euler(std::atan2(at.y, -at.z) * engine::kRad2Deg, 0.0f, 0.0f));
 
     GameObject* battlefield = GameObject::Create("Battlefield");
     Marker("BattlefieldEnd", Triple(layout.battlefieldEnd), battlefield->transform())->tag = "BattlefieldEnd";

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
+#include "engine/Numbers.h"
 #include "engine/Resources.h"
 #include "engine/ScrollRect.h"
 #include "engine/SpriteRenderer.h"
@@ -107,6 +108,9 @@ engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 posi
     if (!captionKey.empty()) {
         engine::Text* caption = MakeLabel(name + "Text", image->transform(), captionKey, {0, 0}, size, 22);
         caption->gameObject()->GetComponent<RectTransform>()->Stretch();
+    } else if (sprite == "Sprites/UI/Close") {
+        // A close button shows its sign while there is no art.
+        MakeText(name + "Sign", image->transform(), {0, 0}, size, engine::FloatToInt(size.y * 0.5f), "X");
     }
     return button;
 }
@@ -131,7 +135,8 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         go->transform()->localScale = {scale, scale, scale};
         auto* sprite = go->AddComponent<engine::SpriteRenderer>();
         sprite->sprite = home ? "Sprites/Map/City_Home" : "Sprites/Map/City_Enemy";
-        sprite->size = {4.0f, 4.0f};
+        // Drawn smaller than the closest two cities are apart, so none covers another.
+        sprite->size = {2.0f, 2.0f};
         sprite->sortingOrder = 2;
         auto* icon = go->AddComponent<CityIcon>();
         // The home city takes no touches: it is neither attacked nor defended.
@@ -155,6 +160,7 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         auto* bg = background->AddComponent<engine::SpriteRenderer>();
         bg->sprite = "Sprites/Map/Label";
         bg->size = {2.4f, 1.2f};
+        bg->color = {1, 1, 1, 0.85f};
         bg->sortingOrder = 3;
         icon->labelRenderer = bg;
         GameObject* labelCanvas = GameObject::Create("labelText", holder->transform());
@@ -165,6 +171,7 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         RectTransform::Of(labelCanvas)->sizeDelta = {2.4f, 1.2f};
         auto* label = labelCanvas->AddComponent<engine::Text>();
         label->fontSize = 1;
+        label->color = Color::white();
         label->alignment = engine::TextAnchor::MiddleCenter;
         label->raycastTarget = false;
         icon->labelText = label;
@@ -172,6 +179,8 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         auto* starsSprite = stars->AddComponent<engine::SpriteRenderer>();
         starsSprite->size = {3.0f, 1.0f};
         starsSprite->sortingOrder = 5;
+        // Off until the city becomes a colony with stars to show.
+        starsSprite->SetEnabled(false);
         icon->rendererStars = starsSprite;
         GameObject* plus = GameObject::Create("objectPlus", go->transform());
         plus->transform()->localPosition = {1.6f, 1.6f, 0.0f};
@@ -180,6 +189,8 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         plusSprite->size = {1.0f, 1.0f};
         plusSprite->sortingOrder = 6;
         icon->objectPlus = plus;
+        // Shown on the colonies that can grow; the home city never shows it.
+        plus->SetActive(false);
         icons.push_back(icon);
     }
     for (size_t i = 0; i < icons.size(); ++i)
@@ -515,9 +526,24 @@ void BuildMapScene() {
     touch->transitionFXImage->gameObject()->SetActive(false);
 }
 
+// The map's sprites have no art: cities, colonies and their badges in colours of their own.
+void SetMapStandInColors() {
+    using engine::SpriteRenderer;
+    SpriteRenderer::SetStandInColor("Sprites/Map/City_Home", {0.95f, 0.78f, 0.25f, 1});
+    SpriteRenderer::SetStandInColor("Sprites/Map/City_Enemy", {0.82f, 0.28f, 0.22f, 1});
+    for (int level = 0; level < 5; ++level)
+        SpriteRenderer::SetStandInColor("Sprites/Map/Colony_" + std::to_string(level),
+                                        {0.25f, 0.45f + 0.08f * static_cast<float>(level), 0.95f, 1});
+    SpriteRenderer::SetStandInColor("Sprites/Map/Colony_Defence", {0.3f, 0.75f, 0.85f, 1});
+    SpriteRenderer::SetStandInColor("Sprites/Map/Label", {0.08f, 0.08f, 0.1f, 1});
+    for (int stars = 0; stars < 4; ++stars)
+        SpriteRenderer::SetStandInColor("Sprites/Map/Stars_" + std::to_string(stars), {0.95f, 0.85f, 0.3f, 1});
+    SpriteRenderer::SetStandInColor("Sprites/Map/Plus", {0.3f, 0.8f, 0.35f, 1});
+}
 } // namespace
 
 void RegisterMapScene() {
+    SetMapStandInColors();
     RegisterTemplate(UIWindowAttack::kCardTemplate, BuildCard);
     RegisterTemplate(UIWindowAttack::kCardMoveTemplate, BuildCardMove);
     RegisterTemplate("UI/DefendColony", [](Transform* parent) { return BuildDefendDialog(parent, false); });

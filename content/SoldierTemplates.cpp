@@ -174,6 +174,40 @@ std::shared_ptr<const engine::AnimatorController> ControllerFor(const UnitTuning
     return c;
 }
 
+// While there is no art, a soldier's figure shows its side in colour (the
+// player's blue, the enemy's red, heroes brighter), and a fallen soldier leaves
+// the field at once. It only paints: it reads the soldier and changes nothing of it.
+class SoldierSideTint : public engine::Component {
+public:
+    engine::Ref<CohortSoldier> soldier;
+    std::vector<engine::Ref<engine::SpriteRenderer>> figures;
+
+    static engine::Color ColorFor(bool playerSide, bool hero) {
+        if (playerSide) return hero ? engine::Color{0.45f, 0.8f, 1.0f, 1.0f} : engine::Color{0.22f, 0.42f, 0.95f, 1.0f};
+        return hero ? engine::Color{1.0f, 0.55f, 0.15f, 1.0f} : engine::Color{0.88f, 0.22f, 0.18f, 1.0f};
+    }
+
+    void Update() override {
+        CohortSoldier* s = soldier.get();
+        if (!s) return;
+        if (s->state == CohortSoldierState::Dead) {
+            for (auto* r : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->SetEnabled(false);
+            SetEnabled(false);
+            return;
+        }
+        if (tinted_) return;
+        Cohort* c = s->cohortParent.get();
+        if (!c) return;
+        const engine::Color color = ColorFor(s->IsPlayerSide(), c->isHeroe);
+        for (auto& f : figures)
+            if (auto* r = f.get()) r->color = color;
+        tinted_ = true;
+    }
+
+private:
+    bool tinted_ = false;
+};
+
 GameObject* Figure(const std::string& name, const std::string& sprite, const UnitTuning& unit, Transform* parent,
                    engine::Animator** animatorOut) {
     GameObject* model = GameObject::Create(name, parent);
@@ -185,6 +219,7 @@ GameObject* Figure(const std::string& name, const std::string& sprite, const Uni
     if (unit.figureSize.size() >= 2) sr->size = {unit.figureSize[0], unit.figureSize[1]};
     body->transform()->localPosition = {0, sr->size.y * 0.5f, 0};
     sr->sortingOrder = 2;
+    if (auto* tint = parent->gameObject()->GetComponentInParent<SoldierSideTint>()) tint->figures.push_back(sr);
     // The shadow is the last drawn part, so tints leave it alone.
     GameObject* shadow = GameObject::Create("Shadow", model->transform());
     auto* sh = shadow->AddComponent<engine::SpriteRenderer>();
@@ -330,6 +365,7 @@ GameObject* BuildSoldier(const std::string& kind, const std::string& name, Trans
     root->layer = CohortSoldier::kSoldierLayer;
     auto* soldier = root->AddComponent<CohortSoldier>();
     soldier->templateJavaline = unit.projectile;
+    root->AddComponent<SoldierSideTint>()->soldier = soldier;
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->useGravity = false;
     body->mass = siege ? 20.0f : 1.0f;

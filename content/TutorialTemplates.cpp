@@ -157,7 +157,7 @@ GameObject* BuildScroll(Transform* parent) {
                                       scroll->colorOff, false);
     circle->rectTransform()->SetAnchoredPosition({200, -60});
     circle->transform()->localScale = {0.5f, 0.5f, 0.5f};
-    engine::Image* hand = MakeImage("transformHand", root->transform(), {140, 180}, "TutorialHand", scroll->colorOff, false);
+    engine::Image* hand = MakeImage("transformHand", root->transform(), {70, 90}, "TutorialHand", scroll->colorOff, false);
     hand->rectTransform()->SetAnchoredPosition({220, -120});
     scroll->transformHand = hand->rectTransform();
     scroll->imageHand = hand;

@@ -97,4 +97,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+Camera* Camera::shown() {
+    if (Camera* m = main()) return m;
+    Camera* best = nullptr;
+    for (Camera* c : allCameras())
+        if (!best || c->depth > best->depth) best = c;
+    return best;
+}
+
 } // namespace engine

@@ -47,6 +47,10 @@ public:
     static Camera* main();
     // Active and enabled cameras in creation order.
     static std::vector<Camera*> allCameras();
+    // The camera the screen is drawn through: the main one, else the active
+    // camera of the greatest depth (drawn last), the first made on a tie. Scenes
+    // whose camera carries a tag of their own (the battle's) still show.
+    static Camera* shown();
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,6 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -12,19 +13,37 @@ std::vector<Ref<SpriteRenderer>>& Registry() {
     static std::vector<Ref<SpriteRenderer>> all;
     return all;
 }
+
+std::unordered_map<std::string, Color>& StandIns() {
+    static std::unordered_map<std::string, Color> colors;
+    return colors;
+}
 } // namespace
+
+void SpriteRenderer::SetStandInColor(const std::string& sprite, Color c) { StandIns()[sprite] = c; }
+
+const Color* SpriteRenderer::StandInColor(const std::string& sprite) {
+    if (sprite.empty()) return nullptr;
+    auto& all = StandIns();
+    auto it = all.find(sprite);
+    return it == all.end() ? nullptr : &it->second;
+}
 
 bool SpriteRenderer::isVisible() const { return isActiveAndEnabled() && color.a > 0.0f; }
 
-Vec3 SpriteRenderer::center() const { return transform()->position(); }
+Vec3 SpriteRenderer::center() const {
+    if (pivot.x == 0.5f && pivot.y == 0.5f) return transform()->position();
+    return transform()->TransformPoint({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0});
+}
 
 void SpriteRenderer::GetWorldCorners(Vec3 out[4]) const {
     const Transform* t = transform();
-    float hx = size.x * 0.5f, hy = size.y * 0.5f;
-    out[0] = t->TransformPoint({-hx, -hy, 0});
-    out[1] = t->TransformPoint({-hx, hy, 0});
-    out[2] = t->TransformPoint({hx, hy, 0});
-    out[3] = t->TransformPoint({hx, -hy, 0});
+    const float x0 = -pivot.x * size.x, x1 = x0 + size.x;
+    const float y0 = -pivot.y * size.y, y1 = y0 + size.y;
+    out[0] = t->TransformPoint({x0, y0, 0});
+    out[1] = t->TransformPoint({x0, y1, 0});
+    out[2] = t->TransformPoint({x1, y1, 0});
+    out[3] = t->TransformPoint({x1, y0, 0});
 }
 
 void SpriteRenderer::Awake() {
@@ -48,7 +67,7 @@ std::vector<SpriteRenderer*> SpriteRenderer::DrawOrder() {
         uint64_t id;
     };
     std::vector<Item> items;
-    Camera* cam = Camera::main();
+    Camera* cam = Camera::shown();
     for (auto& ref : reg) {
         SpriteRenderer* r = ref.get();
         if (r->IsDestroying() || !r->isActiveAndEnabled()) continue;

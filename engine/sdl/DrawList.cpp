@@ -10,6 +10,7 @@
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "engine/UITree.h"
@@ -63,43 +64,104 @@ bool IsRichTag(const std::string& tag) {
     return name == "color" || name == "b" || name == "i" || name == "size" || name == "material" || name == "quad";
 }
 
-// Where a world box lands on screen (top-left pixels) through the camera, or
-// through a view ten units high centred on the origin when there is none.
-Rect WorldRectToScreen(const Camera* camera, Vec3 centre, Vec2 size, int width, int height) {
-    if (!camera) {
-        float ppu = static_cast<float>(height) / 10.0f;
-        float w = size.x * ppu, h = size.y * ppu;
-        return {width / 2.0f + centre.x * ppu - w / 2, height / 2.0f - centre.y * ppu - h / 2, w, h};
+// Where a sprite lands on screen (top-left pixels): the box around its corners
+// seen through the camera, or through a view ten units high centred on the
+// origin when there is none. False when it is behind the camera.
+bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int width, int height, Rect& out) {
+    Vec3 corners[4];
+    sr.GetWorldCorners(corners);
+    const float ppu = static_cast<float>(height) / 10.0f;
+    int behind = 0;
+    for (Vec3& c : corners) {
+        if (camera) {
+            c = camera->WorldToScreenPoint(c);
+            behind += c.z < 0 ? 1 : 0;
+        } else {
+            c = {width / 2.0f + c.x * ppu, height / 2.0f + c.y * ppu, 0};
+        }
     }
-    Vec3 a = camera->WorldToScreenPoint(centre - Vec3{size.x / 2, size.y / 2, 0});
-    Vec3 b = camera->WorldToScreenPoint(centre + Vec3{size.x / 2, size.y / 2, 0});
-    float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
-    float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    // A flat view draws what reaches in front of it (a ground running under the
+    // camera); through a perspective a corner behind has no place on screen.
+    if (behind == 4 || (behind > 0 && camera && !camera->orthographic)) return false;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec3& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    // Thin things (arrows, a door seen edge-on) stay a few pixels across.
+    constexpr float kLeast = 3.0f;
+    if (x1 - x0 < kLeast) {
+        const float m = (x0 + x1) / 2;
+        x0 = m - kLeast / 2;
+        x1 = m + kLeast / 2;
+    }
+    if (y1 - y0 < kLeast) {
+        const float m = (y0 + y1) / 2;
+        y0 = m - kLeast / 2;
+        y1 = m + kLeast / 2;
+    }
     // Screen points count from the bottom; the draw list from the top.
-    return {x0, static_cast<float>(height) - y1, x1 - x0, y1 - y0};
+    out = {x0, static_cast<float>(height) - y1, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// A name tag just above its shape, kept on screen; there is no font here, so
+// its width is a generous guess at the text's.
+Rect LabelRect(const Rect& shape, const std::string& text, int width) {
+    const float h = kLabelFontSize * 1.45f;
+    const float w = std::min(static_cast<float>(width), static_cast<float>(text.size()) * kLabelFontSize * 0.62f + 10.0f);
+    float x = shape.x + shape.width / 2 - w / 2;
+    x = std::clamp(x, 0.0f, std::max(0.0f, static_cast<float>(width) - w));
+    return {x, std::max(0.0f, shape.y - h - 2.0f), w, h};
 }
 
 void AddWorld(DrawList& list, const Camera* camera, int width, int height) {
-    // No art exists: every sprite is a shaded box in its colour with its name on it.
+    // No art exists: every sprite is a shaded box in its colour.
+    struct Tag {
+        Rect rect;
+        std::string text;
+        float alpha;
+    };
+    std::vector<Tag> wanted;
+    const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     for (SpriteRenderer* sr : SpriteRenderer::DrawOrder()) {
         if (!sr->isVisible()) continue;
-        Vec3 corners[4];
-        sr->GetWorldCorners(corners);
-        float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-        for (const Vec3& c : corners) {
-            x0 = std::min(x0, c.x);
-            x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y);
-            y1 = std::max(y1, c.y);
-        }
         DrawItem item;
+        if (!SpriteRectOnScreen(camera, *sr, width, height, item.rect) || !Overlaps(item.rect, screen)) continue;
         item.kind = DrawItem::Kind::Shape;
-        item.rect = WorldRectToScreen(camera, {(x0 + x1) / 2, (y0 + y1) / 2, sr->center().z}, {x1 - x0, y1 - y0}, width,
-                                      height);
         item.color = sr->color;
+        if (const Color* art = SpriteRenderer::StandInColor(sr->sprite))
+            item.color = {art->r * sr->color.r, art->g * sr->color.g, art->b * sr->color.b, art->a * sr->color.a};
         item.text = sr->sprite.empty() ? sr->gameObject()->name : sr->sprite;
-        list.items.push_back(item);
+        if (!sr->label.empty()) wanted.push_back({LabelRect(item.rect, sr->label, width), sr->label, sr->color.a});
+        list.items.push_back(std::move(item));
     }
+    // Tags of what is drawn on top come first; one that would cover a tag
+    // already placed is left out.
+    std::vector<Rect> placed;
+    std::vector<DrawItem> tags;
+    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
+        if (std::any_of(placed.begin(), placed.end(), [&](const Rect& r) { return Overlaps(r, it->rect); })) continue;
+        placed.push_back(it->rect);
+        DrawItem t;
+        t.kind = DrawItem::Kind::Text;
+        t.label = true;
+        t.rect = it->rect;
+        t.text = it->text;
+        t.markup = false;
+        t.wrap = false;
+        t.color = {0.97f, 0.97f, 0.95f, std::max(0.5f, it->alpha)};
+        t.fontSize = kLabelFontSize;
+        t.minFontSize = 9;
+        tags.push_back(std::move(t));
+    }
+    for (auto it = tags.rbegin(); it != tags.rend(); ++it) list.items.push_back(std::move(*it));
 }
 
 // The part of a filled image that shows (top-left coordinates). Radial fills
@@ -149,6 +211,12 @@ void AddUI(DrawList& list) {
             if (text->text.empty()) continue;
             Canvas* root = e.canvas ? e.canvas->rootCanvas() : nullptr;
             float scale = root ? root->scaleFactor() : 1.0f;
+            // A canvas in the world measures its text in world units: as many
+            // pixels a unit as its box shows on screen.
+            if (root && root->renderMode == RenderMode::WorldSpace) {
+                const float local = RectTransform::Of(e.object)->size().y;
+                scale = local > 0 ? e.screenRect.height / local : 1.0f;
+            }
             item.kind = DrawItem::Kind::Text;
             item.rect = screen;
             item.text = text->text;
@@ -164,6 +232,58 @@ void AddUI(DrawList& list) {
             continue;
         }
         list.items.push_back(item);
+    }
+}
+
+float RelativeLuminance(Color c) {
+    auto lin = [](float v) {
+        v = std::clamp(v, 0.0f, 1.0f);
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+float Contrast(Color a, Color b) {
+    float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05f) / (lb + 0.05f);
+}
+
+Color Over(Color top, Color under) {
+    const float a = std::clamp(top.a, 0.0f, 1.0f);
+    return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1};
+}
+
+// Without art a text can land on a box of its own colour (white on a white
+// button). Each text is measured against what is drawn under its middle and,
+// where it would not read, written in black or white, whichever reads better.
+void KeepTextsReadable(DrawList& list) {
+    constexpr float kLeastContrast = 2.5f;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        DrawItem& t = list.items[i];
+        if (t.kind != DrawItem::Kind::Text || t.label) continue;
+        const Vec2 mid{t.rect.x + t.rect.width / 2, t.rect.y + t.rect.height / 2};
+        Color under = list.background;
+        for (size_t j = 0; j < i; ++j) {
+            const DrawItem& d = list.items[j];
+            if (d.kind == DrawItem::Kind::Text || !d.rect.Contains(mid)) continue;
+            if (d.clipped && !d.clip.Contains(mid)) continue;
+            under = Over(d.color, under);
+        }
+        // A colour tag round the whole text is what the text is written in.
+        Color ink = t.color;
+        const Color unset{-1, -1, -1, -1};
+        Color whole = unset;
+        std::string plain = t.markup ? StripMarkup(t.text, &whole) : t.text;
+        if (!(whole == unset)) ink = whole;
+        ink.a = t.color.a;
+        if (Contrast(ink, under) >= kLeastContrast) continue;
+        const Color black{0.06f, 0.06f, 0.08f, t.color.a}, white{0.97f, 0.97f, 0.97f, t.color.a};
+        t.color = Contrast(black, under) >= Contrast(white, under) ? black : white;
+        if (!(whole == unset)) {
+            t.text = std::move(plain);
+            t.markup = false;
+        }
     }
 }
 
@@ -212,10 +332,11 @@ DrawList BuildDrawList(int width, int height) {
     DrawList list;
     Engine* e = Engine::Current();
     if (!e) return list;
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::shown();
     if (camera) list.background = camera->backgroundColor;
     AddWorld(list, camera, width, height);
     AddUI(list);
+    KeepTextsReadable(list);
     return list;
 }
 

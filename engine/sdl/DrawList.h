@@ -14,14 +14,14 @@ enum class TextVAlign { Top, Middle, Bottom };
 
 struct DrawItem {
     enum class Kind {
-        Shape,   // a sprite without art: a shaded box tinted by its colour, its name written on it
+        Shape,   // a sprite without art: a shaded box tinted by its colour
         Panel,   // a UI image: a box in its colour (a filled image: the part shown)
         Text,    // a UI text laid out in its box
     };
     Kind kind = Kind::Panel;
     Rect rect{};               // screen pixels, top-left origin
     Color color{};
-    std::string text;          // texts; shapes: the label
+    std::string text;          // texts; shapes: the sprite's name (not written)
     float fontSize = 14;       // pixels
     float minFontSize = 9;     // texts shrink to fit their box down to this
     bool bold = false;
@@ -32,6 +32,7 @@ struct DrawItem {
     bool shaded = false;       // panels: a sprite without art, lit from above
     bool clipped = false;      // drawn only inside `clip` (a mask above it)
     Rect clip{};
+    bool label = false;        // texts: a world shape's name tag, on a dark backing
 };
 
 struct DrawList {
@@ -39,8 +40,13 @@ struct DrawList {
     std::vector<DrawItem> items;
 };
 
-// Everything the running engine shows on a screen of that size.
+// Everything the running engine shows on a screen of that size: the world's
+// sprites through the camera the screen shows, their name tags above them
+// (only for sprites that carry a label, never over one another), then the UI.
 DrawList BuildDrawList(int width, int height);
+
+// Name tags' size in pixels.
+inline constexpr float kLabelFontSize = 13.0f;
 
 // Rich-text tags (<color=..>, <b>, <size=..> and their ends) taken out. When a
 // colour tag wraps the whole text its colour is returned in `wholeColor`; a

@@ -23,7 +23,6 @@ Color Scaled(Color c, float k) {
     return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
 }
 
-float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 // How many text images the cache keeps before it starts over (the window redraws every frame).
 constexpr size_t kTextCacheLimit = 512;
@@ -176,6 +175,9 @@ struct SoftwareRenderer::Impl {
                   : item.valign == TextVAlign::Bottom ? rc.y + rc.height - img->h
                                                       : rc.y + (rc.height - img->h) / 2;
         SDL_Rect dst{FloatToInt(std::floor(x + 0.5f)), FloatToInt(std::floor(y + 0.5f)), img->w, img->h};
+        // A world name tag sits on a dark backing, so it reads over any ground.
+        if (item.label)
+            Blend(dst.x - 4, dst.y - 1, dst.x + dst.w + 4, dst.y + dst.h + 1, Color{0.05f, 0.05f, 0.07f, 0.7f * c.a});
         SDL_SetSurfaceAlphaMod(img, Channel(c.a));
         SDL_BlitSurface(img, nullptr, surface, &dst);
     }
@@ -195,22 +197,6 @@ struct SoftwareRenderer::Impl {
         const Rect& rc = item.rect;
         Gradient(rc, item.color, 1.25f, 0.75f);
         Outline(rc, Scaled(item.color, 0.45f), rc.width > 12 && rc.height > 12 ? 2 : 1);
-        if (item.text.empty()) return;
-        DrawItem label;
-        label.kind = DrawItem::Kind::Text;
-        label.text = item.text;
-        label.markup = false;
-        label.color = Luminance(item.color) > 0.55f ? Color{0.08f, 0.08f, 0.1f, item.color.a}
-                                                    : Color{0.96f, 0.96f, 0.96f, item.color.a};
-        label.fontSize = std::clamp(rc.height * 0.28f, 10.0f, 18.0f);
-        label.minFontSize = 9;
-        label.rect = rc;
-        // Too small to write in: the name goes underneath.
-        if (rc.width < 40 || rc.height < 16) {
-            label.rect = {rc.x - 60, rc.y + rc.height, rc.width + 120, label.fontSize * 1.6f};
-            label.color = {0.95f, 0.95f, 0.95f, item.color.a};
-        }
-        DrawText(label);
     }
 
     void DrawPanel(const DrawItem& item) {

@@ -27,6 +27,7 @@
 #include "framework/TarvelInjector.h"
 #include "state/PlayerSaveController.h"
 #include "tests/app/XvfbDisplay.h"
+#include "tests/support/HomeBattleContent.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -48,22 +49,7 @@ class BattleDisplayWindowTest : public ::testing::TestWithParam<Mode> {
 protected:
     void SetUp() override {
         shownTexts.clear();
-        TarvelInjector::ResetForTests();
-        MainController::ResetStaticState();
-        MainController::worldScreen = WorldScreen::Upgrade;
-        // A player past the first-run tutorial (its hints are another screen).
-        TutorialController::forceTutorialDone = true;
-        content::RegisterFrameworkTemplates();
-        // The home scenery carries the probe (the scene keeps a scenery registered before it).
-        engine::Resources::RegisterTemplate("Scenarios/Scenario_Dravikan", [](engine::Transform* parent) {
-            engine::GameObject* go = engine::GameObject::Create("Scenario_Dravikan", parent);
-            go->AddComponent<TextProbe>();
-            return go;
-        });
-        content::RegisterSoldierTemplates();
-        content::RegisterMainScene();
-        content::RegisterDefenceTemplates();
-        content::RegisterBattleDisplay();
+        testsupport::RegisterHomeBattleWithProbe<TextProbe>();
         if (GetParam() == Mode::Headless) {
             frontEnd = std::make_unique<app::HeadlessFrontEnd>(1280, 720);
         } else {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -137,6 +142,153 @@ TEST_F(DrawListTest, TextsScaleWithTheCanvasAndKeepTheirAlignment) {
     EXPECT_TRUE(t.bold);
     EXPECT_TRUE(t.markup);
     ExpectRect(t.rect, 440, 330, 400, 60);
+}
+
+// The battle's camera carries a tag of its own and looks down on the field from
+// in front of it: x runs across the screen and the field's depth (z) up it.
+TEST_F(DrawListTest, ABattleCameraOfItsOwnTagShowsTheFieldAcrossAndItsDepthUpTheScreen) {
+    auto* main = engine::Camera::main();
+    main->gameObject()->tag = "CameraDefence";
+    main->transform()->localPosition = {16, 18.5f, -24};
+    main->transform()->SetRotation(engine::Quaternion::Euler(37.6f, 0, 0));
+    main->orthographicSize = 16;
+    auto sprite = [](const char* name, engine::Vec3 at) {
+        auto* sr = engine::GameObject::Create(name)->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = name;
+        sr->size = {0.8f, 1.2f};
+        sr->transform()->localPosition = at;
+        return sr;
+    };
+    sprite("gate", {0, 0, 0});
+    sprite("near", {30, 0, -8});
+    sprite("mid", {30, 0, 0});
+    sprite("far", {30, 0, 8});
+    sprite("behind", {16, 40, -60});   // above and behind the camera
+    auto* ground = sprite("ground", {20, 0, 0});
+    ground->size = {140, 90};          // flat, reaching under the camera
+    ground->transform()->localRotation = engine::Quaternion::Euler(90, 0, 0);
+
+    auto list = Build();
+    std::map<std::string, engine::Rect> at;
+    for (const auto& item : list.items) at[item.text] = item.rect;
+    ASSERT_EQ(at.size(), 5u) << "what is behind the camera is not drawn";
+    ASSERT_TRUE(at.count("ground"));
+    for (const char* n : {"gate", "near", "mid", "far"}) {
+        const engine::Rect& r = at[n];
+        EXPECT_GE(r.x, 0) << n;
+        EXPECT_LE(r.x + r.width, 1280) << n;
+        EXPECT_GE(r.y, 0) << n;
+        EXPECT_LE(r.y + r.height, 720) << n;
+        EXPECT_GT(r.width, 10) << n << " is a readable shape";
+    }
+    EXPECT_LT(at["gate"].x + at["gate"].width, 400) << "the gate is on the left";
+    EXPECT_GT(at["mid"].x - at["gate"].x, 600) << "thirty units apart across the screen";
+    EXPECT_NEAR(at["near"].x, at["mid"].x, 0.5f);
+    EXPECT_GT(at["near"].y, at["mid"].y + 50) << "the near side is lower on screen";
+    EXPECT_LT(at["far"].y, at["mid"].y - 50) << "the far side is higher";
+}
+
+TEST_F(DrawListTest, PivotsStandSpritesOnTheirPositionAndThinOnesStayVisible) {
+    auto* standing = engine::GameObject::Create("Tower")->AddComponent<engine::SpriteRenderer>();
+    standing->size = {1, 2};
+    standing->pivot = {0.5f, 0};
+    standing->transform()->localPosition = {0, 0, 0};
+    auto* arrow = engine::GameObject::Create("Arrow")->AddComponent<engine::SpriteRenderer>();
+    arrow->size = {0.6f, 0.005f};
+    arrow->transform()->localPosition = {3, 0, 0};
+
+    auto list = Build();
+    ASSERT_EQ(list.items.size(), 2u);
+    ExpectRect(list.items[0].rect, 640 - 36, 360 - 144, 72, 144);   // its foot on the middle line
+    EXPECT_GE(list.items[1].rect.height, 3) << "a thin arrow is still a few pixels high";
+    EXPECT_NEAR(list.items[1].rect.y + list.items[1].rect.height / 2, 360, 0.5f);
+}
+
+TEST_F(DrawListTest, NameTagsOnlyForLabelledSpritesAboveThemAndNeverOverEachOther) {
+    auto sprite = [](const char* name, const char* label, engine::Vec3 at, engine::Vec2 size) {
+        auto* sr = engine::GameObject::Create(name)->AddComponent<engine::SpriteRenderer>();
+        sr->size = size;
+        sr->label = label;
+        sr->transform()->localPosition = at;
+        return sr;
+    };
+    sprite("Soldier", "", {0, 0, 0}, {0.5f, 1});
+    sprite("Wall", "Wall", {-4, 0, 0}, {1, 4});
+    sprite("Tower", "Tower", {-3.9f, 0.1f, 0}, {1, 4});   // its tag would cover the wall's
+    sprite("Bank", "Bank", {5, -3, 0}, {2, 2});
+    sprite("Edge", "A long name by the edge", {8.8f, 4.9f, 0}, {1, 0.2f});
+    Ui("Panel", nullptr, {100, 100})->gameObject()->AddComponent<engine::Image>();
+
+    auto list = Build();
+    std::vector<const DrawItem*> tags;
+    size_t lastShape = 0, firstPanel = list.items.size();
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& d = list.items[i];
+        if (d.kind == DrawItem::Kind::Shape) lastShape = i;
+        if (d.kind == DrawItem::Kind::Panel) firstPanel = std::min(firstPanel, i);
+        if (d.kind == DrawItem::Kind::Text && d.label) {
+            EXPECT_GT(i, lastShape) << "tags are drawn over every shape";
+            tags.push_back(&d);
+        }
+    }
+    EXPECT_LT(lastShape, firstPanel);
+    ASSERT_EQ(tags.size(), 3u) << "no tag for the soldier, one of the wall and the tower";
+    std::set<std::string> texts;
+    for (const DrawItem* t : tags) texts.insert(t->text);
+    EXPECT_TRUE(texts.count("Bank") && texts.count("A long name by the edge"));
+    EXPECT_EQ(texts.count("Wall") + texts.count("Tower"), 1u);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const engine::Rect& a = tags[i]->rect;
+        EXPECT_GE(a.x, 0) << tags[i]->text;
+        EXPECT_GE(a.y, 0) << tags[i]->text;
+        EXPECT_LE(a.x + a.width, 1280) << tags[i]->text;
+        for (size_t j = i + 1; j < tags.size(); ++j) {
+            const engine::Rect& b = tags[j]->rect;
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << tags[i]->text << " covers " << tags[j]->text;
+        }
+    }
+    for (const DrawItem* t : tags)
+        if (t->text == "Bank") {
+            // The bank's box spans y 360 + 144 .. 360 + 288; its tag sits just above it.
+            EXPECT_LE(t->rect.y + t->rect.height, 360 + 144 + 0.5f);
+            EXPECT_GT(t->rect.y + t->rect.height, 360 + 144 - 10);
+        }
+}
+
+// Without art a white caption can land on a white button: it is written dark
+// there, and left as it is where it reads.
+TEST_F(DrawListTest, TextsThatWouldNotReadOnTheirBoxAreWrittenInBlackOrWhite) {
+    struct Case {
+        engine::Color box, text;
+        bool dark;   // written dark after all; the others end white
+    } cases[] = {
+        {{1, 1, 1, 1}, {1, 1, 1, 1}, true},
+        {{0.95f, 0.95f, 0.9f, 1}, {1, 0.92f, 0.016f, 1}, true},
+        {{0.16f, 0.2f, 0.28f, 1}, {1, 1, 1, 1}, false},
+        {{0.16f, 0.2f, 0.28f, 1}, {0.1f, 0.1f, 0.1f, 1}, false},   // dark on dark: white
+        {{1, 1, 1, 0}, {0, 0, 0, 1}, false},                     // an unseen box: on the black behind it
+    };
+    auto* box = Ui("Button", nullptr, {300, 80})->gameObject()->AddComponent<engine::Image>();
+    auto* caption = Ui("Caption", box->transform(), {300, 80})->gameObject()->AddComponent<engine::Text>();
+    caption->text = "<color=#ffffff>ATTACK</color>";
+    for (const auto& c : cases) {
+        box->color = c.box;
+        caption->color = c.text;
+        caption->text = c.text == engine::Color{1, 1, 1, 1} ? "<color=#ffffff>ATTACK</color>" : "ATTACK";
+        auto list = Build();
+        const DrawItem& t = list.items.back();
+        ASSERT_EQ(t.kind, DrawItem::Kind::Text);
+        engine::Color ink = t.color;
+        if (t.markup) engine::StripMarkup(t.text, &ink);
+        const float lum = 0.3f * ink.r + 0.6f * ink.g + 0.1f * ink.b;
+        if (c.dark) {
+            EXPECT_LT(lum, 0.2f) << c.box.r;
+        } else {
+            EXPECT_GT(lum, 0.8f) << c.box.r;
+        }
+        EXPECT_EQ(engine::StripMarkup(t.text), "ATTACK");
+    }
 }
 
 TEST(StripMarkup, TakesOutRichTextTagsAndKeepsAColourThatCoversAll) {
