@@ -19,6 +19,8 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/StandardSystems.h"
+#include "platform/CrashReports.h"
+#include "platform/RemoteConfig.h"
 #include "platform/Settings.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
@@ -114,6 +116,12 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
             float delta = frontEnd.FrameDelta();
             if (!frontEnd.BeginFrame()) break;   // the window was closed
             engine.Step(delta);
+            if (frontEnd.IsHeadless()) {
+                // The stand-ins answer on worker threads; headless runs wait for them each
+                // frame so a seed gives the same frames every run.
+                platform::CrashReports::WaitIdle();
+                platform::RemoteConfig::WaitIdle();
+            }
             frontEnd.EndFrame();
             ++result.frames;
             if (engine.QuitRequested()) break;

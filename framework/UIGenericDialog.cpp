@@ -52,14 +52,17 @@ void UIGenericDialog::Update() {
         if (closeCounter > closeTime) ButtonClose();
         return;
     }
-    if (layersController_ && layersController_->TakeBackKey(layer)) ButtonClose();
+    // A dialog kept across a scene change is still shown over everything, but the
+    // new scene's base layer took it off the stack: it answers the back key itself.
+    const bool offStack = !layersController_ || !layersController_->IsOnStack(layer);
+    if (offStack ? UILayersController::TakeBackKeyAnyLayer() : layersController_->TakeBackKey(layer)) ButtonClose();
 }
 
 void UIGenericDialog::ButtonClose() {
     if (closed_) return;
     closed_ = true;
     OnGenericDialogClosedEvent.Invoke();
-    if (layersController_) layersController_->CloseOwnLayer(layer);
+    if (layersController_ && layersController_->IsOnStack(layer)) layersController_->CloseOwnLayer(layer);
     onCloseDialog.Dispatch();
     if (froze_) {
         GameTimeFreeze::UnfreezeGame();

@@ -118,6 +118,8 @@ bool UILayersController::IsCurrentLayer(const UILayer& layer) {
     return layers[static_cast<size_t>(currentLayerIndex)].instanceId() == layer.instanceId();
 }
 
+bool UILayersController::IsOnStack(const UILayer& layer) const { return layer.HasInstance() && SlotOf(layer) >= 1; }
+
 bool UILayersController::TakeBackKey(const UILayer& layer) {
     if (!engine::Input::GetBackKeyDown() || engine::Input::BackKeyUsed()) return false;
     if (!IsCurrentLayer(layer)) return false;

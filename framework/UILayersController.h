@@ -89,6 +89,8 @@ public:
     // The record is the top layer (by its object, so a record whose slot moved
     // down when a layer below it closed still counts).
     bool IsCurrentLayer(const UILayer& layer);
+    // The record's window is somewhere on the stack above the base.
+    bool IsOnStack(const UILayer& layer) const;
     // The back key went down this frame, no one has acted on it yet and `layer`
     // is on top: marks the key used and answers true.
     bool TakeBackKey(const UILayer& layer);

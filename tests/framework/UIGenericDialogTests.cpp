@@ -102,6 +102,27 @@ TEST_F(WindowsTest, CloseableDialogBelowAnotherWindowIgnoresTheBackKey) {
     EXPECT_TRUE(layers->onBaseLayer());
 }
 
+// The offline message outlives the loader; the main scene's base layer empties
+// the stack under it, and its first window opens on top. The dialog, still drawn
+// over everything, takes the first back key.
+TEST_F(WindowsTest, ADialogTheBaseLayerTookOffTheStackStillTakesTheBackKeyFirst) {
+    UIGenericDialog* dialog = UIGenericDialog::CreateGenericDialogCloseable("INTERNET/required", 350, 200, false);
+    engine::Ref<engine::GameObject> object(dialog->gameObject());
+    game->Step(1);
+    layers->SetBaseLayer(engine::GameObject::Create("NextSceneBase"));
+    auto* window = engine::GameObject::Create("Welcome")->AddComponent<UIWindowStackeable>();
+    game->Step(1);
+    ASSERT_EQ(layers->currentLayerIndex, 1);
+
+    ui->PressBack();
+    EXPECT_FALSE(object) << "the dialog closed";
+    EXPECT_TRUE(window->gameObject()->activeSelf());
+    EXPECT_EQ(layers->currentLayerIndex, 1) << "closing it left the stack alone";
+    ui->PressBack();
+    EXPECT_FALSE(window->gameObject()->activeSelf());
+    EXPECT_TRUE(layers->onBaseLayer());
+}
+
 TEST_F(WindowsTest, TimedDialogUnderAWindowClosesItsOwnLayerNotTheTopOne) {
     UIGenericDialog* dialog = UIGenericDialog::CreateGenericDialogTimed("CALENDAR/error", 0.5f, 500, 100, false);
     engine::Ref<engine::GameObject> object(dialog->gameObject());
