@@ -34,17 +34,38 @@ const std::vector<std::string> CohortSoldier::defenceHitTags = {"CohortDefence",
 namespace {
 // Soldiers by tag, in the order they were tagged; the target searches, sweeps
 // and elephant spacing walk these instead of every object of the scene.
-std::map<std::string, std::vector<engine::Ref<CohortSoldier>>>& Registry() {
-    static std::map<std::string, std::vector<engine::Ref<CohortSoldier>>> r;
-    return r;
+struct TagList {
+    std::vector<engine::Ref<CohortSoldier>> refs;
+    // The same soldiers as plain pointers with their objects, for the target
+    // search. A soldier leaves both lists by the time it is freed, so these are
+    // always alive.
+    struct Listed {
+        CohortSoldier* soldier;
+        GameObject* object;
+    };
+    std::vector<Listed> soldiers;
+};
+
+std::map<std::string, TagList>& Registry() {
+    // Never freed: soldiers leave it as they are freed, which may be after
+    // static destruction has begun.
+    static auto* r = new std::map<std::string, TagList>;
+    return *r;
 }
 
 void Unregister(CohortSoldier* s, const std::string& tag) {
     auto it = Registry().find(tag);
     if (it == Registry().end()) return;
-    auto& v = it->second;
-    v.erase(std::remove_if(v.begin(), v.end(), [s](const engine::Ref<CohortSoldier>& r) { return !r || r.get() == s; }),
-            v.end());
+    TagList& list = it->second;
+    auto at = std::find_if(list.soldiers.begin(), list.soldiers.end(),
+                           [s](const TagList::Listed& l) { return l.soldier == s; });
+    if (at == list.soldiers.end()) return;
+    list.refs.erase(list.refs.begin() + (at - list.soldiers.begin()));
+    list.soldiers.erase(at);
+}
+
+inline void Prefetch(const void* p, size_t bytes) {
+    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(static_cast<const char*>(p) + off);
 }
 
 int Screen() { return static_cast<int>(MainController::worldScreen); }
@@ -58,10 +79,20 @@ const std::vector<engine::Ref<CohortSoldier>>& CohortSoldier::SoldiersWithTag(co
     static const std::vector<engine::Ref<CohortSoldier>> none;
     auto it = Registry().find(tag);
     if (it == Registry().end()) return none;
-    auto& v = it->second;
+    TagList& list = it->second;
     // Drop entries of soldiers that are gone.
-    v.erase(std::remove_if(v.begin(), v.end(), [](const engine::Ref<CohortSoldier>& r) { return !r; }), v.end());
-    return v;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.refs.size(); ++i) {
+        if (!list.refs[i]) continue;
+        if (kept != i) {
+            list.refs[kept] = std::move(list.refs[i]);
+            list.soldiers[kept] = list.soldiers[i];
+        }
+        ++kept;
+    }
+    list.refs.resize(kept);
+    list.soldiers.resize(kept);
+    return list.refs;
 }
 
 void CohortSoldier::ClearRegistry() { Registry().clear(); }
@@ -86,7 +117,11 @@ void CohortSoldier::SetSoldierTags(const std::string& tagName, const std::string
     for (auto& extra : extraArrowReceiverColider)
         if (auto* r = extra.get()) r->gameObject()->tag = tagNameReciever;
     registeredTag_ = tagName;
-    if (!tagName.empty()) Registry()[tagName].push_back(this);
+    if (!tagName.empty()) {
+        TagList& list = Registry()[tagName];
+        list.refs.emplace_back(this);
+        list.soldiers.push_back({this, gameObject()});
+    }
 }
 
 void CohortSoldier::Init() {
@@ -139,6 +174,11 @@ void CohortSoldier::Start() {
 }
 
 void CohortSoldier::OnDestroy() {
+    if (!registeredTag_.empty()) Unregister(this, registeredTag_);
+}
+
+CohortSoldier::~CohortSoldier() {
+    // One never woken hears no OnDestroy; it must not stay listed once freed.
     if (!registeredTag_.empty()) Unregister(this, registeredTag_);
 }
 
@@ -285,16 +325,28 @@ void CohortSoldier::SearchEnemies() {
                                                                                          : CohortStance::Attacker);
     CohortSoldier* best = nullptr;
     float bestDistance = 0.0f;
-    for (const auto& ref : SoldiersWithTag(enemyTag)) {
-        CohortSoldier* s = ref.get();
-        if (!s || s->IsDeadOrFled() || !s->gameObject()->activeInHierarchy()) continue;
-        const Vec3 p = s->transform()->position();
-        if (hasStart && p.x > startX) continue;
-        const float d = Vec3::Distance(p, pos);
-        if (d > c->findTargetDistance) continue;
-        if (!best || d < bestDistance) {
-            best = s;
-            bestDistance = d;
+    auto listed = Registry().find(enemyTag);
+    if (listed != Registry().end()) {
+        // Every soldier of the other side, each far from the last in memory:
+        // fetch a few ahead so the reads overlap.
+        const std::vector<TagList::Listed>& enemies = listed->second.soldiers;
+        const size_t n = enemies.size();
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) Prefetch(enemies[i + kAhead].object->transform(), sizeof(engine::Transform));
+            // Where it stands first: most are out of reach, and that is known
+            // without reading the soldier itself.
+            GameObject* go = enemies[i].object;
+            const Vec3 p = go->transform()->position();
+            if (hasStart && p.x > startX) continue;
+            const float d = Vec3::Distance(p, pos);
+            if (d > c->findTargetDistance) continue;
+            CohortSoldier* s = enemies[i].soldier;
+            if (s->IsDeadOrFled() || !go->activeInHierarchy()) continue;
+            if (!best || d < bestDistance) {
+                best = s;
+                bestDistance = d;
+            }
         }
     }
     if (!best) {

@@ -161,6 +161,7 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerStay(engine::Collider* other) override;
     void OnDestroy() override;
+    ~CohortSoldier() override;
 
     bool rewardGiven() const { return rewardGiven_; }
 

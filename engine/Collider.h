@@ -27,9 +27,21 @@ public:
 private:
     friend class PhysicsSystem;
     Rigidbody* CachedBody(uint64_t generation) const;
-    mutable Ref<Rigidbody> body_;
+    // The world clears the generation of every collider at or below an object
+    // whose body comes, goes or is freed, or that moves to another parent, so
+    // a pointer cached under the current generation is alive and current.
+    mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyGeneration_ = 0;
-    int contactCount_ = 0;   // contacts it is in as of the last step (lets removal skip the scan)
+    // The components of its object that hear contacts, with their hooks, as of
+    // the object's components version (see Engine::ComponentsVersion).
+    static constexpr int kListeners = 4;
+    struct Listener {
+        Component* component;
+        uint32_t hooks;
+    };
+    mutable Listener listeners_[kListeners];
+    mutable int listenerCount_ = -1;   // -1: not known, or more than fit
+    mutable uint64_t listenersVersion_ = 0;
 };
 
 class BoxCollider : public Collider {

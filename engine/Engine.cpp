@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -63,6 +64,7 @@ Engine::~Engine() {
     routines_.clear();
     invocations_.clear();
     for (auto& list : hookLists_) list.clear();
+    startQueue_.clear();
     owned_.clear();
     order_.clear();
     systems_.clear();
@@ -96,6 +98,7 @@ void Engine::Activate(Component* c) {
     if (c->enabled_ && !c->onEnableCalled_) {
         c->onEnableCalled_ = true;
         c->enabledFrame_ = frameCount;
+        if (!c->started_) QueueStart(c);
         RunHook(c, "OnEnable", &Component::OnEnable);
     }
 }
@@ -152,14 +155,31 @@ void Engine::AddToHookLists(Component* c) {
     }
 }
 
+namespace {
+bool HookBefore(long long order, uint32_t sequence, long long order2, uint32_t sequence2) {
+    return order < order2 || (order == order2 && sequence < sequence2);
+}
+} // namespace
+
 void Engine::RemoveFromHookLists(Component* c) {
-    for (auto& list : hookLists_) {
-        HookEntry e{c->gameObject_->order_, c->sequence_, c};
-        auto it = std::lower_bound(list.begin(), list.end(), e, [](const HookEntry& x, const HookEntry& y) {
-            return x.order < y.order || (x.order == y.order && x.sequence < y.sequence);
-        });
-        if (it != list.end() && it->component == c) list.erase(it);
+    auto before = [](const HookEntry& x, const HookEntry& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); };
+    HookEntry e{c->gameObject_->order_, c->sequence_, c};
+    for (auto* list : {&hookLists_[0], &hookLists_[1], &hookLists_[2], &startQueue_}) {
+        auto it = std::lower_bound(list->begin(), list->end(), e, before);
+        if (it != list->end() && it->component == c) list->erase(it);
     }
+}
+
+void Engine::QueueStart(Component* c) {
+    HookEntry e{c->gameObject_->order_, c->sequence_, c};
+    auto before = [](const HookEntry& x, const HookEntry& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); };
+    if (startQueue_.empty() || before(startQueue_.back(), e)) {
+        startQueue_.push_back(e);
+        return;
+    }
+    auto it = std::lower_bound(startQueue_.begin(), startQueue_.end(), e, before);
+    if (it != startQueue_.end() && it->component == c) return;
+    startQueue_.insert(it, e);
 }
 
 void Engine::ComponentAttached(Component* c) {
@@ -298,17 +318,43 @@ void Engine::DestroyNow(GameObject* go) {
     if (Transform* p = go->transform_.parent_) std::erase(p->children_, &go->transform_);
     go->transform_.parent_ = nullptr;
     // Freed in one sweep per frame rather than one per object.
-    for (GameObject* g : tree) g->freed_ = true;
+    for (GameObject* g : tree) {
+        g->freed_ = true;
+        freedOrders_.push_back(g->order_);
+    }
     needsCompaction_ = true;
 }
 
 void Engine::CompactObjects() {
     if (!needsCompaction_) return;
     needsCompaction_ = false;
-    for (auto& list : hookLists_)
-        std::erase_if(list, [](const HookEntry& e) { return e.component->gameObject_->freed_; });
-    std::erase_if(order_, [](GameObject* g) { return g->freed_; });
-    std::erase_if(owned_, [](const std::unique_ptr<GameObject>& g) { return g->freed_; });
+    // Found by their creation numbers, so the survivors' memory is not read.
+    std::sort(freedOrders_.begin(), freedOrders_.end());
+    auto freed = [this](long long order) { return std::binary_search(freedOrders_.begin(), freedOrders_.end(), order); };
+    for (auto& list : hookLists_) std::erase_if(list, [&](const HookEntry& e) { return freed(e.order); });
+    std::erase_if(startQueue_, [&](const HookEntry& e) { return freed(e.order); });
+    // order_ and owned_ hold the same objects in creation order.
+    size_t kept = 0, next = 0;
+    for (long long order : freedOrders_) {
+        auto at = std::lower_bound(order_.begin() + static_cast<std::ptrdiff_t>(next), order_.end(), order,
+                                   [](const GameObject* g, long long o) { return g->order_ < o; });
+        if (at == order_.end() || (*at)->order_ != order) continue;
+        const size_t index = static_cast<size_t>(at - order_.begin());
+        for (; next < index; ++next, ++kept) {
+            if (kept == next) continue;
+            order_[kept] = order_[next];
+            owned_[kept] = std::move(owned_[next]);
+        }
+        next = index + 1;   // skipped: freed with owned_ below
+    }
+    for (; next < order_.size(); ++next, ++kept) {
+        if (kept == next) continue;
+        order_[kept] = order_[next];
+        owned_[kept] = std::move(owned_[next]);
+    }
+    order_.resize(kept);
+    owned_.resize(kept);
+    freedOrders_.clear();
 }
 
 void Engine::FlushDestroys() {
@@ -506,16 +552,38 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 // The frame
 
 void Engine::StartPass() {
-    for (size_t i = 0; i < order_.size(); ++i) {
-        GameObject* go = order_[i];
+    // Only components switched on and not yet started wait here, in object
+    // creation then attachment order. Ones the hooks switch on now queue anew
+    // and, enabled this frame, wait for the next.
+    if (startQueue_.empty()) return;
+    auto& pending = startScratch_;
+    pending.clear();
+    pending.swap(startQueue_);
+    for (const HookEntry& e : pending) {
+        Component* c = e.component;
+        GameObject* go = c->gameObject_;
         if (go->IsDestroying() || !go->activeInHierarchy()) continue;
-        for (size_t j = 0; j < go->components_.size(); ++j) {
-            Component* c = go->components_[j].get();
-            if (c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
-            c->started_ = true;
-            RunHook(c, "Start", &Component::Start);
-        }
+        if (c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
+        c->started_ = true;
+        RunHook(c, "Start", &Component::Start);
     }
+    // Keep what still waits (a switched-off one queues again when switched on).
+    std::erase_if(pending, [](const HookEntry& e) {
+        const Component* c = e.component;
+        return c->started_ || !c->onEnableCalled_ || c->IsDestroying();
+    });
+    if (startQueue_.empty()) {
+        startQueue_.swap(pending);
+        return;
+    }
+    auto before = [](const HookEntry& x, const HookEntry& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); };
+    std::vector<HookEntry> merged;
+    merged.reserve(pending.size() + startQueue_.size());
+    std::merge(pending.begin(), pending.end(), startQueue_.begin(), startQueue_.end(), std::back_inserter(merged), before);
+    merged.erase(std::unique(merged.begin(), merged.end(),
+                             [](const HookEntry& x, const HookEntry& y) { return x.component == y.component; }),
+                 merged.end());
+    startQueue_.swap(merged);
 }
 
 void Engine::UpdatePass(void (Component::*fn)()) {
@@ -527,7 +595,16 @@ void Engine::UpdatePass(void (Component::*fn)()) {
     auto& snapshot = passScratch_;
     snapshot.clear();
     for (const HookEntry& e : hookLists_[list]) snapshot.push_back(e.component);
-    for (Component* c : snapshot) {
+    const size_t n = snapshot.size();
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < n; ++i) {
+        // Components and their objects lie all over the heap: ask for them ahead.
+        if (i + 2 * kAhead < n) __builtin_prefetch(snapshot[i + 2 * kAhead]);
+        if (i + kAhead < n) {
+            const char* g = reinterpret_cast<const char*>(snapshot[i + kAhead]->gameObject_);
+            for (size_t off = 0; off < sizeof(GameObject); off += 64) __builtin_prefetch(g + off);
+        }
+        Component* c = snapshot[i];
         GameObject* go = c->gameObject_;
         if (go->IsDestroying() || !go->activeInHierarchy()) continue;
         if (!c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;

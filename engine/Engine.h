@@ -153,6 +153,11 @@ public:
     static constexpr int kPersistentScene = -1;
 
     // Internals used by GameObject, Component and the static helpers.
+    // Changes whenever a component is added to or removed from `go` (with its
+    // component count): lets a system keep what it found among the components.
+    static uint64_t ComponentsVersion(const GameObject* go) {
+        return (uint64_t{go->nextSequence_} << 32) | static_cast<uint32_t>(go->components_.size());
+    }
     GameObject* CreateObject(const std::string& name, Transform* parent, bool active);
     void ComponentAttached(Component* c);
     void ObjectActivationChanged(GameObject* go, bool nowActive);
@@ -253,6 +258,7 @@ private:
     Event<> quitting_;
     bool inFrame_ = false;
     bool needsCompaction_ = false;
+    std::vector<long long> freedOrders_;   // creation numbers of the objects freed since the last compaction
 
     struct HookEntry {
         long long order;      // the object's creation order
@@ -260,8 +266,11 @@ private:
         Component* component;
     };
     void AddToHookLists(Component* c);
-    void RemoveFromHookLists(Component* c);
+    void RemoveFromHookLists(Component* c);   // the start queue too
+    void QueueStart(Component* c);
     std::vector<HookEntry> hookLists_[3];   // Update, LateUpdate, FixedUpdate
+    std::vector<HookEntry> startQueue_;     // switched on, not yet started
+    std::vector<HookEntry> startScratch_;
     std::vector<Component*> passScratch_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <tuple>
 
 #include "engine/Collider.h"
@@ -10,6 +12,14 @@
 #include "engine/Rigidbody.h"
 
 namespace engine {
+
+namespace {
+// Colliders, their objects and bodies lie all over the heap; asking for them a
+// few ahead lets the loads overlap instead of queueing.
+inline void Prefetch(const void* p, size_t bytes) {
+    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(static_cast<const char*>(p) + off);
+}
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Bounds
@@ -289,30 +299,42 @@ void PhysicsSystem::Unregister(Collider* c) {
     itemsDirty_ = true;
     ++structure_;
     // Its contacts end now: take them out first so callbacks see the world without them.
-    if (c->contactCount_ == 0) return;
-    c->contactCount_ = 0;
+    if (liveContacts_ == 0) return;
     std::vector<Contact> ended;
-    const uint64_t id = c->GetInstanceID();
-    std::erase_if(contacts_, [&](const Contact& k) {
-        if (k.ida != id && k.idb != id) return false;
-        ended.push_back(k);
-        return true;
-    });
-    for (auto& k : ended) {
-        Collider* other = k.ida == id ? k.b.get() : k.a.get();
-        if (other && other->contactCount_ > 0) --other->contactCount_;
-    }
+    EndContactsOf(c, &ended);
     for (auto& k : ended) Deliver(k, ContactEvent::Exit);
+}
+
+void PhysicsSystem::EndContactsOf(Collider* c, std::vector<Contact>* ended) {
+    // Only the last step's colliders have contacts.
+    const uint64_t id = c->GetInstanceID();
+    auto at = std::lower_bound(stepIds_.begin(), stepIds_.end(), id);
+    if (at == stepIds_.end() || *at != id) return;
+    const size_t slot = static_cast<size_t>(at - stepIds_.begin());
+    for (int i = contactStart_[slot]; i < contactStart_[slot + 1]; ++i) {
+        Contact& k = contacts_[static_cast<size_t>(contactsOf_[static_cast<size_t>(i)])];
+        if (!k.live) continue;
+        k.live = false;
+        --liveContacts_;
+        if (ended) ended->push_back(k);
+    }
 }
 
 void PhysicsSystem::Register(Rigidbody* rb) {
     InsertById(bodies_, rb);
-    ++bodiesGeneration_;
+    BodiesChangedUnder(rb->gameObject());
 }
 
 void PhysicsSystem::Unregister(Rigidbody* rb) {
     EraseById(bodies_, rb);
-    ++bodiesGeneration_;
+    BodiesChangedUnder(rb->gameObject());
+}
+
+void PhysicsSystem::BodiesChangedUnder(GameObject* go) {
+    // Only colliders on this object or below it can find a body there.
+    for (auto& comp : go->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) c->bodyGeneration_ = 0;
+    for (Transform* t : go->transform()->children()) BodiesChangedUnder(t->gameObject());
 }
 
 void PhysicsSystem::OnDestroyed(Object* obj) {
@@ -327,24 +349,30 @@ void PhysicsSystem::OnDestroyed(Object* obj) {
             itemsDirty_ = true;
             ++structure_;
         }
-        if (c->contactCount_ > 0)
-            std::erase_if(contacts_, [&](const Contact& k) { return k.ida == id || k.idb == id; });
-        c->contactCount_ = 0;
+        (void)id;
+        EndContactsOf(c, nullptr);
     } else if (auto* rb = dynamic_cast<Rigidbody*>(obj)) {
         auto it = std::lower_bound(bodies_.begin(), bodies_.end(), rb, [](const Rigidbody* a, const Rigidbody* b) {
             return a->GetInstanceID() < b->GetInstanceID();
         });
-        if (it != bodies_.end() && *it == rb) {
-            bodies_.erase(it);
-            ++bodiesGeneration_;
-        }
+        if (it != bodies_.end() && *it == rb) bodies_.erase(it);
+        BodiesChangedUnder(rb->gameObject());   // even one never registered may sit in a collider's cache
     }
 }
 
 void PhysicsSystem::BuildItems() {
     items_.clear();
     items_.reserve(colliders_.size());
-    for (Collider* c : colliders_) {
+    const size_t n = colliders_.size();
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) Prefetch(colliders_[i + 2 * kAhead], sizeof(BoxCollider));
+        if (i + kAhead < n) {
+            const Collider* f = colliders_[i + kAhead];
+            Prefetch(f->gameObject(), sizeof(GameObject));
+            if (f->bodyGeneration_ == bodiesGeneration_ && f->body_) Prefetch(f->body_, sizeof(Rigidbody));
+        }
+        Collider* c = colliders_[i];
         if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
         Rigidbody* rb = c->CachedBody(bodiesGeneration_);
         if (rb && (!rb->enabled() || rb->IsDestroying())) rb = nullptr;
@@ -365,11 +393,11 @@ int PhysicsSystem::BuildNode(int first, int count, int depth) {
     Vec3 mn{Physics::kInfinity, Physics::kInfinity, Physics::kInfinity}, mx = -mn;
     Vec3 cmn = mn, cmx = mx;
     for (int i = first; i < first + count; ++i) {
-        const Item& it = items_[static_cast<size_t>(order_[static_cast<size_t>(i)])];
-        mn = Min(mn, it.mn);
-        mx = Max(mx, it.mx);
-        cmn = Min(cmn, it.box.center);
-        cmx = Max(cmx, it.box.center);
+        const size_t k = static_cast<size_t>(order_[static_cast<size_t>(i)]);
+        mn = Min(mn, treeMn_[k]);
+        mx = Max(mx, treeMx_[k]);
+        cmn = Min(cmn, treeCenter_[k]);
+        cmx = Max(cmx, treeCenter_[k]);
     }
     nodes_[static_cast<size_t>(index)].mn = mn;
     nodes_[static_cast<size_t>(index)].mx = mx;
@@ -383,8 +411,8 @@ int PhysicsSystem::BuildNode(int first, int count, int depth) {
     int half = count / 2;
     auto begin = order_.begin() + first;
     std::nth_element(begin, begin + half, begin + count, [&](int a, int b) {
-        float ca = Axis(items_[static_cast<size_t>(a)].box.center, axis);
-        float cb = Axis(items_[static_cast<size_t>(b)].box.center, axis);
+        float ca = Axis(treeCenter_[static_cast<size_t>(a)], axis);
+        float cb = Axis(treeCenter_[static_cast<size_t>(b)], axis);
         return ca < cb || (ca == cb && a < b);
     });
     int left = BuildNode(first, half, depth + 1);
@@ -424,7 +452,19 @@ void PhysicsSystem::EnsureQueryCache() {
     treeStructure_ = structure_;
     nodes_.clear();
     order_.resize(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) order_[i] = static_cast<int>(i);
+    // The build reads these, packed, over and over. A NaN centre sorts last:
+    // the split's ordering must stay a strict one.
+    treeMn_.resize(items_.size());
+    treeMx_.resize(items_.size());
+    treeCenter_.resize(items_.size());
+    auto key = [](float v) { return std::isnan(v) ? Physics::kInfinity : v; };
+    for (size_t i = 0; i < items_.size(); ++i) {
+        order_[i] = static_cast<int>(i);
+        treeMn_[i] = items_[i].mn;
+        treeMx_[i] = items_[i].mx;
+        const Vec3 c = items_[i].box.center;
+        treeCenter_[i] = {key(c.x), key(c.y), key(c.z)};
+    }
     if (!items_.empty()) BuildNode(0, static_cast<int>(items_.size()), 0);
 }
 
@@ -584,14 +624,36 @@ void PhysicsSystem::Overlap(const Bounds& box, const Vec3* sphereCenter, float r
 // The step
 
 void PhysicsSystem::Integrate(float dt) {
-    std::vector<Ref<Rigidbody>> bodies(bodies_.begin(), bodies_.end());
-    for (auto& rb : bodies) {
-        if (!rb || rb->IsDestroying() || !rb->isActiveAndEnabled()) continue;
+    // A body's step sets transforms only and calls nothing, so the list holds still.
+    const size_t n = bodies_.size();
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead], sizeof(Rigidbody));
+        if (i + kAhead < n) Prefetch(bodies_[i + kAhead]->gameObject(), sizeof(GameObject));
+        Rigidbody* rb = bodies_[i];
+        if (rb->IsDestroying() || !rb->isActiveAndEnabled()) continue;
         rb->Step(dt, gravity);
     }
 }
 
-void PhysicsSystem::Separate(Item& a, Item& b, Contact& c) {
+void PhysicsSystem::MoveBody(Rigidbody* rb, Vec3 delta) {
+    if (!bodyItemsBuilt_) {
+        bodyItemsBuilt_ = true;
+        bodyItems_.clear();
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].body) bodyItems_.emplace_back(items_[i].body, static_cast<int>(i));
+        std::sort(bodyItems_.begin(), bodyItems_.end());
+    }
+    auto it = std::lower_bound(bodyItems_.begin(), bodyItems_.end(), std::pair<Rigidbody*, int>{rb, -1});
+    for (; it != bodyItems_.end() && it->first == rb; ++it) {
+        Item& other = items_[static_cast<size_t>(it->second)];
+        other.box.center += delta;
+        other.mn += delta;
+        other.mx += delta;
+    }
+}
+
+void PhysicsSystem::Separate(Item& a, Item& b, Vec3& normal, Vec3& point) {
     Vec3 amn = a.box.min(), amx = a.box.max(), bmn = b.box.min(), bmx = b.box.max();
     int axis = -1;
     float depth = Physics::kInfinity;
@@ -605,11 +667,11 @@ void PhysicsSystem::Separate(Item& a, Item& b, Contact& c) {
         }
     }
     Vec3 ov0 = Max(amn, bmn), ov1 = Min(amx, bmx);
-    c.point = (ov0 + ov1) * 0.5f;
+    point = (ov0 + ov1) * 0.5f;
     if (axis < 0) return;
     Vec3 n{};
     AxisRef(n, axis) = Axis(a.box.center, axis) < Axis(b.box.center, axis) ? -1.0f : 1.0f;  // towards a
-    c.normal = n;
+    normal = n;
     if (depth <= 0.0f || (!a.dynamic && !b.dynamic)) return;
     float wa = 0, wb = 0;
     if (a.dynamic && b.dynamic) {
@@ -626,119 +688,369 @@ void PhysicsSystem::Separate(Item& a, Item& b, Contact& c) {
         t->SetPosition(t->position() + delta);
         float into = Vec3::Dot(rb->velocity, away);
         if (into < 0.0f) rb->velocity -= away * into;
-        for (Item& other : items_) {
-            if (other.body != rb) continue;
-            other.box.center += delta;
-            other.mn += delta;
-            other.mx += delta;
-        }
+        MoveBody(rb, delta);
     };
     if (wa > 0) push(a, n * (depth * wa), n);
     if (wb > 0) push(b, n * (-depth * wb), -n);
 }
 
-void PhysicsSystem::FixedStep(float dt) {
-    Integrate(dt);
-    BuildItems();
+void PhysicsSystem::ConsiderPair(int i, int j) {
+    const size_t pi = static_cast<size_t>(i), ri = static_cast<size_t>(j);
+    Rigidbody* pb = stepBody_[pi];
+    Rigidbody* rb = stepBody_[ri];
+    bool trigger = stepTrigger_[pi] || stepTrigger_[ri];
+    if (!trigger && !pb && !rb) return;
+    bool sameBody = pb ? pb == rb
+                       : (!rb && items_[pi].collider->gameObject() == items_[ri].collider->gameObject());
+    if (sameBody) return;
+    if (i > j) std::swap(i, j);
+    pairs_.push_back((static_cast<uint64_t>(i) << pairShift_) | static_cast<uint64_t>(j));
+}
 
+namespace {
+// The box test of Bounds::Intersects on the two axes the sweep does not order
+// by, and the sweep axis's far side (the near side is the sweep's own break).
+// Without branches: whether boxes meet is a coin toss the predictor loses.
+[[gnu::always_inline]] inline bool Overlaps(const float* p, const float* r) {
+    // p and r point at {lo, hi, mn1, mx1, mn2, mx2}.
+    return (p[0] <= r[1]) & (p[2] <= r[3]) & (r[2] <= p[3]) & (p[4] <= r[5]) & (r[4] <= p[5]);
+}
+
+// A float's order as an unsigned key (NaNs are kept out beforehand).
+uint32_t OrderKey(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+// Sorts by bits [low, low + bits), a byte at a time, keeping the order of equals.
+void RadixSort(std::vector<uint64_t>& v, std::vector<uint64_t>& spare, int low, int bits) {
+    spare.resize(v.size());
+    for (int shift = low; shift < low + bits; shift += 8) {
+        size_t count[257] = {};
+        for (uint64_t x : v) ++count[((x >> shift) & 0xffu) + 1];
+        if (count[((v.empty() ? 0 : v[0] >> shift) & 0xffu) + 1] == v.size()) continue;   // one bucket: nothing moves
+        for (size_t d = 0; d < 256; ++d) count[d + 1] += count[d];
+        for (uint64_t x : v) spare[count[(x >> shift) & 0xffu]++] = x;
+        v.swap(spare);
+    }
+}
+} // namespace
+
+void PhysicsSystem::SweepOne(const SweepBox* list, size_t n) {
+    if (hits_.size() < n) hits_.resize(n);
+    int* hits = hits_.data();
+    for (size_t i = 0; i < n; ++i) {
+        const SweepBox& p = list[i];
+        size_t count = 0;
+        for (size_t j = i + 1; j < n && list[j].lo <= p.hi; ++j) {
+            hits[count] = static_cast<int>(j);
+            count += Overlaps(&p.lo, &list[j].lo);
+        }
+        for (size_t k = 0; k < count; ++k) ConsiderPair(p.item, list[static_cast<size_t>(hits[k])].item);
+    }
+}
+
+void PhysicsSystem::SweepTwo(const SweepBox* a, size_t na, const SweepBox* b, size_t nb) {
+    if (hits_.size() < std::max(na, nb)) hits_.resize(std::max(na, nb));
+    int* hits = hits_.data();
+    // `p` against the boxes of `list` from `from` on that start before its end.
+    auto meet = [&](const SweepBox& p, const SweepBox* list, size_t from, size_t n) {
+        size_t count = 0;
+        for (size_t k = from; k < n && list[k].lo <= p.hi; ++k) {
+            hits[count] = static_cast<int>(k);
+            count += Overlaps(&p.lo, &list[k].lo);
+        }
+        for (size_t k = 0; k < count; ++k) ConsiderPair(p.item, list[static_cast<size_t>(hits[k])].item);
+    };
+    size_t i = 0, j = 0;
+    while (i < na && j < nb) {
+        // The box that starts first meets every box of the other list that starts before its end.
+        if (a[i].lo < b[j].lo || (a[i].lo == b[j].lo && a[i].item < b[j].item)) {
+            meet(a[i], b, j, nb);
+            ++i;
+        } else {
+            meet(b[j], a, i, na);
+            ++j;
+        }
+    }
+}
+
+void PhysicsSystem::SweepSelf(const std::vector<SweepBox>& list) {
+    // A crowd spreads on a second axis too (a battle line's depth): cut it
+    // into strips across that axis, each about one box deep, so a box meets
+    // the boxes of its own strip and the next only. Boxes much deeper than
+    // most go to a list of their own that meets everything.
+    const size_t n = list.size();
+    if (n < 64) return SweepOne(list.data(), n);
+    auto mnOf = [](const SweepBox& b, int f) { return f == 1 ? b.mn1 : b.mn2; };
+    auto mxOf = [](const SweepBox& b, int f) { return f == 1 ? b.mx1 : b.mx2; };
+    float lo1 = list[0].mn1, hi1 = lo1, lo2 = list[0].mn2, hi2 = lo2;
+    for (const SweepBox& b : list) {
+        lo1 = std::min(lo1, b.mn1);
+        hi1 = std::max(hi1, b.mn1);
+        lo2 = std::min(lo2, b.mn2);
+        hi2 = std::max(hi2, b.mn2);
+    }
+    const int f = hi2 - lo2 > hi1 - lo1 ? 2 : 1;
+    stripDepths_.resize(n);
+    for (size_t k = 0; k < n; ++k) stripDepths_[k] = mxOf(list[k], f) - mnOf(list[k], f);
+    const size_t p90 = n * 9 / 10;
+    std::nth_element(stripDepths_.begin(), stripDepths_.begin() + static_cast<std::ptrdiff_t>(p90), stripDepths_.end());
+    const float depth = stripDepths_[p90];   // the deepest of the ordinary boxes
+    // A box meets boxes starting less than one depth past its start; the
+    // margin keeps rounding from pushing one of them two strips away.
+    float width = depth * 1.01f;
+    float base = Physics::kInfinity, top = -Physics::kInfinity;
+    auto ordinary = [&](const SweepBox& b) {
+        const float d = mxOf(b, f) - mnOf(b, f);
+        return std::isfinite(mnOf(b, f)) && std::isfinite(d) && d <= depth;
+    };
+    for (const SweepBox& b : list)
+        if (ordinary(b)) {
+            base = std::min(base, mnOf(b, f));
+            top = std::max(top, mnOf(b, f));
+        }
+    const float spread = top - base;
+    constexpr float kMaxStrips = 4096.0f;
+    if (!(width > 0.0f) || spread / width > kMaxStrips) width = spread / kMaxStrips;
+    if (!std::isfinite(depth) || !(width > 0.0f) || !std::isfinite(spread) || spread / width < 3.0f)
+        return SweepOne(list.data(), n);
+    const size_t strips = static_cast<size_t>(spread / width) + 1;
+    // Strips in order, each still in sweep order (a stable bucket sort).
+    stripStart_.assign(strips + 1, 0);
+    stripOf_.resize(n);
+    oversize_.clear();
+    for (size_t k = 0; k < n; ++k) {
+        if (!ordinary(list[k])) {
+            stripOf_[k] = -1;
+            oversize_.push_back(list[k]);
+            continue;
+        }
+        const size_t strip = std::min(strips - 1, static_cast<size_t>((mnOf(list[k], f) - base) / width));
+        stripOf_[k] = static_cast<int>(strip);
+        ++stripStart_[strip + 1];
+    }
+    for (size_t k = 0; k < strips; ++k) stripStart_[k + 1] += stripStart_[k];
+    stripBoxes_.resize(n - oversize_.size());
+    stripFill_.assign(stripStart_.begin(), stripStart_.end() - 1);
+    for (size_t k = 0; k < n; ++k)
+        if (stripOf_[k] >= 0) stripBoxes_[static_cast<size_t>(stripFill_[static_cast<size_t>(stripOf_[k])]++)] = list[k];
+    const SweepBox* boxes = stripBoxes_.data();
+    for (size_t k = 0; k < strips; ++k) {
+        const size_t first = static_cast<size_t>(stripStart_[k]), end = static_cast<size_t>(stripStart_[k + 1]);
+        SweepOne(boxes + first, end - first);
+        if (k + 1 < strips)
+            SweepTwo(boxes + first, end - first, boxes + end, static_cast<size_t>(stripStart_[k + 2]) - end);
+    }
+    if (oversize_.empty()) return;
+    // The deep ones among themselves and against all the others, in sweep order.
+    SweepOne(oversize_.data(), oversize_.size());
+    ordinary_.clear();
+    for (const SweepBox& b : list)
+        if (ordinary(b)) ordinary_.push_back(b);
+    SweepTwo(oversize_.data(), oversize_.size(), ordinary_.data(), ordinary_.size());
+}
+
+void PhysicsSystem::FindPairs() {
+    pairs_.clear();
+    pairShift_ = 1;
+    while ((size_t{1} << pairShift_) < items_.size() && pairShift_ < 32) ++pairShift_;
+    stepBody_.resize(items_.size());
+    stepTrigger_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        stepBody_[i] = items_[i].body;
+        stepTrigger_[i] = items_[i].trigger;
+    }
     // Sweep along the axis the colliders spread most on (a battle line crowds
-    // x), then keep only pairs that may report. Pairs are sorted afterwards, so
-    // the axis never changes what is reported.
+    // x), layer by layer against the layers each meets. Pairs are sorted
+    // afterwards, so neither the axis nor the layers change what is reported.
     int axis = 0;
     if (!items_.empty()) {
-        Vec3 lo = items_[0].box.min(), hi = lo;
+        Vec3 lo = items_[0].mn, hi = lo;
         for (const Item& it : items_) {
-            Vec3 m = it.box.min();
-            lo = {std::min(lo.x, m.x), std::min(lo.y, m.y), std::min(lo.z, m.z)};
-            hi = {std::max(hi.x, m.x), std::max(hi.y, m.y), std::max(hi.z, m.z)};
+            lo = Min(lo, it.mn);
+            hi = Max(hi, it.mn);
         }
         Vec3 spread = hi - lo;
         if (spread.y > spread.x && spread.y >= spread.z) axis = 1;
         else if (spread.z > spread.x && spread.z > spread.y) axis = 2;
     }
-    auto minOn = [axis](const Bounds& b) { Vec3 m = b.min(); return axis == 0 ? m.x : axis == 1 ? m.y : m.z; };
-    auto maxOn = [axis](const Bounds& b) { Vec3 m = b.max(); return axis == 0 ? m.x : axis == 1 ? m.y : m.z; };
-    std::vector<int> byX(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) byX[i] = static_cast<int>(i);
-    std::sort(byX.begin(), byX.end(), [&](int a, int b) {
-        float xa = minOn(items_[static_cast<size_t>(a)].box), xb = minOn(items_[static_cast<size_t>(b)].box);
-        return xa < xb || (xa == xb && a < b);
-    });
-    struct Pair {
-        int a, b;  // item indices, a older
-    };
-    std::vector<Pair> pairs;
-    for (size_t i = 0; i < byX.size(); ++i) {
-        const Item& p = items_[static_cast<size_t>(byX[i])];
-        float pmax = maxOn(p.box);
-        for (size_t j = i + 1; j < byX.size(); ++j) {
-            const Item& r = items_[static_cast<size_t>(byX[j])];
-            if (minOn(r.box) > pmax) break;
-            if ((ignore_[p.layer] >> r.layer) & 1u) continue;
-            bool trigger = p.trigger || r.trigger;
-            if (!trigger && !p.body && !r.body) continue;
-            if (!p.box.Intersects(r.box)) continue;
-            bool sameBody = p.body ? p.body == r.body : (!r.body && p.collider->gameObject() == r.collider->gameObject());
-            if (sameBody) continue;
-            int a = byX[i], b = byX[j];
-            if (a > b) std::swap(a, b);
-            pairs.push_back({a, b});
+    const int a1 = axis == 0 ? 1 : 0, a2 = axis == 2 ? 1 : 2;
+    uint32_t present = 0;
+    for (auto& list : layerBoxes_) list.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        SweepBox s{Axis(it.mn, axis), Axis(it.mx, axis), Axis(it.mn, a1), Axis(it.mx, a1), Axis(it.mn, a2),
+                   Axis(it.mx, a2), static_cast<int>(i)};
+        // A box with a NaN side overlaps nothing; it must not upset the sort either.
+        if (std::isnan(s.lo) || std::isnan(s.hi) || std::isnan(s.mn1) || std::isnan(s.mx1) || std::isnan(s.mn2) ||
+            std::isnan(s.mx2))
+            continue;
+        const int layer = it.layer & 31;
+        layerBoxes_[layer].push_back(s);
+        present |= 1u << layer;
+    }
+    // Which layers meet which; a layer that meets none needs no sorting.
+    uint32_t meets[32] = {};
+    for (int la = 0; la < 32; ++la)
+        if ((present >> la) & 1u) meets[la] = present & ~ignore_[la];
+    for (int l = 0; l < 32; ++l) {
+        std::vector<SweepBox>& list = layerBoxes_[l];
+        if (!meets[l] || list.size() < 2) continue;
+        // By the start on the sweep axis (ties in any order: the sweep finds the same pairs).
+        sortKeys_.resize(list.size());
+        for (size_t k = 0; k < list.size(); ++k)
+            sortKeys_[k] = (uint64_t{OrderKey(list[k].lo)} << 32) | static_cast<uint32_t>(k);
+        if (list.size() < 512) std::sort(sortKeys_.begin(), sortKeys_.end());
+        else RadixSort(sortKeys_, sortSpare_, 32, 32);
+        sortScratch_.resize(list.size());
+        for (size_t k = 0; k < list.size(); ++k) sortScratch_[k] = list[static_cast<size_t>(sortKeys_[k] & 0xffffffffu)];
+        list.swap(sortScratch_);
+    }
+    for (int la = 0; la < 32; ++la) {
+        for (int lb = la; lb < 32; ++lb) {
+            if (!((meets[la] >> lb) & 1u)) continue;
+            if (la == lb) SweepSelf(layerBoxes_[la]);
+            else SweepTwo(layerBoxes_[la].data(), layerBoxes_[la].size(), layerBoxes_[lb].data(), layerBoxes_[lb].size());
         }
     }
-    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); });
+    // Into (a, b) order: bucket by a, then order each (short) bucket by b.
+    const size_t items = items_.size();
+    pairStart_.assign(items + 1, 0);
+    for (uint64_t p : pairs_) ++pairStart_[static_cast<size_t>(p >> pairShift_) + 1];
+    for (size_t k = 0; k < items; ++k) pairStart_[k + 1] += pairStart_[k];
+    sortSpare_.resize(pairs_.size());
+    for (uint64_t p : pairs_) sortSpare_[static_cast<size_t>(pairStart_[static_cast<size_t>(p >> pairShift_)]++)] = p;
+    pairs_.swap(sortSpare_);
+    for (size_t k = 0, begin = 0; k < items; ++k) {
+        const size_t end = static_cast<size_t>(pairStart_[k]);   // now the bucket's end
+        if (end - begin > 16) {
+            std::sort(pairs_.begin() + static_cast<std::ptrdiff_t>(begin), pairs_.begin() + static_cast<std::ptrdiff_t>(end));
+        } else {
+            for (size_t x = begin + 1; x < end; ++x) {
+                const uint64_t v = pairs_[x];
+                size_t y = x;
+                for (; y > begin && pairs_[y - 1] > v; --y) pairs_[y] = pairs_[y - 1];
+                pairs_[y] = v;
+            }
+        }
+        begin = end;
+    }
+}
 
-    std::vector<Contact> now;
-    now.reserve(pairs.size());
-    for (const Pair& p : pairs) {
-        Item& a = items_[static_cast<size_t>(p.a)];
-        Item& b = items_[static_cast<size_t>(p.b)];
-        Contact c{Ref<Collider>(a.collider), Ref<Collider>(b.collider), a.id, b.id, a.trigger || b.trigger, {}, {}};
-        if (!c.trigger) Separate(a, b, c);
-        now.push_back(std::move(c));
+void PhysicsSystem::FixedStep(float dt) {
+    Integrate(dt);
+    BuildItems();
+    FindPairs();
+
+    const uint64_t pairMask = (uint64_t{1} << pairShift_) - 1;
+    auto first = [&](uint64_t pair) { return static_cast<size_t>(pair >> pairShift_); };
+    auto second = [&](uint64_t pair) { return static_cast<size_t>(pair & pairMask); };
+    bodyItemsBuilt_ = false;
+    pairNormal_.assign(pairs_.size(), Vec3{});
+    pairPoint_.assign(pairs_.size(), Vec3{});
+    for (size_t k = 0; k < pairs_.size(); ++k) {
+        Item& a = items_[first(pairs_[k])];
+        Item& b = items_[second(pairs_[k])];
+        if (!(a.trigger || b.trigger)) Separate(a, b, pairNormal_[k], pairPoint_[k]);
     }
     treeDirty_ = true;
+    stepIds_.resize(items_.size());
+    for (size_t k = 0; k < items_.size(); ++k) stepIds_[k] = items_[k].id;
 
-    // Compare with the last step's contacts (both sorted by ids and kind).
-    auto key = [](const Contact& c) { return std::make_tuple(c.ida, c.idb, c.trigger); };
-    std::sort(now.begin(), now.end(), [&](const Contact& x, const Contact& y) { return key(x) < key(y); });
-    std::vector<PendingEvent> events;
+    // Compare with the last step's contacts. Both are in (ida, idb, trigger)
+    // order: items are in creation order, and a pair of colliders is one kind.
+    ++step_;
+    nextContacts_.clear();
+    ended_.clear();
+    events_.clear();
+    using Key = std::tuple<uint64_t, uint64_t, bool>;
     size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < now.size()) {
-        if (j == now.size() || (i < contacts_.size() && key(contacts_[i]) < key(now[j]))) {
-            events.push_back({contacts_[i++], ContactEvent::Exit});
-        } else if (i == contacts_.size() || key(now[j]) < key(contacts_[i])) {
-            events.push_back({now[j++], ContactEvent::Enter});
-        } else {
-            events.push_back({now[j++], ContactEvent::Stay});
-            ++i;
+    while (true) {
+        while (i < contacts_.size() && !contacts_[i].live) ++i;   // ended by a switch-off: reported already
+        if (i == contacts_.size() && j == pairs_.size()) break;
+        Key oldKey{}, newKey{};
+        if (i < contacts_.size()) oldKey = Key{contacts_[i].ida, contacts_[i].idb, contacts_[i].trigger};
+        size_t a = 0, b = 0;
+        if (j < pairs_.size()) {
+            a = first(pairs_[j]);
+            b = second(pairs_[j]);
+            newKey = Key{stepIds_[a], stepIds_[b], stepTrigger_[a] || stepTrigger_[b]};
         }
+        if (j == pairs_.size() || (i < contacts_.size() && oldKey < newKey)) {
+            ended_.push_back(std::move(contacts_[i++]));
+            events_.push_back({static_cast<uint32_t>(ended_.size() - 1), ContactEvent::Exit});
+            continue;
+        }
+        if (i < contacts_.size() && oldKey == newKey) {
+            Contact& k = nextContacts_.emplace_back(std::move(contacts_[i++]));
+            k.normal = pairNormal_[j];
+            k.point = pairPoint_[j];
+            events_.push_back({static_cast<uint32_t>(nextContacts_.size() - 1), ContactEvent::Stay});
+        } else {
+            Collider* ca = items_[a].collider;
+            Collider* cb = items_[b].collider;
+            nextContacts_.push_back(Contact{Ref<Collider>(ca), Ref<Collider>(cb), ca, cb, stepIds_[a], stepIds_[b],
+                                            std::get<2>(newKey), true, pairNormal_[j], pairPoint_[j]});
+            events_.push_back({static_cast<uint32_t>(nextContacts_.size() - 1), ContactEvent::Enter});
+        }
+        ++j;
     }
-    contacts_ = std::move(now);
-    for (const Item& it : items_) it.collider->contactCount_ = 0;
-    for (const Contact& k : contacts_) {
-        if (Collider* a = k.a.get()) ++a->contactCount_;
-        if (Collider* b = k.b.get()) ++b->contactCount_;
-    }
+    contacts_.swap(nextContacts_);
+    nextContacts_.clear();
+    liveContacts_ = static_cast<int>(contacts_.size());
 
-    for (auto& e : events) {
+    // Each collider's contact list, by its item slot (contact k is pair k).
+    contactStart_.assign(items_.size() + 1, 0);
+    for (uint64_t p : pairs_) {
+        ++contactStart_[first(p) + 1];
+        ++contactStart_[second(p) + 1];
+    }
+    for (size_t k = 0; k < items_.size(); ++k) contactStart_[k + 1] += contactStart_[k];
+    contactsOf_.resize(pairs_.size() * 2);
+    for (size_t k = 0; k < pairs_.size(); ++k) {
+        // Filled from the slot's start; contactStart_[slot] ends up at the next slot's start.
+        contactsOf_[static_cast<size_t>(contactStart_[first(pairs_[k])]++)] = static_cast<int>(k);
+        contactsOf_[static_cast<size_t>(contactStart_[second(pairs_[k])]++)] = static_cast<int>(k);
+    }
+    for (size_t k = items_.size(); k > 0; --k) contactStart_[k] = contactStart_[k - 1];
+    contactStart_[0] = 0;
+
+    // Nothing is freed inside the step (destroy waits for the frame's end), so
+    // the colliders of these contacts stay readable throughout.
+    stepDelivering_ = true;
+    const size_t count = events_.size();
+    constexpr size_t kAhead = 6;
+    auto contactOf = [&](size_t n) -> const Contact& {
+        const PendingEvent& e = events_[n];
+        return e.kind == ContactEvent::Exit ? ended_[e.index] : contacts_[e.index];
+    };
+    for (size_t n = 0; n < count; ++n) {
+        // The second colliders lie all over the heap: ask for them ahead, then
+        // for their objects and listeners.
+        if (n + 2 * kAhead < count) Prefetch(contactOf(n + 2 * kAhead).pb, sizeof(BoxCollider));
+        if (n + kAhead < count) {
+            const Collider* f = contactOf(n + kAhead).pb;
+            Prefetch(f->gameObject(), sizeof(GameObject));
+            if (f->listenerCount_ > 0) __builtin_prefetch(f->listeners_[0].component);
+        }
+        const PendingEvent& e = events_[n];
+        const Contact& k = contactOf(n);
+        Collider* a = k.pa;
+        Collider* b = k.pb;
         if (e.kind == ContactEvent::Stay) {
             // Most contacts stay for many steps and nobody listens to that.
-            const uint32_t bit = e.contact.trigger ? kHookTriggerStay : kHookCollisionStay;
-            Collider* a = e.contact.a.get();
-            Collider* b = e.contact.b.get();
-            if (a && b && !((a->gameObject()->hookMask() | b->gameObject()->hookMask()) & bit)) continue;
+            const uint32_t bit = k.trigger ? kHookTriggerStay : kHookCollisionStay;
+            if (!((a->gameObject()->hookMask() | b->gameObject()->hookMask()) & bit)) continue;
         }
-        if (e.kind != ContactEvent::Exit) {
-            // A collider switched off by an earlier callback already reported its exit.
-            Collider* a = e.contact.a.get();
-            Collider* b = e.contact.b.get();
-            if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-            if (!std::binary_search(contacts_.begin(), contacts_.end(), e.contact,
-                                    [&](const Contact& x, const Contact& y) { return key(x) < key(y); }))
-                continue;
-        }
-        Deliver(e.contact, e.kind);
+        // A collider switched off by an earlier callback already reported its exit.
+        if (e.kind != ContactEvent::Exit && (!k.live || !a->isActiveAndEnabled() || !b->isActiveAndEnabled())) continue;
+        DeliverTo(a, b, k, true, e.kind);
+        DeliverTo(b, a, k, false, e.kind);
     }
+    stepDelivering_ = false;
+    ended_.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -762,28 +1074,60 @@ void PhysicsSystem::DeliverTo(Collider* self, Collider* other, const Contact& c,
     if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
     static constexpr uint32_t triggerBits[3] = {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit};
     static constexpr uint32_t collisionBits[3] = {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit};
+    static constexpr uint32_t contactBits = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit |
+                                            kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit;
     const uint32_t bit = (c.trigger ? triggerBits : collisionBits)[static_cast<int>(kind)];
     if (!(go->hookMask() & bit)) return;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(go->components().size());
-    for (auto& comp : go->components())
-        if (comp->hookMask() & bit) comps.emplace_back(comp.get());
-    Ref<Collider> otherRef(other);
+    // The listeners as they are now, taken before any is called. Nothing is
+    // freed before the frame's end, so the pointers hold while callbacks add
+    // or destroy components. The collider keeps the object's listeners while
+    // its components stay the same: reading every component each time is
+    // most of the cost of a contact.
+    const uint64_t version = Engine::ComponentsVersion(go);
+    if (self->listenerCount_ < 0 || self->listenersVersion_ != version) {
+        self->listenersVersion_ = version;
+        int n = 0;
+        for (auto& comp : go->components()) {
+            const uint32_t hooks = comp->hookMask() & contactBits;
+            if (!hooks) continue;
+            if (n == Collider::kListeners) {
+                n = -1;
+                break;
+            }
+            self->listeners_[n++] = {comp.get(), hooks};
+        }
+        self->listenerCount_ = n;
+    }
+    Component* inlineComps[Collider::kListeners];
+    std::vector<Component*> manyComps;
+    Component** comps = inlineComps;
+    size_t count = 0;
+    if (self->listenerCount_ >= 0) {
+        for (int i = 0; i < self->listenerCount_; ++i)
+            if (self->listeners_[i].hooks & bit) inlineComps[count++] = self->listeners_[i].component;
+    } else {
+        for (auto& comp : go->components())
+            if (comp->hookMask() & bit) manyComps.push_back(comp.get());
+        comps = manyComps.data();
+        count = manyComps.size();
+    }
+    const bool inStep = stepDelivering_;
+    const Ref<Collider>& otherRef = selfIsA ? c.b : c.a;
     Collision col;
     if (!c.trigger) {
         col.collider = other;
-        col.rigidbody = other->attachedRigidbody();
+        col.rigidbody = other->CachedBody(bodiesGeneration_);
         col.gameObject = other->gameObject();
         col.transform = other->transform();
-        Rigidbody* mine = self->attachedRigidbody();
+        Rigidbody* mine = self->CachedBody(bodiesGeneration_);
         Vec3 va = mine ? mine->velocity : Vec3{}, vb = col.rigidbody ? col.rigidbody->velocity : Vec3{};
         col.relativeVelocity = va - vb;
         col.normal = selfIsA ? c.normal : -c.normal;
         col.point = c.point;
     }
-    for (auto& ref : comps) {
-        Component* comp = ref.get();
-        if (!comp || comp->IsDestroying() || !otherRef) continue;
+    for (size_t i = 0; i < count; ++i) {
+        Component* comp = comps[i];
+        if (comp->IsDestroying() || (!inStep && !otherRef)) continue;
         try {
             if (c.trigger) {
                 switch (kind) {

@@ -198,9 +198,12 @@ public:
     void Unregister(Collider* c);
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
+    // A body came or went on `go`, or `go` moved to another parent: the
+    // colliders there look up their body again.
+    void BodiesChangedUnder(GameObject* go);
     uint64_t BodiesGeneration() const { return bodiesGeneration_; }
     int ColliderCount() const { return static_cast<int>(colliders_.size()); }
-    int ContactCount() const { return static_cast<int>(contacts_.size()); }
+    int ContactCount() const { return liveContacts_; }
 
 private:
     struct Item {
@@ -220,14 +223,22 @@ private:
     };
     struct Contact {
         Ref<Collider> a, b;
+        Collider* pa;  // the same two: nothing is freed inside a step, so the step
+        Collider* pb;  // reads these where a switch-off outside it reads the handles
         uint64_t ida, idb;
         bool trigger;
+        bool live = true;        // false once ended by a switch-off; dropped at the next step
         Vec3 normal{}, point{};  // collisions: normal towards a
     };
     enum class ContactEvent { Enter, Stay, Exit };
     struct PendingEvent {
-        Contact contact;
+        uint32_t index;  // into contacts_ (enter, stay) or ended_ (exit)
         ContactEvent kind;
+    };
+    // A box in the pair sweep: its extent on the sweep axis and the other two.
+    struct SweepBox {
+        float lo, hi, mn1, mx1, mn2, mx2;
+        int item;
     };
 
     void BuildItems();
@@ -235,16 +246,35 @@ private:
     int BuildNode(int first, int count, int depth);
     bool Accepts(const Item& it, int mask, QueryTriggerInteraction q) const;
     void Integrate(float dt);
-    void Separate(Item& a, Item& b, Contact& c);
+    void FindPairs();
+    // Each takes boxes in sweep order.
+    void SweepSelf(const std::vector<SweepBox>& list);
+    void SweepOne(const SweepBox* list, size_t n);
+    void SweepTwo(const SweepBox* a, size_t na, const SweepBox* b, size_t nb);
+    void ConsiderPair(int i, int j);
+    void Separate(Item& a, Item& b, Vec3& normal, Vec3& point);
+    void MoveBody(Rigidbody* rb, Vec3 delta);
+    // Marks the live contacts of `c` ended and returns them, in contact order.
+    void EndContactsOf(Collider* c, std::vector<Contact>* ended);
     void Deliver(const Contact& c, ContactEvent kind);
     void DeliverTo(Collider* self, Collider* other, const Contact& c, bool selfIsA, ContactEvent kind);
 
     std::vector<Collider*> colliders_;  // by instance id: creation order
     std::vector<Rigidbody*> bodies_;
-    std::vector<Contact> contacts_;     // by (ida, idb, trigger)
+    // Last step's contacts by (ida, idb, trigger). Ended ones stay in place,
+    // marked, until the next step, so indices held while delivering stay good.
+    std::vector<Contact> contacts_;
+    int liveContacts_ = 0;
+    // Each collider's contacts at the last step: contactsOf_[contactStart_[slot] ..
+    // contactStart_[slot + 1]) are indices into contacts_, the slot being the
+    // collider's place in stepIds_ (the step's colliders by id).
+    std::vector<int> contactStart_, contactsOf_;
+    std::vector<uint64_t> stepIds_;
+    uint64_t step_ = 0;
     std::vector<Item> items_;
     std::vector<int> order_;
     std::vector<Node> nodes_;
+    std::vector<Vec3> treeMn_, treeMx_, treeCenter_;   // by item, for the build
     bool itemsDirty_ = true;
     bool treeDirty_ = true;
     uint64_t structure_ = 0, treeStructure_ = ~uint64_t{0};  // bumps when colliders come or go
@@ -252,6 +282,26 @@ private:
     uint64_t bodiesGeneration_ = 1;
     uint32_t ignore_[32] = {};
     std::vector<RaycastHit> scratch_;
+    // Step scratch, kept to spare the allocations.
+    std::vector<SweepBox> layerBoxes_[32];
+    // The step's overlapping pairs of items, older first, packed as
+    // (a << pairShift_) | b so that sorting them sorts by (a, b).
+    std::vector<uint64_t> pairs_;
+    int pairShift_ = 0;
+    std::vector<Vec3> pairNormal_, pairPoint_;   // by pair; solid pairs only
+    std::vector<Rigidbody*> stepBody_;           // by item, for the pair tests
+    std::vector<uint8_t> stepTrigger_;
+    std::vector<int> hits_, pairStart_;
+    std::vector<uint64_t> sortKeys_, sortSpare_;
+    std::vector<SweepBox> sortScratch_;
+    std::vector<float> stripDepths_;
+    std::vector<int> stripStart_, stripFill_, stripOf_;
+    std::vector<SweepBox> stripBoxes_, oversize_, ordinary_;
+    std::vector<Contact> nextContacts_, ended_;
+    std::vector<PendingEvent> events_;
+    std::vector<std::pair<Rigidbody*, int>> bodyItems_;  // items by body, built on the first push of a step
+    bool bodyItemsBuilt_ = false;
+    bool stepDelivering_ = false;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Physics.h"
 
 namespace engine {
 
@@ -17,8 +18,9 @@ void Transform::SetRotation(Quaternion world) {
 Vec3 Transform::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale; }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    Vec3 inParent = localPosition + localRotation * Vec3::Scale(localScale, p);
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+    // Into each parent's space in turn, up to the world.
+    for (const Transform* t = this; t; t = t->parent_) p = t->localPosition + t->localRotation * Vec3::Scale(t->localScale, p);
+    return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -57,6 +59,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
+    if (Engine* e = Engine::Current())
+        if (auto* physics = e->GetSystem<PhysicsSystem>()) physics->BodiesChangedUnder(gameObject_);
     gameObject_->RefreshActiveInHierarchy();
     bool nowActive = gameObject_->activeInHierarchy();
     if (wasActive != nowActive && Engine::Current())

@@ -101,6 +101,48 @@ TEST_F(JournalTest, ObjectShownDuringAFrameGetsItsFirstUpdateInTheNext) {
     EXPECT_EQ(log, (std::vector<std::string>{"w.Start", "w.Update", "w.LateUpdate"}));
 }
 
+TEST_F(JournalTest, StartsComeInCreationOrderWhateverTheOrderOfSwitchingOn) {
+    // Switches another object on from its Start: that one starts a frame later.
+    struct Opener : Recorder {
+        GameObject* next = nullptr;
+        void Start() override {
+            Recorder::Start();
+            if (next) next->SetActive(true);
+        }
+    };
+    auto* a = GameObject::Create("a", nullptr, false);
+    a->AddComponent<Recorder>()->label = "a";
+    auto* b = GameObject::Create("b");
+    auto* opener = b->AddComponent<Opener>();
+    opener->label = "b";
+    auto* late = b->AddComponent<Recorder>();
+    late->label = "b2";
+    late->SetEnabled(false);   // switched off before its first frame
+    auto* c = GameObject::Create("c", nullptr, false);
+    c->AddComponent<Recorder>()->label = "c";
+    auto* d = GameObject::Create("d", nullptr, false);
+    d->AddComponent<Recorder>()->label = "d";
+    opener->next = d;
+    c->SetActive(true);
+    a->SetActive(true);
+    log.clear();
+    game.Step();
+    auto starts = [&] {
+        std::vector<std::string> out;
+        for (auto& l : log)
+            if (l.find(".Start") != std::string::npos) out.push_back(l);
+        return out;
+    };
+    EXPECT_EQ(starts(), (std::vector<std::string>{"a.Start", "b.Start", "c.Start"}));
+    log.clear();
+    late->SetEnabled(true);
+    game.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"b2.Start", "d.Start"}));
+    log.clear();
+    game.Step();
+    EXPECT_TRUE(starts().empty());
+}
+
 TEST_F(JournalTest, DestroyTakesEffectAtEndOfFrameAndRefsReadNull) {
     auto* go = GameObject::Create("victim");
     auto* rec = go->AddComponent<Recorder>();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/Collider.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
+#include "engine/Random.h"
 #include "engine/Rigidbody.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -167,6 +169,35 @@ TEST_F(PhysicsTest, BoundsFollowTheTransformsScaleTurnAndParent) {
     EXPECT_EQ(cap->bounds().size(), (Vec3{0.5f, 1.5f, 0.5f}));
 }
 
+TEST_F(PhysicsTest, TurnedBoundsAreExactlyTheTurnedBoxesEnclosure) {
+    // The enclosing box of the turned half sizes, worked out the long way.
+    auto expected = [](const BoxCollider* box) {
+        const Transform* t = box->transform();
+        auto abs = [](Vec3 v) { return Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
+        Vec3 he = Vec3::Scale(abs(t->lossyScale()), box->LocalHalfExtents());
+        Quaternion r = t->rotation();
+        Vec3 e = abs(r * Vec3{he.x, 0, 0}) + abs(r * Vec3{0, he.y, 0}) + abs(r * Vec3{0, 0, he.z});
+        return Bounds(t->TransformPoint(box->center), e * 2.0f);
+    };
+    Random random(7);
+    auto* parent = GameObject::Create("p");
+    auto* child = GameObject::Create("c", parent->transform());
+    auto* box = child->AddComponent<BoxCollider>();
+    for (int i = 0; i < 500; ++i) {
+        parent->transform()->localPosition = {random.Range(-50.0f, 50.0f), random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f)};
+        parent->transform()->localRotation = Quaternion::Euler(0, i % 3 ? 180.0f : random.Range(0.0f, 360.0f), 0);
+        parent->transform()->localScale = {random.Range(0.5f, 2.0f), 1, random.Range(-2.0f, 2.0f)};
+        child->transform()->localPosition = {random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)};
+        child->transform()->localRotation =
+            Quaternion::Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f));
+        box->size = {random.Range(0.0f, 3.0f), random.Range(0.0f, 3.0f), i % 7 ? random.Range(0.0f, 3.0f) : 0.0f};
+        box->center = {random.Range(-1.0f, 1.0f), random.Range(0.0f, 1.0f), 0};
+        Bounds got = box->bounds(), want = expected(box);
+        ASSERT_EQ(got.center, want.center) << i;
+        ASSERT_EQ(got.extents, want.extents) << i;
+    }
+}
+
 TEST_F(PhysicsTest, TriggerContactsEnterStayAndExitOnBothObjects) {
     auto* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, true);
     zone->gameObject()->AddComponent<ContactLog>();
@@ -323,4 +354,144 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeverMeet) {
     Physics::IgnoreLayerCollision(8, 9, false);
     game.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"a.TriggerEnter:b"}));
+}
+
+namespace {
+// Every pair of `boxes` that touches, older first, in creation order.
+std::vector<std::pair<BoxCollider*, BoxCollider*>> TouchingPairs(const std::vector<BoxCollider*>& boxes) {
+    std::vector<std::pair<BoxCollider*, BoxCollider*>> out;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            if (!boxes[i]->enabled() || !boxes[j]->enabled()) continue;
+            if (Physics::GetIgnoreLayerCollision(boxes[i]->layer(), boxes[j]->layer())) continue;
+            if (boxes[i]->bounds().Intersects(boxes[j]->bounds())) out.emplace_back(boxes[i], boxes[j]);
+        }
+    return out;
+}
+std::string Line(const Collider* self, const char* hook, const Collider* other) {
+    return self->gameObject()->name + "." + hook + ":" + other->gameObject()->name;
+}
+} // namespace
+
+TEST_F(PhysicsTest, ACrowdReportsEveryTouchingPairOnceInCreationOrder) {
+    // A crowd dense enough for the sweep to cut it into strips, on a grid of
+    // quarters so that many boxes just touch across strip edges, with a few
+    // deep and flat ones, and a second layer that meets the first only.
+    Physics::IgnoreLayerCollision(9, 9);
+    Random random(11);
+    auto quarter = [&](float lo, float hi) { return static_cast<float>(random.Range(static_cast<int>(lo * 4), static_cast<int>(hi * 4) + 1)) / 4.0f; };
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 230; ++i) {
+        const bool deep = i % 37 == 5, flat = i % 23 == 3;
+        Vec3 size{quarter(0.25f, 1.0f), 1.0f, deep ? 8.0f : (flat ? 0.0f : quarter(0.25f, 1.0f))};
+        auto* b = Box("b" + std::to_string(i), {quarter(0, 20), 0, quarter(-3, 3)}, size, true);
+        b->gameObject()->layer = i < 160 ? 8 : 9;
+        b->gameObject()->AddComponent<ContactLog>();
+        boxes.push_back(b);
+    }
+    auto enters = [&](const std::vector<std::pair<BoxCollider*, BoxCollider*>>& pairs) {
+        std::vector<std::string> out;
+        for (auto& [a, b] : pairs) {
+            out.push_back(Line(a, "TriggerEnter", b));
+            out.push_back(Line(b, "TriggerEnter", a));
+        }
+        return out;
+    };
+    game.Step();
+    auto before = TouchingPairs(boxes);
+    ASSERT_GT(before.size(), 100u);
+    EXPECT_EQ(log, enters(before));
+
+    // Move everyone: pairs that end exit and new ones enter, merged in pair
+    // order with the ones that stay.
+    log.clear();
+    for (auto* b : boxes) b->transform()->localPosition += Vec3{quarter(-1, 1), 0, quarter(-1, 1)};
+    game.Step();
+    auto after = TouchingPairs(boxes);
+    std::vector<std::string> expected;
+    size_t i = 0, j = 0;
+    auto older = [](const std::pair<BoxCollider*, BoxCollider*>& x, const std::pair<BoxCollider*, BoxCollider*>& y) {
+        auto key = [](const auto& p) { return std::make_pair(p.first->GetInstanceID(), p.second->GetInstanceID()); };
+        return key(x) < key(y);
+    };
+    while (i < before.size() || j < after.size()) {
+        const char* hook;
+        std::pair<BoxCollider*, BoxCollider*> p;
+        if (j == after.size() || (i < before.size() && older(before[i], after[j]))) {
+            p = before[i++];
+            hook = "TriggerExit";
+        } else if (i == before.size() || older(after[j], before[i])) {
+            p = after[j++];
+            hook = "TriggerEnter";
+        } else {
+            p = after[j++];
+            ++i;
+            hook = "TriggerStay";
+        }
+        expected.push_back(Line(p.first, hook, p.second));
+        expected.push_back(Line(p.second, hook, p.first));
+    }
+    EXPECT_EQ(log, expected);
+
+    // Switched off, a box reports the end of exactly its own contacts, at once.
+    log.clear();
+    BoxCollider* off = after[after.size() / 2].first;
+    off->SetEnabled(false);
+    expected.clear();
+    for (auto& [a, b] : after)
+        if (a == off || b == off) {
+            expected.push_back(Line(a, "TriggerExit", b));
+            expected.push_back(Line(b, "TriggerExit", a));
+        }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(PhysicsSystem::Get()->ContactCount(), static_cast<int>(after.size() - expected.size() / 2));
+}
+
+TEST_F(PhysicsTest, ListenersAddedOrRemovedBetweenContactsAreHeardRight) {
+    // Adds a listener to its own object on the first contact it hears.
+    class Adder : public Component {
+    public:
+        void OnTriggerStay(Collider*) override {
+            if (!added) added = gameObject()->AddComponent<ContactLog>();
+        }
+        ContactLog* added = nullptr;
+    };
+    auto* zone = Box("zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* adder = zone->gameObject()->AddComponent<Adder>();
+    for (const char* n : {"a", "b"}) Box(n, {0, 0, 0})->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+    game.Step(2);
+    // The listener added while hearing a's contact hears b's in the same step.
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.TriggerStay:b"}));
+    log.clear();
+    game.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.TriggerStay:a", "zone.TriggerStay:b"}));
+
+    // Gone at the frame's end, it hears nothing more; one added later does.
+    Destroy(adder->added);
+    game.Step();
+    log.clear();
+    game.Step();
+    EXPECT_TRUE(log.empty());
+    zone->gameObject()->AddComponent<ContactLog>();
+    game.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.TriggerStay:a", "zone.TriggerStay:b"}));
+}
+
+TEST_F(PhysicsTest, AColliderFindsItsBodyAfterBodiesAndParentsChange) {
+    auto* holder = GameObject::Create("holder");
+    auto* other = GameObject::Create("other");
+    auto* otherBody = other->AddComponent<Rigidbody>();
+    auto* child = GameObject::Create("child", holder->transform());
+    auto* box = child->AddComponent<BoxCollider>();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    auto* body = holder->AddComponent<Rigidbody>();
+    EXPECT_EQ(box->attachedRigidbody(), body);
+    child->transform()->SetParent(other->transform());
+    EXPECT_EQ(box->attachedRigidbody(), otherBody);
+    child->transform()->SetParent(holder->transform());
+    EXPECT_EQ(box->attachedRigidbody(), body);
+    Destroy(body);
+    game.Step();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
 }
