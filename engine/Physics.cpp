@@ -340,7 +340,6 @@ void PhysicsSystem::BodiesChangedUnder(GameObject* go) {
 void PhysicsSystem::OnDestroyed(Object* obj) {
     // Colliders unregister in OnDisable; this catches one freed without it.
     if (auto* c = dynamic_cast<Collider*>(obj)) {
-        const uint64_t id = c->GetInstanceID();
         auto it = std::lower_bound(colliders_.begin(), colliders_.end(), c, [](const Collider* a, const Collider* b) {
             return a->GetInstanceID() < b->GetInstanceID();
         });
@@ -349,7 +348,6 @@ void PhysicsSystem::OnDestroyed(Object* obj) {
             itemsDirty_ = true;
             ++structure_;
         }
-        (void)id;
         EndContactsOf(c, nullptr);
     } else if (auto* rb = dynamic_cast<Rigidbody*>(obj)) {
         auto it = std::lower_bound(bodies_.begin(), bodies_.end(), rb, [](const Rigidbody* a, const Rigidbody* b) {

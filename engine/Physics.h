@@ -279,7 +279,7 @@ private:
     bool treeDirty_ = true;
     uint64_t structure_ = 0, treeStructure_ = ~uint64_t{0};  // bumps when colliders come or go
     int refits_ = 0;
-    uint64_t bodiesGeneration_ = 1;
+    uint64_t bodiesGeneration_ = 1;   // what a collider's body cache is valid under (see BodiesChangedUnder)
     uint32_t ignore_[32] = {};
     std::vector<RaycastHit> scratch_;
     // Step scratch, kept to spare the allocations.
