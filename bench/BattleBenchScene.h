@@ -26,6 +26,7 @@
 #include "framework/TarvelInjector.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
+#include "tests/support/BattleStatics.h"
 
 namespace bench {
 
@@ -39,16 +40,10 @@ public:
     // `defended`: a high wall and archers, and the defences' templates in place.
     BattleScene(int copies, bool defended) {
         engine::Log::SetEcho(false);
-        ConfigPrefsController::ResetToDefaults();
-        PlayerSaveController::ResetStaticState();
-        MainController::ResetStaticState();
-        TarvelInjector::ResetForTests();
-        TarvelEventHandler::ResetForTests();
-        CohortSoldier::ClearRegistry();
+        battle_test::ResetBattleStatics();
         DefencesController::ClearAim();
         engine::PlayerPrefs::OpenInMemory();
-        for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i)
-            engine::PlayerPrefs::SetInt("tutorialStep_" + std::to_string(i), 1);
+        battle_test::MarkTutorialDone();
         engine::PlayerPrefs::SetInt("playerWave", 500);
         engine::PlayerPrefs::SetFloat("playerMoney", 0.0f);
         engine::PlayerPrefs::SetInt("playerLevel", 20);   // full cohorts of eight

@@ -36,6 +36,7 @@
 #include "state/ConfigPrefsController.h"
 #include "state/EnemyPrefsController.h"
 #include "state/PlayerSaveController.h"
+#include "tests/support/BattleStatics.h"
 
 namespace {
 
@@ -53,21 +54,6 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
 }
 
-void FreshStatics() {
-    ConfigPrefsController::ResetToDefaults();
-    PlayerSaveController::ResetStaticState();
-    EnemyPrefsController::ResetStaticState();
-    MainController::ResetStaticState();
-    WaveController::ResetStaticState();
-    UpgradesController::ResetStaticState();
-    MapController::ResetStaticState();
-    TutorialController::forceTutorialDone = false;
-    TarvelInjector::ResetForTests();
-    TarvelEventHandler::ResetForTests();
-    BattleHooks::ResetForTests();
-    CohortSoldier::ClearRegistry();
-}
-
 struct RunOutcome {
     int won = 0;
     int lost = 0;
@@ -79,10 +65,9 @@ struct RunOutcome {
 // One fresh save in `dir`, played from wave 1 until wave 20 is won.
 RunOutcome PlayHomeWaves(const std::filesystem::path& dir) {
     RunOutcome out;
-    FreshStatics();
+    battle_test::ResetBattleStatics();
     engine::PlayerPrefs::Open(dir.string());
-    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i)
-        engine::PlayerPrefs::SetInt("tutorialStep_" + std::to_string(i), 1);
+    battle_test::MarkTutorialDone();
     {
         engine::Engine engine;
         engine::InstallStandardSystems(engine);

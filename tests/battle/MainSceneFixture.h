@@ -31,29 +31,10 @@
 #include "state/ConfigPrefsController.h"
 #include "state/EnemyPrefsController.h"
 #include "state/PlayerSaveController.h"
+#include "tests/support/BattleStatics.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace battle_test {
-
-inline void ResetBattleStatics() {
-    ConfigPrefsController::ResetToDefaults();
-    PlayerSaveController::ResetStaticState();
-    EnemyPrefsController::ResetStaticState();
-    MainController::ResetStaticState();
-    WaveController::ResetStaticState();
-    UpgradesController::ResetStaticState();
-    MapController::ResetStaticState();
-    TutorialController::forceTutorialDone = false;
-    TarvelInjector::ResetForTests();
-    TarvelEventHandler::ResetForTests();
-    BattleHooks::ResetForTests();
-    CohortSoldier::ClearRegistry();
-}
-
-inline void MarkTutorialDone() {
-    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i)
-        engine::PlayerPrefs::SetInt("tutorialStep_" + std::to_string(i), 1);
-}
 
 class MainSceneTest : public ::testing::Test {
 public:
