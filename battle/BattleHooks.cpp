@@ -1,5 +1,12 @@
 #include "battle/BattleHooks.h"
 
+#include "battle/hooks/BankHooks.h"
+#include "battle/hooks/CardsHooks.h"
+#include "battle/hooks/HeroHooks.h"
+#include "battle/hooks/HomeRewardHooks.h"
+#include "battle/hooks/OfferHooks.h"
+#include "battle/hooks/StoreHooks.h"
+
 BattleServices& BattleHooks::Services() {
     static BattleServices none;
     return services ? *services : none;
@@ -13,4 +20,10 @@ BattleAnalytics& BattleHooks::Analytics() {
 void BattleHooks::ResetForTests() {
     services.reset();
     analytics.reset();
+    CardsHooks::Reset();
+    BankHooks::Reset();
+    OfferHooks::Reset();
+    HomeRewardHooks::Reset();
+    HeroHooks::Reset();
+    StoreHooks::Reset();
 }

@@ -1,8 +1,7 @@
 #pragma once
-// What the battle asks of the services outside it: cards, the bank, ads, game
-// services, offers, the gold offers and analytics. Their subsystems install an
-// implementation (BattleHooks::services / analytics); until they do, the
-// default answers "nothing available" and sends nothing, so a battle runs alone.
+// What the battle asks of ads, game services and analytics. The subsystems built
+// above the battle fill their own interfaces under battle/hooks/ (cards, bank,
+// offers, home rewards, heroes, store); ResetForTests clears those too.
 #include <memory>
 #include <string>
 
@@ -16,14 +15,6 @@ class BattleServices {
 public:
     virtual ~BattleServices() = default;
 
-    // Cards: the selected cards' multiplier for an effect (1 without a card).
-    virtual float CardMultiplier(CardEffect effect) { return 1.0f; }
-    // The cards chosen for a battle are spent when it ends.
-    virtual void ClearSelectedCards() {}
-
-    // The bank's start on scene creation.
-    virtual void BankInitialize() {}
-
     // Ads.
     virtual bool IsRewardedVideoAvailable() { return false; }
     virtual bool IsAdsManagerActive() { return false; }
@@ -32,26 +23,6 @@ public:
     // Game services.
     virtual void SubmitToLeaderboard(int leaderboardIndex, int score) {}
     virtual void CheckWaveAchievements() {}
-
-    // Offer packs and the gem promotion.
-    virtual bool HasOfferPacksManager() { return false; }
-    virtual void TryShowOfferPack() {}
-    virtual void HideOfferPackPopup() {}
-    virtual bool IsOfferPackShowing() { return false; }
-    // Waves until the next pack may show; falls by one per home wave.
-    virtual void DecreaseWavesBetweenOffers() {}
-    virtual bool IsPromoActive() { return false; }
-
-    // The gold-for-video and rate-the-game offers on their created canvases.
-    virtual void MoneyForVideoSetData(engine::GameObject* offer) {}
-    virtual void MoneyForVideoHide(engine::GameObject* offer) {}
-    virtual void MoneyForVideoUnhide(engine::GameObject* offer) {}
-    virtual void MoneyForRateSetData(engine::GameObject* offer) {}
-    virtual void MoneyForRateShow(engine::GameObject* offer) {}
-    virtual void MoneyForRateHide(engine::GameObject* offer) {}
-    virtual void TryRestoreRateMoney() {}
-    // Fills the new-hero window created from "Canvas/Character/CanvasNewCharacter".
-    virtual void UnlockCharacter(engine::GameObject* canvas, ArmyType kind, int index) {}
 };
 
 class BattleAnalytics {

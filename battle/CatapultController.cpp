@@ -1,7 +1,7 @@
 #include "battle/CatapultController.h"
 
 #include "battle/ArrowBoulderBehaviour.h"
-#include "battle/BattleHooks.h"
+#include "battle/hooks/CardsHooks.h"
 #include "battle/DefenceCommon.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
@@ -97,7 +97,7 @@ float CatapultController::BoulderDamage(CatapultAmmoType ammo) {
         const int lvl = big ? EnemyPrefsController::CatapultAmmoBigLvl : EnemyPrefsController::CatapultAmmoSmallLvl;
         d = base + perLevel * static_cast<float>(lvl);
     }
-    return d * BattleHooks::Services().CardMultiplier(CardEffect::CatapultDamage);
+    return d * CardsHooks::Get().CardMultiplier(CardEffect::CatapultDamage);
 }
 
 Vec3 CatapultController::MiddlePoint(Vec3 s, Vec3 t) {

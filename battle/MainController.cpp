@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "battle/BattleHooks.h"
+#include "battle/hooks/BankHooks.h"
+#include "battle/hooks/CardsHooks.h"
+#include "battle/hooks/HeroHooks.h"
+#include "battle/hooks/HomeRewardHooks.h"
+#include "battle/hooks/OfferHooks.h"
 #include "battle/CatapultController.h"
 #include "battle/Cohort.h"
 #include "battle/TutorialController.h"
@@ -113,7 +118,7 @@ void MainController::Awake() {
         };
     PlayerSaveController::LoadInitial(ShouldResetSave());
     // 5.
-    BattleHooks::Services().BankInitialize();
+    BankHooks::Get().BankInitialize();
     // 6.
     if (auto* up = upgradesController.get()) up->SetInitialStructure(true);
     if (auto* ui = uiController.get()) ui->SetInitialStructure();
@@ -143,13 +148,13 @@ void MainController::Start() {
     } else if (worldScreen == WorldScreen::Attack) {
         if (auto* waves = waveController.get()) waves->SetWaveDravikan();
     }
-    BattleHooks::Services().TryRestoreRateMoney();
+    HomeRewardHooks::Get().TryRestoreRateMoney();
     BattleHooks::Services().CheckWaveAchievements();
     if (auto* layers = uiLayersController.get()) {
         layers->layerClosed.AddCallback(engine::Bind(this, &MainController::CheckOffers));
         layerCallbackAdded_ = true;
     }
-    if (BattleHooks::Services().HasOfferPacksManager()) BattleHooks::Services().TryShowOfferPack();
+    if (OfferHooks::Get().HasOfferPacksManager()) OfferHooks::Get().TryShowOfferPack();
 }
 
 void MainController::OnDestroy() {
@@ -224,7 +229,7 @@ void MainController::SetWallLife() {
     gateLife = C::lifeWallBase + C::lifePerWallLevel * static_cast<float>(level);
     if (screen <= 1)
         gateLife += gateLife * C::generalBaseWallHpPerLevel * static_cast<float>(PlayerSaveController::UpgradeWallHealthLevel());
-    gateLife *= BattleHooks::Services().CardMultiplier(CardEffect::ExtraWallLife);
+    gateLife *= CardsHooks::Get().CardMultiplier(CardEffect::ExtraWallLife);
     gateLifeActual = gateLife;
 }
 
@@ -246,20 +251,21 @@ void MainController::LoadMap() {
 // --- offers ------------------------------------------------------------------------------
 
 void MainController::HideOffer() {
-    auto& s = BattleHooks::Services();
-    if (auto* offer = offerObject.get()) s.MoneyForVideoHide(offer);
-    if (auto* rate = rateObject.get()) s.MoneyForRateHide(rate);
-    s.HideOfferPackPopup();
+    auto& rewards = HomeRewardHooks::Get();
+    if (auto* offer = offerObject.get()) rewards.MoneyForVideoHide(offer);
+    if (auto* rate = rateObject.get()) rewards.MoneyForRateHide(rate);
+    OfferHooks::Get().HideOfferPackPopup();
 }
 
 void MainController::ShowOffer() {
-    auto& s = BattleHooks::Services();
+    auto& rewards = HomeRewardHooks::Get();
+    auto& offers = OfferHooks::Get();
     if (Screen() == 0) {
-        if (auto* offer = offerObject.get()) s.MoneyForVideoUnhide(offer);
-        if (!s.IsPromoActive())
-            if (auto* rate = rateObject.get()) s.MoneyForRateShow(rate);
+        if (auto* offer = offerObject.get()) rewards.MoneyForVideoUnhide(offer);
+        if (!offers.IsPromoActive())
+            if (auto* rate = rateObject.get()) rewards.MoneyForRateShow(rate);
     }
-    s.TryShowOfferPack();
+    offers.TryShowOfferPack();
 }
 
 void MainController::CheckOffers(UILayer) {
@@ -280,15 +286,16 @@ void MainController::DestroyRateOffer() {
 }
 
 void MainController::CreateRateOffer() {
-    auto& s = BattleHooks::Services();
-    s.HideOfferPackPopup();
+    OfferHooks::Get().HideOfferPackPopup();
     rateObject = engine::Resources::Instantiate("Canvas/CanvasMoneyForRate");
-    if (auto* rate = rateObject.get()) s.MoneyForRateSetData(rate);
+    if (auto* rate = rateObject.get()) HomeRewardHooks::Get().MoneyForRateSetData(rate);
     showingRateOffer = true;
 }
 
 void MainController::ShowOfferVideo() {
     auto& s = BattleHooks::Services();
+    auto& rewards = HomeRewardHooks::Get();
+    auto& offers = OfferHooks::Get();
     if (auto* offer = offerObject.get()) engine::Destroy(offer);
     offerObject = nullptr;
     const int wave = PlayerSaveController::playerWave();
@@ -297,16 +304,16 @@ void MainController::ShowOfferVideo() {
         if (s.IsRewardedVideoAvailable()) {
             C::adsVideoCounter = 0;
             offerObject = engine::Resources::Instantiate("Canvas/CanvasMoneyForVideo");
-            if (auto* offer = offerObject.get()) s.MoneyForVideoSetData(offer);
+            if (auto* offer = offerObject.get()) rewards.MoneyForVideoSetData(offer);
         } else {
             engine::Log::Info("MAIN - CAN'T SHOW REWARDED VIDEO - NO FILL RATE");
         }
     }
-    s.TryShowOfferPack();
+    offers.TryShowOfferPack();
     if (!offerObject && PlayerPrefs::GetInt("ratedGame", 0) == 0 &&
         engine::Random::Gameplay().Range(0.0f, 1.0f) < C::rateProbability && homeScreen) {
         DestroyRateOffer();
-        if (wave >= C::rateMinWave && !s.IsOfferPackShowing() && !s.IsPromoActive()) CreateRateOffer();
+        if (wave >= C::rateMinWave && !offers.IsOfferPackShowing() && !offers.IsPromoActive()) CreateRateOffer();
     }
 }
 
@@ -339,7 +346,7 @@ void MainController::Update() {
 }
 
 void MainController::UpdatePowerAndSpawnMeters(float dt) {
-    const float card = BattleHooks::Services().CardMultiplier(CardEffect::SkillCooldown);
+    const float card = CardsHooks::Get().CardMultiplier(CardEffect::SkillCooldown);
     timeReloadPowerCounter[0] +=
         dt * C::generalPowerWarCryCooldownBase *
         (1.0f + C::generalPowerWarCryCooldownPerLevel * static_cast<float>(PlayerSaveController::GeneralTechPowers_WarCry)) *
@@ -485,11 +492,11 @@ void MainController::FinishWave() {
         PlayerSaveController::rateReminder(reminder - 1);
         engine::Log::Info("MAIN - WAVES UNTIL RATE: " + std::to_string(reminder - 1));
     }
-    BattleHooks::Services().DecreaseWavesBetweenOffers();
+    OfferHooks::Get().DecreaseWavesBetweenOffers();
     PlayerSaveController::CheckpointSave();
     if (auto* engineObject = tarvelEngine.get()) engineObject->AutoSave();
     if (auto* music = musicController.get()) music->ChangeTrack(0);
-    BattleHooks::Services().ClearSelectedCards();
+    CardsHooks::Get().ClearSelectedCards();
 }
 
 void MainController::WinWave() {
@@ -528,7 +535,7 @@ void MainController::WinWave() {
     if (wave >= C::heroTutorialWaveUnlock && PlayerSaveController::heroeLvl[2] <= 0) {
         // A missing window is reported, and the rest of the win still applies.
         if (auto* canvas = engine::Resources::Instantiate("Canvas/Character/CanvasNewCharacter"))
-            BattleHooks::Services().UnlockCharacter(canvas, ArmyType::Heroe, 2);
+            HeroHooks::Get().UnlockCharacter(canvas, ArmyType::Heroe, 2);
         else
             engine::Log::Error("Canvas/Character/CanvasNewCharacter. Not found!");
     }
@@ -588,7 +595,7 @@ void MainController::WinInvasion() {
     C::adsVideoCounter += C::adsVideoCounterWinInvasion;
     C::adsInterstitialCounter += C::adsInterstitialCounterWinInvasion;
     if (auto* engineObject = tarvelEngine.get()) engineObject->AutoSave();
-    BattleHooks::Services().ClearSelectedCards();
+    CardsHooks::Get().ClearSelectedCards();
     LoadMap();
     TarvelEventHandler::onConquerCity.Dispatch();
     BattleHooks::Analytics().ConquerCompleted(std::to_string(EnemyPrefsController::CityStrength));
@@ -598,7 +605,7 @@ void MainController::LoseInvasion() {
     C::adsVideoCounter += C::adsVideoCounterLoseInvasion;
     C::adsInterstitialCounter += C::adsInterstitialCounterLoseInvasion;
     if (auto* engineObject = tarvelEngine.get()) engineObject->AutoSave();
-    BattleHooks::Services().ClearSelectedCards();
+    CardsHooks::Get().ClearSelectedCards();
     LoadMap();
     BattleHooks::Analytics().ConquerFailed(EnemyPrefsController::LevelIndex, PlayerSaveController::playerWave());
 }
@@ -615,7 +622,7 @@ void MainController::WinWaveDefend() {
     C::adsVideoCounter += C::adsVideoCounterWinDefence;
     C::adsInterstitialCounter += C::adsInterstitialCounterWinDefence;
     if (auto* engineObject = tarvelEngine.get()) engineObject->AutoSave();
-    BattleHooks::Services().ClearSelectedCards();
+    CardsHooks::Get().ClearSelectedCards();
     LoadMap();
     TarvelEventHandler::onDefendColony.Dispatch();
     BattleHooks::Analytics().DefenseCompleted(std::to_string(EnemyPrefsController::CityStrength));
@@ -627,7 +634,7 @@ void MainController::LoseWaveDefend() {
     C::adsVideoCounter += C::adsVideoCounterLoseDefence;
     C::adsInterstitialCounter += C::adsInterstitialCounterLoseDefence;
     if (auto* engineObject = tarvelEngine.get()) engineObject->AutoSave();
-    BattleHooks::Services().ClearSelectedCards();
+    CardsHooks::Get().ClearSelectedCards();
     LoadMap();
     BattleHooks::Analytics().DefenseFailed(EnemyPrefsController::CityDifficultyIndex, EnemyPrefsController::LevelIndex,
                                            PlayerSaveController::playerWave());

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battle/ArrowVoltBehaviour.h"
-#include "battle/BattleHooks.h"
+#include "battle/hooks/CardsHooks.h"
 #include "battle/CohortSoldier.h"
 #include "battle/DefenceCommon.h"
 #include "engine/Animator.h"
@@ -64,7 +64,7 @@ float TowerController::VoltDamage(TowerAmmoType ammo) {
         const int lvl = big ? EnemyPrefsController::TowerAmmoBigLvl : EnemyPrefsController::TowerAmmoSmallLvl;
         d = base + perLevel * static_cast<float>(lvl);
     }
-    return d * BattleHooks::Services().CardMultiplier(CardEffect::TowerDamage);
+    return d * CardsHooks::Get().CardMultiplier(CardEffect::TowerDamage);
 }
 
 void TowerController::Update() {

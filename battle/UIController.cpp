@@ -15,6 +15,8 @@
 #include "battle/TutorialController.h"
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
+#include "battle/hooks/HomeRewardHooks.h"
+#include "battle/hooks/StoreHooks.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"
@@ -207,8 +209,8 @@ void UIController::SetActive(const engine::Ref<GameObject>& go, bool active) {
 }
 
 bool UIController::IdleLocked() const {
-    // The victory-reward lock of the victory track; the track is not part of this game yet.
-    return false;
+    // A full victory track's reward is waiting: the track holds the home buttons.
+    return HomeRewardHooks::Get().IsRequiredIdleScreen();
 }
 
 void UIController::PlaySfx(int sfx) {
@@ -1148,8 +1150,12 @@ void UIController::ButtonPressStore(int menuIndexOpen) {
     if (IdleLocked()) return;
     PlaySfx(static_cast<int>(SfxUI::ClickDefault));
     HideOffer();
-    (void)menuIndexOpen;
-    if (!OpenBigWindow(Window::Store, "UI/Store")) engine::Log::Warning("CanvasStore is null");
+    GameObject* store = OpenBigWindow(Window::Store, "UI/Store");
+    if (!store) {
+        engine::Log::Warning("CanvasStore is null");
+        return;
+    }
+    StoreHooks::Get().InitializeStore(store, menuIndexOpen);
 }
 
 void UIController::OpenStore() { ButtonPressStore(4); }

@@ -1,6 +1,6 @@
 #include "battle/UIWindowExit.h"
 
-#include "battle/BattleHooks.h"
+#include "battle/hooks/CardsHooks.h"
 #include "battle/MainController.h"
 #include "battle/TimeController.h"
 #include "battle/UIWindowPause.h"
@@ -52,7 +52,7 @@ void UIWindowExit::ButtonPressYesBattle() {
     if (auto* time = timeController_.get()) time->SetNormalSpeed();
     if (auto* layers = layersController_.get()) layers->CloseAllLayers();
     if (auto* main = mainController_.get()) main->LoadMap();
-    BattleHooks::Services().ClearSelectedCards();
+    CardsHooks::Get().ClearSelectedCards();
 }
 
 void UIWindowExit::ButtonPressYesWave() {

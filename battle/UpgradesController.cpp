@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleHooks.h"
+#include "battle/hooks/CardsHooks.h"
 #include "battle/CatapultController.h"
 #include "battle/Cohort.h"
 #include "battle/DefencesController.h"
@@ -161,7 +162,7 @@ std::string UpgradesController::GetFactionName(Faction faction) {
 }
 
 float UpgradesController::CardAttackMultiplier(CohortType type, CohortSubType subType, bool isHero) {
-    auto& s = BattleHooks::Services();
+    auto& s = CardsHooks::Get();
     if (isHero) return s.CardMultiplier(CardEffect::HeroesDamage);
     if (type == CohortType::Ranged && subType == CohortSubType::Javaline) return s.CardMultiplier(CardEffect::JavalineDamage);
     if (type == CohortType::Mixed) {
@@ -662,7 +663,7 @@ Cohort* UpgradesController::SpawnHeroAndUnits(bool isInitialArmy, int heroIndex,
                                 turned, cohortStance, 1);
     if (cohort) {
         cohort->SetCohortStats(hero.GetHeroHealth(-1), hero.GetHeroAttack(-1), hero.GetHeroRangedAttack(-1),
-                               hero.GetHeroDefence(-1), BattleHooks::Services().CardMultiplier(CardEffect::HeroesDamage));
+                               hero.GetHeroDefence(-1), CardsHooks::Get().CardMultiplier(CardEffect::HeroesDamage));
         cohort->InitializeCohort();
         cohortsFriendArray.push_back(cohort);
         heroesObject.push_back(cohort->gameObject());

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "battle/ArrowBehaviour.h"
-#include "battle/BattleHooks.h"
+#include "battle/hooks/CardsHooks.h"
 #include "battle/CohortSoldier.h"
 #include "battle/DefenceCommon.h"
 #include "engine/Animator.h"
@@ -179,7 +179,7 @@ void WallArcher::SpawnArrow() {
         const float flight = targetGo ? Vec3::Distance(o, targetGo->transform()->position()) * timeArrowPerMeter : 0.0f;
         arrowGo->tag = isSiegeArcher ? "JavalineAttack" : "ArrowDefence";
         float damage = archerATK;
-        if (faction == Faction::Dravikan) damage *= BattleHooks::Services().CardMultiplier(CardEffect::ArcherDamage);
+        if (faction == Faction::Dravikan) damage *= CardsHooks::Get().CardMultiplier(CardEffect::ArcherDamage);
         if (auto* arrow = arrowGo->GetComponent<ArrowBehaviour>())
             arrow->SetTarget(MiddlePoint(o, f), f, flight, damage, targetGo ? target : nullptr);
     }

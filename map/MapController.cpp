@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
-#include "battle/BattleHooks.h"
+#include "battle/hooks/BankHooks.h"
+#include "battle/hooks/HeroHooks.h"
+#include "battle/hooks/HomeRewardHooks.h"
+#include "battle/hooks/OfferHooks.h"
+#include "battle/hooks/StoreHooks.h"
 #include "battle/TimeController.h"
 #include "battle/TutorialController.h"
 #include "engine/Camera.h"
@@ -15,7 +19,6 @@
 #include "framework/TarvelEngine.h"
 #include "framework/TarvelInjector.h"
 #include "map/CityIcon.h"
-#include "map/MapHooks.h"
 #include "map/UIMapController.h"
 #include "services/AchievementsController.h"
 #include "services/AdsManager.h"
@@ -63,7 +66,7 @@ void MapController::Start() {
     if (auto* achievements = achievementsController.get()) achievements->CheckAchievementsMap();
     TryShowInterstitial();
     if (ComingFromDefenceVictory) WonDefenceColony();
-    if (BattleHooks::Services().HasOfferPacksManager()) BattleHooks::Services().TryShowOfferPack();
+    if (OfferHooks::Get().HasOfferPacksManager()) OfferHooks::Get().TryShowOfferPack();
 }
 
 void MapController::OnDestroy() {
@@ -119,7 +122,7 @@ void MapController::ChangeMapMode() {
         mapMode = MapMode::Invasion;
     } else {
         mapMode = MapMode::DefendColony;
-        if (MapHooks::DestroyVictories) MapHooks::DestroyVictories();
+        HomeRewardHooks::Get().DestroyVictories();
     }
     UpdateMapStatus(false);
 }

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
-#include "battle/BattleHooks.h"
+#include "battle/hooks/BankHooks.h"
+#include "battle/hooks/HeroHooks.h"
+#include "battle/hooks/HomeRewardHooks.h"
+#include "battle/hooks/OfferHooks.h"
+#include "battle/hooks/StoreHooks.h"
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
 #include "engine/Engine.h"
@@ -22,7 +26,6 @@
 #include "framework/UIManager.h"
 #include "map/CityIcon.h"
 #include "map/MapController.h"
-#include "map/MapHooks.h"
 #include "map/Touch_Map.h"
 #include "map/UIDefendColonyMenu.h"
 #include "map/UIWindowAttack.h"
@@ -98,11 +101,11 @@ void UIMapController::Update() {
 }
 
 void UIMapController::OnApplicationPause(bool paused) {
-    if (!paused && MapHooks::ClearBankRewardCalculated) MapHooks::ClearBankRewardCalculated();
+    if (!paused) BankHooks::Get().ClearBankRewardCalculated();
 }
 
 bool UIMapController::OnBaseLayerAndIdle() const {
-    if (MapHooks::IdleScreenRequired()) return false;
+    if (HomeRewardHooks::Get().IsRequiredIdleScreen()) return false;
     auto* layers = uiLayersController.get();
     return !layers || layers->onBaseLayer();
 }
@@ -212,7 +215,7 @@ void UIMapController::ShowVictories(bool isAddingVictory) {
     // The victory track is its own subsystem's; without it the map shows none.
     if (!engine::Resources::HasTemplate(kPath)) return;
     engine::GameObject* canvas = engine::Resources::Instantiate(kPath);
-    if (canvas && MapHooks::ShowVictories) MapHooks::ShowVictories(canvas, isAddingVictory);
+    if (canvas) HomeRewardHooks::Get().ShowVictories(canvas, isAddingVictory);
 }
 
 void UIMapController::UpdateIconUnlockEgypt() {
@@ -228,7 +231,7 @@ void UIMapController::UpdateGoToEgyptButtonGlow() {
 }
 
 void UIMapController::ButtonDefendColonyMode() {
-    if (MapHooks::IdleScreenRequired()) return;
+    if (HomeRewardHooks::Get().IsRequiredIdleScreen()) return;
     Click(static_cast<int>(SfxUI::ClickDefault));
     if (PlayerPrefs::GetInt(kTutorialDefendModeKey, 0) == 0) {
         PlayerPrefs::SetInt(kTutorialDefendModeKey, 1);
@@ -332,7 +335,7 @@ void UIMapController::CheckUnlockedCharacter() {
         static constexpr const char* kPath = "Canvas/Character/CanvasNewCharacter";
         if (engine::Resources::HasTemplate(kPath)) {
             engine::GameObject* popup = engine::Resources::Instantiate(kPath);
-            if (popup && MapHooks::UnlockCharacter) MapHooks::UnlockCharacter(popup, ArmyType::Mercenary, i);
+            if (popup) HeroHooks::Get().UnlockCharacter(popup, ArmyType::Mercenary, i);
         }
         return;
     }
@@ -352,18 +355,18 @@ void UIMapController::ButtonMercenaryNotification() {
 // --- store, inventory, offers, back ---------------------------------------------------------------
 
 void UIMapController::ButtonPressStore(int menuIndexOpen) {
-    if (MapHooks::IdleScreenRequired()) return;
+    if (HomeRewardHooks::Get().IsRequiredIdleScreen()) return;
     HideOffer();
     Click(static_cast<int>(SfxUI::ClickDefault));
     if (!uiManager) uiManager = Lookup<UIManager>();
     auto* manager = uiManager.get();
     if (!manager) return;
     engine::GameObject* store = manager->OpenWindow(Window::Store);
-    if (store && MapHooks::InitializeStore) MapHooks::InitializeStore(store, menuIndexOpen);
+    if (store) StoreHooks::Get().InitializeStore(store, menuIndexOpen);
 }
 
 void UIMapController::ButtonPressInventory() {
-    if (MapHooks::IdleScreenRequired()) return;
+    if (HomeRewardHooks::Get().IsRequiredIdleScreen()) return;
     if (engine::Resources::HasTemplate("UI/Inventory"))
         engine::Resources::Instantiate("UI/Inventory");
     else
@@ -372,17 +375,17 @@ void UIMapController::ButtonPressInventory() {
 }
 
 void UIMapController::ShowOffer() {
-    if (BattleHooks::Services().HasOfferPacksManager()) BattleHooks::Services().TryShowOfferPack();
+    if (OfferHooks::Get().HasOfferPacksManager()) OfferHooks::Get().TryShowOfferPack();
 }
 
-void UIMapController::HideOffer() { BattleHooks::Services().HideOfferPackPopup(); }
+void UIMapController::HideOffer() { OfferHooks::Get().HideOfferPackPopup(); }
 
 void UIMapController::CheckAchievements() {
     if (auto* achievements = achievementsController.get()) achievements->CheckAchievementsMap();
 }
 
 void UIMapController::ButtonMainMenu() {
-    if (MapHooks::IdleScreenRequired()) return;
+    if (HomeRewardHooks::Get().IsRequiredIdleScreen()) return;
     Click(static_cast<int>(SfxUI::ClickClose));
     MainController::worldScreen = WorldScreen::Upgrade;
     if (auto* music = musicController.get()) music->ChangeTrack(MusicController::UPGRADE_INDEX);

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(BoulderRainTest, DamageComesFromTheEventLevelAndNoCard) {
     PlayerSaveController::GeneralTechPowers_CatapultsShower = 2;
-    BattleHooks::services = std::make_shared<FixedCards>(3.0f);
+    CardsHooks::Install(std::make_shared<FixedCards>(3.0f));
     EXPECT_FLOAT_EQ(PowerBoulderBehaviour::RainDamage(),
                     ConfigPrefsController::generalPowerBouldersDamageBase +
                         ConfigPrefsController::generalPowerBouldersDamagePerLevel *

@@ -88,7 +88,7 @@ TEST_F(CatapultTest, BoulderDamageByScreen) {
     PlayerSaveController::CatapultAmmoBigLvl = 10;
     PlayerSaveController::GeneralTechBase_CatapultDamage = 5;
     EnemyPrefsController::CatapultAmmoSmallLvl = 4;
-    BattleHooks::services = std::make_shared<FixedCards>(1.5f);
+    CardsHooks::Install(std::make_shared<FixedCards>(1.5f));
     const float bonus = 1.0f + 0.01f * static_cast<float>(PlayerSaveController::UpgradeCatapultDamageLevel());
     SetScreen(5);
     EXPECT_NEAR(CatapultController::BoulderDamage(CatapultAmmoType::Big), (3.6f + 0.405f * 10) * bonus * 1.5f, 1e-4f);

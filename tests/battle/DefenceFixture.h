@@ -7,6 +7,7 @@
 #include "battle/BattleHooks.h"
 #include "battle/CohortSoldierArrowReceiver.h"
 #include "battle/DefencesController.h"
+#include "battle/hooks/CardsHooks.h"
 #include "content/DefenceTemplates.h"
 #include "state/EnemyPrefsController.h"
 #include "state/PlayerSaveController.h"
@@ -15,7 +16,7 @@
 namespace defences_test {
 
 // Every card multiplier at one value.
-class FixedCards : public BattleServices {
+class FixedCards : public CardsHooks {
 public:
     explicit FixedCards(float m) : multiplier(m) {}
     float CardMultiplier(CardEffect) override { return multiplier; }

@@ -51,7 +51,7 @@ TEST_F(DefencesTest, PowerCooldownsWithTheDefaults) {
         PlayerSaveController::GeneralTechPowers_WarCry = c.level;
         PlayerSaveController::GeneralTechPowers_CatapultsShower = c.level;
         PlayerSaveController::GeneralTechPowers_ArchersShower = c.level;
-        BattleHooks::services = std::make_shared<FixedCards>(c.card);
+        CardsHooks::Install(std::make_shared<FixedCards>(c.card));
         for (int i = 0; i < 3; ++i) {
             driver->timeReloadPowerCounter = {0, 0, 0};
             const float dt = 0.01f;

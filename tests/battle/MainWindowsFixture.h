@@ -2,6 +2,8 @@
 // A headless game with the main scene's windows registered, the layer stack over
 // a base layer, sounds and music, a time controller, analytics, and fakes for
 // game services (sign-in and cloud status), ads and the battle's services.
+#include "battle/hooks/CardsHooks.h"
+#include "battle/hooks/OfferHooks.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -90,10 +92,15 @@ public:
     }
 };
 
-class CountingServices : public BattleServices {
+class CountingOffers : public OfferHooks {
 public:
-    int offerPacks = 0, clearedCards = 0;
+    int offerPacks = 0;
     void TryShowOfferPack() override { ++offerPacks; }
+};
+
+class CountingCards : public CardsHooks {
+public:
+    int clearedCards = 0;
     void ClearSelectedCards() override { ++clearedCards; }
 };
 
@@ -148,8 +155,10 @@ protected:
         login->IsAvailable = true;
         cloud = std::make_shared<FakeConnectivity>();
         login->_platformGameConnectivity = cloud;
-        services = std::make_shared<CountingServices>();
-        BattleHooks::services = services;
+        offers = std::make_shared<CountingOffers>();
+        OfferHooks::Install(offers);
+        cards = std::make_shared<CountingCards>();
+        CardsHooks::Install(cards);
     }
 
     void TearDown() override {
@@ -192,7 +201,8 @@ protected:
     TimeController* time = nullptr;
     LoginManager* login = nullptr;
     std::shared_ptr<FakeConnectivity> cloud;
-    std::shared_ptr<CountingServices> services;
+    std::shared_ptr<CountingOffers> offers;
+    std::shared_ptr<CountingCards> cards;
 };
 
 } // namespace mainwindows_test

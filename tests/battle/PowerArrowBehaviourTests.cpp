@@ -23,7 +23,7 @@ class ArrowRainTest : public DefenceField {};
 
 TEST_F(ArrowRainTest, DamageUsesTheBoughtLevelOnly) {
     PlayerSaveController::GeneralTechPowers_ArchersShower = 3;
-    BattleHooks::services = std::make_shared<FixedCards>(4.0f);
+    CardsHooks::Install(std::make_shared<FixedCards>(4.0f));
     EXPECT_FLOAT_EQ(PowerArrowBehaviour::RainDamage(), 8.0f + 6.0f * 3);
 }
 

@@ -92,7 +92,7 @@ TEST_F(TowerTest, BoltDamageByScreenAndAmmunition) {
     PlayerSaveController::GeneralTechBase_TowerDamage = 10;
     EnemyPrefsController::TowerAmmoBigLvl = 20;
     EnemyPrefsController::TowerAmmoSmallLvl = 30;
-    BattleHooks::services = std::make_shared<FixedCards>(2.0f);
+    CardsHooks::Install(std::make_shared<FixedCards>(2.0f));
     const float bonus = 1.0f + 0.01f * static_cast<float>(PlayerSaveController::UpgradeTowerDamageLevel());
     struct Case { int screen; TowerAmmoType ammo; float expected; };
     const Case cases[] = {

@@ -77,7 +77,7 @@ TEST_F(UIWindowExitTest, LeavingABattleGoesToTheMapAndDropsTheChosenCards) {
     engine::SceneManager::Register("MapScene", [&] { ++mapBuilds; });
     OpenPauseAndExit(WorldScreen::AttackStarted, "ButtonPressExitBattle");
     ASSERT_TRUE(ui->Tap("ButtonPressYesBattle"));
-    EXPECT_EQ(services->clearedCards, 1);
+    EXPECT_EQ(cards->clearedCards, 1);
     EXPECT_EQ(engine::Time::timeScale(), ConfigPrefsController::speedNormal);
     game->Step(1);
     EXPECT_EQ(mapBuilds, 1);

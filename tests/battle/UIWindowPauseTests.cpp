@@ -71,11 +71,11 @@ TEST_F(UIWindowPauseTest, ResumeAsksForThePendingOfferOnlyAtHome) {
     main->_shouldShowOffer = false;   // only the pause window asks
     for (int screen : {0, 1}) {
         MainController::worldScreen = static_cast<WorldScreen>(screen);
-        const int before = services->offerPacks;
+        const int before = offers->offerPacks;
         OpenPause();
         game->Step(1);
         ASSERT_TRUE(ui->Tap("ButtonPressResume"));
-        EXPECT_EQ(services->offerPacks - before, screen == 0 ? 1 : 0) << "screen " << screen;
+        EXPECT_EQ(offers->offerPacks - before, screen == 0 ? 1 : 0) << "screen " << screen;
     }
 }
 

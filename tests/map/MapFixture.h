@@ -24,7 +24,7 @@
 #include "framework/UIManager.h"
 #include "map/CityIcon.h"
 #include "map/MapController.h"
-#include "map/MapHooks.h"
+#include "battle/BattleHooks.h"
 #include "map/Touch_Map.h"
 #include "map/UIIncomeColonies.h"
 #include "map/UIMapController.h"
@@ -52,7 +52,7 @@ inline void ResetMapStatics() {
     MapController::ResetStaticState();
     UIMapController::ResetRegion();
     Touch_Map::ResetCameraPosition();
-    MapHooks::ResetForTests();
+    BattleHooks::ResetForTests();
     TarvelEventHandler::ResetForTests();
     BattleHooks::ResetForTests();
     AnalyticsManager::ResetForTests();

@@ -1,0 +1,24 @@
+#pragma once
+// What the battle and the map ask of the cards: the selected cards' multipliers
+// and spending them when a battle ends. Filled by the cards subsystem.
+#include "battle/hooks/HookSlot.h"
+#include "state/GameEnums.h"
+
+namespace engine {
+class GameObject;
+} // namespace engine
+
+class CardsHooks : public HookSlot<CardsHooks> {
+public:
+    virtual ~CardsHooks() = default;
+    // The selected cards' multiplier for an effect (1 without a card).
+    virtual float CardMultiplier(CardEffect effect) { return 1.0f; }
+    // The cards chosen for a battle are spent when it ends.
+    virtual void ClearSelectedCards() {}
+    // The battle's summary strip of the cards in play, shown when a wave starts.
+    virtual void ShowCardResume(engine::GameObject* display) {}
+    // The card picker for one battle slot, opened from the slot's button.
+    virtual void OpenCardPicker(int selectedSlot) {}
+    // The card inventory window.
+    virtual void OpenInventory() {}
+};
