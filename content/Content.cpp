@@ -3,6 +3,7 @@
 #include "content/BattleDisplay.h"
 #include "content/DefenceTemplates.h"
 #include "content/FrameworkTemplates.h"
+#include "content/GameHooks.h"
 #include "content/MainScene.h"
 #include "content/MainWindows.h"
 #include "content/MapScene.h"
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterTutorialTemplates();
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
+    InstallGameHooks();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }
