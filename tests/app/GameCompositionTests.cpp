@@ -48,6 +48,7 @@
 #include "services/PrivacyManager.h"
 #include "state/CloudSave.h"
 #include "state/PlayerSaveController.h"
+#include "state/RemoteConfigLoadData.h"
 #include "state/RemoteConfigManager.h"
 #include "tests/support/TempDir.h"
 
@@ -300,6 +301,9 @@ std::vector<HookRow> HookTable() {
         FN_ROW(RemoteConfigManager::hooks().isANewVersion, "none: the save model answers", F::LeftUnset),
         FN_ROW(RemoteConfigManager::hooks().deleteCalendarProgress, "daily calendar", F::NotBuiltYet),
         FN_ROW(RemoteConfigManager::hooks().setExperimentId, "analytics manager", F::Built),
+        FN_ROW(RemoteConfigLoadData::receivers().decodeChest, "chests", F::NotBuiltYet),
+        FN_ROW(RemoteConfigLoadData::receivers().loadGemsPromotion, "gems promotion", F::NotBuiltYet),
+        FN_ROW(RemoteConfigLoadData::receivers().makeOfferPack, "offer packs", F::NotBuiltYet),
         FN_ROW(PrivacyManager::hooks().gdprRequest, "analytics manager", F::Built),
         FN_ROW(PrivacyManager::hooks().firstLoading, "analytics manager", F::Built),
         FN_ROW(PrivacyManager::hooks().gdprAccepted, "analytics manager", F::Built),
