@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Game.h"
@@ -54,8 +55,8 @@
 
 namespace {
 
-// A TCP port on this machine that accepts connections: the network the
-// connectivity check's ping reaches.
+// A TCP port on this machine that accepts (and drops) every connection: the
+// network the connectivity check's ping reaches.
 class LocalListener {
 public:
     LocalListener() {
@@ -66,8 +67,13 @@ public:
         if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 16) != 0) return;
         socklen_t len = sizeof a;
         if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) port_ = ntohs(a.sin_port);
+        acceptor_ = std::thread([fd = fd_] {
+            for (int c; (c = ::accept(fd, nullptr, nullptr)) >= 0;) ::close(c);
+        });
     }
     ~LocalListener() {
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);   // ends the accept loop
+        if (acceptor_.joinable()) acceptor_.join();
         if (fd_ >= 0) ::close(fd_);
     }
     int port() const { return port_; }
@@ -75,6 +81,7 @@ public:
 private:
     int fd_ = -1;
     int port_ = 0;
+    std::thread acceptor_;
 };
 
 // The deployment a player's device has: a network, the remote configuration,
