@@ -152,6 +152,8 @@ void BuildLoaderScene() {
     }
 
     GameObject::Create("TarvelEngine")->AddComponent<TarvelEngine>();
+    // The developer tools, in developer builds (only they register the template).
+    AddServiceTemplate("Debug/DeveloperTools", nullptr);
 
     auto* loader = GameObject::Create("DependencyLoader")->AddComponent<DependencyLoader>();
     StartupManagerCatalog::Build(*loader, StartupManagerCatalog::LoadOrder());
