@@ -86,20 +86,20 @@ void RegisterItemTemplates() {
         return rect->gameObject();
     });
     engine::Resources::RegisterTemplate(kLogRow, [](Transform* parent) {
-        RectTransform* rect = TopLeft("LogRow", parent, {900, 30}, {0, 0});
+        RectTransform* rect = TopLeft("LogRow", parent, {900, 26}, {0, 0});
         Panel(rect, Color{0, 0, 0, 0.7f})->raycastTarget = false;
         Label("Text", rect->transform(), "", 16);
-        RectTransform* button = TopLeft("Button", rect->transform(), {60, 30}, {840, 0});
+        RectTransform* button = TopLeft("Button", rect->transform(), {60, 26}, {840, 0});
         Panel(button, Color{0.3f, 0.3f, 0.4f, 0.9f});
         button->gameObject()->AddComponent<engine::Button>();
         Label("Caption", button->transform(), "...")->alignment = engine::TextAnchor::MiddleCenter;
         return rect->gameObject();
     });
     engine::Resources::RegisterTemplate(kToggle, [](Transform* parent) {
-        RectTransform* rect = TopLeft("Toggle", parent, {300, 28}, {0, 0});
+        RectTransform* rect = TopLeft("Toggle", parent, {300, 22}, {0, 0});
         engine::Image* box = Panel(rect, Color{0.2f, 0.2f, 0.2f, 0.9f});
         auto* toggle = rect->gameObject()->AddComponent<engine::Toggle>();
-        RectTransform* mark = TopLeft("Checkmark", rect->transform(), {24, 24}, {2, -2});
+        RectTransform* mark = TopLeft("Checkmark", rect->transform(), {18, 18}, {2, -2});
         toggle->graphic = Panel(mark, Color{0.2f, 0.9f, 0.3f, 1});
         toggle->targetGraphic = box;
         Label("Text", rect->transform(), "", 16)->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({30, 0});
@@ -162,13 +162,13 @@ GameObject* BuildDeveloperTools(Transform* parent) {
         ->onClick.Add([reporter] { reporter->CopySelectedLogToClipboard(); });
     reporter->FPSText = Label("FPSText", TopLeft("FPS", c, {200, 40}, {1710, -80})->transform(), "", 16);
 
-    RectTransform* logs = TopLeft("logsContainer", c, {900, 450}, {960, -130});
+    RectTransform* logs = TopLeft("logsContainer", c, {900, 390}, {960, -130});
     Panel(logs, Color{0, 0, 0, 0.3f});
     logs->gameObject()->AddComponent<TarvelReporterDragArea>()->reporter = reporter;
     reporter->logsContainer = logs;
     reporter->textTemplate = kLogRow;
 
-    RectTransform* bar = TopLeft("scrollbar", c, {30, 450}, {1870, -130});
+    RectTransform* bar = TopLeft("scrollbar", c, {30, 390}, {1870, -130});
     Panel(bar, Color{0.2f, 0.2f, 0.2f, 0.9f});
     auto* scrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
     scrollbar->direction = engine::Scrollbar::Direction::TopToBottom;
@@ -178,19 +178,19 @@ GameObject* BuildDeveloperTools(Transform* parent) {
     scrollbar->handleRect = handle;
     reporter->scrollbar = scrollbar;
 
-    RectTransform* extra = TopLeft("extraInfo", c, {940, 200}, {960, -590});
+    RectTransform* extra = TopLeft("extraInfo", c, {940, 180}, {960, -530});
     Panel(extra, Color{0.1f, 0.1f, 0.15f, 0.95f});
     reporter->extraInfo = extra->gameObject();
     reporter->extraInfoTitle = Label("extraInfoTitle", TopLeft("Title", extra->transform(), {920, 40}, {10, -5})->transform(), "");
-    reporter->extraInfoStack = Label("extraInfoStack", TopLeft("Stack", extra->transform(), {920, 140}, {10, -50})->transform(), "", 14);
-    Button("CloseExtraInfo", extra->transform(), {100, 34}, {830, -160}, "Close")
+    reporter->extraInfoStack = Label("extraInfoStack", TopLeft("Stack", extra->transform(), {920, 90}, {10, -45})->transform(), "", 14);
+    Button("CloseExtraInfo", extra->transform(), {100, 34}, {830, -140}, "Close")
         ->onClick.Add([extra] { extra->gameObject()->SetActive(false); });
 
-    RectTransform* settings = TopLeft("settingsContainer", c, {300, 320}, {960, -800});
+    RectTransform* settings = TopLeft("settingsContainer", c, {300, 250}, {960, -720});
     settings->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     reporter->settingsContainer = settings;
     reporter->settingsToggleTemplate = kToggle;
-    RectTransform* holders = TopLeft("debugCommanderContainer", c, {300, 400}, {1280, -800});
+    RectTransform* holders = TopLeft("debugCommanderContainer", c, {300, 290}, {1280, -720});
     holders->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     reporter->debugCommanderContainer = holders;
     reporter->debugCommanderToggleTemplate = kToggle;
