@@ -3,16 +3,21 @@
 #include "devtools/DebugCommandSets.h"
 #include "devtools/DebugCommanderBehaviour.h"
 #include "devtools/DebugEnableDisable.h"
+#include "devtools/FrameworkSelfTests.h"
 #include "devtools/TarvelReporter.h"
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/LayoutGroup.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
+#include "engine/Rigidbody.h"
 #include "engine/Scrollbar.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 
@@ -223,10 +228,54 @@ GameObject* BuildDeveloperTools(Transform* parent) {
     return root;
 }
 
+constexpr const char* kPoolTemplate = "Debug/PoolInstance";
+
+// The framework self-tests: the registry, the signals, and a pool of at most
+// four objects that fly out of a trigger volume and come back to the pool.
+void BuildDebugTestScene() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = engine::Camera::kMainCameraTag;
+    cam->transform()->localPosition = {0, 0, -10};
+    cam->AddComponent<engine::Camera>();
+
+    auto* assets = GameObject::Create("InjectedTestAssets")->AddComponent<InjectedTestAssetRegistrar>();
+    assets->byType->testString = "Injected by type";
+    assets->byKey->testString = "Injected by key";
+    assets->key = RunTests::kAssetKey;
+
+    GameObject::Create("InjectorDependency1")->AddComponent<InjectorDependency1>();
+    GameObject::Create("RunTests")->AddComponent<RunTests>();
+    GameObject::Create("SignalsTest")->AddComponent<SignalsTest>();
+
+    GameObject* volume = GameObject::Create("TriggerVolume");
+    auto* box = volume->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {4, 4, 4};
+    GameObject* spawner = GameObject::Create("SpawnerBehaviour");
+    auto* pool = spawner->AddComponent<TarvelPool>();
+    pool->templatePath = kPoolTemplate;
+    pool->maxPoolSize = 4;
+    auto* spawn = spawner->AddComponent<SpawnerBehaviour>();
+    spawn->pool = pool;
+    spawn->velocity = {0, 0, 1};
+    spawn->spawnTime = 0.5f;
+}
+
 } // namespace
 
 void RegisterDevTools() {
     RegisterItemTemplates();
+    engine::Resources::RegisterTemplate(kPoolTemplate, [](Transform* parent) {
+        GameObject* go = GameObject::Create("PoolInstance", parent);
+        go->AddComponent<engine::SpriteRenderer>()->sprite = "Square";
+        go->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+        auto* body = go->AddComponent<engine::Rigidbody>();
+        body->useGravity = false;
+        body->isKinematic = true;
+        go->AddComponent<PoolInstanceBehaviour>();
+        return go;
+    });
+    engine::SceneManager::Register(kDebugTestScene, BuildDebugTestScene);
     engine::Resources::RegisterTemplate(kDeveloperToolsTemplate, BuildDeveloperTools);
 }
 
