@@ -110,27 +110,28 @@ std::vector<std::string> Names(const std::string& prefix, int count) {
 // --- the card widget --------------------------------------------------------------------------
 
 GameObject* BuildCard(Transform* parent) {
-    RectTransform* root = RectTransform::Create("Card_Default", parent, {170, 240});
+    // Wide and low: the inventory's grade rows are 55 apart at 0.65 scale.
+    RectTransform* root = RectTransform::Create("Card_Default", parent, {120, 80});
     engine::Image* container = Img(root, "CardFrame", Color{0.22f, 0.18f, 0.14f, 1}, true);
     auto* card = root->gameObject()->AddComponent<CardUI>();
     card->cardContainerImage = container;
     Transform* t = root->transform();
-    card->imageShadow = Img(Box("imageShadow", t, {176, 246}, {4, -6}), "CardShadow", Color{0, 0, 0, 0.35f}, false);
-    card->imageGrade = Img(Box("imageGrade", t, {170, 240}, {0, 0}), "CardGrade", Color::white(), false);
-    card->imageEffect = Img(Box("imageEffect", t, {110, 110}, {0, 30}), "CardEffect", Color::white(), false);
-    card->imageType = Img(Box("imageType", t, {40, 40}, {-55, 90}), "CardType", Color::white(), false);
+    card->imageShadow = Img(Box("imageShadow", t, {124, 84}, {3, -4}), "CardShadow", Color{0, 0, 0, 0.35f}, false);
+    card->imageGrade = Img(Box("imageGrade", t, {120, 80}, {0, 0}), "CardGrade", Color::white(), false);
+    card->imageEffect = Img(Box("imageEffect", t, {48, 48}, {-32, 8}), "CardEffect", Color::white(), false);
+    card->imageType = Img(Box("imageType", t, {22, 22}, {-50, 29}), "CardType", Color::white(), false);
     for (size_t i = 0; i < 3; ++i)
-        card->gradeStars[i] = Img(Box("gradeStar_" + std::to_string(i), t, {34, 34}, {-40.0f + 40.0f * static_cast<float>(i), 0}),
+        card->gradeStars[i] = Img(Box("gradeStar_" + std::to_string(i), t, {26, 26}, {-30.0f + 30.0f * static_cast<float>(i), 0}),
                                   "Star", Color{1, 0.85f, 0.3f, 1}, false);
-    card->textEffect = Txt(Box("textEffect", t, {160, 40}, {0, -50}), 30);
-    card->textEffectDescription = Txt(Box("textEffectDescription", t, {160, 50}, {0, -90}), 16);
-    card->textCounter = Txt(Box("textCounter", t, {50, 36}, {60, 95}), 22);
-    card->flagUpgrade = Img(Box("flagUpgrade", t, {40, 40}, {60, -100}), "CardUpgradeFlag", Color{0.4f, 0.9f, 0.4f, 1}, false)
+    card->textEffect = Txt(Box("textEffect", t, {70, 30}, {24, 12}), 22);
+    card->textEffectDescription = Txt(Box("textEffectDescription", t, {116, 22}, {0, -27}), 11);
+    card->textCounter = Txt(Box("textCounter", t, {36, 24}, {46, 29}), 16);
+    card->flagUpgrade = Img(Box("flagUpgrade", t, {20, 20}, {50, -28}), "CardUpgradeFlag", Color{0.4f, 0.9f, 0.4f, 1}, false)
                             ->gameObject();
-    card->selectedHighlight = Img(Box("selectedHighlight", t, {186, 256}, {0, 0}), "CardHighlight", Color{1, 0.9f, 0.3f, 0.6f}, false)
+    card->selectedHighlight = Img(Box("selectedHighlight", t, {128, 88}, {0, 0}), "CardHighlight", Color{1, 0.9f, 0.3f, 0.6f}, false)
                                   ->gameObject();
     card->selectedHighlight->SetActive(false);
-    card->clickEffect = Img(Box("clickEffect", t, {170, 240}, {0, 0}), "CardClick", Color{1, 1, 1, 0.3f}, false)->gameObject();
+    card->clickEffect = Img(Box("clickEffect", t, {120, 80}, {0, 0}), "CardClick", Color{1, 1, 1, 0.3f}, false)->gameObject();
     card->spriteCardEffect = Names("CardEffect_", 10);
     card->spriteCardGrade = {"CardGrade_Bronze", "CardGrade_Silver", "CardGrade_Gold"};
     card->spriteCardType = {"CardType_Defensive", "CardType_Offensive"};
@@ -243,10 +244,10 @@ GameObject* BuildMergeDialog(Transform* parent) {
     Txt(Box("dialogTitle", f, {600, 60}, {0, 260}), 36, "CARDS/merge_title");
     for (size_t i = 0; i < 3; ++i)
         d->cardsToUpgradeTransform[i] =
-            Box("cardsToUpgradeTransform_" + std::to_string(i), f, {130, 180}, {-360.0f + 140.0f * static_cast<float>(i), 40})
+            Box("cardsToUpgradeTransform_" + std::to_string(i), f, {120, 80}, {-360.0f + 140.0f * static_cast<float>(i), 40})
                 ->gameObject();
     Txt(Box("mergeArrow", f, {80, 60}, {90, 40}), 48)->text = ">";
-    d->newCardTransform = Box("newCardTransform", f, {170, 240}, {300, 40})->gameObject();
+    d->newCardTransform = Box("newCardTransform", f, {120, 80}, {300, 40})->gameObject();
     d->dialogText = Txt(Box("dialogText", f, {800, 50}, {0, -140}), 26);
     d->buttonConfirm = Btn("ButtonConfirm", f, {260, 90}, {150, -240}, "CARDS/merge_confirm",
                            On(d, [](CardMixConfirmDialog* c) { c->ButtonConfirm(); }));
@@ -260,7 +261,7 @@ GameObject* BuildMixAnimation(Transform* parent) {
     a->imageBackground = Shade("imageBackground", root->transform(), Color{0, 0, 0, 0.8f});
     for (size_t i = 0; i < 3; ++i)
         a->transformCards[i] =
-            Box("transformCards_" + std::to_string(i), root->transform(), {170, 240}, {-250.0f + 250.0f * static_cast<float>(i), 0})
+            Box("transformCards_" + std::to_string(i), root->transform(), {120, 80}, {-250.0f + 250.0f * static_cast<float>(i), 0})
                 ->gameObject();
     // The centre parent comes first.
     std::swap(a->transformCards[0], a->transformCards[1]);
