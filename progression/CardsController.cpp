@@ -70,7 +70,9 @@ CardChance CardsController::ParseChance(const std::string& text) {
     options.allowDuplicateKeys = true;
     engine::JsonParseResult parsed = engine::Json::ParseObject(clean, options);
     if (!parsed) {
-        LogHelper::LogError("card-pack chances are not a JSON object (" + parsed.error + "); every roll gives Gold");
+        // Broken configuration must not hand out the best grade: it reads as all Bronze.
+        LogHelper::LogError("card-pack chances are not a JSON object (" + parsed.error + "); every roll gives Bronze");
+        chance.bronzeChance = 100.0f;
         return chance;
     }
     // Read member by member: a repeated key takes its last value.

@@ -78,7 +78,7 @@ public:
     // chance, silver below bronze + silver, gold otherwise.
     static CardGrade GradeForRoll(const CardChance& chance, int r);
     // The chance text with its backslashes removed, read as JSON; a missing key
-    // reads 0. Text that is not an object reads as all 0 (every roll Gold) and is logged.
+    // reads 0. Text that is missing or not an object is logged and reads as all Bronze.
     static CardChance ParseChance(const std::string& text);
     // The pools, in draw order, for the player's current levels and technology.
     static std::vector<CardEffect> DefensivePool();

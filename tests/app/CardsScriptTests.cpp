@@ -114,4 +114,29 @@ TEST_F(CardsScript, APendingChestIsShownOnceAndTheInventoryMergesThreeCards) {
     EXPECT_EQ(Stored("playerGems"), 59);
 }
 
+// A card slotted during an invasion's preparation is spent when the invasion starts.
+TEST_F(CardsScript, ACardSlottedForAnInvasionIsSpentWhenItStarts) {
+    const std::string script = std::string(kStart) +
+                               "tap Close\n"
+                               "tap ButtonClose\n"
+                               "tap ButtonPressMap\n"
+                               "wait 3\n"
+                               "tap City_1\n"
+                               "tap UnitCard_Soldier_2\n"
+                               "tap ButtonStartAttack\n"
+                               "wait 10\n"
+                               "tap ShowCardActivationPanel_0\n"
+                               "frames 2\n"
+                               "tap Card_SpearDamage_Silver\n"
+                               "wait 1\n"
+                               "tap ButtonPressStartInvasion\n"
+                               "wait 2\n"
+                               "tap __probe__\n";
+    Run(script);
+    ASSERT_NE(Output().find("line 19: tap __probe__"), std::string::npos) << Output();
+    EXPECT_EQ(CountOwned(4, 1), 0) << "the slotted card is spent";
+    EXPECT_EQ(Stored("playerCards"), 4);
+    EXPECT_NE(dir.Read("data/analytics.jsonl").find("SilverSpearDamage"), std::string::npos);
+}
+
 } // namespace

@@ -274,7 +274,9 @@ TEST_F(InventoryTest, TheMergeDialogNeedsThreeCardsInTheView) {
         dialog->SetData(E::TowerDamage, G::Silver, CardType::Defensive);
         EXPECT_EQ(dialog->buttonConfirm->interactable, c.confirm) << c.owned;
         EXPECT_EQ(dialog->dialogText->gameObject()->activeSelf(), c.key != nullptr) << c.owned;
-        if (c.key) EXPECT_EQ(dialog->dialogText->text, engine::Localization::Get(c.key));
+        if (c.key) {
+            EXPECT_EQ(dialog->dialogText->text, engine::Localization::Get(c.key));
+        }
         EXPECT_EQ(Widget("MergeResult")->grade(), G::Gold);
         dialog->ButtonCancel();
         game->Step();

@@ -33,8 +33,8 @@ TEST(CardsGradeRoll, ThresholdsOfTheChances) {
         {R"({\"bronzeChance\":50,\"silverChance\":50})", 50, G::Silver},     // backslashes removed
         {R"({"bronzeChance":69.5,"silverChance":0.5})", 69, G::Bronze},      // compared in floating point
         {R"({"bronzeChance":69.5,"silverChance":0.5})", 70, G::Gold},
-        {"not json", 0, G::Gold},
-        {"", 0, G::Gold},
+        {"not json", 99, G::Bronze},   // a broken text never gives the best grade
+        {"", 99, G::Bronze},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CardsController::GradeForRoll(CardsController::ParseChance(c.text), c.roll), c.grade)
