@@ -109,6 +109,12 @@ bool ClaimChestBehaviour::IsPending(int32_t claimId) {
 std::vector<ChestClaim> ClaimChestBehaviour::PendingClaims() { return ReadPending().claims; }
 
 bool ClaimChestBehaviour::GrantClaim(int32_t claimId) {
+    // Before the saved state is loaded (the loader scene) the fields hold zeros:
+    // a grant would write them over the saved ones. The claim waits instead.
+    if (PSC::playerWave() <= 0) {
+        LogHelper::LogWarning("a chest claim waits for the saved state to be loaded");
+        return false;
+    }
     PendingList pending = ReadPending();
     auto it = std::find_if(pending.claims.begin(), pending.claims.end(),
                            [claimId](const ChestClaim& c) { return c.id == claimId; });

@@ -75,7 +75,8 @@ public:
     // RollClaim, then the claim kept as pending and flushed to disk.
     static ChestClaim BeginClaim(ChestGrade chestGrade);
     // Grants a pending claim and drops its record, saved together. False when
-    // the claim is not pending (granted already, or unknown).
+    // the claim is not pending (granted already, or unknown), or while the saved
+    // state is not loaded yet (it stays pending).
     static bool GrantClaim(int32_t claimId);
     // Grants every pending claim; the number granted.
     static int GrantPendingClaims();

@@ -89,6 +89,16 @@ TEST_F(ChestClaimTest, AGemsOnlyChestShowsOnlyTheGemCounter) {
     EXPECT_EQ(P::playerXpPotions(), 0);
 }
 
+TEST_F(ChestClaimTest, BeforeTheSavedStateIsLoadedAClaimWaits) {
+    const ChestClaim claim = ClaimChestBehaviour::BeginClaim(ChestGrade::Silver);
+    P::ResetStaticState();   // as in the loader scene: nothing loaded yet
+    EXPECT_FALSE(ClaimChestBehaviour::GrantClaim(claim.id));
+    EXPECT_EQ(store().GetInt("playerGems", 0), 100);
+    P::LoadInitial(false);
+    EXPECT_TRUE(ClaimChestBehaviour::GrantClaim(claim.id));
+    EXPECT_EQ(store().GetInt("playerGems", 0), 107);
+}
+
 TEST(ChestRewardLanes, MoreThanTwoCardsSplitOverTwoLanes) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 2}, {5, 3}, {6, 4}};
     for (const auto& [count, first] : cases) EXPECT_EQ(ChestRewardUI::FirstLaneCount(count), first) << count;
