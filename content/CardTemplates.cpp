@@ -83,6 +83,7 @@ engine::Image* Shade(const std::string& name, Transform* parent, Color color = k
     return Img(r, "", color, true);
 }
 
+// A button with a translated caption, or with a sign (a key starting with "=").
 engine::Button* Btn(const std::string& name, Transform* parent, Vec2 size, Vec2 at, const std::string& key,
                     engine::Event<>::Handler onClick, Vec2 anchor = {0.5f, 0.5f}) {
     RectTransform* r = Box(name, parent, size, at, anchor);
@@ -90,7 +91,11 @@ engine::Button* Btn(const std::string& name, Transform* parent, Vec2 size, Vec2 
     auto* button = r->gameObject()->AddComponent<engine::Button>();
     button->onClick.Add(std::move(onClick));
     if (!key.empty()) {
-        engine::Text* caption = Txt(RectTransform::Create(name + "Text", r->transform(), size), 24, key);
+        const bool sign = key[0] == '=';
+        engine::Text* caption = Txt(RectTransform::Create(name + "Text", r->transform(), size), sign ? 30 : 24,
+                                    sign ? "" : key);
+        if (sign) caption->text = key.substr(1);
+        caption->color = Color{0.15f, 0.12f, 0.1f, 1};
         caption->rectTransform()->Stretch();
     }
     return button;
@@ -119,11 +124,11 @@ GameObject* BuildCard(Transform* parent) {
     card->imageShadow = Img(Box("imageShadow", t, {124, 84}, {3, -4}), "CardShadow", Color{0, 0, 0, 0.35f}, false);
     card->imageGrade = Img(Box("imageGrade", t, {120, 80}, {0, 0}), "CardGrade", Color::white(), false);
     card->imageEffect = Img(Box("imageEffect", t, {48, 48}, {-32, 8}), "CardEffect", Color::white(), false);
-    card->imageType = Img(Box("imageType", t, {22, 22}, {-50, 29}), "CardType", Color::white(), false);
+    card->imageType = Img(Box("imageType", t, {22, 22}, {-50, 29}), "CardType", Color{0.2f, 0.16f, 0.12f, 1}, false);
     for (size_t i = 0; i < 3; ++i)
         card->gradeStars[i] = Img(Box("gradeStar_" + std::to_string(i), t, {26, 26}, {-30.0f + 30.0f * static_cast<float>(i), 0}),
                                   "Star", Color{1, 0.85f, 0.3f, 1}, false);
-    card->textEffect = Txt(Box("textEffect", t, {70, 30}, {24, 12}), 22);
+    card->textEffect = Txt(Box("textEffect", t, {84, 30}, {22, 12}), 20);
     card->textEffectDescription = Txt(Box("textEffectDescription", t, {116, 22}, {0, -27}), 11);
     card->textCounter = Txt(Box("textCounter", t, {36, 24}, {46, 29}), 16);
     card->flagUpgrade = Img(Box("flagUpgrade", t, {20, 20}, {50, -28}), "CardUpgradeFlag", Color{0.4f, 0.9f, 0.4f, 1}, false)
@@ -136,6 +141,8 @@ GameObject* BuildCard(Transform* parent) {
     card->spriteCardGrade = {"CardGrade_Bronze", "CardGrade_Silver", "CardGrade_Gold"};
     card->spriteCardType = {"CardType_Defensive", "CardType_Offensive"};
     card->emptyCardSprite = "CardEmpty";
+    card->gradeColors = {kGradeColour[0], kGradeColour[1], kGradeColour[2]};
+    card->typeColors = {Color{0.35f, 0.55f, 0.95f, 1}, Color{0.9f, 0.35f, 0.3f, 1}};
     card->flagUpgrade->SetActive(false);
     return root->gameObject();
 }
@@ -166,14 +173,14 @@ GameObject* BuildCardPanel(Transform* parent) {
         Img(selector, "CardSlotEmpty", Color{1, 1, 1, 0.8f}, true);
         auto* button = selector->gameObject()->AddComponent<engine::Button>();
         button->onClick.Add(On(panel, [slot](CardPanelsUI* p) { p->ShowCardActivationPanel(slot); }));
+        engine::Text* plus = Txt(Box("emptySlotSign", selector->transform(), {150, 210}, {0, 0}), 64);
+        plus->color = Color{0.3f, 0.25f, 0.2f, 1};
+        plus->text = "+";
         panel->transformCardSelector[i] = selector;
         panel->transformCardSelectContainer[i] = Box("cardSelectContainer_" + std::to_string(i), selector->transform(),
                                                      {150, 210}, {0, 0});
-        engine::Button* remove = Btn("RemoveCard_" + std::to_string(i), selector->transform(), {50, 50}, {60, 95}, "",
-                                     On(panel, [slot](CardPanelsUI* p) { p->RemoveCard(slot); }));
-        engine::Text* cross = Txt(RectTransform::Create("RemoveCardSign", remove->transform(), {50, 50}), 26);
-        cross->text = "X";
-        panel->removeButtons[i] = remove;
+        panel->removeButtons[i] = Btn("RemoveCard_" + std::to_string(i), selector->transform(), {50, 50}, {60, 95}, "=X",
+                                      On(panel, [slot](CardPanelsUI* p) { p->RemoveCard(slot); }));
     }
     RectTransform* strip = Box("resumeContainer", t, {130, 480}, {0, 0}, {0.0f, 0.5f});
     panel->resumeContainer = strip;
@@ -213,14 +220,16 @@ GameObject* BuildInventory(Transform* parent) {
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
     w->titleText = Txt(Box("titleText", f, {600, 60}, {0, 330}), 38);
-    Btn("ButtonClose", f, {76, 76}, {505, 335}, "", On(w, [](UIInventoryMenu* m) { m->ButtonClose(); }));
-    Btn("ButtonInfo", f, {76, 76}, {-505, 335}, "", On(w, [](UIInventoryMenu* m) { m->ButtonInfo(); }));
-    w->helpGlowImage = Img(Box("helpGlowImage", f, {96, 96}, {-505, 335}), "TutorialGlow", Color{1, 1, 1, 1}, false);
+    Btn("ButtonClose", f, {76, 76}, {505, 335}, "=X", On(w, [](UIInventoryMenu* m) { m->ButtonClose(); }));
+    // The glow sits under the button it points at.
+    w->helpGlowImage = Img(Box("helpGlowImage", f, {100, 100}, {-505, 335}), "TutorialGlow", Color{1, 0.9f, 0.3f, 0.9f}, false);
+    Btn("ButtonInfo", f, {76, 76}, {-505, 335}, "=?", On(w, [](UIInventoryMenu* m) { m->ButtonInfo(); }));
     engine::Button* toggle = Btn("ToggleTypeFilter", f, {220, 70}, {0, 260}, "",
                                  On(w, [](UIInventoryMenu* m) { m->ToggleTypeFilter(); }));
     w->toggleTransform = Img(Box("toggleKnob", toggle->transform(), {100, 60}, {-55, 0}), "ToggleKnob",
                              Color{0.9f, 0.8f, 0.5f, 1}, false)->rectTransform();
     RectTransform* grid = Box("cardContainerTransform", f, {1000, 420}, {0, 10});
+    grid->transform()->localScale = engine::Vec3{1.6f, 1.6f, 1.0f};   // the grid's own units are small
     w->cardContainerTransform = grid->gameObject();
     engine::Text* none = Txt(Box("textNoCards", f, {800, 100}, {0, 10}), 30);
     w->textNoCards = none;
