@@ -35,7 +35,7 @@ using engine::Vec2;
 constexpr const char* kSelectedBadgePath = "Canvas/Cards/CardSelection/CardSelected";
 constexpr const char* kResumeBadgePath = "Canvas/Cards/CardSelection/CardResume";
 constexpr int kPanelOrder = 40;     // over the battle display, under the windows
-constexpr int kWindowOrder = 60;
+constexpr int kWindowOrder = 100;   // over the map's windows too
 constexpr int kDialogOrder = 130;
 constexpr int kChestOrder = 150;
 const Color kFrame{0.16f, 0.13f, 0.10f, 0.96f};

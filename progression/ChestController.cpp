@@ -56,3 +56,8 @@ void ChestController::DestroyController() {
     frozen_ = false;
     engine::Destroy(gameObject());
 }
+
+void ChestController::OnDestroy() {
+    if (frozen_) GameTimeFreeze::UnfreezeGame();
+    frozen_ = false;
+}

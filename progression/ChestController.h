@@ -22,6 +22,8 @@ public:
 
     void Initialize(std::function<void()> onAnimationEnd);
     void DestroyController();
+    // Gone mid-animation (a scene change): the game does not stay frozen.
+    void OnDestroy() override;
 
 private:
     void Landed();

@@ -415,3 +415,8 @@ void CardsMixAnimation::Finish() {
     if (UILayersController* layers = UpgradeWindowHooks::Layers()) layers->CloseOwnLayer(layer);
     engine::Destroy(gameObject());
 }
+
+void CardsMixAnimation::OnDestroy() {
+    if (frozen_) GameTimeFreeze::UnfreezeGame();
+    frozen_ = false;
+}

@@ -112,6 +112,8 @@ public:
 
     void Initialize(CardEffect effect, CardGrade grade, CardType type);
     bool finished() const { return finished_; }
+    // Gone mid-animation (a scene change): the game does not stay frozen.
+    void OnDestroy() override;
 
 private:
     void Show();

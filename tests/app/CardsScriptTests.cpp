@@ -139,4 +139,25 @@ TEST_F(CardsScript, ACardSlottedForAnInvasionIsSpentWhenItStarts) {
     EXPECT_NE(dir.Read("data/analytics.jsonl").find("SilverSpearDamage"), std::string::npos);
 }
 
+// The map opens the same inventory; its help is remembered as opened.
+TEST_F(CardsScript, TheMapOpensTheInventoryAndItsHelp) {
+    const std::string script = std::string(kStart) +
+                               "tap Close\n"
+                               "tap ButtonClose\n"
+                               "tap ButtonPressMap\n"
+                               "wait 3\n"
+                               "tap ButtonPressInventory\n"
+                               "frames 2\n"
+                               "tap ToggleTypeFilter\n"
+                               "tap InventoryCard_0\n"
+                               "tap ButtonInfo\n"
+                               "frames 2\n"
+                               "tap ButtonCloseHelp\n"
+                               "tap ButtonClose\n"
+                               "quit\n";
+    ASSERT_EQ(Run(script), 0) << Output();
+    EXPECT_EQ(Stored("cardsHelpOpened"), 1);
+    EXPECT_EQ(Stored("playerCards"), 5);   // the four seeded and the chest's card
+}
+
 } // namespace

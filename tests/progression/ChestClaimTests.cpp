@@ -114,6 +114,17 @@ TEST_F(ChestClaimTest, OverlappingClaimsKeepTheScaleTheFirstOneStopped) {
     EXPECT_EQ(P::playerGems(), 114);
 }
 
+TEST_F(ChestClaimTest, AChestGoneMidAnimationLeavesTheGameRunningAndTheClaimPending) {
+    engine::Time::SetTimeScale(1.0f);
+    ClaimChestBehaviour::Claim(ChestGrade::Silver);
+    game->StepSeconds(0.3f);
+    engine::Destroy(Find("SilverChest"));   // as a scene change does
+    game->Step();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(ClaimChestBehaviour::PendingClaims().size(), 1u);
+    EXPECT_EQ(P::playerGems(), 100);
+}
+
 TEST_F(ChestClaimTest, WithoutItsChestTheClaimStillReachesTheScreen) {
     engine::Resources::RegisterTemplate(ClaimChestBehaviour::ChestPath(ChestGrade::Silver),
                                         [](engine::Transform* p) { return engine::GameObject::Create("NoChest", p); });
