@@ -26,7 +26,7 @@ namespace {
 // Past this many bytes of rasterised images the cache starts over: a zooming
 // camera must not grow it without end.
 constexpr size_t kCacheBudget = 24u * 1024u * 1024u;
-constexpr int kLargest = 2048;
+constexpr int kLargest = 1024;
 
 struct Art {
     bool known = false;     // looked for on disk

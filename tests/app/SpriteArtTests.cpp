@@ -117,7 +117,7 @@ Names EverySpriteName() {
     TutorialController::forceTutorialDone = true;
     test::HeadlessGame game;
     content::RegisterAll();
-    for (const char* scene : {content::kLogoScene, "MainScene", "MapScene"}) {
+    for (const char* scene : {"MainScene", "MapScene", content::kLogoScene}) {
         game.LoadScene(scene);
         game.Step(5);
         CollectScene(names);
