@@ -747,6 +747,12 @@ def world_map():
         return g + "</g>"
     svg("Sprites/Map/City_Home", 64, 64, '<circle cx="32" cy="34" r="30" fill="#f0c64c" opacity="0.35"/>' + city("#e8dcc0", "#2f5fb8", 1.0, "#2f5fb8"))
     svg("Sprites/Map/City_Enemy", 64, 64, city("#cbbf9f", "#b3302a", 0.9, "#b3302a"))
+    for fac, key in (("Italian", "Italian"), ("Gallic", "Gaul"), ("Iberian", "Iberian"), ("Carthaginian", "Carthaginian"),
+                     ("Egyptian", "Egyptian")):
+        f = FACTIONS[key]
+        svg(f"Sprites/Map/City_{fac}", 64, 64, city("#cbbf9f", f["tunic"], 0.9, f["tunic"])
+            + f'<path d="M44,36 L60,40 Q60,54 52,60 Q44,54 44,40 Z" fill="{f["shield"]}" stroke="{INK}" stroke-width="2"/>'
+            + mark(f["mark"], 52, 47, 6, f["markc"]))
     for lvl in range(5):
         svg(f"Sprites/Map/Colony_{lvl}", 64, 64, city("#e8dcc0", "#2f5fb8", 0.75 + lvl * 0.06, "#2f5fb8")
             + "".join(f'<rect x="{10 + i * 10}" y="58" width="7" height="5" fill="#f0c64c" stroke="#2a2018" stroke-width="1"/>' for i in range(lvl)))
@@ -774,17 +780,25 @@ def world_map():
              + "".join(f'<rect x="{x}" y="98" width="20" height="14" fill="#cbbf9f" stroke="#4e463a" stroke-width="2"/>' for x in range(100, 640, 40)))
     svg("Sprites/Map/DefenceScreen_wide", 720, 300, '<rect width="720" height="300" fill="url(#sky)"/>' + hills + walls
         + "".join(f'<g transform="translate({110 + i * 80},52) scale(0.5)">{figure_ranged(FACTIONS["Dravikan"], 1, "")}</g>' for i in range(7)), land)
-    # The two regions as land: coasts, forests and roads over the sea.
-    sea = lin("sea", "#2f5f8a", "#24496e")
-    land_fill = lin("land", "#a7c27a", "#7fa05a")
-    coast = ('<path d="M60,120 Q140,40 300,70 Q420,30 560,90 Q640,140 600,240 Q660,330 560,420 Q430,500 300,460 Q160,500 90,400 Q20,300 70,220 Q30,170 60,120 Z" '
-             'fill="url(#land)" stroke="#e8dcb0" stroke-width="8"/>')
-    coast2 = ('<path d="M700,160 Q780,80 900,120 Q980,150 960,260 Q990,380 880,430 Q780,470 720,390 Q660,300 700,160 Z" '
-              'fill="url(#land)" stroke="#e8dcb0" stroke-width="8"/>')
-    roads = '<path d="M150,300 Q300,250 420,300 T560,260 M300,120 Q320,250 300,420 M760,200 Q850,280 900,380" stroke="#c8a870" stroke-width="5" fill="none" stroke-dasharray="14,8"/>'
-    trees = "".join(f'<circle cx="{120 + (97 * i) % 460}" cy="{130 + (61 * i) % 300}" r="9" fill="#4f7a3a"/>' for i in range(26))
-    svg("Sprites/Map/World", 1024, 512, '<rect width="1024" height="512" fill="url(#sea)"/>' + coast + coast2 + roads + trees, sea + land_fill)
-
+    # The two regions as land under the cities: a coast round every city, roads along the links.
+    import json
+    with open(os.path.join(ROOT, "..", "data", "Map", "MapLayout.json")) as f:
+        layout = json.load(f)
+    k, x0, y1 = 16, -26, 17      # pixels a unit; the picture's left and top in map units (66 x 43 units)
+    px = lambda c: ((c["x"] - x0) * k, (y1 - c["y"]) * k)
+    cities = layout["cities"]
+    sea = lin("sea", "#3a6f9a", "#24496e")
+    sand = "".join(f'<circle cx="{px(c)[0]:.0f}" cy="{px(c)[1]:.0f}" r="{3.4 * k:.0f}" fill="#e8dcb0"/>' for c in cities)
+    desert = {"Egyptian", "Carthaginian"}
+    grass = "".join(f'<circle cx="{px(c)[0]:.0f}" cy="{px(c)[1]:.0f}" r="{3.0 * k:.0f}" fill="{"#d8c48a" if c["faction"] in desert else "#8fb46a"}"/>'
+                    for c in cities)
+    roads = "".join(f'<line x1="{px(c)[0]:.0f}" y1="{px(c)[1]:.0f}" x2="{px(cities[l])[0]:.0f}" y2="{px(cities[l])[1]:.0f}" '
+                    f'stroke="#b08a58" stroke-width="5" stroke-linecap="round"/>'
+                    for c in cities for l in c.get("links", []) if l < len(cities))
+    trees = "".join(f'<circle cx="{px(c)[0] + 40 * math.cos(i * 2.1):.0f}" cy="{px(c)[1] + 40 * math.sin(i * 2.1):.0f}" r="4" '
+                    f'fill="{"#b8a060" if c["faction"] in desert else "#5f8a44"}"/>'
+                    for i, c in enumerate(cities))
+    svg("Sprites/Map/World", 66 * k, 43 * k, f'<rect width="{66 * k}" height="{43 * k}" fill="url(#sea)"/>' + sand + grass + roads + trees, sea)
 
 if __name__ == "__main__":
     soldiers()
