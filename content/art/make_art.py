@@ -414,6 +414,17 @@ def gem(cx, cy, r, colour="#38c6e8", dark="#1a6f9a"):
             f'<polygon points="{cx - r * .5},{cy - r * .35} {cx},{cy - r * .85} {cx + r * .5},{cy - r * .35} {cx},{cy + r * .6}" fill="#ffffff" opacity="0.35"/>')
 
 
+POWER_PICS = {
+        "WarCry": '<path d="M14,24 L30,24 L46,10 L46,54 L30,40 L14,40 Z" fill="#e0a020" stroke="#5a3a0a" stroke-width="3"/>'
+                  '<path d="M52,20 Q60,32 52,44" stroke="#fff" stroke-width="3" fill="none"/>',
+        "Arrows": "".join(f'<g transform="rotate(35 {x} 32)"><rect x="{x - 1.5}" y="8" width="3" height="44" fill="#6b4a2e"/>'
+                          f'<path d="M{x},4 L{x + 5},14 L{x - 5},14 Z" fill="#ccc"/></g>' for x in (20, 32, 44)),
+        "Boulder": '<circle cx="32" cy="36" r="20" fill="#8d8a86" stroke="#3a3a3a" stroke-width="3"/>'
+                   '<path d="M10,14 L20,22 M16,8 L24,18 M26,6 L30,16" stroke="#e0a020" stroke-width="3"/>',
+        "Heal": '<rect x="26" y="10" width="12" height="44" rx="3" fill="#3da34a"/><rect x="10" y="26" width="44" height="12" rx="3" fill="#3da34a"/>',
+    }
+
+
 def icons():
     svg("Sprites/UI/Gold", 64, 64, coin(26, 38, 20) + coin(40, 26, 20), GOLD)
     svg("IconGold", 64, 64, coin(32, 32, 26), GOLD)
@@ -475,15 +486,7 @@ def icons():
             f'<rect x="10" y="30" width="76" height="8" fill="{colour}" stroke="#2a1a0a" stroke-width="2"/>'
             f'<rect x="42" y="30" width="12" height="18" rx="2" fill="#f0c64c" stroke="#2a1a0a" stroke-width="2"/>'
             + "".join(f'<rect x="{x}" y="34" width="5" height="40" fill="{colour}"/>' for x in (22, 69)))
-    powers = {
-        "WarCry": '<path d="M14,24 L30,24 L46,10 L46,54 L30,40 L14,40 Z" fill="#e0a020" stroke="#5a3a0a" stroke-width="3"/>'
-                  '<path d="M52,20 Q60,32 52,44" stroke="#fff" stroke-width="3" fill="none"/>',
-        "Arrows": "".join(f'<g transform="rotate(35 {x} 32)"><rect x="{x - 1.5}" y="8" width="3" height="44" fill="#6b4a2e"/>'
-                          f'<path d="M{x},4 L{x + 5},14 L{x - 5},14 Z" fill="#ccc"/></g>' for x in (20, 32, 44)),
-        "Boulder": '<circle cx="32" cy="36" r="20" fill="#8d8a86" stroke="#3a3a3a" stroke-width="3"/>'
-                   '<path d="M10,14 L20,22 M16,8 L24,18 M26,6 L30,16" stroke="#e0a020" stroke-width="3"/>',
-        "Heal": '<rect x="26" y="10" width="12" height="44" rx="3" fill="#3da34a"/><rect x="10" y="26" width="44" height="12" rx="3" fill="#3da34a"/>',
-    }
+    powers = POWER_PICS
     for power, pic in powers.items():
         svg(f"Sprites/Powers/Power_{power}", 64, 64,
             '<circle cx="32" cy="32" r="30" fill="#2c3a4e" stroke="#c9a227" stroke-width="3"/>' + pic)
@@ -491,16 +494,15 @@ def icons():
 
 def ui():
     # Frames are tinted by the game (dark windows, coloured buttons): drawn light and neutral.
-    def frame(name, radius=18, border="#6b5a3e", fill_top="#fbf6ea", fill_bottom="#e6dcc6", width=5):
+    def frame(name, radius=12, border="#6b5a3e", fill_top="#fbf6ea", fill_bottom="#e2d6bc", width=3):
         svg(name, 96, 96, f'<rect x="{width / 2}" y="{width / 2}" width="{96 - width}" height="{96 - width}" rx="{radius}" '
-                          f'fill="url(#f)" stroke="{border}" stroke-width="{width}"/>'
-                          f'<rect x="9" y="9" width="78" height="78" rx="{max(2, radius - 8)}" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="2"/>',
+                          f'fill="url(#f)" stroke="{border}" stroke-width="{width}"/>',
             lin("f", fill_top, fill_bottom))
     for n in ("WindowFrame", "DialogFrame", "TutorialPanel", "PanelRow"):
-        frame(n, 16, "#8a7a5e")
+        frame(n, 12, "#8a7a5e")
     for n in ("Button", "ButtonWindow", "ButtonDialog", "ButtonLanguage", "ButtonBuy", "SelectorLanguage",
               "Sprites/Map/Banner_Attack", "Sprites/Map/Banner_Defend", "Sprites/Map/Label", "Sprites/Map/Slot"):
-        frame(n, 20, "#4a3b26")
+        frame(n, 14, "#4a3b26")
     svg("Sprites/Map/Card", 96, 128, '<rect x="3" y="3" width="90" height="122" rx="10" fill="url(#p)" stroke="#6b5a3e" stroke-width="5"/>'
         '<path d="M48,30 L70,64 L48,98 L26,64 Z" fill="none" stroke="#c9a227" stroke-width="4"/>', lin("p", "#fbf4e0", "#d9c89a"))
     for n in ("SelectorPower", "SelectorUpgrade", "BannerSelected"):
@@ -589,6 +591,10 @@ def ui():
     # The general's skills, the bank's row pictures.
     for group, colour, n in (("SkillArmy", "#8a2c2c", 8), ("SkillBase", "#2c4a8a", 8), ("SkillPower", "#8a6a1c", 3)):
         pics = [effects_weapon(w) for w in ("sword", "spear", "bow", "horse", "ram", "shield", "heart", "bolt")]
+        if group == "SkillPower":
+            pics = [POWER_PICS[p] for p in ("WarCry", "Arrows", "Boulder")]
+        elif group == "SkillBase":
+            pics = [effects_weapon(w) for w in ("shield", "bolt", "ram", "heart", "shield", "bolt", "ram", "heart")]
         for i in range(n):
             svg(f"{group}_{i}", 64, 64, f'<rect x="2" y="2" width="60" height="60" rx="12" fill="{colour}" stroke="#c9a227" stroke-width="3"/>'
                 f'<g transform="translate(6,6) scale(0.82)">{pics[i % len(pics)]}</g>')

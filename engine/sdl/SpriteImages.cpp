@@ -116,7 +116,7 @@ SDL_Surface* Mirrored(SDL_Surface* src) {
 
 // Frames are drawn from one square raster this big, its corners this wide.
 constexpr int kSlicedSize = 96;
-constexpr int kSlicedBorder = 24;
+constexpr int kSlicedBorder = 16;
 
 void Blit(SDL_Surface* src, SDL_Rect from, SDL_Surface* target, SDL_Rect to) {
     if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
