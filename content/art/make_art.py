@@ -560,8 +560,9 @@ def ui():
     svg("IconInstagram", 64, 64, badge('<rect x="14" y="18" width="36" height="28" rx="6" fill="#f3ead2"/><circle cx="32" cy="32" r="8" fill="#8a2c6e"/><rect x="20" y="14" width="10" height="6" fill="#f3ead2"/>', "#8a2c6e"))
     svg("IconYoutube", 64, 64, badge('<rect x="12" y="18" width="40" height="28" rx="8" fill="#f3ead2"/><path d="M28,24 L40,32 L28,40 Z" fill="#a02c2c"/>', "#a02c2c"))
     # The speed switch, the ammunition.
-    svg("SpeedNormal", 96, 48, '<rect x="2" y="2" width="92" height="44" rx="12" fill="#f3ead2" stroke="#4a3b26" stroke-width="4"/><path d="M38,12 L58,24 L38,36 Z" fill="#4a3b26"/>')
-    svg("SpeedFast", 96, 48, '<rect x="2" y="2" width="92" height="44" rx="12" fill="#f0c64c" stroke="#4a3b26" stroke-width="4"/><path d="M28,12 L48,24 L28,36 Z M50,12 L70,24 L50,36 Z" fill="#4a3b26"/>')
+    # The speed switch carries its caption in the middle: the arrows sit at its right end.
+    svg("SpeedNormal", 96, 48, '<rect x="2" y="2" width="92" height="44" rx="12" fill="#f3ead2" stroke="#4a3b26" stroke-width="4"/><path d="M80,18 L88,24 L80,30 Z" fill="#4a3b26"/>')
+    svg("SpeedFast", 96, 48, '<rect x="2" y="2" width="92" height="44" rx="12" fill="#f0c64c" stroke="#4a3b26" stroke-width="4"/><path d="M74,18 L82,24 L74,30 Z M82,18 L90,24 L82,30 Z" fill="#4a3b26"/>')
     bolt = lambda k: f'<g transform="rotate(-35 32 32) scale({k}) translate({(1 - k) * 40:.1f},{(1 - k) * 40:.1f})"><rect x="30" y="10" width="5" height="44" fill="#6b4a2e"/><path d="M32.5,2 L40,14 L25,14 Z" fill="#cfd4da" stroke="#333" stroke-width="1.5"/><path d="M30,50 L24,58 M35,50 L41,58" stroke="#c0392b" stroke-width="3"/></g>'
     svg("TowerAmmoBig", 64, 64, badge(bolt(1.0), "#2c3a4e"))
     svg("TowerAmmoSmall", 64, 64, badge(bolt(0.7), "#2c3a4e"))
@@ -578,7 +579,7 @@ def ui():
     for k, pic in kinds.items():
         for g, colour in enumerate(grades):
             svg(f"Card{k}_{g}", 96, 64, f'<rect x="3" y="3" width="90" height="58" rx="10" fill="url(#p)" stroke="{colour}" stroke-width="5"/>'
-                f'<g transform="translate(16,2) scale(0.94)">{pic}</g>', lin("p", "#fbf4e0", "#d9c89a"))
+                f'<g transform="translate(4,12) scale(0.62)">{pic}</g>', lin("p", "#fbf4e0", "#d9c89a"))
     # Wave icons: a faction's shield with the kind's weapon.
     for fac in ("Italian", "Gaul", "Iberian", "Carthaginian", ""):
         f = FACTIONS[fac or "Dravikan"]

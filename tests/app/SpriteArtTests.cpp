@@ -17,6 +17,8 @@
 #include "battle/UIWindowPause.h"
 #include "content/Content.h"
 #include "content/StartupScenes.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
@@ -242,6 +244,44 @@ TEST_F(SpriteArtDir, TheRendererDrawsTheImageTintedAndTheStandInWhereThereIsNone
     r.Render(list);
     const uint32_t half = r.PixelAt(20, 20);
     EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 128, 2) << "alpha fades the image";
+}
+
+TEST_F(SpriteArtDir, AFigureShowsThePoseOfItsClipAndTheBlowFromTheClipsEvent) {
+    for (const char* pose : {"Fig", "Fig@Attack_0", "Fig@Attack_1", "Fig@Walk_0", "Fig@Walk_1"})
+        dir.Write(std::string(pose) + ".svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                              "<rect width='10' height='10' fill='#808080'/></svg>");
+    test::HeadlessGame game;
+    auto controller = std::make_shared<engine::AnimatorController>("Fig");
+    auto& layer = controller->AddLayer("Base Layer");
+    layer.AddState("Idle", 1.0f, true);
+    layer.AddState("Run", 0.6f, true);
+    layer.AddState("Attack", 1.0f, true).AddEvent(0.7f, "HitEnemyMeelee");
+    layer.AddState("Die", 0.8f, false);
+    layer.SetDefault("Idle");
+    engine::GameObject* model = engine::GameObject::Create("Model");
+    auto* animator = model->AddComponent<engine::Animator>();
+    animator->SetController(controller);
+    engine::GameObject* body = engine::GameObject::Create("Body", model->transform());
+    body->AddComponent<engine::SpriteRenderer>()->sprite = "Fig";
+    game.Step();
+    auto shown = [] {
+        for (const auto& item : engine::BuildDrawList(200, 200).items)
+            if (item.kind == engine::DrawItem::Kind::Shape) return item.text;
+        return std::string("nothing");
+    };
+    const struct { const char* clip; float at; const char* sprite; } cases[] = {
+        {"Idle", 0.3f, "Fig"},
+        {"Attack", 0.5f, "Fig@Attack_0"},   // the arm still back
+        {"Attack", 0.75f, "Fig@Attack_1"},  // the blow lands with the event at 0.7
+        {"Attack", 1.2f, "Fig@Attack_0"},   // the next loop winds up again
+        {"Run", 0.2f, "Fig@Walk_0"},
+        {"Run", 0.6f, "Fig@Walk_1"},
+        {"Die", 0.9f, "Fig"},               // no image for the pose: the figure's own
+    };
+    for (const auto& c : cases) {
+        animator->Play(c.clip, 0, c.at);
+        EXPECT_EQ(shown(), c.sprite) << c.clip << " at " << c.at;
+    }
 }
 
 } // namespace
