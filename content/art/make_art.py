@@ -800,7 +800,7 @@ def world_map():
     grass = "".join(f'<circle cx="{px(c)[0]:.0f}" cy="{px(c)[1]:.0f}" r="{3.0 * k:.0f}" fill="{"#d8c48a" if c["faction"] in desert else "#8fb46a"}"/>'
                     for c in cities)
     roads = "".join(f'<line x1="{px(c)[0]:.0f}" y1="{px(c)[1]:.0f}" x2="{px(cities[l])[0]:.0f}" y2="{px(cities[l])[1]:.0f}" '
-                    f'stroke="#b08a58" stroke-width="5" stroke-linecap="round"/>'
+                    f'stroke="#c9a878" stroke-width="3" stroke-linecap="round"/>'
                     for c in cities for l in c.get("links", []) if l < len(cities))
     trees = "".join(f'<circle cx="{px(c)[0] + 40 * math.cos(i * 2.1):.0f}" cy="{px(c)[1] + 40 * math.sin(i * 2.1):.0f}" r="4" '
                     f'fill="{"#b8a060" if c["faction"] in desert else "#5f8a44"}"/>'
