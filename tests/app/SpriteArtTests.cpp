@@ -244,6 +244,20 @@ TEST_F(SpriteArtDir, TheRendererDrawsTheImageTintedAndTheStandInWhereThereIsNone
     r.Render(list);
     const uint32_t half = r.PixelAt(20, 20);
     EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 128, 2) << "alpha fades the image";
+    // A sprite turned to face the other way is drawn mirrored.
+    dir.Write("Half.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                          "<rect width='10' height='10' fill='#00ff00'/><rect x='10' width='10' height='10' fill='#ff0000'/></svg>");
+    engine::DrawItem half2 = art;
+    half2.color = {1, 1, 1, 1};
+    half2.text = "Half";
+    half2.rect = {0, 0, 40, 20};
+    list.items = {half2};
+    r.Render(list);
+    EXPECT_EQ(r.PixelAt(5, 10), 0xFF00FF00u);
+    half2.flipX = true;
+    list.items = {half2};
+    r.Render(list);
+    EXPECT_EQ(r.PixelAt(5, 10), 0xFFFF0000u);
 }
 
 TEST_F(SpriteArtDir, AFigureShowsThePoseOfItsClipAndTheBlowFromTheClipsEvent) {
