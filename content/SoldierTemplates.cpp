@@ -235,7 +235,9 @@ GameObject* Figure(const std::string& name, const std::string& sprite, const Uni
 
 void AddAura(GameObject* root, const std::string& name, float size) {
     GameObject* fx = GameObject::Create(name, root->transform());
-    fx->AddComponent<engine::SpriteRenderer>()->size = {size, size * 0.4f};
+    auto* sr = fx->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = name;
+    sr->size = {size, size * 0.4f};
     fx->AddComponent<ParticleEffect>();
 }
 
