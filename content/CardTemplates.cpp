@@ -87,7 +87,7 @@ engine::Image* Shade(const std::string& name, Transform* parent, Color color = k
 engine::Button* Btn(const std::string& name, Transform* parent, Vec2 size, Vec2 at, const std::string& key,
                     engine::Event<>::Handler onClick, Vec2 anchor = {0.5f, 0.5f}) {
     RectTransform* r = Box(name, parent, size, at, anchor);
-    Img(r, "ButtonDialog", Color::white(), true);
+    Img(r, key == "=X" ? "ButtonClose" : key == "=?" ? "ButtonInfo" : "ButtonDialog", Color::white(), true);
     auto* button = r->gameObject()->AddComponent<engine::Button>();
     button->onClick.Add(std::move(onClick));
     if (!key.empty()) {
@@ -95,7 +95,7 @@ engine::Button* Btn(const std::string& name, Transform* parent, Vec2 size, Vec2 
         engine::Text* caption = Txt(RectTransform::Create(name + "Text", r->transform(), size), sign ? 30 : 24,
                                     sign ? "" : key);
         if (sign) caption->text = key.substr(1);
-        caption->color = Color{0.15f, 0.12f, 0.1f, 1};
+        caption->color = sign ? Color::white() : Color{0.15f, 0.12f, 0.1f, 1};
         caption->rectTransform()->Stretch();
     }
     return button;
@@ -297,8 +297,9 @@ GameObject* BuildChest(Transform* parent, ChestGrade grade) {
     GameObject* root = Canvas(name, parent, kChestOrder);
     Shade("chestBackground", root->transform(), Color{0, 0, 0, 0.6f});
     RectTransform* chest = Box("transformChest", root->transform(), {320, 260}, {0, 450});
-    const int g = EnumValue(grade);
-    Img(chest, "Chest_" + name, g <= 2 ? kGradeColour[static_cast<size_t>(g)] : Color{0.55f, 0.35f, 0.7f, 1}, false);
+    // The art has four chests: plain, blue, purple and gold lids.
+    const int art = grade == ChestGrade::Bronze ? 0 : grade == ChestGrade::Silver ? 1 : grade == ChestGrade::Gold ? 3 : 2;
+    Img(chest, "Sprites/Chests/Chest_" + std::to_string(art), Color::white(), false);
     auto* controller = root->AddComponent<ChestController>();
     controller->transformChest = chest;
     return root;
@@ -329,9 +330,9 @@ GameObject* BuildRewardScreen(Transform* parent) {
         object = box->gameObject();
         object->SetActive(false);
     };
-    counter("GemsCounter", -320, "IconGem", ui->GemsCounter, ui->GemsCounterLabel);
+    counter("GemsCounter", -320, "IconGems", ui->GemsCounter, ui->GemsCounterLabel);
     counter("GoldCounter", 0, "IconGold", ui->GoldCounter, ui->GoldCounterLabel);
-    counter("PotionsCounter", 320, "IconPotion", ui->PotionsCounter, ui->PotionsCounterLabel);
+    counter("PotionsCounter", 320, "Sprites/UI/Potion", ui->PotionsCounter, ui->PotionsCounterLabel);
     Btn("Close", t, {300, 90}, {0, -440}, "CARDS/collect", On(ui, [](ChestRewardUI* r) { r->Close(); }));
     return root;
 }

@@ -48,16 +48,17 @@ struct OfferPackDefinitionJson {
 
 class RemoteConfigLoadData {
 public:
-    // The code that takes the payloads registers here when it starts.
+    // The code that takes the payloads registers here when it starts; the
+    // payloads of code not built yet are only read.
     struct Receivers {
-        // ChestRewardsManager.DecodeChests, once per chest object, in key order.
+        // ChestRewardsManager.DecodeChests, once per chest object, in key order; filled by the chests.
         std::function<void(const engine::JsonValue&)> decodeChest;
-        // Called once before a new set of chest objects is handed over.
+        // Called once before a new set of chest objects is handed over; filled by the chests.
         std::function<void()> beginChests;
-        // PromotionController.Initialize(), then LoadDefinition(text).
+        // PromotionController.Initialize(), then LoadDefinition(text); filled by the gems promotion.
         std::function<void(const std::string&)> loadGemsPromotion;
         // OfferPackDefinition(enable, name, iapName, iosIapName, discount, items);
-        // null (or a throw) when the pack cannot be built.
+        // null (or a throw) when the pack cannot be built. Filled by the offer packs.
         std::function<std::shared_ptr<OfferPackDefinition>(const OfferPackDefinitionJson&)> makeOfferPack;
     };
     static Receivers& receivers();

@@ -15,6 +15,9 @@
 #include "engine/Text.h"
 #include "engine/UITree.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/sdl/SpriteImages.h"
 
 namespace engine {
 
@@ -67,7 +70,8 @@ bool IsRichTag(const std::string& tag) {
 // Where a sprite lands on screen (top-left pixels): the box around its corners
 // seen through the camera, or through a view ten units high centred on the
 // origin when there is none. False when it is behind the camera.
-bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int width, int height, Rect& out) {
+bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int width, int height, Rect& out,
+                        bool* mirrored = nullptr) {
     Vec3 corners[4];
     sr.GetWorldCorners(corners);
     const float ppu = static_cast<float>(height) / 10.0f;
@@ -90,6 +94,8 @@ bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int widt
         y0 = std::min(y0, c.y);
         y1 = std::max(y1, c.y);
     }
+    // Turned round, its right edge lands left of its left edge.
+    if (mirrored) *mirrored = corners[3].x < corners[0].x;
     // Thin things (arrows, a door seen edge-on) stay a few pixels across.
     constexpr float kLeast = 3.0f;
     if (x1 - x0 < kLeast) {
@@ -121,8 +127,36 @@ Rect LabelRect(const Rect& shape, const std::string& text, int width) {
     return {x, std::max(0.0f, shape.y - h - 2.0f), w, h};
 }
 
+// The pose a figure's animator shows: "Walk_0", "Attack_1", ... or empty for
+// its standing image. A clip with a timed event (a blow, a throw) switches to
+// its second pose at the event, so the blow is seen to land when it does;
+// other clips step through their poses over each loop.
+std::string PoseOf(const SpriteRenderer& sr) {
+    const Animator* animator = sr.gameObject()->GetComponentInParent<Animator>();
+    if (!animator || !animator->controller() || animator->layerCount() == 0) return {};
+    const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    if (!info.valid) return {};
+    const std::string& clip = info.name;
+    const char* pose = clip == "Run" || clip == "Walk"             ? "Walk"
+                       : clip == "Attack" || clip == "AttackB"     ? "Attack"
+                       : clip == "Javaline" || clip == "Throw"     ? "Throw"
+                       : clip == "Die"                             ? "Die"
+                                                                   : nullptr;
+    if (!pose) return {};
+    float t = info.normalizedTime;
+    if (info.loop) t -= std::floor(t);
+    else t = std::min(t, 1.0f);
+    float at = 0.5f;
+    const auto& layers = animator->controller()->layers;
+    if (const AnimatorState* st = layers.empty() ? nullptr : layers[0].FindState(clip))
+        if (!st->events.empty() && st->length > 0) at = st->events.front().time / st->length;
+    // A walk alternates its two steps; the others hold the second pose from the event on.
+    int index = clip == "Run" || clip == "Walk" ? (t < 0.5f ? 0 : 1) : (t < at ? 0 : 1);
+    return std::string(pose) + "_" + std::to_string(index);
+}
+
 void AddWorld(DrawList& list, const Camera* camera, int width, int height) {
-    // No art exists: every sprite is a shaded box in its colour.
+    // A sprite with art draws its image; one without, a shaded box in its colour.
     struct Tag {
         Rect rect;
         std::string text;
@@ -133,12 +167,18 @@ void AddWorld(DrawList& list, const Camera* camera, int width, int height) {
     for (SpriteRenderer* sr : SpriteRenderer::DrawOrder()) {
         if (!sr->isVisible()) continue;
         DrawItem item;
-        if (!SpriteRectOnScreen(camera, *sr, width, height, item.rect) || !Overlaps(item.rect, screen)) continue;
+        bool mirrored = false;
+        if (!SpriteRectOnScreen(camera, *sr, width, height, item.rect, &mirrored) || !Overlaps(item.rect, screen)) continue;
         item.kind = DrawItem::Kind::Shape;
         item.color = sr->color;
-        if (const Color* art = SpriteRenderer::StandInColor(sr->sprite))
+        item.art = !sr->sprite.empty() && SpriteImages::Wanted(sr->sprite);
+        item.flipX = mirrored != sr->flipX;
+        if (const Color* art = SpriteRenderer::StandInColor(sr->sprite); art && !item.art)
             item.color = {art->r * sr->color.r, art->g * sr->color.g, art->b * sr->color.b, art->a * sr->color.a};
         item.text = sr->sprite.empty() ? sr->gameObject()->name : sr->sprite;
+        if (item.art)
+            if (std::string pose = PoseOf(*sr); !pose.empty() && SpriteImages::Has(item.text + "@" + pose))
+                item.text += "@" + pose;
         if (!sr->label.empty()) wanted.push_back({LabelRect(item.rect, sr->label, width), sr->label, sr->color.a});
         list.items.push_back(std::move(item));
     }
@@ -206,6 +246,11 @@ void AddUI(DrawList& list) {
             item.kind = DrawItem::Kind::Panel;
             item.rect = image->type == Image::Type::Filled ? FilledPart(*image, screen) : screen;
             item.shaded = !image->sprite.empty();
+            item.text = image->sprite;
+            item.art = item.shaded && SpriteImages::Wanted(image->sprite);
+            item.sliced = image->type == Image::Type::Sliced;
+            item.keepAspect = image->preserveAspect;
+            item.full = screen;
             if (item.rect.width <= 0 || item.rect.height <= 0) continue;
         } else if (auto* text = dynamic_cast<Text*>(e.graphic)) {
             if (text->text.empty()) continue;
