@@ -40,8 +40,6 @@ constexpr int kDialogOrder = 130;
 constexpr int kChestOrder = 150;
 const Color kFrame{0.16f, 0.13f, 0.10f, 0.96f};
 const Color kShade{0, 0, 0, 0.55f};
-const std::array<Color, 3> kGradeColour{Color{0.80f, 0.50f, 0.25f, 1}, Color{0.78f, 0.80f, 0.85f, 1},
-                                        Color{0.95f, 0.78f, 0.20f, 1}};
 
 // --- building blocks (positions are the centre's offset from the parent's centre,
 // unless an anchor is given) ----------------------------------------------------------
@@ -106,6 +104,10 @@ engine::Event<>::Handler On(W* w, F f) {
     return engine::Delegate<void()>::Owned(w, [w, f] { f(w); });
 }
 
+std::vector<std::string> GradeNames(const std::string& prefix) {
+    return {prefix + "Bronze", prefix + "Silver", prefix + "Gold"};
+}
+
 std::vector<std::string> Names(const std::string& prefix, int count) {
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) out.push_back(prefix + std::to_string(i));
@@ -117,32 +119,32 @@ std::vector<std::string> Names(const std::string& prefix, int count) {
 GameObject* BuildCard(Transform* parent) {
     // Wide and low: the inventory's grade rows are 55 apart at 0.65 scale.
     RectTransform* root = RectTransform::Create("Card_Default", parent, {120, 80});
-    engine::Image* container = Img(root, "CardFrame", Color{0.22f, 0.18f, 0.14f, 1}, true);
+    engine::Image* container = Img(root, "Cards/Frame", Color::white(), true);
     auto* card = root->gameObject()->AddComponent<CardUI>();
     card->cardContainerImage = container;
     Transform* t = root->transform();
-    card->imageShadow = Img(Box("imageShadow", t, {124, 84}, {3, -4}), "CardShadow", Color{0, 0, 0, 0.35f}, false);
-    card->imageGrade = Img(Box("imageGrade", t, {120, 80}, {0, 0}), "CardGrade", Color::white(), false);
-    card->imageEffect = Img(Box("imageEffect", t, {48, 48}, {-32, 8}), "CardEffect", Color::white(), false);
-    card->imageType = Img(Box("imageType", t, {22, 22}, {-50, 29}), "CardType", Color{0.2f, 0.16f, 0.12f, 1}, false);
+    card->imageShadow = Img(Box("imageShadow", t, {124, 84}, {3, -4}), "Shadow", Color{0, 0, 0, 0.35f}, false);
+    card->imageGrade = Img(Box("imageGrade", t, {120, 80}, {0, 0}), "Cards/Grade_Bronze", Color::white(), false);
+    card->imageEffect = Img(Box("imageEffect", t, {48, 48}, {-32, 8}), "Cards/Effect_0", Color::white(), false);
+    card->imageType = Img(Box("imageType", t, {22, 22}, {-50, 29}), "Cards/Type_Offensive", Color::white(), false);
     for (size_t i = 0; i < 3; ++i)
         card->gradeStars[i] = Img(Box("gradeStar_" + std::to_string(i), t, {26, 26}, {-30.0f + 30.0f * static_cast<float>(i), 0}),
-                                  "Star", Color{1, 0.85f, 0.3f, 1}, false);
+                                  "Cards/Star", Color::white(), false);
     card->textEffect = Txt(Box("textEffect", t, {84, 30}, {22, 12}), 20);
-    card->textEffectDescription = Txt(Box("textEffectDescription", t, {116, 22}, {0, -27}), 11);
+    card->textEffectDescription = Txt(Box("textEffectDescription", t, {116, 22}, {0, -27}), 13);
     card->textCounter = Txt(Box("textCounter", t, {36, 24}, {46, 29}), 16);
-    card->flagUpgrade = Img(Box("flagUpgrade", t, {20, 20}, {50, -28}), "CardUpgradeFlag", Color{0.4f, 0.9f, 0.4f, 1}, false)
+    for (engine::Text* text : {card->textEffect.get(), card->textEffectDescription.get(), card->textCounter.get()})
+        text->color = Color{0.98f, 0.94f, 0.84f, 1};
+    card->flagUpgrade = Img(Box("flagUpgrade", t, {20, 20}, {50, -28}), "Cards/UpgradeFlag", Color::white(), false)
                             ->gameObject();
-    card->selectedHighlight = Img(Box("selectedHighlight", t, {128, 88}, {0, 0}), "CardHighlight", Color{1, 0.9f, 0.3f, 0.6f}, false)
+    card->selectedHighlight = Img(Box("selectedHighlight", t, {128, 88}, {0, 0}), "Cards/Highlight", Color::white(), false)
                                   ->gameObject();
     card->selectedHighlight->SetActive(false);
-    card->clickEffect = Img(Box("clickEffect", t, {120, 80}, {0, 0}), "CardClick", Color{1, 1, 1, 0.3f}, false)->gameObject();
-    card->spriteCardEffect = Names("CardEffect_", 10);
-    card->spriteCardGrade = {"CardGrade_Bronze", "CardGrade_Silver", "CardGrade_Gold"};
-    card->spriteCardType = {"CardType_Defensive", "CardType_Offensive"};
-    card->emptyCardSprite = "CardEmpty";
-    card->gradeColors = {kGradeColour[0], kGradeColour[1], kGradeColour[2]};
-    card->typeColors = {Color{0.35f, 0.55f, 0.95f, 1}, Color{0.9f, 0.35f, 0.3f, 1}};
+    card->clickEffect = Img(Box("clickEffect", t, {120, 80}, {0, 0}), "Cards/Click", Color::white(), false)->gameObject();
+    card->spriteCardEffect = Names("Cards/Effect_", 10);
+    card->spriteCardGrade = GradeNames("Cards/Grade_");
+    card->spriteCardType = {"Cards/Type_Defensive", "Cards/Type_Offensive"};
+    card->emptyCardSprite = "Cards/Empty";
     card->flagUpgrade->SetActive(false);
     return root->gameObject();
 }
@@ -154,9 +156,9 @@ GameObject* BuildBadge(Transform* parent, const std::string& name, Vec2 size, bo
     root->Stretch();
     auto* badge = root->gameObject()->AddComponent<CardSelectedUI>();
     Transform* t = root->transform();
-    if (background) badge->cardBackground = Img(Box("cardBackground", t, size, {0, 0}), "CardResumeBack", Color::white(), false);
-    badge->gradeBorder = Img(Box("gradeBorder", t, size, {0, 0}), "CardGradeBorder", Color::white(), false);
-    badge->cardImage = Img(Box("cardImage", t, {size.x * 0.6f, size.x * 0.6f}, {0, size.y * 0.1f}), "", Color::white(), false);
+    if (background) badge->cardBackground = Img(Box("cardBackground", t, size, {0, 0}), "Cards/Resume_Bronze", Color::white(), false);
+    badge->gradeBorder = Img(Box("gradeBorder", t, size, {0, 0}), "Cards/Grade_Bronze", Color::white(), false);
+    badge->cardImage = Img(Box("cardImage", t, {size.x * 0.6f, size.x * 0.6f}, {0, size.y * 0.1f}), "Cards/Effect_0", Color::white(), false);
     badge->textEffectAmount = Txt(Box("textEffectAmount", t, {size.x, 36}, {0, -size.y * 0.35f}), 24);
     return root->gameObject();
 }
@@ -170,11 +172,11 @@ GameObject* BuildCardPanel(Transform* parent) {
         const int slot = static_cast<int>(i);
         RectTransform* selector = Box("ShowCardActivationPanel_" + std::to_string(i), t, {150, 210},
                                       {-520.0f + 170.0f * static_cast<float>(i), kHidden}, {0.5f, 0.0f});
-        Img(selector, "CardSlotEmpty", Color{1, 1, 1, 0.8f}, true);
+        Img(selector, "Cards/Slot", Color::white(), true);
         auto* button = selector->gameObject()->AddComponent<engine::Button>();
         button->onClick.Add(On(panel, [slot](CardPanelsUI* p) { p->ShowCardActivationPanel(slot); }));
         engine::Text* plus = Txt(Box("emptySlotSign", selector->transform(), {150, 210}, {0, 0}), 64);
-        plus->color = Color{0.3f, 0.25f, 0.2f, 1};
+        plus->color = Color{0.95f, 0.9f, 0.75f, 0.8f};
         plus->text = "+";
         panel->transformCardSelector[i] = selector;
         panel->transformCardSelectContainer[i] = Box("cardSelectContainer_" + std::to_string(i), selector->transform(),
@@ -191,10 +193,10 @@ GameObject* BuildCardPanel(Transform* parent) {
     }
     panel->selectedTemplate = kSelectedBadgePath;
     panel->resumeTemplate = kResumeBadgePath;
-    panel->cardSprite = Names("CardEffect_", 10);
-    panel->cardIcon = Names("CardIcon_", 10);
-    panel->gradeSprites = {"CardGrade_Bronze", "CardGrade_Silver", "CardGrade_Gold"};
-    panel->backgroundGradeSprites = {"CardResume_Bronze", "CardResume_Silver", "CardResume_Gold"};
+    panel->cardSprite = Names("Cards/Effect_", 10);
+    panel->cardIcon = Names("Cards/Effect_", 10);
+    panel->gradeSprites = GradeNames("Cards/Grade_");
+    panel->backgroundGradeSprites = GradeNames("Cards/Resume_");
     return root;
 }
 
@@ -203,6 +205,7 @@ GameObject* BuildPicker(Transform* parent) {
     auto* picker = root->AddComponent<UICardSelectionMenu>();
     Shade("UICardSelectionMenu", root->transform());
     RectTransform* container = Box("cardsContainer", root->transform(), {900, 600}, {0, 0});
+    container->transform()->localScale = engine::Vec3{1.6f, 1.6f, 1.0f};   // the picker's own units are small
     picker->cardsContainer = container->gameObject();
     engine::Text* none = Txt(Box("textNoCards", root->transform(), {800, 120}, {0, 0}), 32);
     none->gameObject()->SetActive(false);
@@ -226,7 +229,7 @@ GameObject* BuildInventory(Transform* parent) {
     Btn("ButtonInfo", f, {76, 76}, {-505, 335}, "=?", On(w, [](UIInventoryMenu* m) { m->ButtonInfo(); }));
     engine::Button* toggle = Btn("ToggleTypeFilter", f, {220, 70}, {0, 260}, "",
                                  On(w, [](UIInventoryMenu* m) { m->ToggleTypeFilter(); }));
-    w->toggleTransform = Img(Box("toggleKnob", toggle->transform(), {100, 60}, {-55, 0}), "ToggleKnob",
+    w->toggleTransform = Img(Box("toggleKnob", toggle->transform(), {100, 60}, {-55, 0}), "ButtonDialog",
                              Color{0.9f, 0.8f, 0.5f, 1}, false)->rectTransform();
     RectTransform* grid = Box("cardContainerTransform", f, {1000, 420}, {0, 10});
     grid->transform()->localScale = engine::Vec3{1.6f, 1.6f, 1.0f};   // the grid's own units are small
@@ -274,7 +277,7 @@ GameObject* BuildMixAnimation(Transform* parent) {
                 ->gameObject();
     // The centre parent comes first.
     std::swap(a->transformCards[0], a->transformCards[1]);
-    a->imageMixEffect = Img(Box("imageMixEffect", root->transform(), {420, 420}, {0, 0}), "MergeGlow", Color::white(), false);
+    a->imageMixEffect = Img(Box("imageMixEffect", root->transform(), {420, 420}, {0, 0}), "TutorialGlow", Color::white(), false);
     return root;
 }
 
@@ -314,8 +317,9 @@ GameObject* BuildRewardScreen(Transform* parent) {
     RectTransform* cards = Box("CardsGeneralParent", t, {1600, 560}, {0, 90});
     ui->CardsGeneralParent = cards->gameObject();
     for (int lane = 0; lane < 2; ++lane) {
-        RectTransform* row = Box(lane == 0 ? "CardsFirstLaneParent" : "CardsSecondLaneParent", cards->transform(), {1600, 250},
+        RectTransform* row = Box(lane == 0 ? "CardsFirstLaneParent" : "CardsSecondLaneParent", cards->transform(), {1000, 150},
                                  {0, lane == 0 ? 140.0f : -140.0f});
+        row->transform()->localScale = engine::Vec3{1.6f, 1.6f, 1.0f};   // the cards shown large
         auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
         layout->spacing = 20;
         layout->childAlignment = engine::TextAnchor::MiddleCenter;

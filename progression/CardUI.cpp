@@ -11,10 +11,6 @@ void Show(engine::Graphic* g, bool on) {
     if (g) g->gameObject()->SetActive(on);
 }
 
-void Tint(engine::Image* image, const std::vector<engine::Color>& colors, int index) {
-    if (image && index >= 0 && index < static_cast<int>(colors.size())) image->color = colors[static_cast<size_t>(index)];
-}
-
 // An entry of an art list; the image keeps its picture when the list is short.
 void SetSprite(engine::Image* image, const std::vector<std::string>& sprites, int index) {
     if (image && index >= 0 && index < static_cast<int>(sprites.size())) image->sprite = sprites[static_cast<size_t>(index)];
@@ -56,8 +52,6 @@ void CardUI::Redraw() {
         SetSprite(imageEffect.get(), spriteCardEffect, e - 1);
         SetSprite(imageType.get(), spriteCardType, EnumValue(type_));
         SetSprite(imageGrade.get(), spriteCardGrade, EnumValue(grade_));
-        Tint(imageGrade.get(), gradeColors, EnumValue(grade_));
-        Tint(imageEffect.get(), typeColors, EnumValue(type_));
         if (engine::Text* d = textEffectDescription.get())
             d->text = engine::Localization::Get("CARDS/card_effect_" + std::to_string(e - 1));
         if (engine::Text* t = textEffect.get())
@@ -67,7 +61,6 @@ void CardUI::Redraw() {
     }
     if (showEmpty_) {
         if (engine::Image* g = imageGrade.get()) g->sprite = emptyCardSprite;
-        Tint(imageGrade.get(), gradeColors, EnumValue(grade_));
         for (size_t i = 0; i < gradeStars.size(); ++i) Show(gradeStars[i].get(), static_cast<int>(i) <= EnumValue(grade_));
         return;
     }

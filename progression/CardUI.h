@@ -21,10 +21,6 @@ public:
     std::vector<std::string> spriteCardGrade;    // by grade
     std::vector<std::string> spriteCardType;     // by type
     std::string emptyCardSprite;
-    // Tints of the grade picture by grade and of the effect picture by type,
-    // for art that is drawn as plain shapes (empty: no tint).
-    std::vector<engine::Color> gradeColors;
-    std::vector<engine::Color> typeColors;
 
     // Parts, set by the template.
     std::array<engine::Ref<engine::Image>, 3> gradeStars{};
