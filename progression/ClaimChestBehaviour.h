@@ -4,8 +4,8 @@
 // the chest with game time frozen and opens the reward screen, which grants the
 // claim. A claim is granted exactly once: the grant and the removal of its
 // pending record are saved together, and a claim that never reached its screen
-// (the game quit, crashed or changed scene) is granted at the next chance
-// (GrantPendingClaims, when the main scene or the map starts).
+// (the game quit, crashed or changed scene) is shown and granted when the main
+// scene's display next starts (CardsHooks::DisplayStarted).
 //
 //   ClaimChestBehaviour::Claim(ChestGrade::Bronze);        // from anywhere; makes its own object
 //   behaviour->ClaimChest(ChestGrade::Gold);               // a caller's own behaviour
