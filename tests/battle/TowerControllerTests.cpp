@@ -145,10 +145,11 @@ TEST_F(TowerTest, ASlottedBallistaCardAddsItsShareToEveryBoltThatHits) {
         const float before = target->statsHP;
         tower->ShootVolt();
         game->StepSeconds(2.0f);
+        const float loss = before - target->statsHP;
         engine::Destroy(tower->gameObject());
         engine::Destroy(target->gameObject());
         game->Step();
-        return before - target->statsHP;
+        return loss;
     };
     const float plain = hitLoss({10, 0, 1});
     ASSERT_GT(plain, 1.0f);
