@@ -6,6 +6,7 @@
 #include "content/MainScene.h"
 #include "content/MainWindows.h"
 #include "content/MapScene.h"
+#include "content/RewardTemplates.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
 #include "content/TutorialTemplates.h"
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterTutorialTemplates();
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
+    RegisterRewardTemplates();   // after the main scene: its offers replace the stand-ins
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }
