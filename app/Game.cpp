@@ -18,6 +18,7 @@
 #include "content/Content.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/Http.h"
 #include "engine/StandardSystems.h"
 #include "platform/CrashReports.h"
 #include "platform/RemoteConfig.h"
@@ -121,6 +122,7 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
                 // frame so a seed gives the same frames every run.
                 platform::CrashReports::WaitIdle();
                 platform::RemoteConfig::WaitIdle();
+                engine::Http::WaitIdle();
             }
             frontEnd.EndFrame();
             ++result.frames;

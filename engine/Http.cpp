@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -139,7 +140,37 @@ int Connect(const std::string& host, int port, float timeoutSeconds) {
     return answer;
 }
 
+// Workers started and not yet done handing their answer over.
+struct InFlight {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int count = 0;
+};
+
+InFlight& Workers() {
+    static InFlight workers;
+    return workers;
+}
+
+void WorkerStarted() {
+    std::lock_guard lock(Workers().mutex);
+    ++Workers().count;
+}
+
+void WorkerDone() {
+    {
+        std::lock_guard lock(Workers().mutex);
+        --Workers().count;
+    }
+    Workers().idle.notify_all();
+}
+
 } // namespace
+
+void Http::WaitIdle() {
+    std::unique_lock lock(Workers().mutex);
+    Workers().idle.wait(lock, [] { return Workers().count == 0; });
+}
 
 bool Http::IsAllowedUrl(const std::string& url) {
     auto startsWith = [&](const char* prefix) {
@@ -180,8 +211,10 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, float timeoutSeco
         deliver(std::move(refused));
         return request;
     }
+    WorkerStarted();
     std::thread([request, url, timeoutSeconds, deliver]() {
         deliver(Fetch(url, timeoutSeconds, &request->cancelled_));
+        WorkerDone();
     }).detach();
     return request;
 }
@@ -195,6 +228,7 @@ HttpResult Http::GetSync(const std::string& url, float timeoutSeconds) {
 std::shared_ptr<ReachabilityProbe> Http::Probe(const std::string& host, int port, float timeoutSeconds,
                                                std::function<void(int)> onDone) {
     auto probe = std::make_shared<ReachabilityProbe>();
+    WorkerStarted();
     std::thread([probe, host, port, timeoutSeconds, onDone]() {
         int ms = Connect(host, port, timeoutSeconds);
         MainThreadQueue::Post([probe, ms, onDone]() {
@@ -202,6 +236,7 @@ std::shared_ptr<ReachabilityProbe> Http::Probe(const std::string& host, int port
             probe->done_ = true;
             if (onDone) onDone(ms);
         });
+        WorkerDone();
     }).detach();
     return probe;
 }
