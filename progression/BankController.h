@@ -47,6 +47,9 @@ public:
     float _timeToCheckStatus = 0.0f;
     float _bankVideoRewardedTimer = 10.0f;
     float _bankVideoRewardedCounter = 0.0f;
+    // A rewarded video is ready now; none has been for the whole wait.
+    bool _bankVideoRewardedLoaded = false;
+    bool _bankVideoRewardedTimeout = false;
 
     bool BankVideoRewardedLoaded() const { return _bankVideoRewardedLoaded; }
     bool BankVideoRewardedTimeout() const { return _bankVideoRewardedTimeout; }
@@ -95,8 +98,6 @@ private:
     void OnTimeRetrieved();
 
     bool _isInitialized = false;
-    bool _bankVideoRewardedLoaded = false;
-    bool _bankVideoRewardedTimeout = false;
     bool timeCallbackAdded_ = false;
     engine::Ref<ServerTimeManager> _serverTimeManager;
     engine::Ref<LocalNotificationsManager> _localNotificationsManager;
