@@ -65,10 +65,6 @@ public:
             LogHelper::LogError("the victory display has no track");
             return;
         }
-        // One track per scene: the one before goes before this one counts.
-        if (VictoriesUI* previous = VictoriesUI::Current(); previous && previous != track)
-            previous->Retire();
-        TarvelInjector::the().SetObject<VictoriesUI>(track);
         track->Initialize(isAddingVictory);
         track->Show();
     }

@@ -36,7 +36,11 @@ void VictoriesUI::ResetForTests() {
 
 VictoriesUI* VictoriesUI::Current() { return TarvelInjector::the().InjectInstance<VictoriesUI>(); }
 
-void VictoriesUI::Awake() { TarvelInjector::the().SetObject<VictoriesUI>(this); }
+// One track per scene: a new one replaces the one before it.
+void VictoriesUI::Awake() {
+    if (VictoriesUI* previous = Current(); previous && previous != this) previous->Retire();
+    TarvelInjector::the().SetObject<VictoriesUI>(this);
+}
 
 void VictoriesUI::OnDestroy() {
     if (Current() != this) return;
