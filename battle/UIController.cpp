@@ -16,6 +16,7 @@
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
 #include "battle/hooks/BankHooks.h"
+#include "battle/hooks/CardsHooks.h"
 #include "battle/hooks/HomeRewardHooks.h"
 #include "battle/hooks/StoreHooks.h"
 #include "engine/Engine.h"
@@ -185,6 +186,7 @@ void UIController::Start() {
     UpdateSpeedButton();
     UpdateExclamationGeneral();
     UpdateExclamationUnits();
+    CardsHooks::Get().DisplayStarted();
 }
 
 void UIController::OnDestroy() {
@@ -687,7 +689,8 @@ void UIController::ButtonPressNextWave() {
 }
 
 void UIController::ActivateShowCardResume() {
-    // The card panel is not part of this game yet; the cards in the battle slots stay as they are.
+    if (!TutorialDone()) return;
+    CardsHooks::Get().ShowCardResume(gameObject());
 }
 
 void UIController::ButtonPressStartInvasion() {
@@ -724,6 +727,7 @@ void UIController::ShowLevelUI() {
                          : s == 2 || s == 3 ? transformButtonStartInvasion.get()
                                             : nullptr;
     if (!button) return;
+    if (TutorialDone()) CardsHooks::Get().ShowCardSelection();
     // The start button slides in from below its place.
     auto* rect = engine::RectTransform::Of(button);
     const engine::Vec2 to = rect->anchoredPosition();
@@ -1164,7 +1168,9 @@ void UIController::OpenStore() { ButtonPressStore(4); }
 void UIController::ButtonPressInventory() {
     if (IdleLocked()) return;
     HideOffer();
-    if (engine::Resources::HasTemplate(kInventoryPath))
+    if (CardsHooks::Installed())
+        CardsHooks::Get().OpenInventory();
+    else if (engine::Resources::HasTemplate(kInventoryPath))
         engine::Resources::Instantiate(kInventoryPath);
     else
         engine::Log::Warning("UIController: no inventory window");
@@ -1174,8 +1180,7 @@ void UIController::ButtonPressCardsActivation(int selectedSlot) {
     if (IdleLocked()) return;
     HideOffer();
     PlaySfx(static_cast<int>(SfxUI::ClickDefault));
-    (void)selectedSlot;
-    if (engine::Resources::HasTemplate(kCardsApplyPath)) engine::Resources::Instantiate(kCardsApplyPath);
+    CardsHooks::Get().OpenCardPicker(selectedSlot);
 }
 
 void UIController::BackFromUpgradeWindow() {
