@@ -13,6 +13,7 @@
 #include "framework/TweenUITransforms.h"
 #include "progression/BankController.h"
 #include "progression/BankVideo.h"
+#include "progression/ClaimChestBehaviour.h"
 #include "progression/HomeRewardsHooks.h"
 #include "progression/MoneyForRate.h"
 #include "progression/MoneyForVideo.h"
@@ -269,7 +270,9 @@ void RegisterRewardTemplates() {
         return BuildVictories(parent, "CanvasVictories", VictoriesUI::victoriesMain, kTop);
     });
     Resources::RegisterTemplate("Canvas/CanvasVictoriesMap", [](Transform* parent) {
-        return BuildVictories(parent, "CanvasVictoriesMap", VictoriesUI::victoriesMap, kTop);
+        GameObject* root = BuildVictories(parent, "CanvasVictoriesMap", VictoriesUI::victoriesMap, kTop);
+        root->GetComponent<VictoriesUI>()->claimChestBehaviour = root->AddComponent<ClaimChestBehaviour>();
+        return root;
     });
     InstallHomeRewardsHooks();
 }

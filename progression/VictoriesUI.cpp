@@ -10,6 +10,7 @@
 #include "engine/TweenUI.h"
 #include "framework/LogHelper.h"
 #include "framework/TarvelInjector.h"
+#include "progression/ClaimChestBehaviour.h"
 #include "progression/RewardAnimation.h"
 #include "progression/UpgradeWindowHooks.h"
 #include "services/AnalyticEvents.h"
@@ -29,10 +30,7 @@ void SetSprite(const engine::Ref<engine::Image>& image, const std::string& sprit
 
 } // namespace
 
-void VictoriesUI::ResetForTests() {
-    IsRequiredIdleScreen = false;
-    ClaimMapChest = nullptr;
-}
+void VictoriesUI::ResetForTests() { IsRequiredIdleScreen = false; }
 
 VictoriesUI* VictoriesUI::Current() { return TarvelInjector::the().InjectInstance<VictoriesUI>(); }
 
@@ -163,12 +161,17 @@ bool VictoriesUI::CheckReward() {
         return false;
     }
     if (isMap_) {
-        if (!ClaimMapChest || !ClaimMapChest(*this)) {
+        if (!claimChestBehaviour) claimChestBehaviour = GetComponent<ClaimChestBehaviour>();
+        ClaimChestBehaviour* claim = claimChestBehaviour.get();
+        if (!claim) {
             // No chest given: the wins stay counted for a later payment.
             LogHelper::LogError("ClaimChestBehaviour in Null");
             IsRequiredIdleScreen = false;
             return false;
         }
+        // Written before the claim: the claim's save stores the reset with the pending chest.
+        PlayerPrefs::SetInt(kMapKey, 0);
+        claim->ClaimChest(ChestGrade::Bronze);
     } else {
         const int gems = ConfigPrefsController::rewardWavesGems;
         PSC::playerGems(PSC::playerGems() + gems);

@@ -7,7 +7,6 @@
 // One track per scene: showing a new one replaces the one before. The payment
 // re-reads the stored count, so two tracks made from the same count never pay
 // twice, and the counter is cleared in the same save as the grant.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,8 @@
 #include "engine/Ref.h"
 #include "engine/RectTransform.h"
 
+class ClaimChestBehaviour;
+
 class VictoriesUI : public engine::Component {
 public:
     static constexpr int victoriesMain = 10;
@@ -29,9 +30,6 @@ public:
     static constexpr const char* kCrystalRewardPath = "Canvas/CanvasCrystalReward";
 
     static inline bool IsRequiredIdleScreen = false;
-    // The map track's chest: grants a Bronze chest and clears "playerVictoriesMap"
-    // in the same save; false when no chest could be given (the counter stays).
-    static inline std::function<bool(VictoriesUI& track)> ClaimMapChest;
 
     std::vector<engine::Ref<engine::RectTransform>> transformSlot;
     std::vector<engine::Ref<engine::Image>> imageSlot;
@@ -39,6 +37,8 @@ public:
     engine::Ref<engine::RectTransform> transformWindow, transformVictory, transformButtonShow;
     engine::Ref<engine::Image> imageVictory;
     engine::Ref<engine::Button> buttonShow;
+    // The map track's chest (on the track's own object).
+    engine::Ref<ClaimChestBehaviour> claimChestBehaviour;
 
     engine::Vec2 positionHiddenMain{0, 11.5f}, positionShownMain{0, -26}, positionHiddenMap{-28, 44},
         positionShownMap{-28, 0}, positionShowButtonMain{0, 35}, positionHiddenButtonMain{0, 90},

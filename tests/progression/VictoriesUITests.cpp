@@ -8,6 +8,8 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "content/CardTemplates.h"
+#include "progression/ClaimChestBehaviour.h"
 #include "tests/progression/RewardsFixture.h"
 
 namespace {
@@ -86,30 +88,27 @@ TEST_F(VictoriesTest, TwoTracksFromOneFullCountPayOnce) {
     EXPECT_EQ(PSC::playerGems(), 10);
 }
 
-TEST_F(VictoriesTest, TheMapTrackClaimsAChestOnceOrKeepsTheWins) {
+TEST_F(VictoriesTest, TheMapTrackClaimsABronzeChestOnceOrKeepsTheWins) {
+    content::RegisterCardTemplates();
     engine::SceneManager::Register("MapScene", [] {});
     game->LoadScene("MapScene");
     game->Step();
-    int chests = 0;
-    VictoriesUI::ClaimMapChest = [&](VictoriesUI&) {
-        ++chests;
-        PlayerPrefs::SetInt(VictoriesUI::kMapKey, 0);
-        return true;
-    };
     PlayerPrefs::SetInt(VictoriesUI::kMapKey, 6);
     VictoriesUI* track = ShowTrack(true, "Canvas/CanvasVictoriesMap");
     EXPECT_TRUE(track->IsMapTrack());
     EXPECT_EQ(SlotsOn(*track), 5);
-    game->StepSeconds(3.0f);
-    EXPECT_EQ(chests, 1);
+    game->StepSeconds(2.2f);   // the marker has landed: the chest is claimed
+    EXPECT_EQ(store().GetInt(ClaimChestBehaviour::kSerialKey, 0), 1) << "one claim";
     EXPECT_EQ(store().GetInt(VictoriesUI::kMapKey, -1), 0);
     EXPECT_FALSE(VictoriesUI::IsRequiredIdleScreen);
+    game->StepSeconds(3.0f);
+    EXPECT_EQ(store().GetInt(ClaimChestBehaviour::kSerialKey, 0), 1) << "and no second one";
 
-    // No chest could be given: the wins stay counted and the map is not held still.
-    VictoriesUI::ClaimMapChest = nullptr;
+    // A track without its chest: the wins stay counted and the map is not held still.
     PlayerPrefs::SetInt(VictoriesUI::kMapKey, 6);
     engine::LogCapture log;
-    ShowTrack(false, "Canvas/CanvasVictoriesMap");
+    VictoriesUI* bare = ShowTrack(false, "Canvas/CanvasVictories");
+    EXPECT_TRUE(bare->IsMapTrack());
     game->StepSeconds(2.0f);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ClaimChestBehaviour in Null"));
     EXPECT_EQ(store().GetInt(VictoriesUI::kMapKey, -1), 6);
