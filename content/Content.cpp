@@ -7,6 +7,7 @@
 #include "content/MainScene.h"
 #include "content/MainWindows.h"
 #include "content/MapScene.h"
+#include "content/NewsTemplates.h"
 #include "content/RewardTemplates.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
@@ -29,6 +30,7 @@ void RegisterAll() {
     RegisterUpgradeWindowTemplates();
     RegisterCardTemplates();
     RegisterRewardTemplates();   // after the main scene: its offers replace the stand-ins
+    RegisterNewsTemplates();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

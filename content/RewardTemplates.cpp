@@ -1,5 +1,7 @@
 #include "content/RewardTemplates.h"
 
+#include "content/PopupWidgets.h"
+
 #include <string>
 
 #include "engine/Button.h"
@@ -31,63 +33,9 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Transform;
 using engine::Vec2;
+using namespace popup_widgets;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
-const Color kFrame{0.16f, 0.13f, 0.10f, 0.96f};
 const Color kGold{1.0f, 0.85f, 0.2f, 1.0f};
-
-// Every piece is placed by an anchor point of its parent (also its pivot) and an offset.
-RectTransform* Node(const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset, Vec2 size) {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
-    rect->SetAnchoredPosition(offset);
-    return rect;
-}
-
-GameObject* Root(const std::string& name, Transform* parent, int order) {
-    GameObject* root = GameObject::Create(name, parent);
-    root->AddComponent<engine::Canvas>()->sortingOrder = order;
-    RectTransform::Of(root);
-    return root;
-}
-
-engine::Image* Img(RectTransform* rect, const std::string& sprite, Color color, bool takesTouches = false) {
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = takesTouches;
-    return image;
-}
-
-engine::Text* Txt(RectTransform* rect, int fontSize, const std::string& key = "") {
-    auto* text = rect->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    if (!key.empty()) rect->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return text;
-}
-
-template <class Handler>
-engine::Button* Btn(RectTransform* rect, const std::string& captionKey, Handler onClick) {
-    Img(rect, "Button", Color::white(), true);
-    auto* button = rect->gameObject()->AddComponent<engine::Button>();
-    button->onClick.Add(std::move(onClick));
-    if (!captionKey.empty()) {
-        RectTransform* caption = Node(rect->gameObject()->name + "Text", rect->transform(), kCentre, {0, 0}, rect->sizeDelta);
-        Txt(caption, 26, captionKey)->color = Color{0.1f, 0.1f, 0.1f, 1};
-    }
-    return button;
-}
-
-// A full-screen shade that takes the touches meant for what lies below.
-void Shade(Transform* parent, const std::string& name, float alpha) {
-    RectTransform* rect = RectTransform::Create(name, parent, {0, 0});
-    rect->Stretch();
-    Img(rect, "", Color{0, 0, 0, alpha}, true);
-}
 
 // --- reward pop-ups --------------------------------------------------------------------------
 
