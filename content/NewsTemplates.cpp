@@ -74,7 +74,7 @@ GameObject* BuildColliseumPromotion(Transform* parent) {
     popup->_buttonGlow = Img(Node("_buttonGlow", play->transform(), kCentre, {0, 0}, {260, 90}), "Glow", Color::white());
     Btn(play, "COLISEUM/play", engine::Bind(popup, &ColliseumUnlockedPopUp::GoPlayColiseumEvent));
     popup->ColiseumEventButton = play->gameObject();
-    popup->_closeButton = Btn(Node("ClosePopup", f, {1, 1}, {-5, -5}, {56, 56}), "",
+    popup->_closeButton = SignButton(Node("ClosePopup", f, {1, 1}, {-5, -5}, {56, 56}), "X",
                               engine::Bind(popup, &ColliseumUnlockedPopUp::ClosePopup));
     return root;
 }

@@ -69,6 +69,17 @@ engine::Button* Btn(RectTransform* rect, const std::string& captionKey, Handler 
     return button;
 }
 
+// A small square button marked with a sign (a cross to close) instead of a caption.
+template <class Handler>
+engine::Button* SignButton(RectTransform* rect, const std::string& sign, Handler onClick) {
+    engine::Button* button = Btn(rect, "", std::move(onClick));
+    RectTransform* mark = Node(rect->gameObject()->name + "Sign", rect->transform(), kCentre, {0, 0}, rect->sizeDelta);
+    engine::Text* text = Txt(mark, static_cast<int>(rect->sizeDelta.y * 0.5f));
+    text->text = sign;
+    text->color = Color{0.1f, 0.1f, 0.1f, 1};
+    return button;
+}
+
 // A full-screen shade that takes the touches meant for what lies below.
 inline void Shade(Transform* parent, const std::string& name, float alpha) {
     RectTransform* rect = RectTransform::Create(name, parent, {0, 0});

@@ -96,7 +96,7 @@ GameObject* BuildMoneyForRate(Transform* parent) {
 // --- the bank ----------------------------------------------------------------------------------
 
 GameObject* BuildBankIcon(Transform* parent) {
-    RectTransform* root = Node("BankIcon", parent, kCentre, {0, 60}, {90, 90});
+    RectTransform* root = Node("BankIcon", parent, kCentre, {0, 95}, {90, 90});
     auto* icon = root->gameObject()->AddComponent<UIBankIcon>();
     icon->imageGlowTutorial = Img(Node("imageGlowTutorial", root->transform(), kCentre, {0, 0}, {130, 130}), "Glow", Color::white());
     icon->imageGlowCollect = Img(Node("imageGlowCollect", root->transform(), kCentre, {0, 0}, {120, 120}), "Glow", kGold);
@@ -125,7 +125,7 @@ GameObject* BuildBankWindow(Transform* parent) {
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
     Txt(Node("textTitle", f, kTop, {0, -20}, {700, 60}), 38, "BANK/title");
-    Btn(Node("ButtonClose", f, {1, 1}, {-10, -10}, {76, 76}), "", engine::Bind(menu, &UIBankMenu::ButtonClose));
+    SignButton(Node("ButtonClose", f, {1, 1}, {-10, -10}, {76, 76}), "X", engine::Bind(menu, &UIBankMenu::ButtonClose));
     const char* rows[4] = {"BANK/level", "BANK/percentage", "BANK/income", "BANK/capacity"};
     for (int i = 0; i < 4; ++i)
         Txt(Node(std::string("label_") + std::to_string(i), f, kCentre, {-300, 150.0f - 70.0f * i}, {240, 50}), 26, rows[i]);
@@ -193,9 +193,16 @@ GameObject* BuildVictories(Transform* parent, const std::string& name, int slots
     track->imageVictory = Img(marker, "VictoryMarker", Color::white());
     track->transformVictory = marker;
     track->transformWindow = window;
-    RectTransform* again = Node("ButtonShowAgain", root->transform(), anchor, {0, 90}, {120, 50});
-    track->buttonShow = Btn(again, "", engine::Bind(track, &VictoriesUI::ButtonShowAgain));
+    RectTransform* again = Node("ButtonShowAgain", root->transform(), anchor, {0, 80}, {120, 50});
+    track->buttonShow = Btn(again, "HUD/victories", engine::Bind(track, &VictoriesUI::ButtonShowAgain));
     track->transformButtonShow = again;
+    // This layout hangs from the top edge: hidden above it, shown just below it.
+    track->positionHiddenMain = track->positionHiddenMap = {0, 100};
+    track->positionShownMain = {0, -96};
+    track->positionShownMap = {0, -20};
+    track->positionHiddenButtonMain = track->positionHiddenButtonMap = {0, 80};
+    track->positionShowButtonMain = {0, -86};
+    track->positionShowButtonMap = {0, -10};
     return root;
 }
 
