@@ -8,6 +8,8 @@
 #include "engine/Resources.h"
 #include "liveops/ColliseumNewsController.h"
 #include "liveops/NewCivilizationUnlockedPromo.h"
+#include "liveops/UIWhatsNewWindow.h"
+#include "liveops/WhatsNewEgypt.h"
 #include "liveops/WhatsNewPopUp.h"
 #include "liveops/WhatsNewPopupsController.h"
 
@@ -43,6 +45,48 @@ GameObject* BuildNews(Transform* parent, const std::string& name, const std::str
         Btn(Node(social[i].first, f, kBottom, {-90.0f + 60.0f * static_cast<float>(i), 30}, {50, 50}), "",
             engine::Bind(popup, social[i].second));
     return root;
+}
+
+GameObject* BuildNewsEgypt(Transform* parent) {
+    GameObject* root = Root("WhatsNewEgypt", parent, 70);
+    auto* popup = root->AddComponent<WhatsNewEgypt>();
+    RectTransform* frame = Node("frame", root->transform(), kCentre, {0, 0}, {760, 480});
+    Img(frame, "WindowFrame", kFrame, true);
+    Transform* f = frame->transform();
+    for (int page = 0; page < 2; ++page) {
+        const std::string n = page == 0 ? "One" : "Two";
+        RectTransform* title = Node("TitlePage" + n, f, kTop, {0, -20}, {700, 60});
+        Txt(title, 36, "NEWS/egypt_title_" + std::to_string(page + 1));
+        RectTransform* body = Node(page == 0 ? "FirstPageContainer" : "SecondPageContainer", f, kCentre, {0, 20}, {680, 260});
+        Txt(Node("text", body->transform(), kCentre, {0, 0}, {680, 260}), 28, "NEWS/egypt_page_" + std::to_string(page + 1));
+        (page == 0 ? popup->TitlePageOne : popup->TitlePageTwo) = title->gameObject();
+        (page == 0 ? popup->FirstPageContainer : popup->SecondPageContainer) = body->gameObject();
+    }
+    popup->NextPageButton = Btn(Node("OnNextNews", f, kBottom, {220, 30}, {200, 70}), "NEWS/next",
+                                engine::Bind(popup, &WhatsNewEgypt::OnNextNews))->gameObject();
+    popup->CloseButton = Btn(Node("OnClose", f, kBottom, {220, 30}, {200, 70}), "COMMON/close",
+                             engine::Bind(popup, &WhatsNewEgypt::OnClose))->gameObject();
+    return root;
+}
+
+GameObject* BuildChangelog(Transform* parent) {
+    GameObject* root = Root("WhatsNewWindow", parent, 70);
+    auto* window = root->AddComponent<UIWhatsNewWindow>();
+    Shade(root->transform(), "Backdrop", 0.5f);
+    RectTransform* frame = Node("frame", root->transform(), kCentre, {0, 0}, {760, 520});
+    Img(frame, "WindowFrame", kFrame, true);
+    Txt(Node("title", frame->transform(), kTop, {0, -20}, {700, 60}), 36, "NEWS/changelog_title");
+    // Lines hang from the container's top edge.
+    window->textContainer = Node("textContainer", frame->transform(), kTop, {0, -90}, {680, 330});
+    SignButton(Node("CloseWindow", frame->transform(), {1, 1}, {-10, -10}, {64, 64}), "X",
+               engine::Bind(window, &UIWhatsNewWindow::CloseWindow));
+    return root;
+}
+
+GameObject* BuildChangelogLine(Transform* parent) {
+    RectTransform* line = Node("WhatsNewLine", parent, kTop, {0, 0}, {680, 40});
+    Txt(Node("text", line->transform(), kCentre, {0, 0}, {680, 40}), 26)->alignment = engine::TextAnchor::MiddleLeft;
+    return line->gameObject();
 }
 
 GameObject* BuildUnlockedEgypt(Transform* parent) {
@@ -99,6 +143,9 @@ void RegisterNewsTemplates() {
     Resources::RegisterTemplate("UI/News/WhatsNew_1_2", [](Transform* parent) {
         return BuildNews(parent, "WhatsNew_1_2", "NEWS/title_1_2", {"NEWS/page_1_2_a"});
     });
+    Resources::RegisterTemplate("UI/News/WhatsNewEgypt", BuildNewsEgypt);
+    Resources::RegisterTemplate("UI/WhatsNewWindow", BuildChangelog);
+    Resources::RegisterTemplate("UI/WhatsNewLine", BuildChangelogLine);
     Resources::RegisterTemplate(NewCivilizationUnlockedPromo::kPopupPath, BuildUnlockedEgypt);
     Resources::RegisterTemplate(ColliseumNewsController::kTemplatePath, BuildColliseumPromotion);
 }

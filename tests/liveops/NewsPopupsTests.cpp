@@ -8,7 +8,10 @@
 #include "engine/Text.h"
 #include "liveops/ColliseumNewsController.h"
 #include "liveops/NewCivilizationUnlockedPromo.h"
+#include "liveops/UIWhatsNewWindow.h"
+#include "liveops/WhatsNewEgypt.h"
 #include "liveops/WhatsNewPopUp.h"
+#include "state/ChangelogData.h"
 #include "tests/progression/UpgradeWindowsFixture.h"
 
 namespace {
@@ -164,6 +167,52 @@ TEST_F(NewsTest, TheUnlockedArenaPromotionIgnoresTheBackKey) {
     game->Step();
     EXPECT_EQ(Find("ColliseumUnlockedPopUp"), nullptr);
     EXPECT_EQ(store().GetInt(ColliseumNewsController::kShownKey, 0), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NewsTest, TheRegionPopupTurnsToItsSecondPageThenClosesOnce) {
+    auto* popup = engine::Resources::Instantiate("UI/News/WhatsNewEgypt")->GetComponent<WhatsNewEgypt>();
+    popup->SetPlayerSaveKey("seen_egypt");
+    engine::Ref<WhatsNewEgypt> ref(popup);
+    game->Step();
+    EXPECT_TRUE(Active("FirstPageContainer"));
+    EXPECT_FALSE(Active("OnClose"));
+    ui->PressBack();
+    game->Step();
+    EXPECT_TRUE(popup->OnSecondPage());
+    EXPECT_TRUE(Active("SecondPageContainer"));
+    EXPECT_TRUE(Active("OnClose"));
+    EXPECT_FALSE(Active("OnNextNews"));
+    EXPECT_EQ(store().GetInt("seen_egypt", 0), 0);
+    ui->PressBack();
+    game->Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(store().GetInt("seen_egypt", 0), 1);
+}
+
+TEST_F(NewsTest, TheChangelogStacksOneLinePerKeyDownTheContainer) {
+    auto changelog = ChangelogData::Load(ChangelogData::PathFor("1.0.0"));
+    ASSERT_NE(changelog, nullptr);
+    ASSERT_EQ(changelog->whatsNewKeys.size(), 3u);
+    auto* window = engine::Resources::Instantiate("UI/WhatsNewWindow")->GetComponent<UIWhatsNewWindow>();
+    game->Step();
+    window->SetChangelog(*changelog);
+    auto lines = window->textContainer->transform()->children();
+    ASSERT_EQ(lines.size(), 3u);
+    const engine::Vec2 size = window->textContainer->size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto* rect = lines[i]->gameObject()->GetComponent<engine::RectTransform>();
+        EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -size.y / 3.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(rect->sizeDelta.y, size.y / 3.0f);
+        EXPECT_EQ(lines[i]->gameObject()->GetComponentInChildren<engine::Text>()->text,
+                  engine::Localization::Get(changelog->whatsNewKeys[i]));
+    }
+    EXPECT_FALSE(layers->onBaseLayer());
+    window->CloseWindow();
+    EXPECT_TRUE(layers->onBaseLayer());
 }
 
 } // namespace
