@@ -6,6 +6,7 @@
 
 #include "content/NewsTemplates.h"
 #include "engine/Text.h"
+#include "liveops/CanvasSpecialEvent.h"
 #include "liveops/ColliseumNewsController.h"
 #include "liveops/NewCivilizationUnlockedPromo.h"
 #include "liveops/UIWhatsNewWindow.h"
@@ -213,6 +214,27 @@ TEST_F(NewsTest, TheChangelogStacksOneLinePerKeyDownTheContainer) {
     EXPECT_FALSE(layers->onBaseLayer());
     window->CloseWindow();
     EXPECT_TRUE(layers->onBaseLayer());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NewsTest, TheHeroPromotionLeadsToTheStoreForAHeroNotOwned) {
+    auto* root = engine::GameObject::Create("CanvasSpecialEvent");
+    auto* promo = root->AddComponent<CanvasSpecialEvent>();
+    promo->_StoreSection = engine::GameObject::Create("store", root->transform());
+    promo->_ColiseumSection = engine::GameObject::Create("arena", root->transform());
+    promo->_heroesPromo = {{"PortraitA", "Vesta"}, {"PortraitB", "Vesta"}};
+    auto* portrait = engine::GameObject::Create("portrait", root->transform())->AddComponent<engine::Image>();
+    promo->_heroPortrait = portrait;
+    promo->Initialize("Vesta");
+    EXPECT_EQ(portrait->sprite, "PortraitB") << "the last entry of the name";
+    EXPECT_TRUE(promo->_StoreSection->activeSelf());
+    EXPECT_FALSE(promo->_ColiseumSection->activeSelf());
+    engine::Destroy(root);
+    game->Step();
+    EXPECT_EQ(store().GetInt(ColliseumNewsController::kShownKey, 0), CanvasSpecialEvent::kSeenStage);
 }
 
 } // namespace
