@@ -1,6 +1,7 @@
-// The bank as a returning player meets it in the real executable: the server
-// clock says an hour has passed since the bank was last stamped, and a tap on
-// the home screen's bank button collects the gold.
+// The bank and the victory track as a returning player meets them in the real
+// executable: the server clock says an hour has passed since the bank was last
+// stamped, and a tap on the home screen's bank button collects the gold; the
+// home track, full from the last session, pays its gems as it slides in.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,10 +41,12 @@ void SeedReturningBankPlayer(const std::string& dataDir) {
     seed.SetFloat("bankCheckColoniesIncome", 50.0f);
     seed.SetString("bankCheckTimeStamp", engine::Numbers::Double(kServerNow - 3600.0));
     seed.SetInt("tutorialBank", 1);
+    seed.SetInt("playerVictories", 10);   // a full home track whose reward the last session did not pay
+    seed.SetInt("playerGems", 2);
     ASSERT_TRUE(seed.Save());
 }
 
-TEST(BankScript, AReturningPlayerCollectsAnHourOfBankGoldFromTheHomeScreen) {
+TEST(BankScript, AReturningPlayerCollectsAnHourOfBankGoldAndAFullTracksGems) {
     if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
     test::TempDir dir{"orvanthe-bank"};
     startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
@@ -68,6 +71,9 @@ TEST(BankScript, AReturningPlayerCollectsAnHourOfBankGoldFromTheHomeScreen) {
     EXPECT_GT(engine::Numbers::ParseDouble(stored.GetString("bankCheckTimeStamp", "")).value_or(0), kServerNow)
         << "the collect stamps the bank at the server's time";
     EXPECT_NE(dir.Read("data/analytics.jsonl").find(R"("softEarnSource":"Bank")"), std::string::npos);
+    // The home screen's victory track slid in full and paid its gems once.
+    EXPECT_EQ(stored.GetInt("playerGems", 0), 7);
+    EXPECT_EQ(stored.GetInt("playerVictories", -1), 0);
 }
 
 } // namespace
