@@ -118,3 +118,38 @@ TEST_F(MoneyOffersTest, TheRewardPopupGrowsFadesAndGoesInGameTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MoneyOffersTest, OneVideoFromTheBankWindowPaysTheBankAndTheVideoOffer) {
+    ConquerColonies(10);
+    StampBank(0, 50);
+    MakeBank();
+    PSC::pendingBankReward(1001);
+    engine::Ref<engine::GameObject> offer(Offer("Canvas/CanvasMoneyForVideo"));
+    bank->_bankVideoRewardedLoaded = true;
+    ASSERT_EQ(bank->PressBankButton(false), BankController::ButtonAction::OfferVideo);
+    engine::Ref<engine::GameObject> window(Find("CanvasDoubleBank"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(TextOf("textReward"), "+25%");
+    FinishVideo(true);
+    game->Step();
+    EXPECT_EQ(PSC::playerMoney(), 100.0f + 1251.0f + static_cast<float>(videoGold));
+    EXPECT_EQ(PSC::pendingBankReward(), 0);
+    EXPECT_FALSE(offer);
+    EXPECT_FALSE(window);
+}
+
+TEST_F(MoneyOffersTest, ClosingTheBankVideoWindowCollectsThePlainAmount) {
+    ConquerColonies(10);
+    StampBank(0, 50);
+    MakeBank();
+    PSC::pendingBankReward(1001);
+    bank->_bankVideoRewardedLoaded = true;
+    bank->PressBankButton(false);
+    game->Step();
+    EXPECT_TRUE(ui->Tap("ButtonClose"));
+    EXPECT_EQ(PSC::playerMoney(), 1101.0f);
+}
+
+} // namespace

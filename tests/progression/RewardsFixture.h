@@ -55,7 +55,7 @@ protected:
         engine::PlayerPrefs::SetInt(BankController::KeyBankCheckLevel, level);
         engine::PlayerPrefs::SetFloat(BankController::KeyMoneyPerMinute, income);
     }
-    // Colonies whose income per minute is at least `perMinute` (the cap's base).
+    // Colonies 1 to count conquered at the top level (the current income sets the cap).
     void ConquerColonies(int count) {
         for (int i = 1; i <= count; ++i) {
             PlayerSaveController::CitiesConquered[static_cast<size_t>(i)] = true;
