@@ -111,7 +111,7 @@ GameObject* BuildColliseumPromotion(Transform* parent) {
     RectTransform* frame = Node("frame", root->transform(), {1, 1}, {-20, -110}, {460, 300});
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
-    popup->_titleLabel = Txt(Node("_titleLabel", f, kTop, {0, -15}, {380, 50}), 30, "COLISEUM/soon_title");
+    popup->_titleLabel = Txt(Node("_titleLabel", f, kTop, {-25, -15}, {370, 50}), 28, "COLISEUM/soon_title");
     popup->topDescription = Txt(Node("topDescription", f, kCentre, {0, 40}, {420, 70}), 22, "COLISEUM/soon_desc");
     popup->bottomDescription = Txt(Node("bottomDescription", f, kCentre, {0, -25}, {420, 50}), 22, "COLISEUM/unlock_wave");
     RectTransform* play = Node("GoPlayColiseumEvent", f, kBottom, {0, 20}, {240, 70});
