@@ -18,6 +18,7 @@
 #include "content/Content.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/Http.h"
 #include "engine/StandardSystems.h"
 #include "platform/CrashReports.h"
 #include "platform/Reachability.h"
@@ -123,6 +124,7 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
                 platform::CrashReports::WaitIdle();
                 platform::Reachability::WaitIdle();
                 platform::RemoteConfig::WaitIdle();
+                engine::Http::WaitIdle();
             }
             frontEnd.EndFrame();
             ++result.frames;

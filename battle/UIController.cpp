@@ -15,6 +15,8 @@
 #include "battle/TutorialController.h"
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
+#include "battle/hooks/BankHooks.h"
+#include "battle/hooks/CardsHooks.h"
 #include "battle/hooks/HomeRewardHooks.h"
 #include "battle/hooks/StoreHooks.h"
 #include "engine/Engine.h"
@@ -184,6 +186,7 @@ void UIController::Start() {
     UpdateSpeedButton();
     UpdateExclamationGeneral();
     UpdateExclamationUnits();
+    CardsHooks::Get().DisplayStarted();
 }
 
 void UIController::OnDestroy() {
@@ -368,7 +371,6 @@ void UIController::UpdateSoldierSpawns() {
 // --- world screens ----------------------------------------------------------------------
 
 void UIController::ChangeScreen(WorldScreen screenToLoad, bool isComingFromVictory) {
-    (void)isComingFromVictory;   // the victory track is not part of this game yet
     TakeCompanions();
     pauseEnabled = true;
     appliedPauseEnabled_ = true;
@@ -433,7 +435,20 @@ void UIController::ChangeScreen(WorldScreen screenToLoad, bool isComingFromVicto
     }
     SetInitialBankStatus();
     UpdateSpeedButton();
+    if (s == 0)
+        ShowVictories(isComingFromVictory);
+    else if (s == 1)
+        HideVictories();
 }
+
+void UIController::ShowVictories(bool isAddingVictory) {
+    // Without the victory track's template the home screen shows none.
+    if (!engine::Resources::HasTemplate(kVictoriesPath)) return;
+    if (GameObject* canvas = engine::Resources::Instantiate(kVictoriesPath))
+        HomeRewardHooks::Get().ShowVictories(canvas, isAddingVictory);
+}
+
+void UIController::HideVictories() { HomeRewardHooks::Get().HideVictories(); }
 
 void UIController::UpdateUIDefence() {
     UpgradesController* up = upgradesController.get();
@@ -674,7 +689,8 @@ void UIController::ButtonPressNextWave() {
 }
 
 void UIController::ActivateShowCardResume() {
-    // The card panel is not part of this game yet; the cards in the battle slots stay as they are.
+    if (!TutorialDone()) return;
+    CardsHooks::Get().ShowCardResume(gameObject());
 }
 
 void UIController::ButtonPressStartInvasion() {
@@ -711,6 +727,7 @@ void UIController::ShowLevelUI() {
                          : s == 2 || s == 3 ? transformButtonStartInvasion.get()
                                             : nullptr;
     if (!button) return;
+    if (TutorialDone()) CardsHooks::Get().ShowCardSelection();
     // The start button slides in from below its place.
     auto* rect = engine::RectTransform::Of(button);
     const engine::Vec2 to = rect->anchoredPosition();
@@ -1055,19 +1072,7 @@ void UIController::SetInitialBankStatus() {
 
 void UIController::ButtonPressUpgradeBank() {
     if (IdleLocked()) return;
-    // The bank's offline income is not part of this game yet: nothing is computed,
-    // so the press tells the player the bank needs a connection.
-    if (engine::PlayerPrefs::GetInt("tutorialBank", 0) == 0) {
-        engine::PlayerPrefs::SetInt("tutorialBank", 1);
-        P::SavePlayerStats();
-    }
-    CloseAllLayers();
-    PlaySfx(static_cast<int>(SfxUI::ClickDefault));
-    HideOffer();
-    if (auto* dialog = UIGenericDialog::CreateGenericDialogCloseable("INTERNET/required", 350, 200, false)) {
-        dialog->OnGenericDialogClosedEvent.Clear();
-        dialog->OnGenericDialogClosedEvent.Add(engine::Bind(this, &UIController::TryClearHighlight));
-    }
+    BankHooks::Get().OpenBank();
 }
 
 void UIController::CloseAllLayers() {
@@ -1163,7 +1168,9 @@ void UIController::OpenStore() { ButtonPressStore(4); }
 void UIController::ButtonPressInventory() {
     if (IdleLocked()) return;
     HideOffer();
-    if (engine::Resources::HasTemplate(kInventoryPath))
+    if (CardsHooks::Installed())
+        CardsHooks::Get().OpenInventory();
+    else if (engine::Resources::HasTemplate(kInventoryPath))
         engine::Resources::Instantiate(kInventoryPath);
     else
         engine::Log::Warning("UIController: no inventory window");
@@ -1173,8 +1180,7 @@ void UIController::ButtonPressCardsActivation(int selectedSlot) {
     if (IdleLocked()) return;
     HideOffer();
     PlaySfx(static_cast<int>(SfxUI::ClickDefault));
-    (void)selectedSlot;
-    if (engine::Resources::HasTemplate(kCardsApplyPath)) engine::Resources::Instantiate(kCardsApplyPath);
+    CardsHooks::Get().OpenCardPicker(selectedSlot);
 }
 
 void UIController::BackFromUpgradeWindow() {

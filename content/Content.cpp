@@ -1,12 +1,15 @@
 #include "content/Content.h"
 
 #include "content/BattleDisplay.h"
+#include "content/CardTemplates.h"
 #include "content/DefenceTemplates.h"
 #include "content/FrameworkTemplates.h"
 #include "content/GameHooks.h"
 #include "content/MainScene.h"
 #include "content/MainWindows.h"
 #include "content/MapScene.h"
+#include "content/NewsTemplates.h"
+#include "content/RewardTemplates.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
 #include "content/TutorialTemplates.h"
@@ -26,6 +29,9 @@ void RegisterAll() {
     RegisterTutorialTemplates();
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
+    RegisterCardTemplates();
+    RegisterRewardTemplates();   // after the main scene: its offers replace the stand-ins
+    RegisterNewsTemplates();
     InstallGameHooks();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
