@@ -379,13 +379,14 @@ TEST_F(BadInputTest, AStoreThatOpensLateKeepsItsRows) {
     ASSERT_EQ(sqlite3_open(store.c_str(), &lock), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(lock, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value "
                                  "WHERE key = 'playerWave';", nullptr, nullptr, nullptr), SQLITE_OK);
-    const Outcome o = RunHeld(data, "", kToMainScene, [&](pid_t) {
+    // It quits: the quit stores the play time of the session.
+    const Outcome o = RunHeld(data, "", "frames 240\ntap ButtonAccept\nframes 2400\nquit\n", [&](pid_t) {
         sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(lock);
         lock = nullptr;
     });
     if (lock) sqlite3_close(lock);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_TRUE(Contains(o.output, "could not be opened")) << "the start met the lock:\n" << o.output;
     engine::KeyValueStore after(store);
     EXPECT_FLOAT_EQ(after.GetFloat("playTime", 0.0f), 2374.0f) << o.output;
