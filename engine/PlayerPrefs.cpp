@@ -124,11 +124,9 @@ struct KeyValueStore::Impl {
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
             sqlite3_stmt* st = select.get();
             if (sqlite3_column_type(st, 0) == SQLITE_NULL) continue;
-            if (lastKey)
-                *lastKey = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                       static_cast<size_t>(sqlite3_column_bytes(st, 0)));
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                             static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            if (lastKey) *lastKey = key;
             const unsigned char* kindText = sqlite3_column_text(st, 1);
             std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
             int valueType = sqlite3_column_type(st, 2);
@@ -246,22 +244,22 @@ struct KeyValueStore::Impl {
             backward = ScanRows("SELECT key, kind, value FROM prefs ORDER BY key DESC", read, unreadRows, error, &backwardEnd);
         CloseDb();
         if (read.empty() && unreadRows.empty()) return false;
-        if (forward != SQLITE_OK) {
+        std::string lost;
+        if (forward != SQLITE_OK && backward != SQLITE_OK) {
             // What lies between the two ends is lost: those keys are not known, only their range.
-            lostRanges.emplace_back(forwardEnd.value_or(""), backward == SQLITE_OK ? "" : backwardEnd.value_or(""));
+            const std::string from = forwardEnd.value_or(""), to = backwardEnd.value_or("");
+            lostRanges.emplace_back(from, to);
+            lost = ", the rows after " + (from.empty() ? std::string("the first key") : "\"" + from + "\"") +
+                   " and before " + (to.empty() ? std::string("the last key") : "\"" + to + "\"") +
+                   " could not be read and are lost";
         }
         entries = std::move(read);
         broken = std::move(unreadRows);
         for (const auto& [key, e] : entries) pending.insert(key);
         loaded = true;
         unreadable = true;
-        std::string lost;
-        for (const auto& [from, to] : lostRanges)
-            lost += " after " + (from.empty() ? std::string("the first key") : "\"" + from + "\"") + " and before " +
-                    (to.empty() ? std::string("the last key") : "\"" + to + "\"");
         Log::Error("Preferences store " + path + " is damaged (" + why + "); " + std::to_string(entries.size()) +
-                   " rows salvaged, the rows" + lost +
-                   " could not be read and are lost; the file is moved aside at the next save");
+                   " rows salvaged" + lost + "; the file is moved aside at the next save");
         for (const std::string& key : broken) Log::Error("Stored preference \"" + key + "\" could not be salvaged");
         return true;
     }
