@@ -8,6 +8,7 @@
 #include "content/MapScene.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
+#include "content/StoreTemplates.h"
 #include "content/TutorialTemplates.h"
 #include "content/UpgradeWindows.h"
 #include "engine/Engine.h"
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterTutorialTemplates();
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
+    RegisterStoreTemplates();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

@@ -1,0 +1,58 @@
+#include "progression/UIWindowStoreChest.h"
+
+#include <algorithm>
+
+#include "engine/Json.h"
+#include "engine/Numbers.h"
+#include "framework/LogHelper.h"
+#include "progression/StoreCardDraw.h"
+#include "progression/StoreServices.h"
+#include "progression/UIStoreMenu.h"
+#include "state/ConfigPrefsController.h"
+#include "state/PlayerSaveController.h"
+
+void UIWindowStoreChest::Initialize(UIStoreMenu* menu, int index, bool isInfo) {
+    uiStoreMenu = menu;
+    chestIndex = std::clamp(index, 0, 1);
+    if (textChestPrice)
+        textChestPrice->text = engine::Numbers::Int(ConfigPrefsController::storePriceCardPack[static_cast<size_t>(chestIndex)]);
+    if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
+    const auto chances = CardPackChances::Read(chestIndex == 0 ? ConfigPrefsController::cardBasicChanceString
+                                                               : ConfigPrefsController::cardAdvancedChanceString);
+    if (chances) {
+        if (textProbabilityBronze) textProbabilityBronze->text = engine::Numbers::Float(chances->bronzeChance) + "%";
+        if (textProbabilitySilver) textProbabilitySilver->text = engine::Numbers::Float(chances->silverChance) + "%";
+        if (textProbabilityGold) textProbabilityGold->text = engine::Numbers::Float(chances->goldChance) + "%";
+    }
+    if (ButtonPrice) ButtonPrice->SetActive(isInfo);
+}
+
+// A confirmation closes on the back key whatever is on top of it.
+void UIWindowStoreChest::Update() {
+    if (!closed_ && UILayersController::TakeBackKeyAnyLayer()) ButtonCancel();
+}
+
+void UIWindowStoreChest::ButtonOk() {
+    if (closed_) return;
+    store::Sound(SfxUI::ClickDefault);
+    Close();
+    UIStoreMenu* menu = uiStoreMenu.get();
+    if (!menu) return;
+    const int price = ConfigPrefsController::storePriceCardPack[static_cast<size_t>(chestIndex)];
+    if (PlayerSaveController::playerGems() < price)
+        menu->ButtonPanel(0);
+    else
+        menu->BuyChest(chestIndex);
+}
+
+void UIWindowStoreChest::ButtonCancel() {
+    if (closed_) return;
+    store::Sound(SfxUI::ClickClose);
+    Close();
+}
+
+void UIWindowStoreChest::Close() {
+    closed_ = true;
+    if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
+    engine::Destroy(gameObject());
+}
