@@ -267,13 +267,26 @@ void Purchases::Buy(const std::string& productId) {
     }
 }
 
-bool Purchases::Finish(const std::string& transactionId) {
+namespace {
+void MarkFinished(const std::string& transactionId) {
     for (StorePurchase& p : S().transactions)
+        if (p.transactionId == transactionId && !p.finished) {
+            p.finished = true;
+            Persist();
+        }
+}
+
+// The store takes a while to acknowledge: the finish lands `frames` frames later.
+void FinishAfter(std::string transactionId, int frames) {
+    if (frames <= 0) return MarkFinished(transactionId);
+    engine::MainThreadQueue::Post([transactionId, frames] { FinishAfter(transactionId, frames - 1); });
+}
+} // namespace
+
+bool Purchases::Finish(const std::string& transactionId) {
+    for (const StorePurchase& p : S().transactions)
         if (p.transactionId == transactionId) {
-            if (!p.finished) {
-                p.finished = true;
-                Persist();
-            }
+            FinishAfter(transactionId, static_cast<int>(Settings::GetNumber("purchases.finishDelayFrames", 0)));
             return true;
         }
     return false;

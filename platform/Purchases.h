@@ -18,7 +18,10 @@
 //   { "purchases": { "products": [ { "id": "gems_1", "priceText": "$0.99", "price": 0.99, "currency": "USD" } ],
 //                    "ready": true,
 //                    "failNext": "cancel" | "network" | "notReady",
-//                    "redeliverCompleted": false } }
+//                    "redeliverCompleted": false,
+//                    "finishDelayFrames": 0 } }
+// "finishDelayFrames" holds each finish back that many frames, as a store's
+// acknowledgement takes a round trip (a kill can land in between).
 // Without "products" every id asked for at Initialize is known at "$1.99" USD.
 // Every callback reaches game code through engine::MainThreadQueue.
 #include <functional>
