@@ -15,6 +15,7 @@
 #include "battle/TutorialController.h"
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
+#include "battle/hooks/CardsHooks.h"
 #include "battle/hooks/HomeRewardHooks.h"
 #include "battle/hooks/StoreHooks.h"
 #include "engine/Engine.h"
@@ -134,7 +135,8 @@ void UIController::LayOutForScreen() {
     if (engine::Text* gems = playerGemsAttack.get())
         if (engine::Transform* group = gems->transform()->parent()) group->gameObject()->SetActive(s >= 2);
     if (s < 2) return;
-    if (engine::Resources::HasTemplate(kCardPanelPath) && (s == 2 || s == 3)) engine::Resources::Instantiate(kCardPanelPath);
+    // Invasions and colony defences both offer the card slots.
+    if (engine::Resources::HasTemplate(kCardPanelPath)) engine::Resources::Instantiate(kCardPanelPath);
     auto corner = [](GameObject* go, engine::Vec2 anchor, engine::Vec2 at, bool move) {
         if (!go) return;
         auto* rect = engine::RectTransform::Of(go);
@@ -184,6 +186,7 @@ void UIController::Start() {
     UpdateSpeedButton();
     UpdateExclamationGeneral();
     UpdateExclamationUnits();
+    CardsHooks::Get().DisplayStarted();
 }
 
 void UIController::OnDestroy() {
@@ -674,7 +677,8 @@ void UIController::ButtonPressNextWave() {
 }
 
 void UIController::ActivateShowCardResume() {
-    // The card panel is not part of this game yet; the cards in the battle slots stay as they are.
+    if (!TutorialDone()) return;
+    CardsHooks::Get().ShowCardResume(gameObject());
 }
 
 void UIController::ButtonPressStartInvasion() {
@@ -711,6 +715,7 @@ void UIController::ShowLevelUI() {
                          : s == 2 || s == 3 ? transformButtonStartInvasion.get()
                                             : nullptr;
     if (!button) return;
+    if (TutorialDone()) CardsHooks::Get().ShowCardSelection();
     // The start button slides in from below its place.
     auto* rect = engine::RectTransform::Of(button);
     const engine::Vec2 to = rect->anchoredPosition();
@@ -1163,7 +1168,9 @@ void UIController::OpenStore() { ButtonPressStore(4); }
 void UIController::ButtonPressInventory() {
     if (IdleLocked()) return;
     HideOffer();
-    if (engine::Resources::HasTemplate(kInventoryPath))
+    if (CardsHooks::Installed())
+        CardsHooks::Get().OpenInventory();
+    else if (engine::Resources::HasTemplate(kInventoryPath))
         engine::Resources::Instantiate(kInventoryPath);
     else
         engine::Log::Warning("UIController: no inventory window");
@@ -1173,8 +1180,7 @@ void UIController::ButtonPressCardsActivation(int selectedSlot) {
     if (IdleLocked()) return;
     HideOffer();
     PlaySfx(static_cast<int>(SfxUI::ClickDefault));
-    (void)selectedSlot;
-    if (engine::Resources::HasTemplate(kCardsApplyPath)) engine::Resources::Instantiate(kCardsApplyPath);
+    CardsHooks::Get().OpenCardPicker(selectedSlot);
 }
 
 void UIController::BackFromUpgradeWindow() {

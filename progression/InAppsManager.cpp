@@ -18,6 +18,7 @@
 #include "map/UIMapController.h"
 #include "platform/ReceiptSignature.h"
 #include "platform/Settings.h"
+#include "progression/CardsController.h"
 #include "progression/StoreCardDraw.h"
 #include "progression/StoreServices.h"
 #include "progression/UIStoreMenu.h"
@@ -293,10 +294,7 @@ void InAppsManager::ApplyGrant(const IapGrant& grant, const std::string& transac
     }
     if (grant.gold) PSC::playerMoney(PSC::playerMoney() + static_cast<float>(grant.gold));
     if (grant.skillPoints) PSC::playerExpPoints(PSC::playerExpPoints() + grant.skillPoints);
-    for (const CardBase& card : grant.cards) {
-        PSC::cardGradeArray.push_back(card.grade);
-        PSC::cardEffectArray.push_back(card.effect);
-    }
+    for (const CardBase& card : grant.cards) CardsController::AddOwnedCard(card);
     // One flush carries the grant and its transaction id: both land or neither.
     if (!grant.cards.empty())
         PSC::SaveCards();

@@ -1,19 +1,8 @@
 #include "progression/OpenCardPack.h"
 
 #include "engine/Engine.h"
+#include "progression/CardsController.h"
 #include "progression/StoreServices.h"
-
-namespace {
-const char* const kEffectNames[] = {"None",        "HeroesDamage", "MeleeDamage",    "JavalineDamage",
-                                    "SpearDamage", "CavalryDamage", "ArcherDamage",  "TowerDamage",
-                                    "CatapultDamage", "SkillCooldown", "ExtraWallLife"};
-const char* const kGradeNames[] = {"Bronze", "Silver", "Gold"};
-} // namespace
-
-std::string OpenCardPack::CardName(const CardBase& card) {
-    const int e = static_cast<int>(card.effect), g = static_cast<int>(card.grade);
-    return std::string(e >= 0 && e <= 10 ? kEffectNames[e] : "None") + "_" + (g >= 0 && g <= 2 ? kGradeNames[g] : "");
-}
 
 void OpenCardPack::Initialize(ChestGrade grade, const std::vector<CardBase>& cardsDrawn) {
     chestGrade = grade;
@@ -24,7 +13,7 @@ void OpenCardPack::Initialize(ChestGrade grade, const std::vector<CardBase>& car
     if (back) back->sprite = gold ? goldPackBack : woodPackBack;
     for (int i = 0; i < kCards; ++i) {
         if (auto* t = cardTexts[static_cast<size_t>(i)].get())
-            t->text = i < static_cast<int>(drawn.size()) ? CardName(drawn[static_cast<size_t>(i)]) : "";
+            t->text = i < static_cast<int>(drawn.size()) ? CardsController::CardName(drawn[static_cast<size_t>(i)].grade, drawn[static_cast<size_t>(i)].effect) : "";
         if (auto* c = cards[static_cast<size_t>(i)].get()) c->SetActive(false);
         if (auto* p = particles[static_cast<size_t>(i)].get()) p->SetActive(false);
     }

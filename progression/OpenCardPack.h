@@ -31,9 +31,6 @@ public:
     std::vector<CardBase> drawn;
     UILayer layer;
 
-    // The text a card goes out under in the analytics.
-    static std::string CardName(const CardBase& card);
-
     void Initialize(ChestGrade grade, const std::vector<CardBase>& cardsDrawn);
     void AnimationInit();
     void Update() override;

@@ -16,6 +16,7 @@
 #include "liveops/OfferPackController.h"
 #include "liveops/PromotionController.h"
 #include "map/UIMapController.h"
+#include "progression/CardsController.h"
 #include "progression/OpenCardPack.h"
 #include "progression/StoreCardDraw.h"
 #include "progression/StoreServices.h"
@@ -202,14 +203,11 @@ bool UIStoreMenu::BuyChest(int chestIndex) {
         return false;
     }
     // Cards and payment in one flush.
-    for (const CardBase& card : cards) {
-        PSC::cardGradeArray.push_back(card.grade);
-        PSC::cardEffectArray.push_back(card.effect);
-    }
+    for (const CardBase& card : cards) CardsController::AddOwnedCard(card);
     PSC::playerGems(PSC::playerGems() - price);
     PSC::SaveCards();
     for (const CardBase& card : cards)
-        CardGainedAnalyticEvent::Instance()->Send(PSC::playerWave(), OpenCardPack::CardName(card));
+        CardGainedAnalyticEvent::Instance()->Send(PSC::playerWave(), CardsController::CardName(card.grade, card.effect));
     SpentGemsAnalyticEvent::Instance()->Send(SpentGemsAnalyticEvent::SpentSources::CARDS_PACK, PSC::playerWave(),
                                              static_cast<float>(price));
     // The show: the cards are owned whether or not it opens.

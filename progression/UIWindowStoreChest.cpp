@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Json.h"
 #include "engine/Numbers.h"
 #include "framework/LogHelper.h"
-#include "progression/StoreCardDraw.h"
+#include "progression/CardsController.h"
 #include "progression/StoreServices.h"
 #include "progression/UIStoreMenu.h"
 #include "state/ConfigPrefsController.h"
@@ -17,13 +16,11 @@ void UIWindowStoreChest::Initialize(UIStoreMenu* menu, int index, bool isInfo) {
     if (textChestPrice)
         textChestPrice->text = engine::Numbers::Int(ConfigPrefsController::storePriceCardPack[static_cast<size_t>(chestIndex)]);
     if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
-    const auto chances = CardPackChances::Read(chestIndex == 0 ? ConfigPrefsController::cardBasicChanceString
-                                                               : ConfigPrefsController::cardAdvancedChanceString);
-    if (chances) {
-        if (textProbabilityBronze) textProbabilityBronze->text = engine::Numbers::Float(chances->bronzeChance) + "%";
-        if (textProbabilitySilver) textProbabilitySilver->text = engine::Numbers::Float(chances->silverChance) + "%";
-        if (textProbabilityGold) textProbabilityGold->text = engine::Numbers::Float(chances->goldChance) + "%";
-    }
+    const CardChance chances = CardsController::ParseChance(
+        chestIndex == 0 ? ConfigPrefsController::cardBasicChanceString : ConfigPrefsController::cardAdvancedChanceString);
+    if (textProbabilityBronze) textProbabilityBronze->text = engine::Numbers::Float(chances.bronzeChance) + "%";
+    if (textProbabilitySilver) textProbabilitySilver->text = engine::Numbers::Float(chances.silverChance) + "%";
+    if (textProbabilityGold) textProbabilityGold->text = engine::Numbers::Float(chances.goldChance) + "%";
     if (ButtonPrice) ButtonPrice->SetActive(isInfo);
 }
 

@@ -52,6 +52,8 @@ public:
     struct Receivers {
         // ChestRewardsManager.DecodeChests, once per chest object, in key order.
         std::function<void(const engine::JsonValue&)> decodeChest;
+        // Called once before a new set of chest objects is handed over.
+        std::function<void()> beginChests;
         // PromotionController.Initialize(), then LoadDefinition(text).
         std::function<void(const std::string&)> loadGemsPromotion;
         // OfferPackDefinition(enable, name, iapName, iosIapName, discount, items);
