@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/UiKit.h"
 #include "battle/hooks/OfferHooks.h"
 #include "battle/hooks/StoreHooks.h"
 #include "engine/Button.h"
@@ -49,20 +50,10 @@ constexpr int kConfirmOrder = 130;  // confirmations and the pack scene over the
 const Color kStoreFrame{0.14f, 0.12f, 0.18f, 0.97f};
 const Color kCell{0.24f, 0.20f, 0.30f, 1.0f};
 
-// --- a few builders, positions from the parent's centre in 1920 x 1080 units -------------
-
-RectTransform* Box(const std::string& name, Transform* parent, Vec2 size, Vec2 at) {
-    RectTransform* r = RectTransform::Create(name, parent, size);
-    r->SetAnchoredPosition(at);
-    return r;
-}
+using kit::Box;
 
 engine::Image* Fill(RectTransform* r, const std::string& sprite, Color color, bool takesTouches) {
-    auto* image = r->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = takesTouches;
-    return image;
+    return kit::Img(r, sprite, color, takesTouches);
 }
 
 GameObject* CanvasAt(const std::string& name, Transform* parent, int order, Color shade) {
@@ -77,12 +68,7 @@ GameObject* CanvasAt(const std::string& name, Transform* parent, int order, Colo
 
 engine::Text* Words(const std::string& name, Transform* parent, Vec2 size, Vec2 at, int fontSize,
                     const std::string& key = "") {
-    auto* text = Box(name, parent, size, at)->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    if (!key.empty()) text->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return text;
+    return kit::Txt(Box(name, parent, size, at), fontSize, key);
 }
 
 engine::Button* Tap(const std::string& name, Transform* parent, Vec2 size, Vec2 at, const engine::Object* owner,
