@@ -24,6 +24,7 @@
 #include "liveops/PromotionController.h"
 #include "liveops/UICanvasClaimPurchase.h"
 #include "liveops/UIShowOfferController.h"
+#include "progression/DoubleConfirmBehaviour.h"
 #include "progression/GemStoreHooks.h"
 #include "progression/InAppsManager.h"
 #include "progression/OpenCardPack.h"
@@ -33,6 +34,8 @@
 #include "progression/UIStoreMenu.h"
 #include "progression/UIStoreMercenaries.h"
 #include "progression/UIWindowStoreChest.h"
+#include "progression/UIWindowStoreHero.h"
+#include "progression/UIWindowStoreMercenary.h"
 #include "state/PlayerSaveController.h"
 #include "state/RemoteConfigLoadData.h"
 
@@ -163,20 +166,58 @@ GameObject* BuildChests(Transform* parent) {
     return panel;
 }
 
+// Each hero's price button covers its confirm button: the first tap uncovers it.
 GameObject* BuildHeroes(Transform* parent) {
     GameObject* panel = Box("PanelHeroes", parent, {1360, 780}, {0, 0})->gameObject();
     auto* heroes = panel->AddComponent<UIStoreHeroes>();
+    auto* twoTaps = panel->AddComponent<DoubleConfirmBehaviour>();
     for (size_t i = 0; i < PlayerSaveController::kHeroes; ++i) {
         Cell c = MakeCell("Hero", panel->transform(), i % 4, 4, i < 4 ? 200.0f : -180.0f, heroes,
                           [heroes, i] { heroes->ButtonBuyHero(static_cast<int>(i)); }, "ButtonBuyHero");
         c.buy->gameObject()->name = Indexed("ButtonBuyHero", i);
+        Words(Indexed("confirmHero", i), c.buy->transform(), {280, 60}, {0, 0}, 24, "STORE/confirm");
         heroes->heroTitle.push_back(Words(Indexed("heroTitle", i), c.cell, {280, 44}, {0, 110}, 26)->gameObject());
         heroes->heroUnlockedHide.push_back(c.buy->gameObject());
-        heroes->textPriceHero.push_back(Words(Indexed("textPriceHero", i), c.buy->transform(), {280, 60}, {0, 0}, 26));
+        engine::Button* price = Tap(Indexed("PriceHero", i), c.buy->transform(), {300, 80}, {0, 0}, twoTaps, nullptr);
+        price->onClick.Clear();
+        price->onClick.Add(engine::Delegate<void()>::Owned(twoTaps, [twoTaps, price] { twoTaps->OnButtonClicked(price); }));
+        twoTaps->PriceButtons.push_back(price);
+        heroes->textPriceHero.push_back(Words(Indexed("textPriceHero", i), price->transform(), {280, 60}, {0, 0}, 26));
+        Tap(Indexed("ButtonHeroInfo", i), c.cell, {70, 70}, {130, 110}, heroes,
+            [heroes, i] { heroes->ButtonHeroInfo(static_cast<int>(i)); }, "STORE/info");
         GameObject* owned = Words(Indexed("heroUnlockedShow", i), c.cell, {280, 60}, {0, -100}, 26, "STORE/owned")->gameObject();
         heroes->heroUnlockedShow.push_back(owned);
     }
     return panel;
+}
+
+GameObject* BuildHeroInfo(Transform* parent) {
+    GameObject* root = CanvasAt("CanvasStoreBuyHero", parent, kConfirmOrder, Color{0, 0, 0, 0.5f});
+    auto* w = root->AddComponent<UIWindowStoreHero>();
+    RectTransform* frame = Box("windowTransform", root->transform(), {900, 620}, {0, 0});
+    Fill(frame, "WindowFrame", kStoreFrame, true);
+    Transform* f = frame->transform();
+    w->textHeroTitle = Words("textHeroTitle", f, {800, 60}, {0, 250}, 36);
+    w->textStatsHp = Words("textStatsHp", f, {240, 50}, {-260, 150}, 28);
+    w->textStatsAttack = Words("textStatsAttack", f, {240, 50}, {0, 150}, 28);
+    w->textStatsDefence = Words("textStatsDefence", f, {240, 50}, {260, 150}, 28);
+    w->textHeroDescription = Words("textHeroDescription", f, {800, 160}, {0, 10}, 24);
+    engine::Button* ok = Tap("ButtonOk", f, {280, 90}, {-160, -220}, w, [w] { w->ButtonOk(); });
+    w->textHeroPrice = Words("textHeroPrice", ok->transform(), {260, 60}, {0, 0}, 28);
+    Tap("ButtonCancel", f, {280, 90}, {160, -220}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
+    return root;
+}
+
+GameObject* BuildMercenaryInfo(Transform* parent) {
+    GameObject* root = CanvasAt("CanvasStoreBuyMercenary", parent, kConfirmOrder, Color{0, 0, 0, 0.5f});
+    auto* w = root->AddComponent<UIWindowStoreMercenary>();
+    RectTransform* frame = Box("windowTransform", root->transform(), {760, 480}, {0, 0});
+    Fill(frame, "WindowFrame", kStoreFrame, true);
+    w->textMercenaryTitle = Words("textMercenaryTitle", frame->transform(), {700, 60}, {0, 160}, 34);
+    engine::Button* ok = Tap("ButtonOk", frame->transform(), {260, 90}, {-150, -150}, w, [w] { w->ButtonOk(); });
+    w->textMercenaryPrice = Words("textMercenaryPrice", ok->transform(), {240, 60}, {0, 0}, 28);
+    Tap("ButtonCancel", frame->transform(), {260, 90}, {150, -150}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
+    return root;
 }
 
 GameObject* BuildMercenaries(Transform* parent) {
@@ -193,6 +234,8 @@ GameObject* BuildMercenaries(Transform* parent) {
         mercs->textRequirementMercenary.push_back(Words(Indexed("textRequirementMercenary", i), c.cell, {380, 40}, {0, 0}, 22));
         GameObject* owned = Words(Indexed("mercenaryUnlockedShow", i), c.cell, {300, 60}, {0, -100}, 26, "STORE/owned")->gameObject();
         mercs->mercenaryUnlockedShow.push_back(owned);
+        Tap(Indexed("ButtonInfo", i), c.cell, {70, 70}, {150, 100}, mercs,
+            [mercs, i] { mercs->ButtonInfo(static_cast<int>(i)); }, "STORE/info");
     }
     return panel;
 }
@@ -323,6 +366,8 @@ void RegisterStoreTemplates() {
     Resources::RegisterTemplate(UIStoreChests::kAdvancedInfoTemplate,
                                 [](Transform* p) { return BuildPackConfirm(p, "CanvasStoreBuyPackAdvanced"); });
     Resources::RegisterTemplate(UIStoreMenu::kCardPackTemplate, BuildCardPackScene);
+    Resources::RegisterTemplate(UIStoreHeroes::kInfoTemplate, BuildHeroInfo);
+    Resources::RegisterTemplate(UIStoreMercenaries::kInfoTemplate, BuildMercenaryInfo);
     Resources::RegisterTemplate(InAppsManager::kCrystalTemplate,
                                 [](Transform* p) { return BuildDrop(p, "CanvasCrystalIAP", "IconGem"); });
     Resources::RegisterTemplate(InAppsManager::kPackItemTemplate,

@@ -2,10 +2,12 @@
 
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
+#include "engine/Resources.h"
 #include "framework/LogHelper.h"
 #include "framework/TarvelEngine.h"
 #include "progression/StoreServices.h"
 #include "progression/UIStoreMenu.h"
+#include "progression/UIWindowStoreHero.h"
 #include "services/AnalyticUserProperties.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
@@ -53,4 +55,15 @@ void UIStoreHeroes::ButtonBuyHero(int heroIndex) {
     store::Sound(SfxUI::ClickBuy);
     menu->BuyHero(hero);
     if (auto* engine = store::Find<TarvelEngine>()) engine->AutoSave();
+}
+
+void UIStoreHeroes::ButtonHeroInfo(int heroIndex) {
+    UIStoreMenu* menu = uiStoreMenu.get();
+    if (!menu || !menu->configHeroesData || heroIndex < 0 ||
+        heroIndex >= static_cast<int>(menu->configHeroesData->heroes.size()) || !engine::Resources::HasTemplate(kInfoTemplate))
+        return;
+    store::Sound(SfxUI::ClickDefault);
+    engine::GameObject* window = engine::Resources::Instantiate(kInfoTemplate);
+    if (auto* w = window ? window->GetComponentInChildren<UIWindowStoreHero>(true) : nullptr)
+        w->Initialize(menu->configHeroesData->heroes[static_cast<size_t>(heroIndex)]);
 }

@@ -20,4 +20,6 @@ public:
     void Initialize(UIStoreMenu* menu);
     void UpdatePanel();
     void ButtonBuyHero(int heroIndex);
+    void ButtonHeroInfo(int heroIndex);
+    static constexpr const char* kInfoTemplate = "UI/WindowStore/CanvasStoreBuyHero";
 };

@@ -2,10 +2,12 @@
 
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
+#include "engine/Resources.h"
 #include "framework/TarvelEngine.h"
 #include "progression/NumberPattern.h"
 #include "progression/StoreServices.h"
 #include "progression/UIStoreMenu.h"
+#include "progression/UIWindowStoreMercenary.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 
@@ -49,4 +51,12 @@ void UIStoreMercenaries::ButtonBuyMercenary(int i) {
     store::Sound(SfxUI::ClickBuy);
     menu->BuyMercenary(i);
     if (auto* engine = store::Find<TarvelEngine>()) engine->AutoSave();
+}
+
+void UIStoreMercenaries::ButtonInfo(int i) {
+    if (!Buyable(i) || !engine::Resources::HasTemplate(kInfoTemplate)) return;
+    store::Sound(SfxUI::ClickDefault);
+    engine::GameObject* window = engine::Resources::Instantiate(kInfoTemplate);
+    if (auto* w = window ? window->GetComponentInChildren<UIWindowStoreMercenary>(true) : nullptr)
+        w->Initialize(uiStoreMenu.get(), i);
 }

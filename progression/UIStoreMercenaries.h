@@ -19,5 +19,7 @@ public:
     void Initialize(UIStoreMenu* menu);
     void UpdatePanel();
     void ButtonBuyMercenary(int mercenaryIndex);
+    void ButtonInfo(int mercenaryIndex);
+    static constexpr const char* kInfoTemplate = "UI/WindowStore/CanvasStoreBuyMercenary";
     static bool Buyable(int mercenaryIndex);
 };

@@ -9,11 +9,14 @@
 #include "content/StoreTemplates.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
+#include "progression/DoubleConfirmBehaviour.h"
 #include "progression/StoreCardDraw.h"
 #include "progression/UIStoreChests.h"
 #include "progression/UIStoreHeroes.h"
 #include "progression/UIStoreMercenaries.h"
 #include "progression/UIWindowStoreChest.h"
+#include "progression/UIWindowStoreHero.h"
+#include "progression/UIWindowStoreMercenary.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "tests/support/BattleStatics.h"
@@ -173,6 +176,77 @@ TEST_F(Store, AMercenaryIsBuyableOnlyFromItsMapShare) {
     EXPECT_TRUE(PSC::UnitsTechMercenary[0]);
     EXPECT_FALSE(PSC::UnitsTechMercenary[1]);
     EXPECT_EQ(PSC::playerGems(), 500 - C::storePriceMercenary[0]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Store, TwoTapPricesUncoverTheirConfirmAndCoverItAgainAfterTheTimeOut) {
+    PSC::heroeLvl[0] = 1;   // the Heroes tab shows
+    Open(2);
+    auto* twoTaps = menu->panelShown->GetComponent<DoubleConfirmBehaviour>();
+    ASSERT_NE(twoTaps, nullptr);
+    engine::Button* first = twoTaps->PriceButtons[1].get();
+    engine::Button* second = twoTaps->PriceButtons[3].get();
+    struct Case {
+        const char* text;
+        int gems;
+        bool passes;
+    } cases[] = {{"12", 10, false}, {"12", 12, true}, {"1,200", 0, true}, {"FREE", 0, true}};
+    for (const Case& c : cases) {
+        first->GetComponentInChildren<engine::Text>(true)->text = c.text;
+        PSC::playerGems(c.gems);
+        EXPECT_EQ(DoubleConfirmBehaviour::CheckCanPurchaseElement(first), c.passes) << c.text << " with " << c.gems;
+    }
+    PSC::playerGems(10);
+    first->GetComponentInChildren<engine::Text>(true)->text = "12";
+    twoTaps->OnButtonClicked(first);
+    EXPECT_TRUE(first->gameObject()->activeSelf()) << "too few gems uncovers nothing";
+    EXPECT_EQ(menu->panelSelected, UIStoreMenu::WindowPanel::Crystals);
+
+    menu->ButtonPanel(2);
+    twoTaps = menu->panelShown->GetComponent<DoubleConfirmBehaviour>();
+    game.Step(1);
+    first = twoTaps->PriceButtons[1].get();
+    second = twoTaps->PriceButtons[3].get();
+    PSC::playerGems(10000);
+    twoTaps->OnButtonClicked(first);
+    EXPECT_FALSE(first->gameObject()->activeSelf());
+    game.StepSeconds(3);
+    twoTaps->OnButtonClicked(second);   // re-covers the first, restarts the time-out
+    EXPECT_TRUE(first->gameObject()->activeSelf());
+    EXPECT_FALSE(second->gameObject()->activeSelf());
+    game.StepSeconds(4);
+    EXPECT_FALSE(second->gameObject()->activeSelf());
+    game.StepSeconds(1.2f);
+    EXPECT_TRUE(second->gameObject()->activeSelf());
+}
+
+TEST_F(Store, TheMercenaryWindowStaysOpenWhenTheGemsAreShortAndAnOwnedHeroWindowSellsNothing) {
+    PSC::CitiesConquered.fill(false);
+    for (size_t i = 1; i < PSC::CitiesConquered.size() && PSC::GetKovranCompleted() < C::storeRequirementMercenary[0]; ++i)
+        PSC::CitiesConquered[i] = true;
+    PSC::playerGems(C::storePriceMercenary[0] - 1);
+    Open(3);
+    Panel<UIStoreMercenaries>()->ButtonInfo(0);
+    auto* window = engine::GameObject::Find("CanvasStoreBuyMercenary");
+    ASSERT_NE(window, nullptr);
+    window->GetComponent<UIWindowStoreMercenary>()->ButtonOk();
+    game.Step(1);
+    EXPECT_NE(engine::GameObject::Find("CanvasStoreBuyMercenary"), nullptr);
+    EXPECT_EQ(menu->panelSelected, UIStoreMenu::WindowPanel::Crystals);
+    EXPECT_FALSE(PSC::UnitsTechMercenary[0]);
+
+    PSC::heroeLvl[1] = 30;
+    PSC::playerGems(5000);
+    menu->ButtonPanel(2);
+    Panel<UIStoreHeroes>()->ButtonHeroInfo(1);
+    auto* hero = engine::GameObject::Find("CanvasStoreBuyHero");
+    ASSERT_NE(hero, nullptr);
+    hero->GetComponent<UIWindowStoreHero>()->ButtonOk();
+    EXPECT_EQ(PSC::heroeLvl[1], 30);
+    EXPECT_EQ(PSC::playerGems(), 5000);
 }
 
 } // namespace

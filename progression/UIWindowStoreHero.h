@@ -1,0 +1,26 @@
+#pragma once
+// The details of one hero before it is bought: its price, level-1 statistics
+// and power; OK buys it (an owned hero is not sold again).
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Text.h"
+#include "framework/UILayersController.h"
+#include "state/HeroUnitData.h"
+
+class UIWindowStoreHero : public engine::Component {
+public:
+    engine::Ref<engine::Text> textHeroTitle, textHeroPrice, textHeroDescription;
+    engine::Ref<engine::Text> textStatsHp, textStatsAttack, textStatsDefence;
+    HeroUnitData heroData;
+    UILayer layer;
+
+    void Initialize(const HeroUnitData& data);
+    int GetHeroPrice() const;
+    void Update() override;
+    void ButtonOk();
+    void ButtonCancel();
+
+private:
+    void Close();
+    bool closed_ = false;
+};
