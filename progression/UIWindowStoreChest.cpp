@@ -15,7 +15,7 @@ void UIWindowStoreChest::Initialize(UIStoreMenu* menu, int index, bool isInfo) {
     chestIndex = std::clamp(index, 0, 1);
     if (textChestPrice)
         textChestPrice->text = engine::Numbers::Int(ConfigPrefsController::storePriceCardPack[static_cast<size_t>(chestIndex)]);
-    if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
+    PushLayer();
     const CardChance chances = CardsController::ParseChance(
         chestIndex == 0 ? ConfigPrefsController::cardBasicChanceString : ConfigPrefsController::cardAdvancedChanceString);
     if (textProbabilityBronze) textProbabilityBronze->text = engine::Numbers::Float(chances.bronzeChance) + "%";
@@ -24,15 +24,10 @@ void UIWindowStoreChest::Initialize(UIStoreMenu* menu, int index, bool isInfo) {
     if (ButtonPrice) ButtonPrice->SetActive(isInfo);
 }
 
-// A confirmation closes on the back key whatever is on top of it.
-void UIWindowStoreChest::Update() {
-    if (!closed_ && UILayersController::TakeBackKeyAnyLayer()) ButtonCancel();
-}
-
 void UIWindowStoreChest::ButtonOk() {
     if (closed_) return;
     store::Sound(SfxUI::ClickDefault);
-    Close();
+    CloseWindow();
     UIStoreMenu* menu = uiStoreMenu.get();
     if (!menu) return;
     const int price = ConfigPrefsController::storePriceCardPack[static_cast<size_t>(chestIndex)];
@@ -40,16 +35,4 @@ void UIWindowStoreChest::ButtonOk() {
         menu->ButtonPanel(0);
     else
         menu->BuyChest(chestIndex);
-}
-
-void UIWindowStoreChest::ButtonCancel() {
-    if (closed_) return;
-    store::Sound(SfxUI::ClickClose);
-    Close();
-}
-
-void UIWindowStoreChest::Close() {
-    closed_ = true;
-    if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
-    engine::Destroy(gameObject());
 }

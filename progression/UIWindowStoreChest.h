@@ -6,24 +6,17 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
-#include "framework/UILayersController.h"
+#include "progression/StoreConfirmWindow.h"
 
 class UIStoreMenu;
 
-class UIWindowStoreChest : public engine::Component {
+class UIWindowStoreChest : public StoreConfirmWindow {
 public:
     engine::Ref<engine::GameObject> ButtonPrice;
     engine::Ref<engine::Text> textProbabilityBronze, textProbabilitySilver, textProbabilityGold, textChestPrice;
     engine::Ref<UIStoreMenu> uiStoreMenu;
     int chestIndex = 0;
-    UILayer layer;
 
     void Initialize(UIStoreMenu* menu, int chestIndex, bool isInfo);
-    void Update() override;
     void ButtonOk();
-    void ButtonCancel();
-
-private:
-    void Close();
-    bool closed_ = false;
 };

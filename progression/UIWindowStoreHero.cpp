@@ -21,18 +21,14 @@ void UIWindowStoreHero::Initialize(const HeroUnitData& data) {
     if (textStatsAttack) textStatsAttack->text = engine::Numbers::Grouped(heroData.GetHeroAttack(1));
     if (textStatsDefence) textStatsDefence->text = engine::Numbers::Grouped(heroData.GetHeroDefence(1));
     if (textHeroDescription) textHeroDescription->text = heroData.powerDescription();
-    if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
-}
-
-void UIWindowStoreHero::Update() {
-    if (!closed_ && UILayersController::TakeBackKeyAnyLayer()) ButtonCancel();
+    PushLayer();
 }
 
 void UIWindowStoreHero::ButtonOk() {
     if (closed_) return;
     const bool arcani = heroData.heroType == HeroeType::Arcani;
     if (!arcani) UIStoreMenu::IsUnlockingTutorial = false;
-    Close();
+    CloseWindow();
     const int index = heroData.heroIndex();
     if (index < 0 || index >= PSC::kHeroes || PSC::heroeLvl[static_cast<size_t>(index)] >= 1) return;
     const int price = GetHeroPrice();
@@ -53,16 +49,4 @@ void UIWindowStoreHero::ButtonOk() {
     store::Sound(SfxUI::ClickBuy);
     menu->BuyHero(heroData);
     if (auto* engine = store::Find<TarvelEngine>()) engine->AutoSave();
-}
-
-void UIWindowStoreHero::ButtonCancel() {
-    if (closed_) return;
-    store::Sound(SfxUI::ClickClose);
-    Close();
-}
-
-void UIWindowStoreHero::Close() {
-    closed_ = true;
-    if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
-    engine::Destroy(gameObject());
 }

@@ -4,23 +4,16 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
-#include "framework/UILayersController.h"
+#include "progression/StoreConfirmWindow.h"
 #include "state/HeroUnitData.h"
 
-class UIWindowStoreHero : public engine::Component {
+class UIWindowStoreHero : public StoreConfirmWindow {
 public:
     engine::Ref<engine::Text> textHeroTitle, textHeroPrice, textHeroDescription;
     engine::Ref<engine::Text> textStatsHp, textStatsAttack, textStatsDefence;
     HeroUnitData heroData;
-    UILayer layer;
 
     void Initialize(const HeroUnitData& data);
     int GetHeroPrice() const;
-    void Update() override;
     void ButtonOk();
-    void ButtonCancel();
-
-private:
-    void Close();
-    bool closed_ = false;
 };

@@ -16,11 +16,7 @@ void UIWindowStoreMercenary::Initialize(UIStoreMenu* menu, int index) {
             textMercenaryPrice->text = engine::Numbers::Int(ConfigPrefsController::storePriceMercenary[static_cast<size_t>(index)]);
         if (textMercenaryTitle) textMercenaryTitle->text = ConfigPrefsController::GetMercenaryName(index);
     }
-    if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
-}
-
-void UIWindowStoreMercenary::Update() {
-    if (!closed_ && UILayersController::TakeBackKeyAnyLayer()) ButtonCancel();
+    PushLayer();
 }
 
 void UIWindowStoreMercenary::ButtonOk() {
@@ -35,17 +31,4 @@ void UIWindowStoreMercenary::ButtonOk() {
     store::Sound(SfxUI::ClickBuy);
     menu->BuyMercenary(mercenaryIndex);
     if (auto* engine = store::Find<TarvelEngine>()) engine->AutoSave();
-}
-
-void UIWindowStoreMercenary::ButtonCancel() {
-    if (closed_) return;
-    store::Sound(SfxUI::ClickClose);
-    CloseWindow();
-}
-
-void UIWindowStoreMercenary::CloseWindow() {
-    if (closed_) return;
-    closed_ = true;
-    if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
-    engine::Destroy(gameObject());
 }

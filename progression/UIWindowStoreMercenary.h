@@ -5,23 +5,16 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
-#include "framework/UILayersController.h"
+#include "progression/StoreConfirmWindow.h"
 
 class UIStoreMenu;
 
-class UIWindowStoreMercenary : public engine::Component {
+class UIWindowStoreMercenary : public StoreConfirmWindow {
 public:
     engine::Ref<engine::Text> textMercenaryTitle, textMercenaryPrice;
     engine::Ref<UIStoreMenu> uiStoreMenu;
     int mercenaryIndex = 0;
-    UILayer layer;
 
     void Initialize(UIStoreMenu* menu, int index);
-    void Update() override;
     void ButtonOk();
-    void ButtonCancel();
-    void CloseWindow();
-
-private:
-    bool closed_ = false;
 };
