@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "content/UiKit.h"
 #include "battle/hooks/OfferHooks.h"
@@ -22,6 +23,7 @@
 #include "liveops/OfferPacksHooks.h"
 #include "liveops/OfferPacksManager.h"
 #include "liveops/PromotionController.h"
+#include "liveops/PromotionUIController.h"
 #include "liveops/UICanvasClaimPurchase.h"
 #include "liveops/UIShowOfferController.h"
 #include "progression/DoubleConfirmBehaviour.h"
@@ -127,9 +129,11 @@ Cell MakeCell(const std::string& name, Transform* panel, size_t i, size_t count,
     return {cell->transform(), buy};
 }
 
-GameObject* BuildCrystals(Transform* parent) {
-    GameObject* panel = Box("PanelIAPs", parent, {1360, 780}, {0, 0})->gameObject();
-    auto* iaps = panel->AddComponent<UIStoreIAPs>();
+// The gem packs; during a promotion the same cells also show the promotion's amounts.
+template <class Panel>
+GameObject* BuildCrystals(Transform* parent, const std::string& name) {
+    GameObject* panel = Box(name, parent, {1360, 780}, {0, 0})->gameObject();
+    auto* iaps = panel->AddComponent<Panel>();
     for (size_t i = 0; i < 6; ++i) {
         const float y = i < 3 ? 180.0f : -180.0f;
         Cell c = MakeCell("IAP", panel->transform(), i % 3, 3, y, iaps,
@@ -139,8 +143,25 @@ GameObject* BuildCrystals(Transform* parent) {
         Fill(Box(Indexed("iconGems", i), c.cell, {90, 90}, {0, 60}), "IconGem", Color::white(), false);
         iaps->textRewardIAP.push_back(Words(Indexed("textRewardIAP", i), c.cell, {300, 44}, {0, -20}, 30));
         iaps->textPriceIAP.push_back(Words(Indexed("textPriceIAP", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
+        if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
+            iaps->textPromoRewardIAP.push_back(Words(Indexed("textPromoRewardIAP", i), c.cell, {300, 44}, {0, 110}, 34));
     }
+    if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
+        iaps->textPromoTimeLeft = Words("textPromoTimeLeft", panel->transform(), {900, 44}, {0, 370}, 28);
     return panel;
+}
+
+// The default promotion's button and pop-up: a time-left text and a way to the store.
+GameObject* BuildPromoOffer(Transform* parent, const std::string& name, bool popup) {
+    RectTransform* r = Box(name, parent, popup ? Vec2{700, 360} : Vec2{220, 110}, popup ? Vec2{0, 0} : Vec2{760, 300});
+    Fill(r, popup ? "WindowFrame" : "PanelRow", kCell, true);
+    r->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = popup ? kStoreOrder - 1 : 40;
+    auto* promo = r->gameObject()->AddComponent<PromoButtonController>();
+    promo->hideOnOpen = popup;
+    promo->text = Words("text", r->transform(), {200, 40}, {0, popup ? 100.0f : 30.0f}, 22);
+    Tap(popup ? "PromoPopUpOpenStore" : "PromoButtonOpenStore", r->transform(), {200, 60}, {0, popup ? -100.0f : -25.0f},
+        promo, [promo] { promo->OpenStore(); }, "STORE/special_offer");
+    return r->gameObject();
 }
 
 GameObject* BuildChests(Transform* parent) {
@@ -355,7 +376,13 @@ void RegisterStoreTemplates() {
 
     Resources::RegisterTemplate("UI/Store", BuildStore);
     const auto& panels = UIStoreMenu::PanelTemplates();
-    Resources::RegisterTemplate(panels[0], BuildCrystals);
+    Resources::RegisterTemplate(panels[0], [](Transform* p) { return BuildCrystals<UIStoreIAPs>(p, "PanelIAPs"); });
+    const std::string promo = std::string("GemsPromotions/") + PromotionUIController::kDefaultId + "/" +
+                              PromotionUIController::kDefaultId;
+    Resources::RegisterTemplate(promo + "PanelIAPs",
+                                [](Transform* p) { return BuildCrystals<PromoUIStoreIAPs>(p, "PromoPanelIAPs"); });
+    Resources::RegisterTemplate(promo + "ButtonOffer", [](Transform* p) { return BuildPromoOffer(p, "PromoButton", false); });
+    Resources::RegisterTemplate(promo + "PopUp", [](Transform* p) { return BuildPromoOffer(p, "PromoPopUp", true); });
     Resources::RegisterTemplate(panels[1], BuildChests);
     Resources::RegisterTemplate(panels[2], BuildHeroes);
     Resources::RegisterTemplate(panels[3], BuildMercenaries);

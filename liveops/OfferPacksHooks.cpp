@@ -1,13 +1,18 @@
 #include "liveops/OfferPacksHooks.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "liveops/OfferPacksManager.h"
 #include "liveops/PromotionController.h"
+#include "liveops/PromotionUIController.h"
 #include "progression/StoreServices.h"
 
 OfferPacksManager* OfferPacksHooks::Manager() {
     if (auto* manager = store::Find<OfferPacksManager>()) return manager;
-    return engine::GameObject::Create("OfferPacksManager")->AddComponent<OfferPacksManager>();
+    engine::GameObject* holder = engine::GameObject::Create("OfferPacksManager");
+    // The main scene's promotion button and pop-up come with its offers.
+    if (engine::SceneManager::GetActiveScene().name == "MainScene") holder->AddComponent<PromotionUIController>();
+    return holder->AddComponent<OfferPacksManager>();
 }
 
 bool OfferPacksHooks::HasOfferPacksManager() { return Manager() != nullptr; }

@@ -15,6 +15,7 @@
 #include "framework/LogHelper.h"
 #include "liveops/OfferPackController.h"
 #include "liveops/PromotionController.h"
+#include "liveops/PromotionUIController.h"
 #include "map/UIMapController.h"
 #include "progression/CardsController.h"
 #include "progression/OpenCardPack.h"
@@ -132,11 +133,8 @@ void UIStoreMenu::UpdatePanel() {
     panelShown = nullptr;
     // 4. The selected panel, from its template (the promotion's own during a promotion).
     std::string path = PanelTemplates()[static_cast<size_t>(selected)];
-    if (panelSelected == WindowPanel::Crystals && PromotionController::isPromoActive()) {
-        const std::string id = PromotionController::GetPromoID();
-        const std::string promoPath = "GemsPromotions/" + id + "/" + id + "PanelIAPs";
-        if (id != "0" && engine::Resources::HasTemplate(promoPath)) path = promoPath;
-    }
+    if (panelSelected == WindowPanel::Crystals && PromotionController::isPromoActive())
+        path = PromotionUIController::TemplatePath("PanelIAPs");
     engine::Transform* bin = transformPanelsBin ? transformPanelsBin->transform() : transform();
     engine::GameObject* panel = engine::Resources::HasTemplate(path) ? engine::Resources::Instantiate(path, bin) : nullptr;
     if (!panel) {

@@ -7,6 +7,10 @@
 #include "liveops/OfferPackDefinition.h"
 #include "liveops/OfferPacksManager.h"
 #include "liveops/PromotionController.h"
+#include "liveops/PromotionUIController.h"
+#include "content/StoreTemplates.h"
+#include "engine/Resources.h"
+#include "progression/UIStoreMenu.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "state/RemoteConfigLoadData.h"
@@ -143,6 +147,45 @@ TEST_F(Offers, APromotionIdThatIsNoPlainNameBuildsNoPath) {
     PromotionController::LoadDefinition(R"({"id":"winter_2026","initialDate":0,"endDate":1,"gemsAmount":[]})");
     EXPECT_EQ(PromotionController::GetPromoID(), "winter_2026");
     EXPECT_THROW(PromotionController::LoadDefinition("{not json"), std::runtime_error);
+}
+
+} // namespace
+
+namespace {
+
+class Promotion : public Offers {
+protected:
+    void SetUp() override {
+        Offers::SetUp();
+        content::RegisterStoreTemplates();
+        PromotionController::LoadDefinition(R"({"id":"winter","initialDate":100,"endDate":200,"gemsAmount":[50,250,500,1000,3000,6000]})");
+        PromotionController::serverTime = [] { return std::optional<double>(150); };
+        PlayerSaveController::playerWave(30);
+    }
+};
+
+TEST_F(Promotion, TheMainSceneShowsItsButtonAndItsPopupOnceAndTheStoreItsAmounts) {
+    auto start = [this] {
+        auto* holder = engine::GameObject::Create("Promo");
+        holder->AddComponent<PromotionUIController>();
+        game.Step(2);
+        return holder;
+    };
+    start();
+    EXPECT_NE(engine::GameObject::Find("PromoButton"), nullptr) << "the default button stands in for the id's own";
+    EXPECT_NE(engine::GameObject::Find("PromoPopUp"), nullptr);
+    engine::Destroy(engine::GameObject::Find("PromoPopUp"));
+    game.Step(1);
+    start();
+    EXPECT_EQ(engine::GameObject::Find("PromoPopUp"), nullptr) << "once per promotion";
+
+    auto* menu = engine::Resources::Instantiate("UI/Store")->GetComponent<UIStoreMenu>();
+    menu->Initialize(0);
+    auto* panel = menu->panelShown->GetComponent<PromoUIStoreIAPs>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->textPromoRewardIAP[5]->text, "6000");
+    EXPECT_EQ(panel->textRewardIAP[5]->text, "4,500");
+    EXPECT_EQ(panel->textPromoTimeLeft->text, "Offer ends in: 0D 0H 0M");
 }
 
 } // namespace
