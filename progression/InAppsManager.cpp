@@ -221,8 +221,10 @@ PurchaseOutcome InAppsManager::HandlePurchase(const platform::StorePurchase& pur
         return PurchaseOutcome::MissingPack;
     }
     // 4-5. Granted and persisted together, then finished.
-    ApplyGrant(*grant, tx);
-    platform::Purchases::Finish(tx);
+    if (ApplyGrant(*grant, tx))
+        platform::Purchases::Finish(tx);
+    else   // granted in memory only: the store keeps the transaction until a later start finds it on disk
+        TellFailure("the grant of transaction " + tx + " could not be written yet; it stays pending");
     // 6. What the player sees and what is reported.
     if (!InSplash()) Present(*grant);
     SendIAPAnalytic(*product);
@@ -282,7 +284,7 @@ bool InAppsManager::IsGranted(const std::string& transactionId) {
     return std::find(ids.begin(), ids.end(), transactionId) != ids.end();
 }
 
-void InAppsManager::ApplyGrant(const IapGrant& grant, const std::string& transactionId) {
+bool InAppsManager::ApplyGrant(const IapGrant& grant, const std::string& transactionId) {
     GrantedList list{GrantedTransactions()};
     list.ids.push_back(transactionId);
     engine::PlayerPrefs::SetString(kGrantedKey, engine::Json::ToJson(list));
@@ -300,6 +302,7 @@ void InAppsManager::ApplyGrant(const IapGrant& grant, const std::string& transac
         PSC::SaveCards();
     else
         engine::PlayerPrefs::Save();
+    return !engine::PlayerPrefs::Store().HasPendingChanges();
 }
 
 // --- presentation ----------------------------------------------------------------

@@ -99,8 +99,9 @@ public:
     // --- the grant, usable alone ---
     // Empty (with the reason) when the product cannot be granted.
     static std::optional<IapGrant> PlanGrant(const GameIapProductDefinition& product, std::string* error = nullptr);
-    // Applies the grant and records the transaction in one flush of the store.
-    static void ApplyGrant(const IapGrant& grant, const std::string& transactionId);
+    // Applies the grant and records the transaction in one flush of the store;
+    // false when the flush did not reach the disk.
+    static bool ApplyGrant(const IapGrant& grant, const std::string& transactionId);
     static bool IsGranted(const std::string& transactionId);
     static std::vector<std::string> GrantedTransactions();
     static std::string PublicKey();
