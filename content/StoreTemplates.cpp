@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "content/UiKit.h"
 #include "battle/hooks/OfferHooks.h"
@@ -15,7 +16,6 @@
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
-#include "framework/DestroyByTime.h"
 #include "framework/StartupManagerCatalog.h"
 #include "framework/TranslationTextUI.h"
 #include "liveops/OfferPackController.h"
@@ -26,6 +26,7 @@
 #include "liveops/PromotionUIController.h"
 #include "liveops/UICanvasClaimPurchase.h"
 #include "liveops/UIShowOfferController.h"
+#include "progression/AnimationCrystalIAP.h"
 #include "progression/DoubleConfirmBehaviour.h"
 #include "progression/GemStoreHooks.h"
 #include "progression/InAppsManager.h"
@@ -326,12 +327,24 @@ GameObject* BuildCardPackScene(Transform* parent) {
     return root;
 }
 
-GameObject* BuildDrop(Transform* parent, const std::string& name, const std::string& sprite) {
+// One falling icon of a grant's burst, on a canvas of its own.
+GameObject* BuildDrop(Transform* parent, const std::string& name, std::vector<std::string> icons, bool offerPack) {
     GameObject* root = GameObject::Create(name, parent);
     root->AddComponent<engine::Canvas>()->sortingOrder = kConfirmOrder + 10;
-    RectTransform::Of(root);
-    Fill(Box("icon", root->transform(), {60, 60}, {0, 0}), sprite, Color::white(), false);
-    root->AddComponent<DestroyByTime>()->destroyTime = 2.0f;
+    RectTransform::Of(root)->Stretch();
+    RectTransform* icon = Box("transformCrystal", root->transform(), {60, 60}, {0, 0});
+    auto* fall = icon->gameObject()->AddComponent<AnimationCrystalIAP>();
+    fall->imageCrystal = Fill(icon, icons.front(), Color::white(), false);
+    fall->destroyTarget = root;
+    fall->icons = std::move(icons);
+    if (offerPack) {   // the pack items fall wider and later, between fixed heights
+        fall->maxDistanceCenterX = 400;
+        fall->minDelay = 0.5f;
+        fall->maxDelay = 2.0f;
+        fall->fixedHeights = true;
+        fall->startY = 400;
+        fall->targetY = -200;
+    }
     return root;
 }
 
@@ -396,11 +409,13 @@ void RegisterStoreTemplates() {
     Resources::RegisterTemplate(UIStoreHeroes::kInfoTemplate, BuildHeroInfo);
     Resources::RegisterTemplate(UIStoreMercenaries::kInfoTemplate, BuildMercenaryInfo);
     Resources::RegisterTemplate(InAppsManager::kCrystalTemplate,
-                                [](Transform* p) { return BuildDrop(p, "CanvasCrystalIAP", "IconGem"); });
+                                [](Transform* p) { return BuildDrop(p, "CanvasCrystalIAP", {"IconGem"}, false); });
     Resources::RegisterTemplate(InAppsManager::kPackItemTemplate,
-                                [](Transform* p) { return BuildDrop(p, "CanvasOfferPackIAP", "IconOfferItem"); });
+                                [](Transform* p) {
+        return BuildDrop(p, "CanvasOfferPackIAP", {"IconGem", "IconGold", "IconCard", "IconSkillPoint"}, true);
+    });
     Resources::RegisterTemplate(UIStoreChests::kPotionDropTemplate,
-                                [](Transform* p) { return BuildDrop(p, "CanvasPotasIAP", "IconPotion"); });
+                                [](Transform* p) { return BuildDrop(p, "CanvasPotasIAP", {"IconPotion"}, false); });
     Resources::RegisterTemplate(InAppsManager::kClaimTemplate, BuildClaim);
     Resources::RegisterTemplate(OfferPacksManager::kPopupTemplate, BuildOfferPopup);
 }

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+#include "content/StoreTemplates.h"
 #include "engine/PlayerPrefs.h"
+#include "progression/AnimationCrystalIAP.h"
 #include "liveops/OfferPackDefinition.h"
 #include "liveops/PromotionController.h"
 #include "platform/Purchases.h"
@@ -216,6 +218,16 @@ TEST_F(InApps, CancelledAndFailedPurchasesChangeNothing) {
         EXPECT_EQ(Save(), before) << platform::PurchaseFailureName(failure);
     }
     EXPECT_TRUE(Purchases::All().empty());
+}
+
+TEST_F(InApps, AGemPackDropsFiveCrystalsPerStepOfItsOrderAndTheyGo) {
+    content::RegisterStoreTemplates();
+    Purchases::Buy("gems_pack_3");
+    game.Step(2);
+    EXPECT_EQ(PSC::playerGems(), 100 + 860);
+    EXPECT_EQ(engine::FindObjectsOfType<AnimationCrystalIAP>().size(), 20u);
+    game.StepSeconds(3);
+    EXPECT_TRUE(engine::FindObjectsOfType<AnimationCrystalIAP>().empty());
 }
 
 } // namespace
