@@ -13,6 +13,7 @@
 #include "progression/StoreCardDraw.h"
 #include "progression/UIStoreChests.h"
 #include "progression/UIStoreHeroes.h"
+#include "progression/UIStoreIAPs.h"
 #include "progression/UIStoreMercenaries.h"
 #include "progression/UIWindowStoreChest.h"
 #include "progression/UIWindowStoreHero.h"
@@ -247,6 +248,31 @@ TEST_F(Store, TheMercenaryWindowStaysOpenWhenTheGemsAreShortAndAnOwnedHeroWindow
     hero->GetComponent<UIWindowStoreHero>()->ButtonOk();
     EXPECT_EQ(PSC::heroeLvl[1], 30);
     EXPECT_EQ(PSC::playerGems(), 5000);
+}
+
+TEST_F(Store, TheArcanisPotionRewardIsGrantedOnceWhicheverPathBuysIt) {
+    C::potionsReward = 25;
+    PSC::heroeLvl[0] = 1;
+    Open(2);
+    ASSERT_TRUE(menu->configHeroesData && menu->configHeroesData->heroes.size() > 2);
+    const HeroUnitData arcani = menu->configHeroesData->heroes[2];
+    ASSERT_EQ(arcani.heroType, HeroeType::Arcani);
+    engine::Resources::Instantiate(UIStoreHeroes::kInfoTemplate)->GetComponent<UIWindowStoreHero>()->Initialize(arcani);
+    engine::GameObject::Find("CanvasStoreBuyHero")->GetComponent<UIWindowStoreHero>()->ButtonOk();
+    EXPECT_EQ(PSC::heroeLvl[2], 1);
+    EXPECT_EQ(PSC::playerXpPotions(), 25);
+    PSC::heroeLvl[2] = 0;   // as if sold back: the reward does not come twice
+    Panel<UIStoreHeroes>()->ButtonBuyHero(2);
+    EXPECT_EQ(PSC::heroeLvl[2], 1);
+    EXPECT_EQ(PSC::playerXpPotions(), 25);
+}
+
+TEST_F(Store, WithoutAReadyStoreTheGemPricesShowADash) {
+    Open(0);
+    auto* panel = Panel<UIStoreIAPs>();
+    ASSERT_NE(panel, nullptr);
+    for (auto& price : panel->textPriceIAP) EXPECT_EQ(price->text, "-");
+    EXPECT_EQ(panel->textRewardIAP[3]->text, "860");
 }
 
 } // namespace
