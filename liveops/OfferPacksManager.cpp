@@ -66,7 +66,7 @@ bool OfferPacksManager::TimeRetrieved() {
     return clock && clock->IsAvailable;
 }
 
-bool OfferPacksManager::CanShowOffer(std::string* why) const {
+bool OfferPacksManager::CanShowOffer(std::string* why) {
     auto fail = [why](const char* reason) {
         if (why) *why = reason;
         return false;
@@ -87,7 +87,7 @@ bool OfferPacksManager::CanShowOffer(std::string* why) const {
     if (MainController::showingRateOffer) return fail("rate offer showing");
     if (!C::offerspacks_enabled) return fail("offer packs disabled");
     if (PromotionController::isPromoActive()) return fail("a gems promotion runs");
-    if (const_cast<OfferPacksManager*>(this)->GetPopupOffer() < 0) return fail("no pack to advertise");
+    if (GetPopupOffer() < 0) return fail("no pack to advertise");
     return true;
 }
 

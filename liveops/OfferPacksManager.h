@@ -28,7 +28,7 @@ public:
     static void WavesBetweenOffersCounter(int value);
 
     // Every condition of the pop-up, in order; the first that fails names itself.
-    bool CanShowOffer(std::string* why = nullptr) const;
+    bool CanShowOffer(std::string* why = nullptr);
     void TryShowOffer();
     void ShowOffer();
     void HidePopup();

@@ -2,15 +2,22 @@
 // the gems promotion's window and its pop-up once per promotion.
 #include <gtest/gtest.h>
 
+#include "content/StoreTemplates.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
 #include "liveops/OfferPackController.h"
 #include "liveops/OfferPackDefinition.h"
+#include "liveops/OfferPacksHooks.h"
 #include "liveops/OfferPacksManager.h"
 #include "liveops/PromotionController.h"
 #include "liveops/PromotionUIController.h"
-#include "content/StoreTemplates.h"
-#include "engine/Resources.h"
+#include "liveops/UIShowOfferController.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Purchases.h"
+#include "platform/Settings.h"
+#include "progression/InAppsManager.h"
 #include "progression/UIStoreMenu.h"
+#include "services/ServerTimeManager.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "state/RemoteConfigLoadData.h"
@@ -186,6 +193,86 @@ TEST_F(Promotion, TheMainSceneShowsItsButtonAndItsPopupOnceAndTheStoreItsAmounts
     EXPECT_EQ(panel->textPromoRewardIAP[5]->text, "6000");
     EXPECT_EQ(panel->textRewardIAP[5]->text, "4,500");
     EXPECT_EQ(panel->textPromoTimeLeft->text, "Offer ends in: 0D 0H 0M");
+}
+
+} // namespace
+
+namespace {
+
+// Every condition of the pop-up met: online, a ready store, the server clock, the home screen.
+class OfferPopup : public Offers {
+protected:
+    void SetUp() override {
+        Offers::SetUp();
+        content::RegisterStoreTemplates();
+        platform::Purchases::Reset();
+        platform::Settings::LoadFromText("{}", game.dataDir());
+        platform::DeviceInfo::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        auto* iaps = engine::GameObject::Create("InAppsManager")->AddComponent<InAppsManager>();
+        iaps->StartLoading(true);
+        clock = engine::GameObject::Create("ServerTimeManager")->AddComponent<ServerTimeManager>();
+        clock->IsAvailable = true;
+        game.Step(2);
+        battle_test::MarkTutorialDone();
+        C::offerPackMinWave = 8;
+        C::offerPackInterval = 5;
+        C::offerPacks = {Pack("offerpack1"), Pack("offerpack2")};
+        PlayerSaveController::playerWave(8);
+        OfferPacksManager::WavesBetweenOffersCounter(0);
+    }
+    void TearDown() override {
+        platform::DeviceInfo::SetReachability(std::nullopt);
+        platform::Purchases::Reset();
+        platform::Settings::Reset();
+    }
+    ServerTimeManager* clock = nullptr;
+};
+
+TEST_F(OfferPopup, ShowsWhenEveryConditionHoldsAndItsCloseWaitsTheInterval) {
+    OfferHooks::Install(std::make_shared<OfferPacksHooks>());
+    ASSERT_TRUE(OfferHooks::Get().HasOfferPacksManager());
+    OfferHooks::Get().TryShowOfferPack();
+    EXPECT_TRUE(OfferHooks::Get().IsOfferPackShowing());
+    auto* popup = engine::FindObjectOfType<UIShowOfferController>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->currentOfferIndex, 0) << "the starter pack first";
+    popup->Close();
+    EXPECT_FALSE(OfferHooks::Get().IsOfferPackShowing());
+    for (int wave = 0; wave < 4; ++wave) OfferHooks::Get().DecreaseWavesBetweenOffers();
+    OfferHooks::Get().TryShowOfferPack();
+    EXPECT_FALSE(OfferHooks::Get().IsOfferPackShowing()) << "four waves of five";
+    OfferHooks::Get().DecreaseWavesBetweenOffers();
+    OfferHooks::Get().TryShowOfferPack();
+    EXPECT_TRUE(OfferHooks::Get().IsOfferPackShowing());
+}
+
+TEST_F(OfferPopup, EachMissingConditionKeepsItAway) {
+    auto* manager = engine::GameObject::Create("OfferPacksManager")->AddComponent<OfferPacksManager>();
+    std::string why;
+    ASSERT_TRUE(manager->CanShowOffer(&why)) << why;
+    struct Case {
+        const char* why;
+        std::function<void()> spoil, mend;
+    } cases[] = {
+        {"no internet", [] { platform::DeviceInfo::SetReachability(platform::NetworkReachability::NotReachable); },
+         [] { platform::DeviceInfo::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork); }},
+        {"no server time", [this] { clock->IsAvailable = false; }, [this] { clock->IsAvailable = true; }},
+        {"wave too low", [] { PlayerSaveController::playerWave(7); }, [] { PlayerSaveController::playerWave(8); }},
+        {"waves to wait", [] { OfferPacksManager::WavesBetweenOffersCounter(1); },
+         [] { OfferPacksManager::WavesBetweenOffersCounter(0); }},
+        {"tutorial not done", [] { engine::PlayerPrefs::SetInt("tutorialStep_27", 0); },
+         [] { engine::PlayerPrefs::SetInt("tutorialStep_27", 1); }},
+        {"offer packs disabled", [] { C::offerspacks_enabled = false; }, [] { C::offerspacks_enabled = true; }},
+        {"a battle runs", [] { MainController::worldScreen = WorldScreen::UpgradeStarted; },
+         [] { MainController::worldScreen = WorldScreen::Upgrade; }},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        EXPECT_FALSE(manager->CanShowOffer(&why));
+        EXPECT_EQ(why, c.why);
+        c.mend();
+        EXPECT_TRUE(manager->CanShowOffer(&why)) << why;
+    }
 }
 
 } // namespace
