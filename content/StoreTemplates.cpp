@@ -311,9 +311,8 @@ GameObject* BuildCardPackScene(Transform* parent) {
     auto* pack = root->AddComponent<OpenCardPack>();
     RectTransform* box = Box("box", root->transform(), {360, 300}, {0, 0});
     pack->box = box->gameObject();
-    pack->back = Fill(box, "WoodPackBack", Color::white(), false);
-    RectTransform* lid = Box("lit", box->transform(), {360, 100}, {0, 150});
-    pack->lit = Fill(lid, "WoodPackLit", Color::white(), false);
+    pack->back = Fill(Box("back", box->transform(), {360, 240}, {0, -30}), "WoodPackBack", Color::white(), false);
+    pack->lit = Fill(Box("lit", box->transform(), {380, 100}, {0, 110}), "WoodPackLit", Color::white(), false);
     Tap("StopAnimationInit", box->transform(), {360, 300}, {0, 0}, pack, [pack] { pack->StopAnimationInit(); });
     for (size_t i = 0; i < OpenCardPack::kCards; ++i) {
         RectTransform* c = Box(Indexed("card", i), root->transform(), {280, 400}, {-360 + 360.0f * static_cast<float>(i), 0});

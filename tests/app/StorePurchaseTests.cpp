@@ -82,7 +82,7 @@ TEST_F(StorePurchase, AGemPackAndACardPackBoughtFromTheHomeScreen) {
                                "tap ButtonBuyIAP_0\nframes 5\n"   // 40 gems, through the stand-in
                                "tap ButtonPanel_1\nframes 5\n"
                                "tap ButtonOk_0\nframes 30\n"      // the basic card pack, 12 gems
-                               "tap StopAnimationInit\nframes 30\n"
+                               "tap StopAnimationInit\nframes 75\n"
                                "tap Close\nframes 5\nquit\n";
     ASSERT_EQ(Run(script), 0) << dir.Read("run.txt");
     engine::KeyValueStore store(data + "/prefs.sqlite3");

@@ -10,6 +10,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "progression/DoubleConfirmBehaviour.h"
+#include "progression/OpenCardPack.h"
 #include "progression/StoreCardDraw.h"
 #include "progression/UIStoreChests.h"
 #include "progression/UIStoreHeroes.h"
@@ -273,6 +274,34 @@ TEST_F(Store, WithoutAReadyStoreTheGemPricesShowADash) {
     ASSERT_NE(panel, nullptr);
     for (auto& price : panel->textPriceIAP) EXPECT_EQ(price->text, "-");
     EXPECT_EQ(panel->textRewardIAP[3]->text, "860");
+}
+
+TEST_F(Store, ThePackShakesUntilTappedThenTurnsItsCardsOverWithGoldParticles) {
+    int n = 0;
+    StoreCardDraw::draw = [&n](ChestGrade) {
+        return CardBase(CardEffect::TowerDamage, n++ == 1 ? CardGrade::Gold : CardGrade::Silver);
+    };
+    PSC::playerGems(15);
+    Open(1);
+    ASSERT_TRUE(menu->BuyChest(1));
+    auto* pack = engine::FindObjectOfType<OpenCardPack>();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->chestGrade, ChestGrade::Gold);
+    game.StepSeconds(3);
+    EXPECT_FALSE(pack->opened) << "it shakes on until tapped";
+    EXPECT_FALSE(pack->closeButton->activeSelf());
+    pack->StopAnimationInit();
+    game.StepSeconds(2);
+    EXPECT_TRUE(pack->opened);
+    ASSERT_TRUE(pack->closeButton->activeSelf());
+    for (int i = 0; i < OpenCardPack::kCards; ++i) {
+        EXPECT_EQ(pack->particles[static_cast<size_t>(i)]->activeSelf(), i == 1) << i;
+        EXPECT_TRUE(pack->cardTexts[static_cast<size_t>(i)]->gameObject()->activeSelf()) << "front shown";
+    }
+    pack->Close();
+    game.Step(1);
+    EXPECT_EQ(engine::FindObjectOfType<OpenCardPack>(), nullptr);
+    EXPECT_EQ(PSC::cardGradeArray.size(), 3u);
 }
 
 } // namespace
