@@ -365,8 +365,10 @@ GameObject* BuildOfferPopup(Transform* parent) {
     root->AddComponent<engine::Canvas>()->sortingOrder = 40;
     RectTransform::Of(root);
     auto* popup = root->AddComponent<UIShowOfferController>();
-    RectTransform* main = Box("mainTransform", root->transform(), {360, 200}, {-760, 200});
+    // Anchored at the left edge: it slides out from there.
+    RectTransform* main = Box("mainTransform", root->transform(), {360, 200}, popup->positionHidden, {0, 1});
     Fill(main, "PanelRow", kCell, false);
+    popup->mainTransform = main;
     popup->offerNameText = Words("offerNameText", main->transform(), {340, 50}, {0, 50}, 24);
     Tap("OpenOffer", main->transform(), {240, 70}, {-30, -50}, popup, [popup] { popup->OpenOffer(); }, "STORE/special_offer");
     Tap("CloseOffer", main->transform(), {60, 60}, {150, -50}, popup, [popup] { popup->Close(); });

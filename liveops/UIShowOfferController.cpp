@@ -3,6 +3,7 @@
 #include "battle/UIController.h"
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
+#include "engine/Tween.h"
 #include "liveops/OfferPackDefinition.h"
 #include "liveops/OfferPacksManager.h"
 #include "map/UIMapController.h"
@@ -19,6 +20,22 @@ std::shared_ptr<OfferPackDefinition> Pack(int index) {
     return C::offerPacks[static_cast<size_t>(index)];
 }
 } // namespace
+
+namespace {
+void Slide(engine::RectTransform* r, engine::Vec2 to, float duration) {
+    if (!r) return;
+    engine::Tween::Kill(r);
+    engine::Tween::To(r, [r] { return r->anchoredPosition(); }, [r](engine::Vec2 v) { r->SetAnchoredPosition(v); }, to,
+                      duration)
+        .SetEase(engine::Ease::OutBounce)
+        .SetUpdate(true);
+}
+} // namespace
+
+void UIShowOfferController::Awake() {
+    if (auto* r = mainTransform.get()) r->SetAnchoredPosition(positionHidden);
+    _isShowingPopup = false;
+}
 
 void UIShowOfferController::Initialize(int typeOfOffer) {
     currentOfferIndex = typeOfOffer;
@@ -38,12 +55,12 @@ void UIShowOfferController::UnhideButton(int typeOfOffer) {
     currentOfferIndex = typeOfOffer;
     _isShowingPopup = true;
     UpdateView();
-    gameObject()->SetActive(true);
+    Slide(mainTransform.get(), positionShown, 1.5f);
 }
 
 void UIShowOfferController::HideButton() {
+    Slide(mainTransform.get(), positionHidden, 0.5f);
     _isShowingPopup = false;
-    gameObject()->SetActive(false);
 }
 
 void UIShowOfferController::OpenOffer() {

@@ -5,11 +5,14 @@
 
 #include "engine/Component.h"
 #include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
 
 class UIShowOfferController : public engine::Component {
 public:
+    engine::Ref<engine::RectTransform> mainTransform;
+    engine::Vec2 positionShown{10, -237.3f}, positionHidden{-210, -237.3f};
     engine::Ref<engine::Text> offerNameText;
     engine::Ref<engine::Image> headerImage;
     std::vector<std::string> headerSprites;
@@ -17,6 +20,7 @@ public:
     bool _isShowingPopup = false;
     bool IsShowingPopup() const { return _isShowingPopup; }
 
+    void Awake() override;
     void Initialize(int typeOfOffer);
     void UnhideButton(int typeOfOffer);
     void HideButton();
