@@ -149,7 +149,7 @@ std::vector<std::string> InAppsManager::GemPackNames() const {
 
 void InAppsManager::PurchaseIAP(const std::string& iapName) {
     if (!FindProduct(iapName)) {
-        TellFailure("the product " + iapName + " is not sold");
+        TellFailure("the product " + iapName + " is not sold", kFailedKey);
         return;
     }
     platform::Purchases::Buy(iapName);
@@ -170,7 +170,7 @@ void InAppsManager::OnFailed(const std::string& productId, platform::PurchaseFai
         LogHelper::Log("InAppsManager: the purchase of " + productId + " was cancelled");
         return;
     }
-    TellFailure("the purchase of " + productId + " failed: " + platform::PurchaseFailureName(failure));
+    TellFailure("the purchase of " + productId + " failed: " + platform::PurchaseFailureName(failure), kFailedKey);
 }
 
 std::string InAppsManager::PublicKey() {
@@ -343,11 +343,11 @@ void InAppsManager::UpdateView() {
     }
 }
 
-void InAppsManager::TellFailure(const std::string& why) {
+void InAppsManager::TellFailure(const std::string& why, const char* key) {
     lastFailure = why;
     LogHelper::LogError("InAppsManager: " + why);
     if (!InSplash() && engine::Resources::HasTemplate(UIGenericDialog::DIALOG_PATH_CLOSEABLE))
-        UIGenericDialog::CreateGenericDialogCloseable(kFailedKey, 500, 260, false);
+        UIGenericDialog::CreateGenericDialogCloseable(key, 500, 260, false);
 }
 
 void InAppsManager::SendIAPAnalytic(const GameIapProductDefinition& product) {

@@ -69,7 +69,8 @@ public:
     static constexpr const char* kCrystalTemplate = "Canvas/CanvasCrystalIAP";
     static constexpr const char* kPackItemTemplate = "Canvas/CanvasOfferPackIAP";
     static constexpr const char* kClaimTemplate = "Store/CanvasClaimPurchase";
-    static constexpr const char* kFailedKey = "STORE/purchase_failed";
+    static constexpr const char* kFailedKey = "STORE/purchase_failed";     // a buy that did not happen
+    static constexpr const char* kPendingKey = "STORE/purchase_pending";   // a paid purchase not granted yet
 
     std::vector<GameIapProductDefinition> _products;
     // Raised after every grant, with the product id.
@@ -119,7 +120,7 @@ private:
     void OnFailed(const std::string& productId, platform::PurchaseFailure failure);
     void Present(const IapGrant& grant);
     void OpenClaimWindow(const std::string& offerName);
-    void TellFailure(const std::string& why);
+    void TellFailure(const std::string& why, const char* key = kPendingKey);
     void SendIAPAnalytic(const GameIapProductDefinition& product);
     void UpdateView();
     std::deque<platform::StorePurchase> waiting_;
