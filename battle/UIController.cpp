@@ -136,7 +136,8 @@ void UIController::LayOutForScreen() {
     if (engine::Text* gems = playerGemsAttack.get())
         if (engine::Transform* group = gems->transform()->parent()) group->gameObject()->SetActive(s >= 2);
     if (s < 2) return;
-    if (engine::Resources::HasTemplate(kCardPanelPath) && (s == 2 || s == 3)) engine::Resources::Instantiate(kCardPanelPath);
+    // Invasions and colony defences both offer the card slots.
+    if (engine::Resources::HasTemplate(kCardPanelPath)) engine::Resources::Instantiate(kCardPanelPath);
     auto corner = [](GameObject* go, engine::Vec2 anchor, engine::Vec2 at, bool move) {
         if (!go) return;
         auto* rect = engine::RectTransform::Of(go);

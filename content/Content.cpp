@@ -12,6 +12,7 @@
 #include "content/RewardTemplates.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
+#include "content/StoreTemplates.h"
 #include "content/TutorialTemplates.h"
 #include "content/UpgradeWindows.h"
 #include "engine/Engine.h"
@@ -32,6 +33,7 @@ void RegisterAll() {
     RegisterCardTemplates();
     RegisterRewardTemplates();   // after the main scene: its offers replace the stand-ins
     RegisterNewsTemplates();
+    RegisterStoreTemplates();
     InstallGameHooks();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });

@@ -5,9 +5,12 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "framework/LogHelper.h"
+#include "framework/TarvelInjector.h"
+#include "progression/CardPanelsUI.h"
 #include "progression/CardsController.h"
 #include "progression/ChestRewardsManager.h"
 #include "progression/ClaimChestBehaviour.h"
+#include "progression/UICardSelectionMenu.h"
 #include "state/RemoteConfigLoadData.h"
 
 namespace {
@@ -34,6 +37,7 @@ void CardsService::ClearSelectedCards() { CardsController::ClearSelectedCards();
 void CardsService::ShowCardResume(engine::GameObject*) {
     CardsController::SetActivatedPowers();
     CardsController::DeleteActiveCards();
+    if (auto* panel = TarvelInjector::the().InjectInstance<CardPanelsUI>()) panel->AnimateCardResume();
 }
 
 void CardsService::OpenCardPicker(int selectedSlot) {
@@ -41,8 +45,8 @@ void CardsService::OpenCardPicker(int selectedSlot) {
         LogHelper::LogWarning("no card picker at UI/CanvasCardsApply");
         return;
     }
-    (void)selectedSlot;
-    engine::Resources::Instantiate(kPickerPath);
+    engine::GameObject* go = engine::Resources::Instantiate(kPickerPath);
+    if (auto* picker = go ? go->GetComponent<UICardSelectionMenu>() : nullptr) picker->selectedSlot = selectedSlot;
 }
 
 void CardsService::OpenInventory() {
@@ -53,7 +57,9 @@ void CardsService::OpenInventory() {
     engine::Resources::Instantiate(kInventoryPath);
 }
 
-void CardsService::ShowCardSelection() {}
+void CardsService::ShowCardSelection() {
+    if (auto* panel = TarvelInjector::the().InjectInstance<CardPanelsUI>()) panel->AnimateCardSelection();
+}
 
 void CardsService::DisplayStarted() {
     if (ClaimChestBehaviour::PendingClaims().empty()) return;

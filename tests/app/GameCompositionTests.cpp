@@ -309,8 +309,8 @@ std::vector<HookRow> HookTable() {
         FN_ROW(RemoteConfigManager::hooks().deleteCalendarProgress, "daily calendar", F::NotBuiltYet),
         FN_ROW(RemoteConfigManager::hooks().setExperimentId, "analytics manager", F::Built),
         FN_ROW(RemoteConfigLoadData::receivers().decodeChest, "chests", F::Built),
-        FN_ROW(RemoteConfigLoadData::receivers().loadGemsPromotion, "gems promotion", F::NotBuiltYet),
-        FN_ROW(RemoteConfigLoadData::receivers().makeOfferPack, "offer packs", F::NotBuiltYet),
+        FN_ROW(RemoteConfigLoadData::receivers().loadGemsPromotion, "gems promotion", F::Built),
+        FN_ROW(RemoteConfigLoadData::receivers().makeOfferPack, "offer packs", F::Built),
         FN_ROW(PrivacyManager::hooks().gdprRequest, "analytics manager", F::Built),
         FN_ROW(PrivacyManager::hooks().firstLoading, "analytics manager", F::Built),
         FN_ROW(PrivacyManager::hooks().gdprAccepted, "analytics manager", F::Built),
@@ -327,10 +327,10 @@ std::vector<HookRow> HookTable() {
         // One row each; flip a row to Built when its subsystem lands.
         SlotRow<CardsHooks>("CardsHooks", "cards", F::Built),
         SlotRow<BankHooks>("BankHooks", "bank", F::Built),
-        SlotRow<OfferHooks>("OfferHooks", "offer packs and promotion", F::NotBuiltYet),
+        SlotRow<OfferHooks>("OfferHooks", "offer packs and promotion", F::Built),
         SlotRow<HomeRewardHooks>("HomeRewardHooks", "home rewards", F::Built),
         SlotRow<HeroHooks>("HeroHooks", "heroes", F::NotBuiltYet),
-        SlotRow<StoreHooks>("StoreHooks", "store", F::NotBuiltYet),
+        SlotRow<StoreHooks>("StoreHooks", "store", F::Built),
         SlotRow<ArenaHooks>("ArenaHooks", "arena", F::NotBuiltYet),
     };
 }
