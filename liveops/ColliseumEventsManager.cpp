@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/LogHelper.h"
@@ -112,6 +113,19 @@ std::optional<int32_t> ColliseumEventsManager::WaveToPlay() const {
     if (waveToPlay_ < currentEventInPlay_->eventStartWave || waveToPlay_ >= currentEventInPlay_->eventEndWave)
         return std::nullopt;
     return waveToPlay_;
+}
+
+bool ColliseumEventsManager::LoadChallengeScene() {
+    if (!WaveToPlay()) {
+        LogHelper::LogError("no arena wave in play; the archery scene is not loaded");
+        return false;
+    }
+    if (!engine::SceneManager::IsRegistered(kChallengeScene)) {
+        LogHelper::LogError(std::string("the archery scene \"") + kChallengeScene + "\" is not in this build");
+        return false;
+    }
+    engine::SceneManager::LoadScene(kChallengeScene);
+    return true;
 }
 
 std::string ColliseumEventsManager::WaveConfigPath(int32_t wave) { return kWavePathPrefix + std::to_string(wave); }

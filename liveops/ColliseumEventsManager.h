@@ -76,6 +76,9 @@ public:
     // The wave number of the event in play; none without an event in play or
     // when the wave is outside the event's range.
     std::optional<int32_t> WaveToPlay() const;
+    // Loads the archery scene for the wave in play; false (logged) without a
+    // playable wave or when the scene is not part of this build.
+    bool LoadChallengeScene();
     // The wave asset's resource path, built from the constant prefix.
     static std::string WaveConfigPath(int32_t wave);
 

@@ -37,6 +37,7 @@ TEST_F(ArenaTest, ABadEntryIsSkippedAndTheOthersAndTheTimerStillLoad) {
     // The timer is connected: a finished run refills the tickets.
     EXPECT_EQ(arena->TicketsTimer->onFinish.CallbackCount(), 1);
     game->Step(2);
+    EXPECT_EQ(PlayerSaveController::ColliseumTickets(), 3);
 }
 
 TEST_F(ArenaTest, NoEventsStillConnectsTheTimer) {
