@@ -10,6 +10,7 @@
 #include "content/StartupScenes.h"
 #include "content/TutorialTemplates.h"
 #include "content/UpgradeWindows.h"
+#include "content/HeroArenaTemplates.h"
 #include "engine/Engine.h"
 
 namespace content {
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterTutorialTemplates();
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
+    RegisterHeroAndArenaTemplates();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

@@ -296,7 +296,8 @@ void ColliseumUiController::BuildList() {
     }
     for (const auto& event : availableEvents) {
         if (LayoutsTemplate.empty() || !engine::Resources::HasTemplate(LayoutsTemplate)) break;
-        engine::GameObject* go = engine::Resources::Instantiate(LayoutsTemplate, EventsLayoutContainer.get());
+        engine::GameObject* go = engine::Resources::Instantiate(
+            LayoutsTemplate, EventsLayoutContainer ? EventsLayoutContainer->transform() : nullptr);
         go->name = "EventCard_" + event.eventID;
         auto* card = go->GetComponentInChildren<ColliseumUIEventLayout>(true);
         if (!card) continue;
