@@ -11,7 +11,6 @@
 #include "framework/LogHelper.h"
 #include "framework/SfxUIController.h"
 #include "framework/TarvelEventHandler.h"
-#include "framework/TarvelFormatter.h"
 #include "framework/TarvelTimer.h"
 #include "liveops/ColliseumEventsManager.h"
 #include "liveops/ColliseumHeroRequired.h"
@@ -319,7 +318,7 @@ void ColliseumUiController::BuildList() {
 }
 
 void ColliseumUiController::UpdateTicketsCounter() {
-    SetText(TicketsCounter, TarvelFormatter::FormatNumber(static_cast<float>(PSC::ColliseumTickets()), "###,###,##0"));
+    SetText(TicketsCounter, engine::Numbers::Grouped(static_cast<float>(PSC::ColliseumTickets())));
 }
 
 void ColliseumUiController::LateUpdate() {
