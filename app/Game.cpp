@@ -20,6 +20,7 @@
 #include "engine/EventSystem.h"
 #include "engine/StandardSystems.h"
 #include "platform/CrashReports.h"
+#include "platform/Reachability.h"
 #include "platform/RemoteConfig.h"
 #include "platform/Settings.h"
 #include "engine/Log.h"
@@ -120,6 +121,7 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
                 // The stand-ins answer on worker threads; headless runs wait for them each
                 // frame so a seed gives the same frames every run.
                 platform::CrashReports::WaitIdle();
+                platform::Reachability::WaitIdle();
                 platform::RemoteConfig::WaitIdle();
             }
             frontEnd.EndFrame();

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,17 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultTimeout = 30.0f;
+
+// Probe threads still running.
+struct ProbeCount {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+ProbeCount& Probes() {
+    static ProbeCount count;
+    return count;
+}
 
 long TimeoutMs(float seconds) {
     if (!(seconds > 0.0f)) seconds = kDefaultTimeout;
@@ -195,6 +207,10 @@ HttpResult Http::GetSync(const std::string& url, float timeoutSeconds) {
 std::shared_ptr<ReachabilityProbe> Http::Probe(const std::string& host, int port, float timeoutSeconds,
                                                std::function<void(int)> onDone) {
     auto probe = std::make_shared<ReachabilityProbe>();
+    {
+        std::lock_guard lock(Probes().mutex);
+        ++Probes().running;
+    }
     std::thread([probe, host, port, timeoutSeconds, onDone]() {
         int ms = Connect(host, port, timeoutSeconds);
         MainThreadQueue::Post([probe, ms, onDone]() {
@@ -202,10 +218,20 @@ std::shared_ptr<ReachabilityProbe> Http::Probe(const std::string& host, int port
             probe->done_ = true;
             if (onDone) onDone(ms);
         });
+        {
+            std::lock_guard lock(Probes().mutex);
+            --Probes().running;
+        }
+        Probes().ended.notify_all();
     }).detach();
     return probe;
 }
 
 int Http::ProbeSync(const std::string& host, int port, float timeoutSeconds) { return Connect(host, port, timeoutSeconds); }
+
+void Http::WaitProbes() {
+    std::unique_lock lock(Probes().mutex);
+    Probes().ended.wait(lock, [] { return Probes().running == 0; });
+}
 
 } // namespace engine

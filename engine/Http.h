@@ -71,6 +71,9 @@ public:
                                                     std::function<void(int replyMs)> onDone = {});
     // Blocking form: milliseconds, or negative on failure.
     static int ProbeSync(const std::string& host, int port, float timeoutSeconds);
+    // Blocks until every probe started so far has posted its answer to the
+    // main-thread queue (headless runs, so a seed plays the same on any machine).
+    static void WaitProbes();
 
     // True for http:// and https:// addresses (any case).
     static bool IsAllowedUrl(const std::string& url);

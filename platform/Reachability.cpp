@@ -74,6 +74,8 @@ std::shared_ptr<PingOperation> Reachability::Ping(float timeoutSeconds) {
     return op;
 }
 
+void Reachability::WaitIdle() { engine::Http::WaitProbes(); }
+
 void Reachability::ScriptReply(int replyMs) {
     std::lock_guard lock(S().mutex);
     S().mode = Mode::Reply;

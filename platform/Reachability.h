@@ -47,6 +47,8 @@ public:
     // Back to the probe address of the settings.
     static void Reset();
     static int PingCount();
+    // Blocks until every probe started so far has its answer queued for the main thread.
+    static void WaitIdle();
 };
 
 } // namespace platform

@@ -48,14 +48,15 @@ struct OfferPackDefinitionJson {
 
 class RemoteConfigLoadData {
 public:
-    // The code that takes the payloads registers here when it starts.
+    // The code that takes the payloads registers here when it starts; none of
+    // it is built yet, so the payloads are only read.
     struct Receivers {
-        // ChestRewardsManager.DecodeChests, once per chest object, in key order.
+        // ChestRewardsManager.DecodeChests, once per chest object, in key order; filled by the chests.
         std::function<void(const engine::JsonValue&)> decodeChest;
-        // PromotionController.Initialize(), then LoadDefinition(text).
+        // PromotionController.Initialize(), then LoadDefinition(text); filled by the gems promotion.
         std::function<void(const std::string&)> loadGemsPromotion;
         // OfferPackDefinition(enable, name, iapName, iosIapName, discount, items);
-        // null (or a throw) when the pack cannot be built.
+        // null (or a throw) when the pack cannot be built. Filled by the offer packs.
         std::function<std::shared_ptr<OfferPackDefinition>(const OfferPackDefinitionJson&)> makeOfferPack;
     };
     static Receivers& receivers();

@@ -1,0 +1,381 @@
+// The game as orvanthe composes it, with the platform stand-ins as shipped: a
+// returning player's session and a fresh start played by the executable, read
+// back from the files the stand-ins write; and every hook the lower folders
+// declare, with the subsystem that fills it, checked once the main scene runs.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/HeadlessFrontEnd.h"
+#include "app/StartScene.h"
+#include "battle/GateController.h"
+#include "battle/MainController.h"
+#include "battle/TutorialController.h"
+#include "battle/UIWindowCloud.h"
+#include "battle/hooks/ArenaHooks.h"
+#include "battle/hooks/BankHooks.h"
+#include "battle/hooks/CardsHooks.h"
+#include "battle/hooks/HeroHooks.h"
+#include "battle/hooks/HomeRewardHooks.h"
+#include "battle/hooks/OfferHooks.h"
+#include "battle/hooks/StoreHooks.h"
+#include "content/Content.h"
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "framework/ManagersRetryController.h"
+#include "framework/TarvelEngine.h"
+#include "framework/TarvelEventHandler.h"
+#include "framework/WorldScreenSource.h"
+#include "platform/GameServices.h"
+#include "platform/Settings.h"
+#include "progression/UpgradeWindowHooks.h"
+#include "services/PrivacyManager.h"
+#include "state/CloudSave.h"
+#include "state/PlayerSaveController.h"
+#include "state/RemoteConfigLoadData.h"
+#include "state/RemoteConfigManager.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// A TCP port on this machine that accepts (and drops) every connection: the
+// network the connectivity check's ping reaches.
+class LocalListener {
+public:
+    LocalListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 16) != 0) return;
+        socklen_t len = sizeof a;
+        if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) port_ = ntohs(a.sin_port);
+        acceptor_ = std::thread([fd = fd_] {
+            for (int c; (c = ::accept(fd, nullptr, nullptr)) >= 0;) ::close(c);
+        });
+    }
+    ~LocalListener() {
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);   // ends the accept loop
+        if (acceptor_.joinable()) acceptor_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread acceptor_;
+};
+
+// The deployment a player's device has: a network, the remote configuration,
+// ad unit ids and a signed-in game-services account with its leaderboard and
+// achievement ids. The remote configuration asks for an interstitial after
+// every wave (the ads counter's flag at 1).
+std::string DeviceSettings(int probePort) {
+    std::string achievements;
+    for (int i = 0; i < 19; ++i) achievements += (i ? ",\"a" : "\"a") + std::to_string(i) + "\"";
+    return R"({ "network": { "probeHost": "127.0.0.1", "probePort": )" + std::to_string(probePort) + R"( },
+  "remoteConfig": { "file": "remote.json" },
+  "ads": { "configuration": { "AndroidRewardedVideoAdUnitId": "video", "AndroidInterstitialAdUnitId": "interstitial",
+                              "AndroidRewardedInterstitialAdUnitId": "rewarded-interstitial",
+                              "AndroidBannerAdUnitId": "banner" } },
+  "gameServices": { "signedIn": true, "leaderboardIds": ["board_waves"], "achievementIds": [)" +
+           achievements + "] } }";
+}
+constexpr const char* kRemoteConfig = R"({ "ads_wave_flag": "1" })";
+
+// One line of a stand-in's JSON-lines file.
+struct Record {
+    std::string type, name;
+    std::map<std::string, std::string> params;
+    double value = 0;
+};
+
+std::vector<Record> ReadLines(const std::string& path) {
+    std::vector<Record> records;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        auto parsed = engine::Json::Parse(line);
+        if (!parsed) continue;
+        Record r;
+        r.type = parsed.value.Get("type").AsString().value_or("");
+        r.name = parsed.value.Get(r.type == "score" || r.type == "achievement" ? "id" : "name").AsString().value_or("");
+        r.value = parsed.value.Get("value").AsDouble().value_or(0);
+        for (const auto& m : parsed.value.Get("params").Members()) r.params[m.key] = m.value.AsString().value_or("");
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+std::vector<Record> Events(const std::vector<Record>& all) {
+    std::vector<Record> events;
+    for (const auto& r : all)
+        if (r.type == "event") events.push_back(r);
+    return events;
+}
+
+// Positions of the events of that name, in log order.
+std::vector<size_t> Find(const std::vector<Record>& events, const std::string& name) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i].name == name) at.push_back(i);
+    return at;
+}
+
+// A player who finished the first-run tutorial, accepted the privacy terms and
+// stands at wave 10 with 5000 gold.
+void StoreReturningPlayer(const std::string& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    engine::KeyValueStore store(dataDir + "/prefs.sqlite3");
+    store.SetInt("tarvelEnginePrivacyAccept", 1);
+    store.SetInt("playerWave", 10);
+    store.SetFloat("playerMoney", 5000.0f);
+    store.SetString("lastSavedVersion", "1.0.0");
+    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
+    store.Save();
+}
+
+std::string Executable() {
+    auto self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "orvanthe").string();
+}
+
+class ComposedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        ASSERT_GT(network.port(), 0);
+        data = dir.File("data");
+        std::filesystem::create_directories(data);
+        dir.Write("data/settings.json", DeviceSettings(network.port()));
+        dir.Write("data/remote.json", kRemoteConfig);
+    }
+
+    // orvanthe --headless on the data folder; the exit code (the output goes to output.txt).
+    int Play(const std::string& script) {
+        const std::string file = dir.Write("script.txt", script);
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + Executable() +
+                                " --headless --seed 3 --data-dir " + data + " --script " + file + " >" +
+                                dir.File("output.txt") + " 2>&1 </dev/null";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() { return dir.Read("output.txt"); }
+
+    test::TempDir dir;
+    LocalListener network;
+    std::string data;
+};
+
+// The logo, the loader and the start-up managers, then the home screen.
+constexpr const char* kReachHome = "wait 25\n";
+
+// Wave 10 with no soldiers sent: the gate falls (after the one recovery video
+// the wave offers). Then the wall and the archers are raised and wave 10 is
+// played again sending swordsmen; then a look at the map and back home.
+std::string ReturningPlayerSession() {
+    std::string s = kReachHome;
+    s += "tap ButtonPressNextWave\nwait 2\n# the wave's army hint\ntap ButtonPressCloseWindow\nwait 200\n";
+    for (int i = 0; i < 6; ++i) s += "tap ButtonPressUpgrade_0\ntap ButtonPressUpgrade_1\n";
+    s += "tap ButtonPressNextWave\n";
+    for (int i = 0; i < 8; ++i) s += "tap ButtonPressSpawnDefenceMeelee\nwait 5\n";
+    s += "wait 120\ntap ButtonPressMap\nwait 5\ntap ButtonMainMenu\nwait 10\nquit\n";
+    return s;
+}
+
+TEST_F(ComposedGameTest, AReturningPlayersLostAndWonWaveAndAMapVisitReachAnalyticsAdsAndGameServices) {
+    StoreReturningPlayer(data);
+    ASSERT_EQ(Play(ReturningPlayerSession()), 0) << Output();
+    const auto events = Events(ReadLines(data + "/analytics.jsonl"));
+
+    // The game start goes out once a run, at the first main-scene start, with the player's figures.
+    const auto started = Find(events, "gameStarted");
+    ASSERT_EQ(started.size(), 1u) << "the return from the map is no new start\n" << Output();
+    EXPECT_EQ(events[started[0]].params,
+              (std::map<std::string, std::string>{{"playerSoft", "5000"}, {"playerHard", "0"}, {"currentWave", "10"},
+                                                  {"conqueredCities", "1"}, {"bankLevel", "-1"}}));
+
+    const auto waveStarts = Find(events, "waveStarted");
+    const auto failed = Find(events, "waveFailed");
+    const auto completed = Find(events, "waveCompleted");
+    ASSERT_EQ(waveStarts.size(), 2u) << Output();
+    ASSERT_EQ(failed.size(), 1u) << Output();
+    ASSERT_EQ(completed.size(), 1u) << Output();
+    for (size_t at : waveStarts) EXPECT_EQ(events[at].params.at("currentWave"), "10");
+    EXPECT_EQ(events[failed[0]].params.at("currentWave"), "10");
+    EXPECT_EQ(events[completed[0]].params.at("lastWave"), "10");
+    EXPECT_LT(waveStarts[0], failed[0]);
+    EXPECT_LT(failed[0], waveStarts[1]);
+    EXPECT_LT(waveStarts[1], completed[0]);
+    // Wave 10 is one of the counted waves.
+    ASSERT_EQ(Find(events, "waves10").size(), 1u);
+    EXPECT_LT(waveStarts[1], Find(events, "waves10")[0]);
+
+    // The gold each wave brought, counted after each result.
+    const auto earned = Find(events, "earnSoft");
+    ASSERT_EQ(earned.size(), 2u);
+    EXPECT_EQ(events[earned[0]].params.at("softEarnSource"), "Waves");
+    EXPECT_EQ(events[earned[1]].params.at("currentWave"), "11") << "after a win, the next wave's number";
+
+    // The ads rule asks for an interstitial after each wave here; the ad network fills it.
+    const auto requested = Find(events, "AdsInterstitialRequestSource");
+    const auto shown = Find(events, "AdsInterstitialImpressionSource");
+    ASSERT_EQ(requested.size(), 2u) << Output();
+    ASSERT_EQ(shown.size(), 2u) << Output();
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(events[requested[i]].params.at("Source"), "Waves");
+        EXPECT_LT(waveStarts[i], requested[i]);
+        EXPECT_LT(requested[i], shown[i]);
+    }
+
+    // The falling gate was offered its recovery video once, and the player watched it.
+    for (const char* name : {"AdsRewardedInterstitialOfferedSource", "AdsRewardedInterstitialRequestedSource",
+                             "AdsRewardedInterstitialImpressionSource", "AdsRewardedInterstitialRewardedSource"}) {
+        const auto at = Find(events, name);
+        ASSERT_EQ(at.size(), 1u) << name;
+        EXPECT_LT(waveStarts[0], at[0]) << name;
+        EXPECT_LT(at[0], failed[0]) << name;
+    }
+
+    // Each wave's result submits the wave reached to the leaderboard.
+    std::vector<double> scores;
+    for (const auto& r : ReadLines(data + "/" + platform::GameServices::kReportsFileName))
+        if (r.type == "score" && r.name == "board_waves") scores.push_back(r.value);
+    EXPECT_EQ(scores, (std::vector<double>{10, 11}));
+}
+
+TEST_F(ComposedGameTest, AFreshStartLogsTheConsentRequestTheFirstLoadingAndTheAcceptanceInOrder) {
+    ASSERT_EQ(Play("wait 20\ntap ButtonAccept\nwait 30\nquit\n"), 0) << Output();
+    const auto events = Events(ReadLines(data + "/analytics.jsonl"));
+    std::vector<std::string> names;
+    for (const auto& e : events) names.push_back(e.name);
+    ASSERT_GE(names.size(), 3u) << Output();
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"gdprRequest", "firstLoadingComplete", "gdprAccepted"}));
+    EXPECT_EQ(Find(events, "gameStarted").size(), 1u);
+}
+
+// --- every hook, and who fills it ---------------------------------------------------------
+
+enum class Filler { Built, NotBuiltYet, LeftUnset };
+
+struct HookRow {
+    const char* hook;
+    const char* filledBy;
+    Filler filler;
+    std::function<bool()> filled;
+    std::function<void()> clear;
+};
+
+template <class Slot>
+HookRow SlotRow(const char* hook, const char* filledBy, Filler filler) {
+    return {hook, filledBy, filler, [] { return Slot::Installed(); }, [] { Slot::Reset(); }};
+}
+
+#define FN_ROW(expr, filledBy, filler) \
+    HookRow { #expr, filledBy, filler, [] { return static_cast<bool>(expr); }, [] { expr = nullptr; } }
+
+std::vector<HookRow> HookTable() {
+    using F = Filler;
+    return {
+        FN_ROW(TarvelEventHandler::gameStartedReporter, "analytics manager", F::Built),
+        FN_ROW(TarvelEngine::CloudSaveGame, "login manager", F::Built),
+        FN_ROW(ManagersRetryController::FindAdsManager, "none: the ads manager is found among the objects", F::LeftUnset),
+        FN_ROW(WorldScreenSource::reader, "main-scene driver", F::Built),
+        FN_ROW(PlayerSaveController::analytics, "analytics manager", F::Built),
+        FN_ROW(PlayerSaveController::onLoadInitialComplete, "main-scene driver", F::Built),
+        FN_ROW(PlayerSaveController::saveKeyedTimers, "timer manager", F::Built),
+        FN_ROW(CloudSave::hooks().unlockedSkinKeys, "hero skins (game composition)", F::Built),
+        FN_ROW(CloudSave::hooks().arenaEventIds, "arena", F::NotBuiltYet),
+        FN_ROW(CloudSave::hooks().stopTimerSystem, "timer manager", F::Built),
+        FN_ROW(RemoteConfigManager::hooks().isANewVersion, "none: the save model answers", F::LeftUnset),
+        FN_ROW(RemoteConfigManager::hooks().deleteCalendarProgress, "daily calendar", F::NotBuiltYet),
+        FN_ROW(RemoteConfigManager::hooks().setExperimentId, "analytics manager", F::Built),
+        FN_ROW(RemoteConfigLoadData::receivers().decodeChest, "chests", F::NotBuiltYet),
+        FN_ROW(RemoteConfigLoadData::receivers().loadGemsPromotion, "gems promotion", F::NotBuiltYet),
+        FN_ROW(RemoteConfigLoadData::receivers().makeOfferPack, "offer packs", F::NotBuiltYet),
+        FN_ROW(PrivacyManager::hooks().gdprRequest, "analytics manager", F::Built),
+        FN_ROW(PrivacyManager::hooks().firstLoading, "analytics manager", F::Built),
+        FN_ROW(PrivacyManager::hooks().gdprAccepted, "analytics manager", F::Built),
+        FN_ROW(MainController::OnLoadInitialComplete, "daily calendar", F::NotBuiltYet),
+        FN_ROW(GateController::recoveryVideoAvailable, "ads and connectivity (game composition)", F::Built),
+        FN_ROW(TutorialController::StartDailyMissions, "daily missions", F::NotBuiltYet),
+        FN_ROW(UIWindowCloud::resetCalendarProgress, "daily calendar", F::NotBuiltYet),
+        FN_ROW(UIWindowCloud::deleteColliseumEventsProgress, "arena", F::NotBuiltYet),
+        FN_ROW(UpgradeWindowHooks::BackFromUpgradeWindow, "home display", F::Built),
+        FN_ROW(UpgradeWindowHooks::UpdateUIGems, "home display", F::Built),
+        FN_ROW(UpgradeWindowHooks::SetTowerAmmoSprite, "home display", F::Built),
+        FN_ROW(UpgradeWindowHooks::SetCatapultAmmoSprite, "home display", F::Built),
+        FN_ROW(UpgradeWindowHooks::CalculateColonyIncome, "colony income ticker", F::Built),
+        // One row each; flip a row to Built when its subsystem lands.
+        SlotRow<CardsHooks>("CardsHooks", "cards", F::NotBuiltYet),
+        SlotRow<BankHooks>("BankHooks", "bank", F::NotBuiltYet),
+        SlotRow<OfferHooks>("OfferHooks", "offer packs and promotion", F::NotBuiltYet),
+        SlotRow<HomeRewardHooks>("HomeRewardHooks", "home rewards", F::NotBuiltYet),
+        SlotRow<HeroHooks>("HeroHooks", "heroes", F::NotBuiltYet),
+        SlotRow<StoreHooks>("StoreHooks", "store", F::NotBuiltYet),
+        SlotRow<ArenaHooks>("ArenaHooks", "arena", F::NotBuiltYet),
+    };
+}
+#undef FN_ROW
+
+// The headless front end, looking at the hooks once the main scene has run a while.
+class HookProbe : public app::HeadlessFrontEnd {
+public:
+    HookProbe() : HeadlessFrontEnd(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight) {}
+    void EndFrame() override {
+        if (seen || engine::SceneManager::GetActiveScene().name != "MainScene") return;
+        if (++mainSceneFrames < 30) return;
+        for (const auto& row : HookTable()) filled[row.hook] = row.filled();
+        seen = true;
+    }
+    int mainSceneFrames = 0;
+    bool seen = false;
+    std::map<std::string, bool> filled;
+};
+
+TEST(HookTable, EveryHookWhoseSubsystemIsBuiltIsFilledOnceTheMainSceneRuns) {
+    for (const auto& row : HookTable()) row.clear();   // nothing left over from other tests
+    content::RegisterAll();
+    test::TempDir dir;
+    StoreReturningPlayer(dir.File("data"));
+    app::Options o;
+    o.dataDir = dir.File("data");
+    o.seed = 3;
+    o.headless = true;
+    o.script = dir.Write("s.txt", "wait 25\nquit\n");
+    HookProbe probe;
+    const app::RunResult r = app::RunGame(o, probe, app::StartScene());
+    engine::Resources::ClearTemplates();
+    engine::SceneManager::ClearRegistry();
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    ASSERT_TRUE(probe.seen) << "the main scene never ran";
+
+    for (const auto& row : HookTable()) {
+        SCOPED_TRACE(std::string(row.hook) + " (filled by " + row.filledBy + ")");
+        switch (row.filler) {
+            case Filler::Built: EXPECT_TRUE(probe.filled[row.hook]) << "its subsystem is built: the game must fill it"; break;
+            case Filler::NotBuiltYet:
+            case Filler::LeftUnset: EXPECT_FALSE(probe.filled[row.hook]) << "filled: mark its row as built"; break;
+        }
+    }
+}
+
+} // namespace
