@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/UIWindowCloud.h"
+#include "battle/hooks/ArenaHooks.h"
 #include "battle/hooks/HeroHooks.h"
 #include "content/WindowKit.h"
 #include "engine/Camera.h"
@@ -435,6 +436,17 @@ GameObject* BuildArenaManager(Transform* parent) {
     return root;
 }
 
+// What the shell asks of the arena: the reward of the event just won.
+class ArenaSkinHooks : public ArenaHooks {
+public:
+    void SetupSkinAwarded(engine::GameObject* popup) override {
+        auto* reward = popup ? popup->GetComponentInChildren<UISkinAwarded>(true) : nullptr;
+        ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
+        const EventDefinition* played = arena ? arena->CurrentEventInPlay() : nullptr;
+        if (reward && played) reward->Setup(*played);
+    }
+};
+
 // What the battle and the map ask of the heroes.
 class HeroesHooks : public HeroHooks {
 public:
@@ -493,6 +505,7 @@ void RegisterHeroAndArenaTemplates() {
     Resources::RegisterTemplate(kArenaManagerTemplate, BuildArenaManager);
 
     HeroHooks::Install(std::make_shared<HeroesHooks>());
+    ArenaHooks::Install(std::make_shared<ArenaSkinHooks>());
     UIWindowCloud::deleteColliseumEventsProgress = [] {
         if (ColliseumEventsManager* arena = ColliseumEventsManager::Instance()) arena->DeleteColliseumEventsProgress();
     };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/hooks/ArenaHooks.h"
 #include "battle/hooks/HeroHooks.h"
 #include "content/HeroArenaTemplates.h"
 #include "engine/Engine.h"
@@ -90,6 +91,7 @@ protected:
     }
     void TearDown() override {
         HeroHooks::Reset();
+        ArenaHooks::Reset();
         test::ArenaTest::ResetStatics();
         AdsManager::ResetForTests();
         engine::SceneManager::ClearRegistry();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "battle/hooks/ArenaHooks.h"
 #include "battle/hooks/HeroHooks.h"
 #include "content/HeroArenaTemplates.h"
 #include "engine/Camera.h"
@@ -27,6 +28,7 @@ protected:
     }
     void TearDown() override {
         HeroHooks::Reset();
+        ArenaHooks::Reset();
         HeroesSkinsManager::ResetForTests();
         ColliseumEventsManager::ResetForTests();
         UIUnlockCharacter::IsUnlockingTutorial = false;
@@ -253,6 +255,22 @@ TEST_F(HeroesWindowTest, TheSkinRewardOpensTheHeroWearingTheNewSkin) {
     EXPECT_EQ(TextOf("SkinName"), engine::Localization::Get("VESTA/awaken_title"));
     game->Step();
     EXPECT_EQ(engine::FindObjectOfType<UISkinAwarded>(), nullptr);
+}
+
+TEST_F(HeroesWindowTest, TheMainScenesRewardPopUpShowsTheEventJustPlayed) {
+    auto* arena = engine::GameObject::Create("Arena")->AddComponent<ColliseumEventsManager>();
+    arena->LoadEvents(nullptr);
+    EventDefinition won;
+    won.eventID = "Won";
+    won.eventStartWave = 1;
+    won.eventEndWave = 2;
+    won.eventPortrait = "Card_Won";
+    won.eventTitle = "VESTA/awaken_title";
+    arena->StartEventWave(won);
+    engine::GameObject* popup = engine::Resources::Instantiate(UISkinAwarded::kTemplatePath);
+    ArenaHooks::Get().SetupSkinAwarded(popup);
+    EXPECT_EQ(FindComponent<engine::Image>("SkinPortrait")->sprite, "Sprites/Colliseum/Card_Won");
+    EXPECT_EQ(TextOf("SkinName"), engine::Localization::Get("VESTA/awaken_title"));
 }
 
 } // namespace
