@@ -294,7 +294,10 @@ void UIHeroesMenu::Initialize(int heroSlotIndex) {
     SelectHero(shown);
     BuildList();
     const int n = static_cast<int>(heroesUnlocked.size());
-    if (n > 1 && scrollRect) {
+    // A list that fits its view has nowhere to scroll to.
+    const bool fits = scrollRect && contentTransform &&
+                      contentTransform->size().y <= engine::RectTransform::Of(scrollRect->gameObject())->size().y;
+    if (n > 1 && scrollRect && !fits) {
         const int i = static_cast<int>(std::find(heroesUnlocked.begin(), heroesUnlocked.end(), unitSelected) - heroesUnlocked.begin());
         scrollRect->SetVerticalNormalizedPosition(std::clamp(1.0f - static_cast<float>(i) / static_cast<float>(n - 1), 0.0f, 1.0f));
     }
