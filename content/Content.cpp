@@ -15,6 +15,7 @@
 #include "content/StoreTemplates.h"
 #include "content/TutorialTemplates.h"
 #include "content/UpgradeWindows.h"
+#include "content/HeroArenaTemplates.h"
 #include "engine/Engine.h"
 
 namespace content {
@@ -34,6 +35,7 @@ void RegisterAll() {
     RegisterRewardTemplates();   // after the main scene: its offers replace the stand-ins
     RegisterNewsTemplates();
     RegisterStoreTemplates();
+    RegisterHeroAndArenaTemplates();
     InstallGameHooks();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });

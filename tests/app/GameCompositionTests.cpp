@@ -303,7 +303,7 @@ std::vector<HookRow> HookTable() {
         FN_ROW(PlayerSaveController::onLoadInitialComplete, "main-scene driver", F::Built),
         FN_ROW(PlayerSaveController::saveKeyedTimers, "timer manager", F::Built),
         FN_ROW(CloudSave::hooks().unlockedSkinKeys, "hero skins (game composition)", F::Built),
-        FN_ROW(CloudSave::hooks().arenaEventIds, "arena", F::NotBuiltYet),
+        FN_ROW(CloudSave::hooks().arenaEventIds, "arena", F::Built),
         FN_ROW(CloudSave::hooks().stopTimerSystem, "timer manager", F::Built),
         FN_ROW(RemoteConfigManager::hooks().isANewVersion, "none: the save model answers", F::LeftUnset),
         FN_ROW(RemoteConfigManager::hooks().deleteCalendarProgress, "daily calendar", F::NotBuiltYet),
@@ -318,7 +318,7 @@ std::vector<HookRow> HookTable() {
         FN_ROW(GateController::recoveryVideoAvailable, "ads and connectivity (game composition)", F::Built),
         FN_ROW(TutorialController::StartDailyMissions, "daily missions", F::NotBuiltYet),
         FN_ROW(UIWindowCloud::resetCalendarProgress, "daily calendar", F::NotBuiltYet),
-        FN_ROW(UIWindowCloud::deleteColliseumEventsProgress, "arena", F::NotBuiltYet),
+        FN_ROW(UIWindowCloud::deleteColliseumEventsProgress, "arena", F::Built),
         FN_ROW(UpgradeWindowHooks::BackFromUpgradeWindow, "home display", F::Built),
         FN_ROW(UpgradeWindowHooks::UpdateUIGems, "home display", F::Built),
         FN_ROW(UpgradeWindowHooks::SetTowerAmmoSprite, "home display", F::Built),
@@ -329,9 +329,9 @@ std::vector<HookRow> HookTable() {
         SlotRow<BankHooks>("BankHooks", "bank", F::Built),
         SlotRow<OfferHooks>("OfferHooks", "offer packs and promotion", F::Built),
         SlotRow<HomeRewardHooks>("HomeRewardHooks", "home rewards", F::Built),
-        SlotRow<HeroHooks>("HeroHooks", "heroes", F::NotBuiltYet),
+        SlotRow<HeroHooks>("HeroHooks", "heroes", F::Built),
         SlotRow<StoreHooks>("StoreHooks", "store", F::Built),
-        SlotRow<ArenaHooks>("ArenaHooks", "arena", F::NotBuiltYet),
+        SlotRow<ArenaHooks>("ArenaHooks", "arena", F::Built),
     };
 }
 #undef FN_ROW
