@@ -66,12 +66,16 @@ void ChallengeArrowBehaviour::FixedUpdate() {
     SetRotation(step);
     const float length = std::sqrt(step.x * step.x + step.y * step.y);
     const Vec3 direction = length < 1e-5f ? Vec3{} : Vec3{step.x / length, step.y / length, 0};
-    engine::RaycastHit hit;
-    if (length >= 1e-5f && engine::Physics::Raycast(here, direction, hit, length, hitLayerMask,
-                                                    engine::QueryTriggerInteraction::Ignore)) {
-        transform()->SetPosition(hit.point);
-        HandleCollision(hit.collider, hit.point);
-        return;
+    if (length >= 1e-5f) {
+        // The first thing ahead; a collider the arrow already stands on (it stopped at an
+        // untagged one last step) is behind it, not ahead.
+        for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(here, direction, length, hitLayerMask,
+                                                                        engine::QueryTriggerInteraction::Ignore)) {
+            if (hit.distance <= 0.0f) continue;
+            transform()->SetPosition(hit.point);
+            HandleCollision(hit.collider, hit.point);
+            return;
+        }
     }
     transform()->SetPosition({target.x, target.y, initialPosition.z + maxOffsetZ * t});
 }

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/BattleDisplay.h"
+#include "content/ChallengeScene.h"
 #include "content/DefenceTemplates.h"
 #include "content/FrameworkTemplates.h"
 #include "content/MainScene.h"
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterTutorialTemplates();
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
+    RegisterChallengeScene();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }
