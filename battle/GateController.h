@@ -26,7 +26,8 @@ public:
     static constexpr const char* kRecoveryCanvasPath = "Canvas/CanvasWallRecoveryForRewardedInterstitial";
 
     // Whether a rewarded interstitial can be shown now (network and ads). The
-    // ads layer sets it; without it no recovery video is offered.
+    // game's composition fills it (content/GameHooks.cpp); unset, no recovery
+    // video is offered.
     static inline std::function<bool()> recoveryVideoAvailable;
 
     int gateLevel = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/BattleHooks.h"
 #include "battle/hooks/BankHooks.h"
 #include "battle/hooks/CardsHooks.h"
 #include "battle/hooks/HeroHooks.h"
@@ -35,6 +34,12 @@
 #include "state/PlayerSaveController.h"
 #include "state/RemoteConfigManager.h"
 #include "state/SaveStoreReader.h"
+#include "services/AchievementsController.h"
+#include "services/AdTypes.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticEvents.h"
+#include "services/AnalyticUserProperties.h"
+#include "services/LoginManager.h"
 
 using engine::PlayerPrefs;
 using C = ConfigPrefsController;
@@ -43,6 +48,17 @@ namespace {
 int Screen() { return static_cast<int>(MainController::worldScreen); }
 
 bool TutorialDone() { return PlayerSaveController::tutorialSteps[27]; }
+
+// The achievements' wave check; the controller is a main-scene object.
+void CheckWaveAchievements() {
+    if (auto* achievements = TarvelInjector::the().InjectInstance<AchievementsController>())
+        achievements->CheckAchievementsWave();
+}
+
+template <class Event, class... A>
+void Send(A&&... a) {
+    Event::Instance()->Send(std::forward<A>(a)...);
+}
 } // namespace
 
 bool MainController::pauseOnBlurScreen() { return IsRunningScreen(worldScreen); }
@@ -149,7 +165,7 @@ void MainController::Start() {
         if (auto* waves = waveController.get()) waves->SetWaveDravikan();
     }
     HomeRewardHooks::Get().TryRestoreRateMoney();
-    BattleHooks::Services().CheckWaveAchievements();
+    CheckWaveAchievements();
     if (auto* layers = uiLayersController.get()) {
         layers->layerClosed.AddCallback(engine::Bind(this, &MainController::CheckOffers));
         layerCallbackAdded_ = true;
@@ -211,13 +227,13 @@ void MainController::StartWave(WorldScreen worldScreenActual) {
     expectingFinishGame = true;
     if (worldScreenActual == WorldScreen::Upgrade) {
         ChangeScreen(WorldScreen::UpgradeStarted, false);
-        BattleHooks::Analytics().WaveStarted(PlayerSaveController::playerWave());
+        Send<WaveStartedAnalyticEvent>(PlayerSaveController::playerWave());
     } else if (worldScreenActual == WorldScreen::Attack) {
         ChangeScreen(WorldScreen::AttackStarted, false);
-        BattleHooks::Analytics().ConquerStarted(std::to_string(EnemyPrefsController::CityStrength));
+        Send<ConquerStartedAnalyticEvent>(std::to_string(EnemyPrefsController::CityStrength));
     } else {
         ChangeScreen(WorldScreen::DefendStarted, false);
-        BattleHooks::Analytics().DefenseStarted(std::to_string(EnemyPrefsController::CityStrength));
+        Send<DefenseStartedAnalyticEvent>(std::to_string(EnemyPrefsController::CityStrength));
     }
 }
 
@@ -293,7 +309,6 @@ void MainController::CreateRateOffer() {
 }
 
 void MainController::ShowOfferVideo() {
-    auto& s = BattleHooks::Services();
     auto& rewards = HomeRewardHooks::Get();
     auto& offers = OfferHooks::Get();
     if (auto* offer = offerObject.get()) engine::Destroy(offer);
@@ -301,7 +316,7 @@ void MainController::ShowOfferVideo() {
     const int wave = PlayerSaveController::playerWave();
     const bool homeScreen = Screen() <= 1;
     if (TutorialDone() && wave >= C::adsVideoMinWave && homeScreen && C::adsVideoCounter >= C::adsVideoCounterFlag) {
-        if (s.IsRewardedVideoAvailable()) {
+        if (AdsManager* ads = AdsManager::Instance(); ads && ads->IsAdAvailable(AdTypes::REWARDED_VIDEO)) {
             C::adsVideoCounter = 0;
             offerObject = engine::Resources::Instantiate("Canvas/CanvasMoneyForVideo");
             if (auto* offer = offerObject.get()) rewards.MoneyForVideoSetData(offer);
@@ -329,13 +344,16 @@ void MainController::TryShowInterstial() {
         engine::Log::Info("MAIN - NO INTERSTITIAL - USER IS VIP");
         return;
     }
-    auto& s = BattleHooks::Services();
-    BattleHooks::Analytics().AdsInterstitialsRequested("WAVES");
-    if (s.IsAdsManagerActive() && s.ShowInterstitial(""))
-        BattleHooks::Analytics().AdsInterstitialsImpression("WAVES");
+    using Requested = AdsInterstitialsRequestedAnalyticEvent;
+    using Impression = AdsInterstitialsImpressionAnalyticEvent;
+    Send<Requested>(Requested::Sources::WAVES);
+    AdsManager* ads = AdsManager::Instance();
+    if (ads && ads->isActiveAndEnabled() && ads->ShowInterstitial("")) Send<Impression>(Impression::Sources::WAVES);
 }
 
-void MainController::SubmitScore() { BattleHooks::Services().SubmitToLeaderboard(0, PlayerSaveController::playerWave()); }
+void MainController::SubmitScore() {
+    if (auto* login = LoginManager::Instance()) login->SubmitToLeaderboard(PlayerSaveController::playerWave(), 0);
+}
 
 // --- per frame ------------------------------------------------------------------------------
 
@@ -454,11 +472,12 @@ bool MainController::IsWaveAnalyticWave(int w) {
 }
 
 void MainController::TryToSendWaveAnalytic(int waveLevel) {
-    if (IsWaveAnalyticWave(waveLevel)) BattleHooks::Analytics().Waves(waveLevel);
+    if (IsWaveAnalyticWave(waveLevel)) Send<WavesAnalyticEvent>(waveLevel);
 }
 
 void MainController::SendWaveEndAnalytic() {
-    BattleHooks::Analytics().EarnedGoldWave(PlayerSaveController::playerWave(), waveAccumulatedMoney);
+    Send<EarnedGoldAnalyticEvent>(EarnedGoldAnalyticEvent::EarnSources::WAVE, PlayerSaveController::playerWave(),
+                                   waveAccumulatedMoney);
 }
 
 void MainController::KilledEnemy(float income, float exp) {
@@ -483,7 +502,7 @@ void MainController::LevelUp() {
     if (auto* sfx = sfxUIController.get()) sfx->PlaySound(SfxUI::LevelUp);
     engine::Resources::Instantiate("Canvas/CanvasLevelUp");
     PlayerSaveController::SaveLevelUp();
-    BattleHooks::Analytics().GeneralLevelUp(PlayerSaveController::playerLevel, PlayerSaveController::playerWave());
+    Send<GeneralLevelUpAnalyticEvent>(PlayerSaveController::playerLevel, PlayerSaveController::playerWave());
 }
 
 void MainController::FinishWave() {
@@ -541,10 +560,10 @@ void MainController::WinWave() {
     }
     TarvelEventHandler::onWaveAccumulatedMoney.Dispatch(waveAccumulatedMoney);
     SendWaveEndAnalytic();
-    BattleHooks::Services().CheckWaveAchievements();
+    CheckWaveAchievements();
     if (auto* remote = RemoteConfigManager::Instance())
-        BattleHooks::Analytics().ColliseumUnlocked(wave >= remote->GetInt("colliseum_unlock_wave"));
-    BattleHooks::Analytics().WaveCompleted(won);
+        ColliseumUnlockedUserProperty::Instance()->Set(wave >= remote->GetInt("colliseum_unlock_wave"));
+    Send<WaveCompletedAnalyticEvent>(won);
 }
 
 void MainController::LoseWave() {
@@ -570,8 +589,8 @@ void MainController::LoseWave() {
     PlayerSaveController::SaveFinishedWave();
     TarvelEventHandler::onWaveAccumulatedMoney.Dispatch(waveAccumulatedMoney);
     SendWaveEndAnalytic();
-    BattleHooks::Services().CheckWaveAchievements();
-    BattleHooks::Analytics().WaveFailed(PlayerSaveController::playerWave());
+    CheckWaveAchievements();
+    Send<WaveFailedAnalyticEvent>(PlayerSaveController::playerWave());
 }
 
 void MainController::CancelWave() {
@@ -598,7 +617,7 @@ void MainController::WinInvasion() {
     CardsHooks::Get().ClearSelectedCards();
     LoadMap();
     TarvelEventHandler::onConquerCity.Dispatch();
-    BattleHooks::Analytics().ConquerCompleted(std::to_string(EnemyPrefsController::CityStrength));
+    Send<ConquerCompletedAnalyticEvent>(std::to_string(EnemyPrefsController::CityStrength));
 }
 
 void MainController::LoseInvasion() {
@@ -607,7 +626,7 @@ void MainController::LoseInvasion() {
     if (auto* engineObject = tarvelEngine.get()) engineObject->AutoSave();
     CardsHooks::Get().ClearSelectedCards();
     LoadMap();
-    BattleHooks::Analytics().ConquerFailed(EnemyPrefsController::LevelIndex, PlayerSaveController::playerWave());
+    Send<ConquerFailedAnalyticEvent>(EnemyPrefsController::LevelIndex, PlayerSaveController::playerWave());
 }
 
 void MainController::WinWaveDefend() {
@@ -625,7 +644,7 @@ void MainController::WinWaveDefend() {
     CardsHooks::Get().ClearSelectedCards();
     LoadMap();
     TarvelEventHandler::onDefendColony.Dispatch();
-    BattleHooks::Analytics().DefenseCompleted(std::to_string(EnemyPrefsController::CityStrength));
+    Send<DefenseCompletedAnalyticEvent>(std::to_string(EnemyPrefsController::CityStrength));
     engine::Log::Info("SUCCESSFUL DEFENSE IN THE CITY Nº" + std::to_string(EnemyPrefsController::CityStrength) +
                       ", OF THE FACTION: " + std::string(EnumName(EnemyPrefsController::FactionSelected)));
 }
@@ -636,6 +655,6 @@ void MainController::LoseWaveDefend() {
     if (auto* engineObject = tarvelEngine.get()) engineObject->AutoSave();
     CardsHooks::Get().ClearSelectedCards();
     LoadMap();
-    BattleHooks::Analytics().DefenseFailed(EnemyPrefsController::CityDifficultyIndex, EnemyPrefsController::LevelIndex,
-                                           PlayerSaveController::playerWave());
+    Send<DefenseFailedAnalyticEvent>(EnemyPrefsController::CityDifficultyIndex, EnemyPrefsController::LevelIndex,
+                                     PlayerSaveController::playerWave());
 }

@@ -40,9 +40,10 @@ public:
     // Shown on the error window of a reset whose cloud deletion failed.
     static constexpr const char* kResetFailedKey = "RESTART/reset_failed";
 
-    // What a reset also clears in the live operations (the calendar and the
-    // arena each install theirs). Without an arena hook the arena wins are
-    // deleted through the cloud save's list of arena events.
+    // What a reset also clears in the live operations: the daily calendar
+    // fills the first, the arena the second (neither is built yet). Without an
+    // arena hook the arena wins are deleted through the cloud save's list of
+    // arena events.
     static inline std::function<void()> resetCalendarProgress;
     static inline std::function<void()> deleteColliseumEventsProgress;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/BattleHooks.h"
 #include "battle/hooks/CardsHooks.h"
 #include "battle/CatapultController.h"
 #include "battle/Cohort.h"
@@ -27,6 +26,7 @@
 #include "state/EnemyPrefsController.h"
 #include "state/HeroUnitData.h"
 #include "state/PlayerSaveController.h"
+#include "services/AnalyticUserProperties.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -537,12 +537,12 @@ void UpgradesController::SetHeroes() {
 
     if (configHeroesData) {
         const auto& heroes = configHeroesData->heroes;
-        if (heroes.size() > 2) BattleHooks::Analytics().HeroesUnlocked(heroes[2].currentLevel() > 0);
+        if (heroes.size() > 2) HeroesUnlockedUserProperty::Instance()->Set(heroes[2].currentLevel() > 0);
         int owned = 0;
         for (const auto& hero : heroes)
             if (hero.currentLevel() > 0) ++owned;
         if (owned > 0) {
-            BattleHooks::Analytics().Heroes(owned);
+            HeroesUserProperty::Instance()->Set(owned);
             engine::Log::Info("HeroesUnlocked: " + std::to_string(owned));
         }
     }

@@ -4,6 +4,7 @@
 #include "content/ChallengeScene.h"
 #include "content/DefenceTemplates.h"
 #include "content/FrameworkTemplates.h"
+#include "content/GameHooks.h"
 #include "content/MainScene.h"
 #include "content/MainWindows.h"
 #include "content/MapScene.h"
@@ -27,6 +28,7 @@ void RegisterAll() {
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
     RegisterChallengeScene();
+    InstallGameHooks();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

@@ -316,6 +316,7 @@ void BuildMainScene() {
 
     // The driver: its companions first, so they are awake when it builds the field.
     GameObject* driver = GameObject::Create("MainController");
+    driver->tag = "MainController";
     driver->AddComponent<engine::AudioSource>();
     auto* up = driver->AddComponent<UpgradesController>();
     Transform* field = battlefield->transform();

@@ -23,6 +23,7 @@
 #include "framework/ManagersRetryController.h"
 #include "framework/StartupManagerCatalog.h"
 #include "framework/TarvelEngine.h"
+#include "framework/TarvelEventHandler.h"
 #include "framework/TarvelTimeManager.h"
 #include "framework/TranslationTextUI.h"
 #include "services/AdsManager.h"
@@ -130,6 +131,8 @@ void BuildLoaderScene() {
     // Persistent services and checks, woken when loading ends.
     GameObject* global = GameObject::Create("GlobalController");
     global->AddComponent<GlobalController>();
+    // The game-wide event bus object: it arms the game-started report for the first main-scene start.
+    global->AddComponent<TarvelEventHandler>();
     auto addChild = [global](const std::string& name) {
         GameObject* child = GameObject::Create(name, global->transform());
         child->SetActive(false);

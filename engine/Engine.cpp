@@ -26,6 +26,21 @@ std::map<std::string, Engine::SceneRecord>& PendingSceneRegistry() {
 }
 } // namespace
 
+namespace {
+// Runs one piece of work for the engine; whatever it throws (an exception of
+// any type) is logged as `what()` failing, and the engine goes on with the rest.
+template <class Fn, class What>
+void Guarded(Fn&& fn, What&& what) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(what() + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(what() + " failed");
+    }
+}
+} // namespace
+
 namespace detail {
 double RoutineGameTime() { return current ? current->gameTime : 0.0; }
 double RoutineRealTime() { return current ? current->realTime : 0.0; }
@@ -649,13 +664,7 @@ void Engine::Step(float realDelta) {
     ResumeRoutines(true);
     auto eof = std::move(endOfFrame_);
     endOfFrame_.clear();
-    for (auto& fn : eof) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("end-of-frame work failed: ") + e.what());
-        }
-    }
+    for (auto& fn : eof) Guarded(fn, [] { return std::string("end-of-frame work"); });
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->EndOfFrame();
     FlushDestroys();
     ProcessLoads();
@@ -676,11 +685,7 @@ bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames, float r
 
 void Engine::SetFocus(bool hasFocus) {
     ForEachComponent([&](Component* c) {
-        try {
-            c->OnApplicationFocus(hasFocus);
-        } catch (const std::exception& e) {
-            Log::Error(c->TypeName() + ".OnApplicationFocus failed: " + e.what());
-        }
+        Guarded([&] { c->OnApplicationFocus(hasFocus); }, [&] { return c->TypeName() + ".OnApplicationFocus"; });
     });
 }
 
@@ -688,11 +693,7 @@ void Engine::SetSuspended(bool suspended) {
     if (suspended_ == suspended) return;
     suspended_ = suspended;
     ForEachComponent([&](Component* c) {
-        try {
-            c->OnApplicationPause(suspended);
-        } catch (const std::exception& e) {
-            Log::Error(c->TypeName() + ".OnApplicationPause failed: " + e.what());
-        }
+        Guarded([&] { c->OnApplicationPause(suspended); }, [&] { return c->TypeName() + ".OnApplicationPause"; });
     });
 }
 
@@ -700,11 +701,7 @@ void Engine::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
     ForEachComponent([&](Component* c) {
-        try {
-            c->OnApplicationQuit();
-        } catch (const std::exception& e) {
-            Log::Error(c->TypeName() + ".OnApplicationQuit failed: " + e.what());
-        }
+        Guarded([&] { c->OnApplicationQuit(); }, [&] { return c->TypeName() + ".OnApplicationQuit"; });
     });
     quitting_.Invoke();
     PlayerPrefs::Save();
@@ -758,11 +755,7 @@ void Engine::ActivateScene(const std::string& name) {
     auto builder = sceneRegistry[name].builder;
     {
         BuildScope scope;
-        try {
-            if (builder) builder();
-        } catch (const std::exception& e) {
-            Log::Error("scene '" + name + "' failed to build: " + e.what());
-        }
+        if (builder) Guarded(builder, [&] { return "building scene '" + name + "'"; });
     }
     sceneLoadedEvent.Invoke(activeScene_, LoadSceneMode::Single);
 }

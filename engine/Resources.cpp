@@ -45,6 +45,9 @@ GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
     } catch (const std::exception& e) {
         Log::Error("Resources: template '" + path + "' failed to build: " + e.what());
         return nullptr;
+    } catch (...) {
+        Log::Error("Resources: template '" + path + "' failed to build");
+        return nullptr;
     }
 }
 

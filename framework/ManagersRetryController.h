@@ -14,8 +14,8 @@ public:
     float _retryCounter = 0.0f;
     float _retryTimer = 20.0f;
 
-    // The ads manager; another part of the game installs it. Unset, the
-    // ILoadable whose class is AdsManager is looked up among the objects.
+    // The ads manager. Left unset in the game: the ILoadable whose class is
+    // AdsManager is looked up among the objects (tests script it).
     static inline std::function<ILoadable*()> FindAdsManager;
     static ILoadable* AdsManagerInstance();
 

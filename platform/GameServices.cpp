@@ -126,6 +126,20 @@ void RemoveSlot(const std::string& name) {
     std::filesystem::remove(dir / (name + ".meta.json"), ec);
 }
 
+// The record of what the plugin accepted, for whoever looks at the data folder.
+void AppendReport(const char* type, const GameServices::Report& report) {
+    const std::string dir = DataFolder();
+    if (dir.empty()) return;
+    std::ofstream out(std::filesystem::path(dir) / GameServices::kReportsFileName, std::ios::app | std::ios::binary);
+    if (!out) {
+        engine::Log::Warning(std::string("game services: ") + GameServices::kReportsFileName + " cannot be written");
+        return;
+    }
+    engine::JsonWriter w;
+    w.String("type", type).String("id", report.id).Double("value", report.value);
+    out << w.Text() << '\n';
+}
+
 bool Authenticated() {
     if (S().authenticated) return *S().authenticated;
     return Settings::GetBool("gameServices.signedIn", false);
@@ -257,7 +271,10 @@ void GameServices::ReportProgress(const std::string& achievementId, double progr
     {
         std::lock_guard lock(S().mutex);
         ok = Authenticated();
-        if (ok) S().achievements.push_back({achievementId, progress});
+        if (ok) {
+            S().achievements.push_back({achievementId, progress});
+            AppendReport("achievement", S().achievements.back());
+        }
     }
     Later([onDone = std::move(onDone), ok] {
         if (onDone) onDone(ok);
@@ -269,7 +286,10 @@ void GameServices::ReportScore(int64_t score, const std::string& leaderboardId, 
     {
         std::lock_guard lock(S().mutex);
         ok = Authenticated();
-        if (ok) S().scores.push_back({leaderboardId, static_cast<double>(score)});
+        if (ok) {
+            S().scores.push_back({leaderboardId, static_cast<double>(score)});
+            AppendReport("score", S().scores.back());
+        }
     }
     Later([onDone = std::move(onDone), ok] {
         if (onDone) onDone(ok);

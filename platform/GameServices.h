@@ -2,7 +2,9 @@
 // Stand-in for the game-services plugin: sign-in and sign-out, achievements and
 // leaderboards (recorded), and saved games kept as files under DATA_DIR/cloud/
 // (the "cloud"): <name>.bin holds a slot's bytes, <name>.meta.json its
-// description and played time.
+// description and played time. Accepted achievement progress and leaderboard
+// scores are also appended to DATA_DIR/gameservices.jsonl, one JSON object a
+// line: {"type":"achievement"|"score","id":"...","value":N}.
 //
 // Every result reaches its callback through engine::MainThreadQueue, at the
 // start of the next frame, as the real plugin's game-thread queue would; with no
@@ -39,6 +41,8 @@ struct SavedGameMetadataUpdate {
 
 class GameServices {
 public:
+    static constexpr const char* kReportsFileName = "gameservices.jsonl";
+
     using Done = std::function<void(bool success)>;
     using Opened = std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)>;
     using Read = std::function<void(SavedGameRequestStatus, const std::vector<uint8_t>&)>;

@@ -5,6 +5,7 @@
 #include "platform/Analytics.h"
 #include "services/AnalyticEvents.h"
 #include "services/AnalyticUserProperties.h"
+#include "services/PrivacyManager.h"
 #include "state/PlayerSaveController.h"
 #include "state/RemoteConfigManager.h"
 
@@ -69,7 +70,33 @@ void AnalyticsManager::StartLoading(bool) {
     SfxUserProperty::Instance()->Set("ON");
     MusicUserProperty::Instance()->Set("ON");
     DebugBuildUserProperty::Instance()->Set("False");
+    SendHeldEvents();
     FinishedLoading(true);
+}
+
+void AnalyticsManager::Hold(HeldEvent event) {
+    if (held_.size() >= kMaxHeldEvents) {
+        LogHelper::LogWarning("analytics event " + event.eventName +
+                              " dropped: too many events before the analytics manager started");
+        return;
+    }
+    held_.push_back(std::move(event));
+}
+
+void AnalyticsManager::SendHeldEvents() {
+    std::vector<HeldEvent> held;
+    held.swap(held_);
+    for (const HeldEvent& event : held) Send(event);
+}
+
+void AnalyticsManager::Send(const HeldEvent& e) {
+    switch (e.form) {
+        case HeldEvent::Form::Bare: SendAnalytic(e.eventName, e.mask); break;
+        case HeldEvent::Form::One: SendAnalytic(e.eventName, e.parameter, e.value, e.mask); break;
+        case HeldEvent::Form::Arrays:
+            SendAnalytic(e.eventName, e.parameters ? &*e.parameters : nullptr, e.values ? &*e.values : nullptr, e.mask);
+            break;
+    }
 }
 
 template <class Fn>
@@ -87,16 +114,24 @@ void AnalyticsManager::ForEachPlatform(const std::string& eventName, AnalyticPla
 }
 
 void AnalyticsManager::SendAnalytic(const std::string& eventName, AnalyticPlatforms mask) {
+    if (!Started()) return Hold({HeldEvent::Form::Bare, eventName, {}, {}, {}, {}, mask});
     ForEachPlatform(eventName, mask, [&](IAnalyticPlatform& p) { p.SendEvent(eventName); });
 }
 
 void AnalyticsManager::SendAnalytic(const std::string& eventName, const std::string& parameter,
                                     const std::string& value, AnalyticPlatforms mask) {
+    if (!Started()) return Hold({HeldEvent::Form::One, eventName, parameter, value, {}, {}, mask});
     ForEachPlatform(eventName, mask, [&](IAnalyticPlatform& p) { p.SendEvent(eventName, parameter, value); });
 }
 
 void AnalyticsManager::SendAnalytic(const std::string& eventName, const std::vector<std::string>* parameters,
                                     const std::vector<std::string>* values, AnalyticPlatforms mask) {
+    if (!Started()) {
+        HeldEvent e{HeldEvent::Form::Arrays, eventName, {}, {}, {}, {}, mask};
+        if (parameters) e.parameters = *parameters;
+        if (values) e.values = *values;
+        return Hold(std::move(e));
+    }
     ForEachPlatform(eventName, mask, [&](IAnalyticPlatform& p) { p.SendEvent(eventName, parameters, values); });
 }
 
@@ -130,6 +165,9 @@ void ReportGameStarted() {
 void AnalyticsManager::InstallGameHooks() {
     TarvelEventHandler::gameStartedReporter = &ReportGameStarted;
     PlayerSaveController::analytics = std::make_shared<SaveModelAnalytics>();
+    PrivacyManager::hooks().gdprRequest = [] { GdprRequestAnalyticEvent::Instance()->Send(); };
+    PrivacyManager::hooks().firstLoading = [] { FirstLoadingAnalyticEvent::Instance()->Send(); };
+    PrivacyManager::hooks().gdprAccepted = [] { GdprAcceptedAnalyticEvent::Instance()->Send(); };
     RemoteConfigManager::hooks().setExperimentId = [](const std::string& id) {
         ExperimentIdUserProperty::Instance()->Set(id);
     };

@@ -5,7 +5,12 @@
 //
 // A refused or failing event is logged and dropped here: analytics never
 // aborts the game code that sent it.
+//
+// Events sent before the manager has started (it waits for the privacy consent,
+// whose own events come first) are held in order and handed to the platforms
+// when it starts; beyond kMaxHeldEvents the newest are dropped and logged.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,7 +82,25 @@ public:
     // remote configuration's experiment id. Awake installs them.
     static void InstallGameHooks();
 
+    static constexpr size_t kMaxHeldEvents = 64;
+    size_t HeldEventCount() const { return held_.size(); }
+
 private:
+    // An event in one of the three sending forms, kept until the manager starts.
+    struct HeldEvent {
+        enum class Form { Bare, One, Arrays } form = Form::Bare;
+        std::string eventName;
+        std::string parameter, value;
+        std::optional<std::vector<std::string>> parameters, values;
+        AnalyticPlatforms mask = AnalyticPlatforms::DEFAULT;
+    };
+    bool Started() const { return !analyticPlatforms.empty(); }
+    void Hold(HeldEvent event);
+    void SendHeldEvents();
+    void Send(const HeldEvent& event);
+
+    std::vector<HeldEvent> held_;
+
     template <class Fn>
     void ForEachPlatform(const std::string& eventName, AnalyticPlatforms mask, Fn&& send);
 };

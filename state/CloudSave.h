@@ -17,11 +17,12 @@ public:
     // What the cloud save asks of code outside the save model; set by that code
     // when it starts (tests script them). Unset hooks give nothing.
     struct Hooks {
-        // HeroesSkinsManager.GetUnlockedSkins(heroName): the skin keys of a hero's unlocked skins.
+        // HeroesSkinsManager.GetUnlockedSkins(heroName): the skin keys of a hero's unlocked skins
+        // (filled by the game's composition, content/GameHooks.cpp).
         std::function<std::vector<std::string>(const std::string& heroName)> unlockedSkinKeys;
-        // The ids of the arena manager's event definitions, in its order.
+        // The ids of the arena manager's event definitions, in its order; the arena fills it (not built yet).
         std::function<std::vector<std::string>()> arenaEventIds;
-        // TarvelTimeManager.StopSystem, before an old-format restore.
+        // TarvelTimeManager.StopSystem, before an old-format restore; the timer manager fills it.
         std::function<void()> stopTimerSystem;
     };
     static Hooks& hooks();

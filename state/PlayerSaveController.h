@@ -209,6 +209,7 @@ public:
     // --- hooks into the layers above -------------------------------------------------
     // The application's version text (the device info sets it at start).
     static inline std::string applicationVersion = "1.0.0";
+    // The save model's analytics; the analytics manager fills it when it starts.
     static inline std::shared_ptr<PlayerSaveAnalytics> analytics;
     // Invoked at the end of LoadInitial; the main scene's driver raises its
     // OnLoadInitialComplete event from it.

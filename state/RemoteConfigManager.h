@@ -27,11 +27,13 @@ public:
     // What the manager asks of its neighbours; set by them when they start (tests
     // script them). Unset hooks fall back as described.
     struct Hooks {
-        // Whether this start is the first of a new version; unset: PlayerSaveController::IsANewVersion().
+        // Whether this start is the first of a new version; unset: PlayerSaveController::IsANewVersion()
+        // (left unset in the game; tests script it).
         std::function<bool()> isANewVersion;
-        // CalendarSaveManager.DeleteCalendarProgress(); unset: deletes "PlayerCalendar" and saves the store.
+        // CalendarSaveManager.DeleteCalendarProgress(); the daily calendar fills it (not built yet).
+        // Unset: deletes "PlayerCalendar" and saves the store.
         std::function<void()> deleteCalendarProgress;
-        // The experiment user property; unset: logged only.
+        // The experiment user property; the analytics manager fills it. Unset: logged only.
         std::function<void(const std::string&)> setExperimentId;
     };
     static Hooks& hooks();

@@ -201,6 +201,60 @@ TEST(EngineHooks, FailingHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Thrower.Update failed: boom"));
 }
 
+// Throws something that is no std::exception from every application notification.
+class OddThrower : public Component {
+public:
+    void OnApplicationFocus(bool) override { throw 42; }
+    void OnApplicationPause(bool) override { throw 42; }
+    void OnApplicationQuit() override { throw 42; }
+};
+
+TEST(EngineHooks, AnythingThrownByNotificationsEndOfFrameWorkOrASceneBuilderIsLoggedAndTheRestGoOn) {
+    test::HeadlessGame game;
+    LogCapture capture;
+    struct Listener : Component {
+        std::vector<std::string> heard;
+        void OnApplicationFocus(bool f) override { heard.push_back(f ? "focus" : "blur"); }
+        void OnApplicationPause(bool p) override { heard.push_back(p ? "pause" : "resume"); }
+        void OnApplicationQuit() override { heard.push_back("quit"); }
+    };
+    GameObject::Create("odd")->AddComponent<OddThrower>();
+    auto* listener = GameObject::Create("listener")->AddComponent<Listener>();
+    game.engine().SetFocus(false);
+    game.engine().SetSuspended(true);
+    game.engine().SetSuspended(false);
+    game.engine().SetFocus(true);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    int laterWork = 0;
+    game.engine().AtEndOfFrame([] { throw 42; });
+    game.engine().AtEndOfFrame([&] { ++laterWork; });
+    game.Step();
+    EXPECT_EQ(laterWork, 1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "OddThrower.OnApplicationFocus failed"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "OddThrower.OnApplicationPause failed"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "end-of-frame work failed"));
+
+    // A scene whose builder throws still loads (with what it made) and its load is announced.
+    int loaded = 0;
+    SceneManager::sceneLoaded().Add([&](Scene s, LoadSceneMode) { loaded += s.name == "Broken"; });
+    SceneManager::Register("Broken", [] {
+        GameObject::Create("made before the throw");
+        throw 42;
+    });
+    game.LoadScene("Broken");
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Broken");
+    EXPECT_NE(GameObject::Find("made before the throw"), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "building scene 'Broken' failed"));
+
+    listener = GameObject::Create("listener")->AddComponent<Listener>();
+    GameObject::Create("odd")->AddComponent<OddThrower>();
+    game.engine().Quit();
+    EXPECT_EQ(listener->heard, std::vector<std::string>{"quit"});
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "OddThrower.OnApplicationQuit failed"));
+    SceneManager::ClearRegistry();
+}
+
 TEST(EngineFind, FindsByNameTagAndTypeInCreationOrder) {
     test::HeadlessGame game;
     auto* a = GameObject::Create("unit");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "state/CloudSave.h"
 #include "tests/services/StartupTestSupport.h"
 
 namespace {
@@ -135,7 +136,9 @@ TEST_F(TarvelTimeManagerTest, StopSystemLeavesOnlyTheLoginTimeToSave) {
     timer->Restart();
     int saves = 0;
     manager->onTimeSave.AddCallback([&] { ++saves; });
-    manager->StopSystem();
+    // An old-format cloud restore stops the system through the cloud save's hook.
+    ASSERT_TRUE(CloudSave::hooks().stopTimerSystem);
+    CloudSave::hooks().stopTimerSystem();
     Step(30);
     EXPECT_EQ(timer->currentValue, 100.0f);
     manager->TrySaveKeyedTimers();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -90,6 +93,19 @@ TEST_F(GameServicesTest, SignedOutOrScriptedFailuresReportTheirStatus) {
     open();
     EXPECT_EQ(status, SavedGameRequestStatus::Success);
     EXPECT_STREQ(platform::SavedGameRequestStatusName(SavedGameRequestStatus::TimeoutError), "TimeoutError");
+}
+
+TEST_F(GameServicesTest, AcceptedScoresAndAchievementsAreRecordedInTheDataFolder) {
+    GameServices::ReportScore(12, "board", {});
+    GameServices::ReportProgress("ach_1", 100.0, {});
+    GameServices::SetAuthenticated(false);
+    GameServices::ReportScore(99, "board", {});   // refused: not written
+    game.Step();
+    std::ifstream in(std::filesystem::path(game.dataDir()) / GameServices::kReportsFileName);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{R"({"type":"score","id":"board","value":12.0})",
+                                               R"({"type":"achievement","id":"ach_1","value":100.0})"}));
 }
 
 } // namespace

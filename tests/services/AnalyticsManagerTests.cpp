@@ -7,6 +7,7 @@
 #include "engine/Numbers.h"
 #include "services/AnalyticEvents.h"
 #include "services/AnalyticUserProperties.h"
+#include "services/PrivacyManager.h"
 #include "tests/services/ServicesTestSupport.h"
 
 namespace platform {
@@ -259,16 +260,36 @@ TEST_F(AnalyticsManagerTest, ScreenNamesOfThePurchaseEvent) {
         EXPECT_EQ(PurchaseAnalyticEvent::GetScreenName(static_cast<WorldScreen>(screen)), name) << screen;
 }
 
-TEST(AnalyticsManagerBeforeLoading, EventsSentBeforeTheStartReachNoPlatform) {
+TEST(AnalyticsManagerBeforeLoading, EventsSentBeforeTheStartAreHeldInOrderUpToTheBound) {
     test::ResetServiceStatics();
     test::HeadlessGame game;
     auto* m = engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
     platform::Analytics::SetAnalyticsCollectionEnabled(true);
-    WaveStartedAnalyticEvent::Instance()->Send(1);
+    // The consent events come before the manager starts.
+    PrivacyManager::hooks().gdprRequest();
+    PrivacyManager::hooks().firstLoading();
+    WaveStartedAnalyticEvent::Instance()->Send(3);
+    AdsInterstitialsRequestedAnalyticEvent::Instance()->Send(AdsInterstitialsRequestedAnalyticEvent::Sources::WAVES);
+    for (size_t i = m->HeldEventCount(); i < AnalyticsManager::kMaxHeldEvents; ++i)
+        GdprAcceptedAnalyticEvent::Instance()->Send();
+    engine::LogCapture log;
+    WavesAnalyticEvent::Instance()->Send(5);   // one too many
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
     EXPECT_TRUE(platform::Analytics::Events().empty());
+
     m->StartLoading(false);   // the dependencies flag is not used
+    auto events = platform::Analytics::Events();
+    ASSERT_EQ(events.size(), AnalyticsManager::kMaxHeldEvents);
+    EXPECT_EQ(events[0].name, "gdprRequest");
+    EXPECT_EQ(events[1].name, "firstLoadingComplete");
+    EXPECT_EQ(events[2].name, "waveStarted");
+    EXPECT_EQ(events[2].parameters, (Params{{"currentWave", "3"}}));
+    EXPECT_EQ(events[3].name, "AdsInterstitialRequestSource");
+    EXPECT_EQ(events.back().name, "gdprAccepted");
+    EXPECT_EQ(m->HeldEventCount(), 0u);
+
     WaveStartedAnalyticEvent::Instance()->Send(1);
-    EXPECT_EQ(platform::Analytics::Events().size(), 1u);
+    EXPECT_EQ(platform::Analytics::Events().size(), AnalyticsManager::kMaxHeldEvents + 1);
     test::ResetServiceStatics();
 }
 
