@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/RenderTexture.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
@@ -190,6 +191,33 @@ TextVAlign VerticalOf(TextAnchor a) {
     return v > 0.75f ? TextVAlign::Top : v < 0.25f ? TextVAlign::Bottom : TextVAlign::Middle;
 }
 
+// A render target's picture: its background, then what its camera saw,
+// scaled from the texture's pixels into the image's box.
+void AddRawImage(DrawList& list, RawImage& raw, const Rect& box, DrawItem base) {
+    RenderTexture* texture = raw.texture.get();
+    if (!texture || !texture->IsCreated() || box.width <= 0 || box.height <= 0) return;
+    texture->Render();
+    base.kind = DrawItem::Kind::Panel;
+    base.rect = box;
+    base.color = texture->background;
+    if (base.color.a > 0.002f) list.items.push_back(base);
+    const float sx = box.width / static_cast<float>(texture->width());
+    const float sy = box.height / static_cast<float>(texture->height());
+    for (const auto& shape : texture->shapes()) {
+        DrawItem item = base;
+        item.kind = DrawItem::Kind::Shape;
+        item.rect = {box.x + shape.rect.x * sx, box.y + shape.rect.y * sy, shape.rect.width * sx, shape.rect.height * sy};
+        item.color = shape.color;
+        if (const Color* art = SpriteRenderer::StandInColor(shape.sprite))
+            item.color = {art->r * shape.color.r, art->g * shape.color.g, art->b * shape.color.b, art->a * shape.color.a};
+        item.text = shape.sprite;
+        // Only what lies inside the picture shows.
+        item.clipped = true;
+        item.clip = base.clipped ? base.clip : box;
+        list.items.push_back(std::move(item));
+    }
+}
+
 // Images and texts in the order the event system sees them: bottom first.
 void AddUI(DrawList& list) {
     // Layout groups and fitters placed as they would be before drawing.
@@ -208,6 +236,9 @@ void AddUI(DrawList& list) {
             item.rect = image->type == Image::Type::Filled ? FilledPart(*image, screen) : screen;
             item.shaded = !image->sprite.empty();
             if (item.rect.width <= 0 || item.rect.height <= 0) continue;
+        } else if (auto* raw = dynamic_cast<RawImage*>(e.graphic)) {
+            AddRawImage(list, *raw, screen, item);
+            continue;
         } else if (auto* text = dynamic_cast<Text*>(e.graphic)) {
             if (text->text.empty()) continue;
             Canvas* root = e.canvas ? e.canvas->rootCanvas() : nullptr;
