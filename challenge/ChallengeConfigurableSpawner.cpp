@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "challenge/ChallengeArenaHooks.h"
 #include "challenge/ChallengeEnemyBehaviour.h"
 #include "challenge/ChallengeGameManager.h"
 #include "engine/Engine.h"
@@ -45,7 +46,9 @@ void ChallengeConfigurableSpawner::Start() {
     manager_ = TarvelInjector::the().InjectInstance<ChallengeGameManager>();
     lastSpawnIndex = 0;
     waveSpawnCounter = 0.0f;
-    const std::optional<int> number = StoredWaveNumber();
+    // The arena hands the wave over in memory; the stored key serves a scene opened without one.
+    std::optional<int> number = ChallengeArenaHooks::Get().WaveToPlay();
+    if (!number) number = StoredWaveNumber();
     if (!number) {
         engine::Log::Error("ChallengeConfigurableSpawner: \"" + std::string(kWaveToPlayKey) + "\" names no wave");
         return;

@@ -2,9 +2,10 @@
 // Loads the wave to play and releases its enemies at their moments, at most
 // one a frame, each from its kind's template with its faction's record.
 //
-// The wave is handed over as a number: "WAVE_TO_PLAY" holds the wave prefix
-// and a decimal number (or the number alone); anything else in the key is not
-// a wave, and the path loaded is always built here from the prefix.
+// The wave is handed over as a number: by the arena in memory, or else in
+// "WAVE_TO_PLAY" as the wave prefix and a decimal number (or the number alone);
+// anything else in the key is not a wave, and the path loaded is always built
+// here from the prefix.
 #include <optional>
 #include <string>
 

@@ -17,7 +17,6 @@
 #include "framework/TarvelEngine.h"
 #include "framework/TarvelInjector.h"
 #include "liveops/EventDefinition.h"
-#include "progression/HeroesSkinsManager.h"
 #include "services/AnalyticEvents.h"
 #include "services/LoginManager.h"
 #include "state/AudioPrefsController.h"
@@ -66,6 +65,7 @@ void ChallengeGameManager::Start() {
             return;
         }
     }
+    ChallengeArenaHooks::Get().WavePlayable();
     if (ChallengeTutorialController::challengeTutorialDone()) StartWaveNow();
     else StartTutorial();
 }
@@ -120,8 +120,8 @@ void ChallengeGameManager::SetVictory() {
         Invoke("LoadMain", [this] { LoadMain(); }, kVictoryReturnDelay);
         return;
     }
-    PlayerSaveController::IncreasePlayerProgressForEvent(*event, false);
-    const bool completed = PlayerSaveController::IsEventCompleted(*event);
+    // The arena keeps the progress and grants the skin when this win completes the event.
+    const bool completed = ChallengeArenaHooks::Get().RecordVictory().completed;
     if (auto* login = LoginManager::Instance()) login->CloudSaveGame(CloudSave::CloudSaveWrite());
     engine::Resources::Instantiate(kWinPath);
 
@@ -132,7 +132,6 @@ void ChallengeGameManager::SetVictory() {
     if (completed) {
         ColliseumEventStartedAnalyticsEvent::Instance()->Send(State::Completed, event->eventID, waveId);
         AskReturn(kOpenEventsReward);
-        if (auto* skins = HeroesSkinsManager::Instance()) skins->UnlockSkin(event->skinAwarded);
     } else {
         AskReturn(kOpenEventsMenu);
     }

@@ -6,6 +6,7 @@
 
 #include "battle/TimeController.h"
 #include "challenge/ChallengeArcherBehaviour.h"
+#include "challenge/ChallengeArenaLink.h"
 #include "challenge/ChallengeArrowBehaviour.h"
 #include "challenge/ChallengeArrowReciever.h"
 #include "challenge/ChallengeBarrierReceiver.h"
@@ -515,6 +516,7 @@ void RegisterChallengeScene() {
                                 [](Transform* parent) { return BuildLose(parent, "CanvasValentinesLose"); });
     Resources::RegisterTemplate("Challenge/CanvasChallengeStart", BuildStartMenu);
     engine::SceneManager::Register(ChallengeGameManager::kSceneName, [] { BuildScene(); });
+    ChallengeArenaLink::InstallForGame();
 }
 
 } // namespace content

@@ -25,6 +25,7 @@
 #include "engine/Resources.h"
 #include "framework/TarvelInjector.h"
 #include "liveops/EventDefinition.h"
+#include "state/PlayerSaveController.h"
 #include "tests/support/BattleStatics.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -39,6 +40,11 @@ public:
     std::vector<std::string> parameters;
 
     const EventDefinition* CurrentEventInPlay() override { return event ? &*event : nullptr; }
+    Victory RecordVictory() override {
+        if (!event) return {};
+        PlayerSaveController::IncreasePlayerProgressForEvent(*event, false);
+        return {true, PlayerSaveController::IsEventCompleted(*event)};
+    }
     void OnEventWaveFinished(bool won) override { finished.push_back(won); }
     void RefundWavePayment() override { ++refunds; }
     void SubscribeToSceneChange(const std::string&, const std::string& parameter) override {
