@@ -67,11 +67,11 @@ void ChallengeArrowBehaviour::FixedUpdate() {
     const float length = std::sqrt(step.x * step.x + step.y * step.y);
     const Vec3 direction = length < 1e-5f ? Vec3{} : Vec3{step.x / length, step.y / length, 0};
     if (length >= 1e-5f) {
-        // The first thing ahead; a collider the arrow already stands on (it stopped at an
-        // untagged one last step) is behind it, not ahead.
+        // The first thing ahead. The untagged collider the arrow stopped on last step holds
+        // its start and is passed; a zone that marched onto the arrow is still a hit.
         for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(here, direction, length, hitLayerMask,
                                                                         engine::QueryTriggerInteraction::Ignore)) {
-            if (hit.distance <= 0.0f) continue;
+            if (hit.distance <= 0.0f && hit.collider == passed_.get()) continue;
             transform()->SetPosition(hit.point);
             HandleCollision(hit.collider, hit.point);
             return;
@@ -84,7 +84,10 @@ void ChallengeArrowBehaviour::HandleCollision(engine::Collider* collider, Vec3 p
     if (!collider) return;
     engine::GameObject* other = collider->gameObject();
     const bool receiver = other->CompareTag(ChallengeArrowReciever::kTag);
-    if (!receiver && !other->CompareTag(kFloorTag)) return;   // flies on from here next step
+    if (!receiver && !other->CompareTag(kFloorTag)) {
+        passed_ = collider;   // flies on from here next step
+        return;
+    }
     ChallengeArrowReciever* zone = receiver ? other->GetComponent<ChallengeArrowReciever>() : nullptr;
     PlayImpact(zone);
     if (zone) {

@@ -54,6 +54,7 @@ private:
     void PlayImpact(const ChallengeArrowReciever* zone);
     void SpawnParticle(const ChallengeArrowReciever& zone, engine::Vec3 point);
     void SetRotation(engine::Vec2 direction);
+    engine::Ref<engine::Collider> passed_;
     bool isStucked_ = false;
     bool destroyed_ = false;
     float trailCounter_ = 0.0f;

@@ -96,11 +96,14 @@ void ChallengeGameManager::TestOutcome() {
     if (waveFinished) return;
     if (unitsExpired_ >= waveTotalUnits && playerLives_ > 0) {
         waveFinished = true;
+        engine::Log::Info("ChallengeGameManager: wave won with " + std::to_string(playerLives_) + " lives left");
         ChallengeArenaHooks::Get().OnEventWaveFinished(true);
         SetVictory();
         onGameEnd.Dispatch();
     } else if (playerLives_ <= 0) {
         waveFinished = true;
+        engine::Log::Info("ChallengeGameManager: wave lost, " + std::to_string(unitsExpired_) + " of " +
+                          std::to_string(waveTotalUnits) + " enemies gone");
         AskReturn(kOpenEventsMenu);
         ChallengeArenaHooks::Get().OnEventWaveFinished(false);
         SetDefeat();

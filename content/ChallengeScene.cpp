@@ -60,6 +60,8 @@ constexpr int kDisplayOrder = 10;
 constexpr int kWindowOrder = 90;
 constexpr int kMessageOrder = 70;
 const Color kPanel{0.12f, 0.12f, 0.16f, 0.8f};
+// Hit zones reach deep enough that an enemy's depth offset never lets an arrow by.
+constexpr float kZoneDepth = 2.2f;
 
 // --- world pieces --------------------------------------------------------------------------------
 
@@ -143,14 +145,14 @@ ChallengeEnemyBehaviour* BuildMarcher(const std::string& name, Transform* parent
     }
     const float legs = height * 0.35f, body = height * 0.45f, head = height * 0.2f;
     const float width = rider ? 1.2f : 0.6f;
-    Zone(enemy, "Legs", {0, legs / 2, 0}, {width, legs, 1}, ChallengeEnemyPart::Legs, 0.75f, true);
-    Zone(enemy, "Body", {0, legs + body / 2, 0}, {width, body, 1}, ChallengeEnemyPart::Body, 1.0f, true);
-    Zone(enemy, "Head", {0, legs + body + head / 2, 0}, {0.4f, head, 1}, ChallengeEnemyPart::Head, 2.0f, false);
+    Zone(enemy, "Legs", {0, legs / 2, 0}, {width, legs, kZoneDepth}, ChallengeEnemyPart::Legs, 0.75f, true);
+    Zone(enemy, "Body", {0, legs + body / 2, 0}, {width, body, kZoneDepth}, ChallengeEnemyPart::Body, 1.0f, true);
+    Zone(enemy, "Head", {0, legs + body + head / 2, 0}, {0.4f, head, kZoneDepth}, ChallengeEnemyPart::Head, 2.0f, false);
 
     GameObject* shield = GameObject::Create("shieldCollider", root->transform());
     shield->transform()->localPosition = {-width / 2 - 0.15f, height * 0.5f, 0};
     Piece("ChallengeShield", shield->transform(), {}, {0.2f, height * 0.6f}, {0.55f, 0.4f, 0.2f, 1}, 3);
-    enemy->shieldCollider = Box<engine::BoxCollider>(shield, {0.2f, height * 0.6f, 1}, kTargetLayer, ChallengeArrowReciever::kTag);
+    enemy->shieldCollider = Box<engine::BoxCollider>(shield, {0.2f, height * 0.6f, kZoneDepth}, kTargetLayer, ChallengeArrowReciever::kTag);
     auto* shieldZone = shield->AddComponent<ChallengeArrowReciever>();
     shieldZone->challengeEnemyBehaviour = enemy;
     shieldZone->bodyPart = ChallengeEnemyPart::Shield;
@@ -191,7 +193,7 @@ GameObject* BuildSiege(Transform* parent, Faction faction) {
     auto* animator = look->AddComponent<engine::Animator>();
     animator->SetController(EnemyController("Siege"));
     enemy->animator = animator;
-    Zone(enemy, "Hull", {0, 1.2f, 0}, {2.4f, 2.4f, 1}, ChallengeEnemyPart::Other, 0.0f, true);
+    Zone(enemy, "Hull", {0, 1.2f, 0}, {2.4f, 2.4f, kZoneDepth}, ChallengeEnemyPart::Other, 0.0f, true);
     auto* setup = root->AddComponent<ChallengeSiegeCriticalSetup>();
     const Vec3 spots[] = {{-1.2f, 0.6f, 0}, {-1.2f, 1.6f, 0}, {-0.6f, 2.4f, 0}, {0.4f, 2.4f, 0}};
     int i = 0;
@@ -202,7 +204,8 @@ GameObject* BuildSiege(Transform* parent, Faction faction) {
         point->tag = ChallengeArrowReciever::kTag;
         auto* capsule = point->AddComponent<engine::CapsuleCollider>();
         capsule->radius = 0.3f;
-        capsule->height = 0.6f;
+        capsule->height = kZoneDepth;
+        capsule->direction = 2;   // along the depth
         auto* sr = point->AddComponent<engine::SpriteRenderer>();
         sr->sprite = "ChallengeCriticalPoint";
         sr->size = {0.6f, 0.6f};

@@ -191,6 +191,18 @@ TEST_F(ChallengeHits, AnArrowSticksInABodyAndVanishesOnAHead) {
     EXPECT_NEAR(body->transform()->position().x, before - 1, 1e-4f);
 }
 
+TEST_F(ChallengeHits, AnEnemyMarchingOntoASlowArrowIsStillHit) {
+    ChallengeEnemyData d;
+    d.maxHealth = 10;
+    d.speed = 3;
+    ChallengeEnemyBehaviour* e = Spawn(challenge_paths::SOLDIER_BASE_PATH, d, 7.0f);
+    ChallengeArrowBehaviour* arrow = Shoot(1.0f, 1, 4.0f);
+    arrow->velocity = {0.5f, 0};
+    game->StepSeconds(1.5f);
+    EXPECT_NEAR(e->maxHealth() - e->currentHealth, 1.0f, 1e-4f);
+    EXPECT_TRUE(arrow->isStucked());
+}
+
 TEST_F(ChallengeHits, TheFloorCatchesAnArrowAndAnUntaggedColliderIsPassed) {
     engine::GameObject* post = engine::GameObject::Create("post");
     post->transform()->SetPosition({6, 1, 0});
