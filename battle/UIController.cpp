@@ -16,6 +16,7 @@
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
 #include "battle/hooks/HomeRewardHooks.h"
+#include "battle/hooks/HeroHooks.h"
 #include "battle/hooks/StoreHooks.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -1115,8 +1116,8 @@ void UIController::ButtonPressUpgradeHeroe(int heroIndex) {
     CloseAllLayers();
     PlaySfx(static_cast<int>(SfxUI::ClickDefault));
     HideOffer();
-    (void)heroIndex;   // the heroes window initialises itself from its slot when it exists
-    OpenBigWindow(Window::Heroes, "UI/Heroes");
+    if (GameObject* window = OpenBigWindow(Window::Heroes, "UI/Heroes"))
+        HeroHooks::Get().InitializeHeroesWindow(window, heroIndex);
 }
 
 void UIController::ButtonPressUpgradeGeneral() {

@@ -12,6 +12,7 @@
 #include "content/StartupScenes.h"
 #include "content/TutorialTemplates.h"
 #include "content/UpgradeWindows.h"
+#include "content/HeroArenaTemplates.h"
 #include "engine/Engine.h"
 
 namespace content {
@@ -29,6 +30,7 @@ void RegisterAll() {
     RegisterUpgradeWindowTemplates();
     RegisterChallengeScene();
     InstallGameHooks();
+    RegisterHeroAndArenaTemplates();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

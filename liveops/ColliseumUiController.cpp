@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/MainController.h"
+#include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
@@ -214,6 +215,12 @@ void ColliseumUIEventLayout::Play(bool withTicket) {
         LogHelper::LogWarning("arena event " + eventDefinition.eventID + " has no wave left to play");
         return;
     }
+    // Nothing is spent on a wave that could not be played.
+    if (!engine::SceneManager::IsRegistered(ColliseumEventsManager::kChallengeScene)) {
+        LogHelper::LogError(std::string("the archery scene \"") + ColliseumEventsManager::kChallengeScene +
+                            "\" is not in this build; nothing is spent");
+        return;
+    }
     if (withTicket)
         PSC::ColliseumTickets(PSC::ColliseumTickets() - 1);
     else
@@ -296,10 +303,14 @@ void ColliseumUiController::BuildList() {
     }
     for (const auto& event : availableEvents) {
         if (LayoutsTemplate.empty() || !engine::Resources::HasTemplate(LayoutsTemplate)) break;
-        engine::GameObject* go = engine::Resources::Instantiate(LayoutsTemplate, EventsLayoutContainer.get());
+        engine::GameObject* go = engine::Resources::Instantiate(
+            LayoutsTemplate, EventsLayoutContainer ? EventsLayoutContainer->transform() : nullptr);
         go->name = "EventCard_" + event.eventID;
         auto* card = go->GetComponentInChildren<ColliseumUIEventLayout>(true);
         if (!card) continue;
+        // Each card's controls are named after its event.
+        if (card->TicketsPlayButton) card->TicketsPlayButton->gameObject()->name = "ButtonPlayTicket_" + event.eventID;
+        if (card->AdsPlayButton) card->AdsPlayButton->gameObject()->name = "ButtonPlayAd_" + event.eventID;
         card->Populate(event);
         cards.emplace_back(card);
     }

@@ -74,7 +74,7 @@ private:
 
 class ColliseumUiController : public engine::Component {
 public:
-    engine::Ref<engine::Transform> EventsLayoutContainer;
+    engine::Ref<engine::GameObject> EventsLayoutContainer;
     std::string LayoutsTemplate;   // template path of a card
     engine::Ref<engine::ScrollRect> scrollRect;
     engine::Ref<engine::Text> TicketsCounter, TicketsRenovationLabel;

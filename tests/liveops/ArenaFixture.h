@@ -20,19 +20,7 @@
 namespace test {
 
 class ArenaTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Log::SetEcho(false);
-        ResetStatics();
-        game = std::make_unique<HeadlessGame>();
-        ConfigPrefsController::ColliseumEventsMaxTickets = 3;
-        PlayerSaveController::ColliseumTicketsDirect(0);
-        StartTimeManager();
-    }
-    void TearDown() override {
-        game.reset();
-        ResetStatics();
-    }
+public:
     static void ResetStatics() {
         ColliseumEventsManager::ResetForTests();
         HeroesSkinsManager::ResetForTests();
@@ -40,10 +28,6 @@ protected:
         ColliseumEventsManager::OnEventWaveFinished.RemoveAllCallbacks();
         ColliseumEventsManager::ColliseumTimerEnded.RemoveAllCallbacks();
     }
-
-    engine::KeyValueStore& store() { return game->store(); }
-    HeroesSkinsManager* skins() { return HeroesSkinsManager::Instance(); }
-
     // Remote values from a JSON object; an object member becomes its JSON text.
     static std::unique_ptr<RemoteConfigRemoteData> Config(const std::string& json) {
         auto values = platform::RemoteConfig::ParseValues(json);
@@ -60,6 +44,22 @@ protected:
                R"(, "eventAvailable": true, "eventTitle": "EVENTS/)" + id + R"(", "story1": ["S1a", "S1b"], "story2": ["S2"])" +
                extra + "}";
     }
+
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        ResetStatics();
+        game = std::make_unique<HeadlessGame>();
+        ConfigPrefsController::ColliseumEventsMaxTickets = 3;
+        PlayerSaveController::ColliseumTicketsDirect(0);
+        StartTimeManager();
+    }
+    void TearDown() override {
+        game.reset();
+        ResetStatics();
+    }
+    engine::KeyValueStore& store() { return game->store(); }
+    HeroesSkinsManager* skins() { return HeroesSkinsManager::Instance(); }
 
     void StartTimeManager() {
         timeObject = engine::GameObject::Create("TarvelTimeManager");
