@@ -176,7 +176,9 @@ protected:
         engine::SceneManager::ClearRegistry();
         ChallengeArenaHooks::Reset();
     }
-    app::RunResult Run(const std::string& challenge) {
+    // The challenge's lines, then back home the arena window is open again (its close is tapped).
+    app::RunResult Run(std::string challenge) {
+        challenge.replace(challenge.rfind("quit"), 4, "wait 3\ntap ButtonCloseColliseum\nquit");
         return RunHeadless(dir, std::string(kToTheArena) + challenge, app::StartScene(), 4);
     }
     int Stored(const std::string& key) {
