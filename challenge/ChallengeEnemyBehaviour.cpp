@@ -23,6 +23,14 @@ float ChallengeEnemyBehaviour::speed() const {
 }
 
 void ChallengeEnemyBehaviour::Start() {
+    if (controllerNamed) {
+        auto give = [](engine::Animator* a, const std::string& name) {
+            if (!a || name.empty()) return;
+            if (auto c = controllerNamed(name)) a->SetController(std::move(c));
+        };
+        give(animator.get(), enemyData.animatorController);
+        give(shieldAnimator.get(), enemyData.aditionalAnimatorController);
+    }
     currentHealth = maxHealth();
     shieldHealth = shieldMaxHealth();
     if (shieldHealth <= 0) {

@@ -2,6 +2,8 @@
 // One enemy of an archery wave: marches on the barrier, stops when hit (longer
 // in the legs), loses its shield, and dies at zero health. It expires once,
 // by dying or by reaching the barrier, and hits on it do nothing afterwards.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,8 @@ public:
     void Update() override;
 
     static const char* FactionTrigger(Faction faction);
+    // The animation controllers the records name; content fills it. None: the template's stays.
+    static inline std::function<std::shared_ptr<const engine::AnimatorController>(const std::string&)> controllerNamed;
 
 private:
     void SetTrigger(const std::string& trigger);

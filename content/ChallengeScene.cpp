@@ -1,5 +1,6 @@
 #include "content/ChallengeScene.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -520,6 +521,13 @@ void RegisterChallengeScene() {
     Resources::RegisterTemplate("Challenge/CanvasChallengeStart", BuildStartMenu);
     engine::SceneManager::Register(ChallengeGameManager::kSceneName, [] { BuildScene(); });
     ChallengeArenaLink::InstallForGame();
+    // Every controller a record names: the marchers' own, and the broken shield's.
+    ChallengeEnemyBehaviour::controllerNamed = [](const std::string& name) -> std::shared_ptr<const engine::AnimatorController> {
+        static std::map<std::string, std::shared_ptr<const engine::AnimatorController>> made;
+        auto& c = made[name];
+        if (!c) c = name == "BrokenShield" ? BrokenShieldController() : EnemyController(name);
+        return c;
+    };
 }
 
 } // namespace content

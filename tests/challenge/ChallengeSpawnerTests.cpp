@@ -113,6 +113,7 @@ TEST_F(ChallengeSpawner, EnemiesGetTheirRecordAndTheWavesDifficulty) {
     EXPECT_EQ(enemies[0]->faction, Faction::Gallic);
     EXPECT_FLOAT_EQ(enemies[0]->maxHealth(), 1.0f * 1.1f);
     EXPECT_FLOAT_EQ(enemies[0]->deathDelay, 0.4f);
+    EXPECT_EQ(enemies[0]->animator->controller()->name, "GaulBasicSoldier");   // the record's controller
 }
 
 } // namespace
