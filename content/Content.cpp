@@ -2,6 +2,7 @@
 
 #include "content/BattleDisplay.h"
 #include "content/CardTemplates.h"
+#include "content/ChallengeScene.h"
 #include "content/DefenceTemplates.h"
 #include "content/FrameworkTemplates.h"
 #include "content/GameHooks.h"
@@ -36,6 +37,7 @@ void RegisterAll() {
     RegisterNewsTemplates();
     RegisterStoreTemplates();
     RegisterHeroAndArenaTemplates();
+    RegisterChallengeScene();
     InstallGameHooks();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });

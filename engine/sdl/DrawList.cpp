@@ -19,6 +19,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/sdl/SpriteImages.h"
+#include "engine/LineRenderer.h"
 
 namespace engine {
 
@@ -404,6 +405,32 @@ std::string StripMarkup(const std::string& text, Color* wholeColor) {
     return out;
 }
 
+// Lines as dots a few pixels apart along each segment, over the sprites.
+static void AddLines(DrawList& list, const Camera* camera, int width, int height) {
+    if (!camera) return;
+    for (const LineRenderer* line : LineRenderer::Drawn()) {
+        if (!line->isVisible()) continue;
+        const float d = std::max(line->widthPixels, 1.0f);
+        for (int i = 0; i + 1 < line->positionCount(); ++i) {
+            const Vec3 a = camera->WorldToScreenPoint(line->WorldPosition(i));
+            const Vec3 b = camera->WorldToScreenPoint(line->WorldPosition(i + 1));
+            if (a.z < 0 || b.z < 0) continue;
+            const float len = std::hypot(b.x - a.x, b.y - a.y);
+            const int dots = std::min(200, static_cast<int>(len / (d * 2.0f)) + 1);
+            for (int k = 0; k < dots; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(dots);
+                const float x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+                if (x < 0 || y < 0 || x > static_cast<float>(width) || y > static_cast<float>(height)) continue;
+                DrawItem dot;
+                dot.kind = DrawItem::Kind::Panel;
+                dot.rect = {x - d / 2, static_cast<float>(height) - y - d / 2, d, d};
+                dot.color = line->color;
+                list.items.push_back(std::move(dot));
+            }
+        }
+    }
+}
+
 DrawList BuildDrawList(int width, int height) {
     DrawList list;
     Engine* e = Engine::Current();
@@ -411,6 +438,7 @@ DrawList BuildDrawList(int width, int height) {
     Camera* camera = Camera::shown();
     if (camera) list.background = camera->backgroundColor;
     AddWorld(list, camera, width, height);
+    AddLines(list, camera, width, height);
     AddUI(list);
     KeepTextsReadable(list);
     return list;
