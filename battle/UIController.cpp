@@ -15,8 +15,10 @@
 #include "battle/TutorialController.h"
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
+#include "battle/hooks/BankHooks.h"
 #include "battle/hooks/CardsHooks.h"
 #include "battle/hooks/HomeRewardHooks.h"
+#include "battle/hooks/HeroHooks.h"
 #include "battle/hooks/StoreHooks.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -371,7 +373,6 @@ void UIController::UpdateSoldierSpawns() {
 // --- world screens ----------------------------------------------------------------------
 
 void UIController::ChangeScreen(WorldScreen screenToLoad, bool isComingFromVictory) {
-    (void)isComingFromVictory;   // the victory track is not part of this game yet
     TakeCompanions();
     pauseEnabled = true;
     appliedPauseEnabled_ = true;
@@ -436,7 +437,20 @@ void UIController::ChangeScreen(WorldScreen screenToLoad, bool isComingFromVicto
     }
     SetInitialBankStatus();
     UpdateSpeedButton();
+    if (s == 0)
+        ShowVictories(isComingFromVictory);
+    else if (s == 1)
+        HideVictories();
 }
+
+void UIController::ShowVictories(bool isAddingVictory) {
+    // Without the victory track's template the home screen shows none.
+    if (!engine::Resources::HasTemplate(kVictoriesPath)) return;
+    if (GameObject* canvas = engine::Resources::Instantiate(kVictoriesPath))
+        HomeRewardHooks::Get().ShowVictories(canvas, isAddingVictory);
+}
+
+void UIController::HideVictories() { HomeRewardHooks::Get().HideVictories(); }
 
 void UIController::UpdateUIDefence() {
     UpgradesController* up = upgradesController.get();
@@ -1060,19 +1074,7 @@ void UIController::SetInitialBankStatus() {
 
 void UIController::ButtonPressUpgradeBank() {
     if (IdleLocked()) return;
-    // The bank's offline income is not part of this game yet: nothing is computed,
-    // so the press tells the player the bank needs a connection.
-    if (engine::PlayerPrefs::GetInt("tutorialBank", 0) == 0) {
-        engine::PlayerPrefs::SetInt("tutorialBank", 1);
-        P::SavePlayerStats();
-    }
-    CloseAllLayers();
-    PlaySfx(static_cast<int>(SfxUI::ClickDefault));
-    HideOffer();
-    if (auto* dialog = UIGenericDialog::CreateGenericDialogCloseable("INTERNET/required", 350, 200, false)) {
-        dialog->OnGenericDialogClosedEvent.Clear();
-        dialog->OnGenericDialogClosedEvent.Add(engine::Bind(this, &UIController::TryClearHighlight));
-    }
+    BankHooks::Get().OpenBank();
 }
 
 void UIController::CloseAllLayers() {
@@ -1120,8 +1122,8 @@ void UIController::ButtonPressUpgradeHeroe(int heroIndex) {
     CloseAllLayers();
     PlaySfx(static_cast<int>(SfxUI::ClickDefault));
     HideOffer();
-    (void)heroIndex;   // the heroes window initialises itself from its slot when it exists
-    OpenBigWindow(Window::Heroes, "UI/Heroes");
+    if (GameObject* window = OpenBigWindow(Window::Heroes, "UI/Heroes"))
+        HeroHooks::Get().InitializeHeroesWindow(window, heroIndex);
 }
 
 void UIController::ButtonPressUpgradeGeneral() {

@@ -2,16 +2,21 @@
 
 #include "content/BattleDisplay.h"
 #include "content/CardTemplates.h"
+#include "content/ChallengeScene.h"
 #include "content/DefenceTemplates.h"
 #include "content/FrameworkTemplates.h"
 #include "content/GameHooks.h"
 #include "content/MainScene.h"
 #include "content/MainWindows.h"
 #include "content/MapScene.h"
+#include "content/NewsTemplates.h"
+#include "content/RewardTemplates.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
+#include "content/StoreTemplates.h"
 #include "content/TutorialTemplates.h"
 #include "content/UpgradeWindows.h"
+#include "content/HeroArenaTemplates.h"
 #include "engine/Engine.h"
 
 namespace content {
@@ -28,6 +33,11 @@ void RegisterAll() {
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
     RegisterCardTemplates();
+    RegisterRewardTemplates();   // after the main scene: its offers replace the stand-ins
+    RegisterNewsTemplates();
+    RegisterStoreTemplates();
+    RegisterHeroAndArenaTemplates();
+    RegisterChallengeScene();
     InstallGameHooks();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/NewsTemplates.h"
 #include "battle/CatapultController.h"
 #include "battle/GateController.h"
 #include "battle/MainController.h"
@@ -367,6 +368,7 @@ void BuildMainScene() {
         GameObject* ticker = GameObject::Create(home ? "UIIncomeColoniesHome" : "UIIncomeColoniesBattle");
         ticker->AddComponent<UIIncomeColonies>()->isDefence = home;
     }
+    PlaceNewsControllers("MainScene");
 }
 
 } // namespace

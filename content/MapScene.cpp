@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/NewsTemplates.h"
 #include "battle/TimeController.h"
 #include "battle/TutorialController.h"
 #include "engine/Button.h"
@@ -541,6 +542,7 @@ void BuildMapScene() {
     touch->transitionFXImage = MakeImage("transitionFXImage", driver->transform(), {0, 0}, {0, 0}, "", Color{0, 0, 0, 0});
     touch->transitionFXImage->rectTransform()->Stretch();
     touch->transitionFXImage->gameObject()->SetActive(false);
+    PlaceNewsControllers("MapScene");
 }
 
 // The map's sprites have no art: cities, colonies and their badges in colours of their own.

@@ -17,6 +17,7 @@
 #include "battle/CohortSoldierArrowReceiver.h"
 #include "battle/MeleeSoldierAnimationHandler.h"
 #include "battle/MountedHeroAnimationHandler.h"
+#include "content/HeroArenaTemplates.h"
 #include "battle/ParticleEffect.h"
 #include "battle/RangedSoldierAnimationHandler.h"
 #include "battle/SiegeSoldierAnimationHandler.h"
@@ -476,6 +477,7 @@ void RegisterSoldierTemplates() {
                 if (hero) {
                     AddAura(go, "HeroRing", 1.2f);
                     AddAura(go, "HeroAura", 1.6f);
+                    AddSkinParts(go);
                 }
                 return go;
             });

@@ -48,8 +48,7 @@ struct OfferPackDefinitionJson {
 
 class RemoteConfigLoadData {
 public:
-    // The code that takes the payloads registers here when it starts; the
-    // payloads of code not built yet are only read.
+    // The code that takes the payloads registers here when it starts.
     struct Receivers {
         // ChestRewardsManager.DecodeChests, once per chest object, in key order; filled by the chests.
         std::function<void(const engine::JsonValue&)> decodeChest;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/RenderTexture.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
@@ -18,6 +19,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/sdl/SpriteImages.h"
+#include "engine/LineRenderer.h"
 
 namespace engine {
 
@@ -229,6 +231,33 @@ TextVAlign VerticalOf(TextAnchor a) {
     return v > 0.75f ? TextVAlign::Top : v < 0.25f ? TextVAlign::Bottom : TextVAlign::Middle;
 }
 
+// A render target's picture: its background, then what its camera saw,
+// scaled from the texture's pixels into the image's box.
+void AddRawImage(DrawList& list, RawImage& raw, const Rect& box, DrawItem base) {
+    RenderTexture* texture = raw.texture.get();
+    if (!texture || !texture->IsCreated() || box.width <= 0 || box.height <= 0) return;
+    texture->Render();
+    base.kind = DrawItem::Kind::Panel;
+    base.rect = box;
+    base.color = texture->background;
+    if (base.color.a > 0.002f) list.items.push_back(base);
+    const float sx = box.width / static_cast<float>(texture->width());
+    const float sy = box.height / static_cast<float>(texture->height());
+    for (const auto& shape : texture->shapes()) {
+        DrawItem item = base;
+        item.kind = DrawItem::Kind::Shape;
+        item.rect = {box.x + shape.rect.x * sx, box.y + shape.rect.y * sy, shape.rect.width * sx, shape.rect.height * sy};
+        item.color = shape.color;
+        if (const Color* art = SpriteRenderer::StandInColor(shape.sprite))
+            item.color = {art->r * shape.color.r, art->g * shape.color.g, art->b * shape.color.b, art->a * shape.color.a};
+        item.text = shape.sprite;
+        // Only what lies inside the picture shows.
+        item.clipped = true;
+        item.clip = base.clipped ? base.clip : box;
+        list.items.push_back(std::move(item));
+    }
+}
+
 // Images and texts in the order the event system sees them: bottom first.
 void AddUI(DrawList& list) {
     // Layout groups and fitters placed as they would be before drawing.
@@ -252,6 +281,9 @@ void AddUI(DrawList& list) {
             item.keepAspect = image->preserveAspect;
             item.full = screen;
             if (item.rect.width <= 0 || item.rect.height <= 0) continue;
+        } else if (auto* raw = dynamic_cast<RawImage*>(e.graphic)) {
+            AddRawImage(list, *raw, screen, item);
+            continue;
         } else if (auto* text = dynamic_cast<Text*>(e.graphic)) {
             if (text->text.empty()) continue;
             Canvas* root = e.canvas ? e.canvas->rootCanvas() : nullptr;
@@ -373,6 +405,32 @@ std::string StripMarkup(const std::string& text, Color* wholeColor) {
     return out;
 }
 
+// Lines as dots a few pixels apart along each segment, over the sprites.
+static void AddLines(DrawList& list, const Camera* camera, int width, int height) {
+    if (!camera) return;
+    for (const LineRenderer* line : LineRenderer::Drawn()) {
+        if (!line->isVisible()) continue;
+        const float d = std::max(line->widthPixels, 1.0f);
+        for (int i = 0; i + 1 < line->positionCount(); ++i) {
+            const Vec3 a = camera->WorldToScreenPoint(line->WorldPosition(i));
+            const Vec3 b = camera->WorldToScreenPoint(line->WorldPosition(i + 1));
+            if (a.z < 0 || b.z < 0) continue;
+            const float len = std::hypot(b.x - a.x, b.y - a.y);
+            const int dots = std::min(200, static_cast<int>(len / (d * 2.0f)) + 1);
+            for (int k = 0; k < dots; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(dots);
+                const float x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+                if (x < 0 || y < 0 || x > static_cast<float>(width) || y > static_cast<float>(height)) continue;
+                DrawItem dot;
+                dot.kind = DrawItem::Kind::Panel;
+                dot.rect = {x - d / 2, static_cast<float>(height) - y - d / 2, d, d};
+                dot.color = line->color;
+                list.items.push_back(std::move(dot));
+            }
+        }
+    }
+}
+
 DrawList BuildDrawList(int width, int height) {
     DrawList list;
     Engine* e = Engine::Current();
@@ -380,6 +438,7 @@ DrawList BuildDrawList(int width, int height) {
     Camera* camera = Camera::shown();
     if (camera) list.background = camera->backgroundColor;
     AddWorld(list, camera, width, height);
+    AddLines(list, camera, width, height);
     AddUI(list);
     KeepTextsReadable(list);
     return list;

@@ -79,6 +79,7 @@ TEST_F(ExecutableTest, AScriptWithAnUnknownTapTargetExitsNonZeroShowingTheLine) 
 
 TEST_F(ExecutableTest, EveryScriptCommandRunsAndQuitExitsZero) {
     std::string shot = dir.File("shots/mid.png");
+    std::filesystem::create_directories(dir.File("shots"));   // a missing folder fails the run
     std::string script = dir.Write("s.txt", "wait 0.5\nframes 3\ntapat 10 10\ndrag 10 10 200 100 0.2\nkey back\n"
                                             "screenshot " + shot + "\nquit\nframes 10000\n");
     auto o = Run("--headless --data-dir " + dir.File("data") + " --script " + script + " --screenshot " +
