@@ -9,15 +9,18 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <csignal>
 #include <unistd.h>
 
 #include "app/HeadlessFrontEnd.h"
+#include "app/SaveWatch.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/StartScene.h"
 #include "content/Content.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/Http.h"
 #include "engine/StandardSystems.h"
 #include "platform/CrashReports.h"
 #include "platform/Reachability.h"
@@ -58,7 +61,57 @@ std::string WriteProbe(const std::string& folder) {
     return "";
 }
 
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
+
+// SIGINT and SIGTERM end the run as a quit does, with its save; a second one
+// while it saves ends it at once.
+class StopSignals {
+public:
+    StopSignals() {
+        gStopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    static int Received() { return gStopSignal; }
+
+private:
+    struct sigaction oldInt_ {}, oldTerm_ {};
+};
+
 } // namespace
+
+std::string DataFolderError(const std::string& folder) {
+    // An outside path: every file-system call answers by error code, never by throwing.
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::error_code statEc;
+    const bool isFolder = std::filesystem::is_directory(folder, statEc);
+    if (isFolder) return "";
+    const std::error_code& why = statEc ? statEc : ec;
+    return "cannot use the data folder '" + folder + "'" + (why ? ": " + why.message() : ": not a folder");
+}
+
+std::string ScreenshotPathError(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty()) return "";
+    std::error_code ec;
+    if (std::filesystem::is_directory(parent, ec)) return "";
+    return "the folder '" + parent.string() + "' " + (ec && ec != std::errc::no_such_file_or_directory
+                                                          ? "cannot be used: " + ec.message()
+                                                          : std::string("does not exist"));
+}
 
 RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string& startScene) {
     RunResult result;
@@ -70,11 +123,7 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
         runner.emplace(std::move(script), frontEnd);
     }
 
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (!std::filesystem::is_directory(options.dataDir)) {
-        return {2, "cannot use the data folder '" + options.dataDir + "'" + (ec ? ": " + ec.message() : ""), 0};
-    }
+    if (std::string why = DataFolderError(options.dataDir); !why.empty()) return {2, why, 0};
     // A folder the game cannot write would let a whole session be played and
     // none of it saved: refuse before anything starts.
     if (std::string why = WriteProbe(options.dataDir); !why.empty()) {
@@ -88,6 +137,8 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
     engine::PlayerPrefs::Open(options.dataDir);
     platform::Settings::Load(options.dataDir);
 
+    StopSignals stopSignals;
+    SaveWatch saveWatch;
     {
         engine::Engine engine;
         engine::InstallStandardSystems(engine);   // touches to the UI, physics, tweens
@@ -114,6 +165,10 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
                 // Headless, the end of the script is the end of the run unless a frame count says otherwise.
                 if (runner->state() == ScriptRunner::State::Done && frontEnd.IsHeadless() && !options.frames) break;
             }
+            if (int signal = StopSignals::Received()) {
+                engine::Log::Info(std::string("stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") + ": quitting");
+                break;
+            }
             float delta = frontEnd.FrameDelta();
             if (!frontEnd.BeginFrame()) break;   // the window was closed
             engine.Step(delta);
@@ -123,7 +178,9 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
                 platform::CrashReports::WaitIdle();
                 platform::Reachability::WaitIdle();
                 platform::RemoteConfig::WaitIdle();
+                engine::Http::WaitIdle();
             }
+            saveWatch.AfterFrame(delta);
             frontEnd.EndFrame();
             ++result.frames;
             if (engine.QuitRequested()) break;
@@ -131,9 +188,14 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
         }
 
         bool scriptFailed = result.exitCode != 0;
-        if (!scriptFailed && !options.screenshot.empty() && !frontEnd.Screenshot(options.screenshot)) {
-            result.exitCode = 1;
-            result.message = "the screenshot could not be written to '" + options.screenshot + "'";
+        if (!scriptFailed && !options.screenshot.empty()) {
+            // The folder must be there: a typo is not a reason to create folders.
+            const std::string why = ScreenshotPathError(options.screenshot);
+            if (!why.empty() || !frontEnd.Screenshot(options.screenshot)) {
+                result.exitCode = 1;
+                result.message = "the screenshot could not be written to '" + options.screenshot + "'" +
+                                 (why.empty() ? "" : ": " + why);
+            }
         }
         // Quitting runs the quit hooks and saves, whether the game, the script, the
         // frame count or the window ended the run. A failed script only saves
@@ -141,7 +203,16 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
         if (!scriptFailed) engine.Quit();
         engine.onRender = nullptr;
     }
-    engine::PlayerPrefs::Close();
+    // The quit saved already; a failure there is tried once more as the store closes.
+    const bool saved = engine::PlayerPrefs::Save();
+    const std::string saveError = engine::PlayerPrefs::Store().LastSaveError();
+    if (!engine::PlayerPrefs::Close() && !saved) {
+        // Everything since the last good save is lost: that is no clean quit.
+        if (!result.message.empty()) result.message += "\n";
+        result.message += "the game could not be saved to '" + options.dataDir + "': " + saveError +
+                          "\n  (what was played since the last good save is lost)";
+        if (result.exitCode == 0) result.exitCode = kExitSaveFailed;
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -126,15 +127,29 @@ Script ParseScript(const std::string& source) {
 }
 
 Script LoadScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto refuse = [&](const std::string& why) {
         Script s;
-        s.error = "cannot read the script '" + path + "'";
+        s.error = "cannot read the script '" + path + "'" + (why.empty() ? "" : ": " + why);
         return s;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseScript(text.str());
+    };
+    // A device or a folder would be read without end or as an empty script.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec) return refuse(ec.message());
+    if (!std::filesystem::is_regular_file(status)) return refuse("not a regular file");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return refuse(ec.message());
+    const std::string tooLarge = "larger than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MB";
+    if (size > kMaxScriptBytes) return refuse(tooLarge);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return refuse("");
+    std::string text;
+    text.resize(static_cast<size_t>(size) + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    // It may have grown since it was measured: what is past the end is not read.
+    if (text.size() > size) return refuse("it changed while it was read");
+    return ParseScript(text);
 }
 
 } // namespace app

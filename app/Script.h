@@ -15,6 +15,7 @@
 //
 // Points are screen pixels from the top-left corner, as in a screenshot.
 // Blank lines and lines starting with '#' are skipped.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,9 @@ struct Script {
 };
 
 Script ParseScript(const std::string& source);
-// Reads and parses a file; an unreadable file is an error.
+// Reads and parses a file; an unreadable file, anything but a regular file and
+// a file over kMaxScriptBytes are errors.
+constexpr uintmax_t kMaxScriptBytes = 4 * 1024 * 1024;
 Script LoadScript(const std::string& path);
 
 } // namespace app

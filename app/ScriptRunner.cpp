@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "app/Game.h"
 #include "engine/Engine.h"
 #include "engine/Numbers.h"
 
@@ -88,7 +89,10 @@ bool ScriptRunner::Start(const ScriptCommand& cmd) {
         frontEnd_.TypeText(cmd.argument);
         return true;
     case CommandKind::Screenshot:
-        if (!frontEnd_.Screenshot(cmd.argument)) Fail(cmd, "the screenshot could not be written to '" + cmd.argument + "'");
+        if (std::string why = ScreenshotPathError(cmd.argument); !why.empty())
+            Fail(cmd, "the screenshot could not be written to '" + cmd.argument + "': " + why);
+        else if (!frontEnd_.Screenshot(cmd.argument))
+            Fail(cmd, "the screenshot could not be written to '" + cmd.argument + "'");
         return false;
     case CommandKind::Quit:
         state_ = State::QuitRequested;

@@ -97,13 +97,8 @@ void Cohort::SpawnUnits(const CohortData& cohortData, int amount) {
         }
         auto* soldier = go->GetComponent<CohortSoldier>();
         soldiersArray[static_cast<size_t>(i)] = soldier;
-        if (skins && soldier) {
-            // The hero wears its selected look: the skin names the figure's sprite set.
-            auto skin = skins->GetSelectedSkinForHero(std::string(EnumName(cohortData.heroeType)));
-            GameObject* figure = soldier->soldierModel ? soldier->soldierModel.get() : go;
-            if (skin && !skin->Skin.empty())
-                if (auto* sr = figure->GetComponentInChildren<engine::SpriteRenderer>(true)) sr->sprite = skin->Skin;
-        }
+        // The hero wears its selected look.
+        if (skins && soldier) skins->SetSkin(go, std::string(EnumName(cohortData.heroeType)));
     }
 }
 

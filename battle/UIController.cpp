@@ -15,7 +15,10 @@
 #include "battle/TutorialController.h"
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
+#include "battle/hooks/BankHooks.h"
+#include "battle/hooks/CardsHooks.h"
 #include "battle/hooks/HomeRewardHooks.h"
+#include "battle/hooks/HeroHooks.h"
 #include "battle/hooks/StoreHooks.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -134,7 +137,8 @@ void UIController::LayOutForScreen() {
     if (engine::Text* gems = playerGemsAttack.get())
         if (engine::Transform* group = gems->transform()->parent()) group->gameObject()->SetActive(s >= 2);
     if (s < 2) return;
-    if (engine::Resources::HasTemplate(kCardPanelPath) && (s == 2 || s == 3)) engine::Resources::Instantiate(kCardPanelPath);
+    // Invasions and colony defences both offer the card slots.
+    if (engine::Resources::HasTemplate(kCardPanelPath)) engine::Resources::Instantiate(kCardPanelPath);
     auto corner = [](GameObject* go, engine::Vec2 anchor, engine::Vec2 at, bool move) {
         if (!go) return;
         auto* rect = engine::RectTransform::Of(go);
@@ -184,6 +188,7 @@ void UIController::Start() {
     UpdateSpeedButton();
     UpdateExclamationGeneral();
     UpdateExclamationUnits();
+    CardsHooks::Get().DisplayStarted();
 }
 
 void UIController::OnDestroy() {
@@ -368,7 +373,6 @@ void UIController::UpdateSoldierSpawns() {
 // --- world screens ----------------------------------------------------------------------
 
 void UIController::ChangeScreen(WorldScreen screenToLoad, bool isComingFromVictory) {
-    (void)isComingFromVictory;   // the victory track is not part of this game yet
     TakeCompanions();
     pauseEnabled = true;
     appliedPauseEnabled_ = true;
@@ -433,7 +437,20 @@ void UIController::ChangeScreen(WorldScreen screenToLoad, bool isComingFromVicto
     }
     SetInitialBankStatus();
     UpdateSpeedButton();
+    if (s == 0)
+        ShowVictories(isComingFromVictory);
+    else if (s == 1)
+        HideVictories();
 }
+
+void UIController::ShowVictories(bool isAddingVictory) {
+    // Without the victory track's template the home screen shows none.
+    if (!engine::Resources::HasTemplate(kVictoriesPath)) return;
+    if (GameObject* canvas = engine::Resources::Instantiate(kVictoriesPath))
+        HomeRewardHooks::Get().ShowVictories(canvas, isAddingVictory);
+}
+
+void UIController::HideVictories() { HomeRewardHooks::Get().HideVictories(); }
 
 void UIController::UpdateUIDefence() {
     UpgradesController* up = upgradesController.get();
@@ -674,7 +691,8 @@ void UIController::ButtonPressNextWave() {
 }
 
 void UIController::ActivateShowCardResume() {
-    // The card panel is not part of this game yet; the cards in the battle slots stay as they are.
+    if (!TutorialDone()) return;
+    CardsHooks::Get().ShowCardResume(gameObject());
 }
 
 void UIController::ButtonPressStartInvasion() {
@@ -711,6 +729,7 @@ void UIController::ShowLevelUI() {
                          : s == 2 || s == 3 ? transformButtonStartInvasion.get()
                                             : nullptr;
     if (!button) return;
+    if (TutorialDone()) CardsHooks::Get().ShowCardSelection();
     // The start button slides in from below its place.
     auto* rect = engine::RectTransform::Of(button);
     const engine::Vec2 to = rect->anchoredPosition();
@@ -1055,19 +1074,7 @@ void UIController::SetInitialBankStatus() {
 
 void UIController::ButtonPressUpgradeBank() {
     if (IdleLocked()) return;
-    // The bank's offline income is not part of this game yet: nothing is computed,
-    // so the press tells the player the bank needs a connection.
-    if (engine::PlayerPrefs::GetInt("tutorialBank", 0) == 0) {
-        engine::PlayerPrefs::SetInt("tutorialBank", 1);
-        P::SavePlayerStats();
-    }
-    CloseAllLayers();
-    PlaySfx(static_cast<int>(SfxUI::ClickDefault));
-    HideOffer();
-    if (auto* dialog = UIGenericDialog::CreateGenericDialogCloseable("INTERNET/required", 350, 200, false)) {
-        dialog->OnGenericDialogClosedEvent.Clear();
-        dialog->OnGenericDialogClosedEvent.Add(engine::Bind(this, &UIController::TryClearHighlight));
-    }
+    BankHooks::Get().OpenBank();
 }
 
 void UIController::CloseAllLayers() {
@@ -1115,8 +1122,8 @@ void UIController::ButtonPressUpgradeHeroe(int heroIndex) {
     CloseAllLayers();
     PlaySfx(static_cast<int>(SfxUI::ClickDefault));
     HideOffer();
-    (void)heroIndex;   // the heroes window initialises itself from its slot when it exists
-    OpenBigWindow(Window::Heroes, "UI/Heroes");
+    if (GameObject* window = OpenBigWindow(Window::Heroes, "UI/Heroes"))
+        HeroHooks::Get().InitializeHeroesWindow(window, heroIndex);
 }
 
 void UIController::ButtonPressUpgradeGeneral() {
@@ -1163,7 +1170,9 @@ void UIController::OpenStore() { ButtonPressStore(4); }
 void UIController::ButtonPressInventory() {
     if (IdleLocked()) return;
     HideOffer();
-    if (engine::Resources::HasTemplate(kInventoryPath))
+    if (CardsHooks::Installed())
+        CardsHooks::Get().OpenInventory();
+    else if (engine::Resources::HasTemplate(kInventoryPath))
         engine::Resources::Instantiate(kInventoryPath);
     else
         engine::Log::Warning("UIController: no inventory window");
@@ -1173,8 +1182,7 @@ void UIController::ButtonPressCardsActivation(int selectedSlot) {
     if (IdleLocked()) return;
     HideOffer();
     PlaySfx(static_cast<int>(SfxUI::ClickDefault));
-    (void)selectedSlot;
-    if (engine::Resources::HasTemplate(kCardsApplyPath)) engine::Resources::Instantiate(kCardsApplyPath);
+    CardsHooks::Get().OpenCardPicker(selectedSlot);
 }
 
 void UIController::BackFromUpgradeWindow() {

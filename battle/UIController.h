@@ -134,6 +134,9 @@ public:
     // --- operations called by the battle ----------------------------------------------
     void SetInitialStructure();
     void ChangeScreen(WorldScreen screenToLoad, bool isComingFromVictory);
+    // The victory track: shown whenever the home screen is set up, hidden when a home wave starts.
+    void ShowVictories(bool isAddingVictory);
+    void HideVictories();
     void UpdateSpeedButton();
     void UpdateUIGems(bool isAddingNew);
     void ShowLevelUI();

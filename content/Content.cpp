@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
 #include "content/BattleDisplay.h"
+#include "content/CardTemplates.h"
+#include "content/ChallengeScene.h"
 #include "content/DefenceTemplates.h"
 #ifdef ORVANTHE_DEVTOOLS
 #include "content/DevTools.h"
@@ -10,10 +12,14 @@
 #include "content/MainScene.h"
 #include "content/MainWindows.h"
 #include "content/MapScene.h"
+#include "content/NewsTemplates.h"
+#include "content/RewardTemplates.h"
 #include "content/SoldierTemplates.h"
 #include "content/StartupScenes.h"
+#include "content/StoreTemplates.h"
 #include "content/TutorialTemplates.h"
 #include "content/UpgradeWindows.h"
+#include "content/HeroArenaTemplates.h"
 #include "engine/Engine.h"
 
 namespace content {
@@ -29,6 +35,12 @@ void RegisterAll() {
     RegisterTutorialTemplates();
     RegisterMainWindows();
     RegisterUpgradeWindowTemplates();
+    RegisterCardTemplates();
+    RegisterRewardTemplates();   // after the main scene: its offers replace the stand-ins
+    RegisterNewsTemplates();
+    RegisterStoreTemplates();
+    RegisterHeroAndArenaTemplates();
+    RegisterChallengeScene();
     InstallGameHooks();
 #ifdef ORVANTHE_DEVTOOLS
     RegisterDevTools();   // developer builds only: cheats and a save editor

@@ -210,7 +210,9 @@ GameObject* Piece(const std::string& name, Transform* parent, engine::Vec2 size,
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->sprite = name;
     sr->size = size;
-    sr->color = color;
+    // The colour paints the piece only where its art is missing; the art has its own.
+    engine::SpriteRenderer::SetStandInColor(name, {color.r, color.g, color.b, 1.0f});
+    sr->color = {1.0f, 1.0f, 1.0f, color.a};
     sr->sortingOrder = order;
     return go;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/NewsTemplates.h"
 #include "battle/CatapultController.h"
 #include "battle/GateController.h"
 #include "battle/MainController.h"
@@ -117,7 +118,9 @@ GameObject* Piece(const std::string& name, Transform* parent, engine::Vec2 size,
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->sprite = name;
     sr->size = size;
-    sr->color = color;
+    // The colour paints the piece only where its art is missing; the art has its own.
+    engine::SpriteRenderer::SetStandInColor(name, {color.r, color.g, color.b, 1.0f});
+    sr->color = {1.0f, 1.0f, 1.0f, color.a};
     sr->sortingOrder = order;
     return go;
 }
@@ -221,6 +224,8 @@ void RegisterBattlefieldTemplates() {
             GameObject* root = GameObject::Create(name, parent);
             // The ground lies flat under the whole field, behind everything on it.
             GameObject* ground = Piece("Ground", root->transform(), {140.0f, 90.0f}, c, -10);
+            // The ground's art is pale: each scenario's colour tints it.
+            ground->GetComponent<engine::SpriteRenderer>()->color = c;
             ground->transform()->localPosition = {20.0f, 0.0f, 0.0f};
             ground->transform()->localRotation = engine::Quaternion::Euler(90.0f, 0.0f, 0.0f);
             return root;
@@ -363,6 +368,7 @@ void BuildMainScene() {
         GameObject* ticker = GameObject::Create(home ? "UIIncomeColoniesHome" : "UIIncomeColoniesBattle");
         ticker->AddComponent<UIIncomeColonies>()->isDefence = home;
     }
+    PlaceNewsControllers("MainScene");
 }
 
 } // namespace

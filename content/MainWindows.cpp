@@ -153,7 +153,7 @@ GameObject* BuildPause(Transform* parent) {
     w->buttonAchievements =
         MakeButton("ButtonPressAchievements", f, {-110, -40}, icon, w, &W::ButtonPressAchievements, "", "IconAchievements");
     MakeButton("ButtonPressCloud", f, {0, -40}, icon, w, &W::ButtonPressCloud, "", "IconCloud");
-    w->buttonReset = MakeButton("ButtonPressResetStats", f, {150, -40}, {200, 60}, w, &W::ButtonPressResetStats, "PAUSE/reset");
+    w->buttonReset = MakeButton("ButtonPressResetStats", f, {180, -40}, {180, 60}, w, &W::ButtonPressResetStats, "PAUSE/reset");
     w->textAutosave = MakeText("textAutosave", f, {-165, -110}, {420, 36}, 20);
 
     MakeButton("ButtonPressShare", f, {-330, -190}, icon, w, &W::ButtonPressShare, "", "IconShare");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/NewsTemplates.h"
 #include "battle/TimeController.h"
 #include "battle/TutorialController.h"
 #include "engine/Button.h"
@@ -41,6 +42,10 @@
 
 namespace content {
 namespace {
+
+// The land picture's size and centre in map units: it reaches past the farthest cities.
+constexpr float kMapGroundSize[2] = {66.0f, 43.0f};
+constexpr float kMapGroundCentre[2] = {7.0f, -4.5f};
 
 using engine::Color;
 using engine::GameObject;
@@ -123,7 +128,19 @@ RectTransform* Anchored(RectTransform* rect, Vec2 anchor) {
 
 // --- the city icons ----------------------------------------------------------------------------
 
+// The land under the cities: both regions, their coasts and roads, drawn as one picture.
+void BuildMapGround(const MapLayout& layout) {
+    GameObject* go = GameObject::Create("MapGround");
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = "Sprites/Map/World";
+    sr->size = {kMapGroundSize[0], kMapGroundSize[1]};
+    sr->sortingOrder = -10;
+    go->transform()->localPosition = {kMapGroundCentre[0], kMapGroundCentre[1], 1.0f};
+    (void)layout;
+}
+
 std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
+    BuildMapGround(layout);
     GameObject* root = GameObject::Create("Cities");
     std::vector<engine::Ref<CityIcon>> icons;
     for (size_t i = 0; i < layout.cities.size(); ++i) {
@@ -134,7 +151,8 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         const float scale = home ? 0.6f : CityIcon::kEnemyScale;
         go->transform()->localScale = {scale, scale, scale};
         auto* sprite = go->AddComponent<engine::SpriteRenderer>();
-        sprite->sprite = home ? "Sprites/Map/City_Home" : "Sprites/Map/City_Enemy";
+        // An enemy city shows its faction's colours.
+        sprite->sprite = home ? "Sprites/Map/City_Home" : "Sprites/Map/City_" + record.faction;
         // Drawn smaller than the closest two cities are apart, so none covers another.
         sprite->size = {2.0f, 2.0f};
         sprite->sortingOrder = 2;
@@ -524,6 +542,7 @@ void BuildMapScene() {
     touch->transitionFXImage = MakeImage("transitionFXImage", driver->transform(), {0, 0}, {0, 0}, "", Color{0, 0, 0, 0});
     touch->transitionFXImage->rectTransform()->Stretch();
     touch->transitionFXImage->gameObject()->SetActive(false);
+    PlaceNewsControllers("MapScene");
 }
 
 // The map's sprites have no art: cities, colonies and their badges in colours of their own.
@@ -531,6 +550,9 @@ void SetMapStandInColors() {
     using engine::SpriteRenderer;
     SpriteRenderer::SetStandInColor("Sprites/Map/City_Home", {0.95f, 0.78f, 0.25f, 1});
     SpriteRenderer::SetStandInColor("Sprites/Map/City_Enemy", {0.82f, 0.28f, 0.22f, 1});
+    for (const char* f : {"Italian", "Gallic", "Iberian", "Carthaginian", "Egyptian"})
+        SpriteRenderer::SetStandInColor(std::string("Sprites/Map/City_") + f, {0.82f, 0.28f, 0.22f, 1});
+    SpriteRenderer::SetStandInColor("Sprites/Map/World", {0.18f, 0.3f, 0.45f, 1});
     for (int level = 0; level < 5; ++level)
         SpriteRenderer::SetStandInColor("Sprites/Map/Colony_" + std::to_string(level),
                                         {0.25f, 0.45f + 0.08f * static_cast<float>(level), 0.95f, 1});

@@ -17,6 +17,7 @@
 #include "battle/CohortSoldierArrowReceiver.h"
 #include "battle/MeleeSoldierAnimationHandler.h"
 #include "battle/MountedHeroAnimationHandler.h"
+#include "content/HeroArenaTemplates.h"
 #include "battle/ParticleEffect.h"
 #include "battle/RangedSoldierAnimationHandler.h"
 #include "battle/SiegeSoldierAnimationHandler.h"
@@ -174,13 +175,14 @@ std::shared_ptr<const engine::AnimatorController> ControllerFor(const UnitTuning
     return c;
 }
 
-// While there is no art, a soldier's figure shows its side in colour (the
-// player's blue, the enemy's red, heroes brighter), and a fallen soldier leaves
-// the field at once. It only paints: it reads the soldier and changes nothing of it.
+// A soldier's art carries its faction's colours; the ring under its feet shows
+// its side (the player's blue, the enemy's red, heroes brighter), and a fallen
+// soldier leaves the field at once. It only paints: it reads the soldier and
+// changes nothing of it.
 class SoldierSideTint : public engine::Component {
 public:
     engine::Ref<CohortSoldier> soldier;
-    std::vector<engine::Ref<engine::SpriteRenderer>> figures;
+    std::vector<engine::Ref<engine::SpriteRenderer>> rings;
 
     static engine::Color ColorFor(bool playerSide, bool hero) {
         if (playerSide) return hero ? engine::Color{0.45f, 0.8f, 1.0f, 1.0f} : engine::Color{0.22f, 0.42f, 0.95f, 1.0f};
@@ -198,8 +200,9 @@ public:
         if (tinted_) return;
         Cohort* c = s->cohortParent.get();
         if (!c) return;
-        const engine::Color color = ColorFor(s->IsPlayerSide(), c->isHeroe);
-        for (auto& f : figures)
+        engine::Color color = ColorFor(s->IsPlayerSide(), c->isHeroe);
+        color.a = 0.8f;
+        for (auto& f : rings)
             if (auto* r = f.get()) r->color = color;
         tinted_ = true;
     }
@@ -219,21 +222,23 @@ GameObject* Figure(const std::string& name, const std::string& sprite, const Uni
     if (unit.figureSize.size() >= 2) sr->size = {unit.figureSize[0], unit.figureSize[1]};
     body->transform()->localPosition = {0, sr->size.y * 0.5f, 0};
     sr->sortingOrder = 2;
-    if (auto* tint = parent->gameObject()->GetComponentInParent<SoldierSideTint>()) tint->figures.push_back(sr);
-    // The shadow is the last drawn part, so tints leave it alone.
+    // The shadow under the figure is the side's ring.
     GameObject* shadow = GameObject::Create("Shadow", model->transform());
     auto* sh = shadow->AddComponent<engine::SpriteRenderer>();
     sh->sprite = "Shadow";
     sh->color = {0, 0, 0, 0.35f};
     sh->size = {sr->size.x, 0.25f};
     sh->sortingOrder = 1;
+    if (auto* tint = parent->gameObject()->GetComponentInParent<SoldierSideTint>()) tint->rings.push_back(sh);
     *animatorOut = animator;
     return model;
 }
 
 void AddAura(GameObject* root, const std::string& name, float size) {
     GameObject* fx = GameObject::Create(name, root->transform());
-    fx->AddComponent<engine::SpriteRenderer>()->size = {size, size * 0.4f};
+    auto* sr = fx->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = name;
+    sr->size = {size, size * 0.4f};
     fx->AddComponent<ParticleEffect>();
 }
 
@@ -357,7 +362,8 @@ void SetUpBattleLayers() {
     engine::Physics::IgnoreLayerCollision(kProjectileLayer, kProjectileLayer, true);
 }
 
-GameObject* BuildSoldier(const std::string& kind, const std::string& name, Transform* parent) {
+GameObject* BuildSoldier(const std::string& kind, const std::string& name, Transform* parent, const std::string& sprite) {
+    const std::string& figure = sprite.empty() ? name : sprite;
     SetUpBattleLayers();
     const UnitTuning& unit = UnitFor(kind);
     const bool siege = kind == "Siege";
@@ -403,9 +409,9 @@ GameObject* BuildSoldier(const std::string& kind, const std::string& name, Trans
     if (kind == "MountedHero") {
         GameObject* model = GameObject::Create("Model", root->transform());
         engine::Animator* horse = nullptr;
-        GameObject* horseGo = Figure("Horse", name + "_Horse", unit, model->transform(), &horse);
+        GameObject* horseGo = Figure("Horse", figure + "_Horse", unit, model->transform(), &horse);
         (void)horseGo;
-        GameObject* rider = Figure("Rider", name, unit, model->transform(), &animator);
+        GameObject* rider = Figure("Rider", figure, unit, model->transform(), &animator);
         rider->transform()->localPosition = {0, 0.6f, 0};
         rider->AddComponent<CohortSoldierAnimationActions>()->cohortSoldierScript = soldier;
         soldier->soldierModel = model;
@@ -414,7 +420,7 @@ GameObject* BuildSoldier(const std::string& kind, const std::string& name, Trans
         h->SoldierAnimator = animator;
         h->HorseAnimator = horse;
     } else {
-        GameObject* model = Figure("Model", name, unit, root->transform(), &animator);
+        GameObject* model = Figure("Model", figure, unit, root->transform(), &animator);
         model->AddComponent<CohortSoldierAnimationActions>()->cohortSoldierScript = soldier;
         soldier->soldierModel = model;
         auto* base = root->AddComponent<BaseSoldierAnimationHandler>();
@@ -467,10 +473,11 @@ void RegisterSoldierTemplates() {
             const std::string kind = KindOf(*record);
             const bool hero = record->isHero;
             engine::Resources::RegisterTemplate(path, [path, kind, hero](Transform* parent) {
-                GameObject* go = BuildSoldier(kind, LastSegment(path), parent);
+                GameObject* go = BuildSoldier(kind, LastSegment(path), parent, path);
                 if (hero) {
                     AddAura(go, "HeroRing", 1.2f);
                     AddAura(go, "HeroAura", 1.6f);
+                    AddSkinParts(go);
                 }
                 return go;
             });

@@ -15,8 +15,10 @@ namespace content {
 void RegisterSoldierTemplates();
 
 // The tuning kind a soldier template is built as ("Melee", "Spear", "Mounted",
-// "Ranged", "Siege", "MountedHero").
-engine::GameObject* BuildSoldier(const std::string& kind, const std::string& name, engine::Transform* parent);
+// "Ranged", "Siege", "MountedHero"). The figure draws `sprite` (the template's
+// path, so each faction's soldier has its own art); empty draws `name`.
+engine::GameObject* BuildSoldier(const std::string& kind, const std::string& name, engine::Transform* parent,
+                                 const std::string& sprite = "");
 
 // Sets the physics layers the battle uses on the current engine.
 void SetUpBattleLayers();

@@ -150,6 +150,7 @@ void BuildLoaderScene() {
         GameObject* holder = addChild(std::string(path).substr(std::string(path).find('/') + 1));
         AddServiceTemplate(path, holder->transform());
     }
+    AddServiceTemplate("Services/ColliseumEventsManager", addChild("ColliseumEventsManager")->transform());
 
     GameObject::Create("TarvelEngine")->AddComponent<TarvelEngine>();
     // The developer tools, in developer builds (only they register the template).

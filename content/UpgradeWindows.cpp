@@ -251,9 +251,10 @@ GameObject* BuildUnitsTree(Transform* parent) {
                 RectTransform::Create("objectAreaLocked_" + std::to_string(line - 1), content, {0, 0});
             locked->Stretch();
             locked->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.7f};
-            Picture("lockIcon", T(locked), {70, 70}, {-120, 0}, "Lock");
-            Caption("lockText", T(locked), {900, 60}, {300, 0}, 28,
-                    "UNITS/locked_" + std::string(UIUnitsUpgrade::Line(line).name));
+            // The lock stands left of its line's text, which starts after it: a long text never runs under it.
+            Picture("lockIcon", T(locked), {70, 70}, {-300, 0}, "Lock");
+            Caption("lockText", T(locked), {1000, 60}, {260, 0}, 28,
+                    "UNITS/locked_" + std::string(UIUnitsUpgrade::Line(line).name), TextAnchor::MiddleLeft);
             window->objectAreaUnlocked.push_back(unlocked->gameObject());
             window->objectAreaLocked.push_back(locked->gameObject());
             content = T(unlocked);
@@ -387,8 +388,9 @@ GameObject* BuildGeneralTree(Transform* parent) {
     // The description of the selected skill.
     RectTransform* info = Panel("descriptionPanel", T(frame), {700, 780}, {500, -40}, kRow, "PanelRow");
     w->textDescriptionTitle = Label("textDescriptionTitle", T(info), {660, 60}, {0, 340}, 36);
+    // Values stand a little apart from their labels ("Cost: 3", not "Cost:3").
     Caption("costLabel", T(info), {200, 44}, {-60, 280}, 24, "GENERAL/cost", TextAnchor::MiddleRight);
-    w->textDescriptionCost = Label("textDescriptionCost", T(info), {120, 44}, {100, 280}, 28, TextAnchor::MiddleLeft);
+    w->textDescriptionCost = Label("textDescriptionCost", T(info), {120, 44}, {112, 280}, 28, TextAnchor::MiddleLeft);
     w->textEffectPowerDescription = Label("textEffectPowerDescription", T(info), {660, 130}, {0, 180}, 24);
 
     RectTransform* statsPowers = Rect("statsPowers", T(info), {660, 220}, {0, 10});
@@ -418,10 +420,10 @@ GameObject* BuildGeneralTree(Transform* parent) {
     w->tutorialGlowUpgrade = Glow("tutorialGlowUpgrade", upgrade->transform(), {360, 130});
 
     Caption("levelLabel", T(frame), {200, 50}, {-760, -450}, 26, "GENERAL/level", TextAnchor::MiddleRight);
-    w->textLevel = Label("textLevel", T(frame), {120, 50}, {-600, -450}, 30, TextAnchor::MiddleLeft);
+    w->textLevel = Label("textLevel", T(frame), {120, 50}, {-584, -450}, 30, TextAnchor::MiddleLeft);
     Caption("pointsLabel", T(frame), {220, 50}, {-420, -450}, 26, "GENERAL/points", TextAnchor::MiddleRight);
     w->textExperiencePoints =
-        Label("textExperiencePoints", T(frame), {120, 50}, {-250, -450}, 30, TextAnchor::MiddleLeft);
+        Label("textExperiencePoints", T(frame), {120, 50}, {-234, -450}, 30, TextAnchor::MiddleLeft);
     w->buttonReset = CaptionButton("ButtonReset", T(frame), {240, 70}, {-40, -450}, "GENERAL/reset",
                                    engine::Bind(w, &UIGeneralTechnology::ButtonReset));
     return root;

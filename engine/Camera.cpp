@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/RenderTexture.h"
 #include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
 
 namespace engine {
 
@@ -24,11 +26,44 @@ Vec2 HalfExtents(const Camera& c, float z) {
 
 float Camera::aspect() const {
     if (aspectOverride_ > 0) return aspectOverride_;
-    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const { return targetTexture_ ? targetTexture_->width() : Screen::width(); }
+int Camera::pixelHeight() const { return targetTexture_ ? targetTexture_->height() : Screen::height(); }
+
+void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
+    if (targetTexture_ && targetTexture_->camera() == this) targetTexture_->SetCamera(nullptr);
+    targetTexture_ = std::move(texture);
+    if (targetTexture_) targetTexture_->SetCamera(this);
+}
+
+bool Camera::Render() {
+    if (!targetTexture_ || !targetTexture_->IsCreated()) return false;
+    const float w = static_cast<float>(pixelWidth());
+    const float h = static_cast<float>(pixelHeight());
+    std::vector<RenderTexture::Shape> shapes;
+    for (SpriteRenderer* sr : SpriteRenderer::DrawOrder()) {
+        if (!sr->isVisible()) continue;
+        Vec3 corners[4];
+        sr->GetWorldCorners(corners);
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        bool behind = false;
+        for (const Vec3& c : corners) {
+            const Vec3 v = WorldToViewportPoint(c);
+            behind = behind || v.z < 0;
+            x0 = std::min(x0, v.x * w);
+            x1 = std::max(x1, v.x * w);
+            y0 = std::min(y0, v.y * h);
+            y1 = std::max(y1, v.y * h);
+        }
+        if (behind || x1 < 0 || y1 < 0 || x0 > w || y0 > h) continue;
+        shapes.push_back({sr->sprite.empty() ? sr->gameObject()->name : sr->sprite, {x0, h - y1, x1 - x0, y1 - y0},
+                          sr->color});
+    }
+    targetTexture_->SetShapes(std::move(shapes));
+    return true;
+}
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
     const Transform* t = transform();
@@ -51,11 +86,11 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
-    return {s.x / static_cast<float>(Screen::width()), s.y / static_cast<float>(Screen::height()), s.z};
+    return {s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
-    return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
@@ -76,6 +111,7 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 void Camera::Awake() { Registry().emplace_back(this); }
 
 void Camera::OnDestroy() {
+    SetTargetTexture(nullptr);
     std::erase_if(Registry(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });
 }
 
@@ -98,10 +134,10 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::shown() {
-    if (Camera* m = main()) return m;
+    if (Camera* m = main(); m && !m->targetTexture_) return m;
     Camera* best = nullptr;
     for (Camera* c : allCameras())
-        if (!best || c->depth > best->depth) best = c;
+        if (!c->targetTexture_ && (!best || c->depth > best->depth)) best = c;
     return best;
 }
 

@@ -5,6 +5,7 @@
 //
 // Screen points are pixels from the bottom-left corner (engine/Screen.h); the z of
 // a screen point is the distance in front of the camera along its forward.
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
@@ -12,6 +13,8 @@
 #include "engine/Ray.h"
 
 namespace engine {
+
+class RenderTexture;
 
 class Camera : public Component {
 public:
@@ -26,7 +29,14 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     int cullingMask = -1;
 
-    // Width / height of the view: the screen's unless set.
+    // Where the camera draws: the screen, or its render target once one is set
+    // (a camera with a target is never the one the screen shows).
+    std::shared_ptr<RenderTexture> targetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture);
+    // Draws what the camera sees into its render target; false without one.
+    bool Render();
+
+    // Width / height of the view: the target's, else the screen's, unless set.
     float aspect() const;
     void SetAspect(float aspect) { aspectOverride_ = aspect; }
     void ResetAspect() { aspectOverride_ = 0; }
@@ -47,7 +57,7 @@ public:
     static Camera* main();
     // Active and enabled cameras in creation order.
     static std::vector<Camera*> allCameras();
-    // The camera the screen is drawn through: the main one, else the active
+    // The camera the screen is drawn through (cameras with a render target left out): the main one, else the active
     // camera of the greatest depth (drawn last), the first made on a tie. Scenes
     // whose camera carries a tag of their own (the battle's) still show.
     static Camera* shown();
@@ -57,6 +67,7 @@ public:
 
 private:
     float aspectOverride_ = 0;
+    std::shared_ptr<RenderTexture> targetTexture_;
 };
 
 } // namespace engine

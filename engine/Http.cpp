@@ -14,8 +14,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -24,17 +24,6 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultTimeout = 30.0f;
-
-// Probe threads still running.
-struct ProbeCount {
-    std::mutex mutex;
-    std::condition_variable ended;
-    int running = 0;
-};
-ProbeCount& Probes() {
-    static ProbeCount count;
-    return count;
-}
 
 long TimeoutMs(float seconds) {
     if (!(seconds > 0.0f)) seconds = kDefaultTimeout;
@@ -151,7 +140,39 @@ int Connect(const std::string& host, int port, float timeoutSeconds) {
     return answer;
 }
 
+// Workers started and not yet done handing their answer over.
+struct InFlight {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int count = 0;
+};
+
+InFlight& Workers() {
+    static InFlight workers;
+    return workers;
+}
+
+void WorkerStarted() {
+    std::lock_guard lock(Workers().mutex);
+    ++Workers().count;
+}
+
+void WorkerDone() {
+    {
+        std::lock_guard lock(Workers().mutex);
+        --Workers().count;
+    }
+    Workers().idle.notify_all();
+}
+
 } // namespace
+
+void Http::WaitIdle() {
+    std::unique_lock lock(Workers().mutex);
+    Workers().idle.wait(lock, [] { return Workers().count == 0; });
+}
+
+void Http::WaitProbes() { WaitIdle(); }
 
 bool Http::IsAllowedUrl(const std::string& url) {
     auto startsWith = [&](const char* prefix) {
@@ -192,8 +213,10 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, float timeoutSeco
         deliver(std::move(refused));
         return request;
     }
+    WorkerStarted();
     std::thread([request, url, timeoutSeconds, deliver]() {
         deliver(Fetch(url, timeoutSeconds, &request->cancelled_));
+        WorkerDone();
     }).detach();
     return request;
 }
@@ -207,10 +230,7 @@ HttpResult Http::GetSync(const std::string& url, float timeoutSeconds) {
 std::shared_ptr<ReachabilityProbe> Http::Probe(const std::string& host, int port, float timeoutSeconds,
                                                std::function<void(int)> onDone) {
     auto probe = std::make_shared<ReachabilityProbe>();
-    {
-        std::lock_guard lock(Probes().mutex);
-        ++Probes().running;
-    }
+    WorkerStarted();
     std::thread([probe, host, port, timeoutSeconds, onDone]() {
         int ms = Connect(host, port, timeoutSeconds);
         MainThreadQueue::Post([probe, ms, onDone]() {
@@ -218,20 +238,11 @@ std::shared_ptr<ReachabilityProbe> Http::Probe(const std::string& host, int port
             probe->done_ = true;
             if (onDone) onDone(ms);
         });
-        {
-            std::lock_guard lock(Probes().mutex);
-            --Probes().running;
-        }
-        Probes().ended.notify_all();
+        WorkerDone();
     }).detach();
     return probe;
 }
 
 int Http::ProbeSync(const std::string& host, int port, float timeoutSeconds) { return Connect(host, port, timeoutSeconds); }
-
-void Http::WaitProbes() {
-    std::unique_lock lock(Probes().mutex);
-    Probes().ended.wait(lock, [] { return Probes().running == 0; });
-}
 
 } // namespace engine

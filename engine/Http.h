@@ -77,6 +77,11 @@ public:
 
     // True for http:// and https:// addresses (any case).
     static bool IsAllowedUrl(const std::string& url);
+
+    // Blocks until every request and probe started so far has handed its answer
+    // to the main-thread queue (each is bounded by its own time-out). The
+    // headless front end calls it each frame so a run does not race the network.
+    static void WaitIdle();
 };
 
 } // namespace engine

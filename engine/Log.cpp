@@ -49,8 +49,21 @@ const char* LevelName(LogLevel level) {
 } // namespace
 
 void Log::Write(LogLevel level, const std::string& text) {
-    LogEntry entry{level, text, level == LogLevel::Info ? std::string() : CaptureStack()};
     Sink& sink = GetSink();
+    bool heard = false;
+    {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        heard = !sink.listeners.empty();
+        if (!heard) {
+            // Nobody reads an entry: count and print only.
+            if (level == LogLevel::Error) ++sink.errors;
+            if (level == LogLevel::Warning) ++sink.warnings;
+            if (sink.echo && level >= sink.echoLevel) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+            return;
+        }
+    }
+    // Naming the stack's symbols costs milliseconds: only when a listener may read it.
+    LogEntry entry{level, text, level == LogLevel::Info ? std::string() : CaptureStack()};
     std::vector<Listener> snapshot;
     {
         std::lock_guard<std::mutex> lock(sink.mutex);

@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -74,7 +76,14 @@ struct KeyValueStore::Impl {
     std::set<std::string> broken;
     std::set<std::string> pending;   // keys whose row must be written (present) or deleted (absent)
     bool deleteAllPending = false;
+    // Rows found on disk only once the store opened late: the values the game
+    // holds for them were never read from the store, so they are never written.
+    std::set<std::string> shielded;
+    // Key ranges (exclusive) of a damaged file that could not be read: a key in
+    // one may have had a row there.
+    std::vector<std::pair<std::string, std::string>> lostRanges;
     int saveCount = 0;
+    std::string lastSaveError;
     Statement upsert, remove, removeAll, begin, commit, rollback;
 
     ~Impl() { CloseDb(); }
@@ -90,12 +99,24 @@ struct KeyValueStore::Impl {
         db = nullptr;
     }
 
-    std::string DbError() const { return db ? sqlite3_errmsg(db) : "no database"; }
+    std::string DbError() const {
+        if (!db) return "no database";
+        std::string message = sqlite3_errmsg(db);
+        // "disk I/O error" alone does not tell a full disk from a read-only file.
+        if (int code = sqlite3_system_errno(db); code != 0) message += std::string(" (") + std::strerror(code) + ")";
+        return message;
+    }
 
     int ReadRows(std::map<std::string, Entry>& into, std::set<std::string>& unreadRows, std::string& error) {
+        return ScanRows("SELECT key, kind, value FROM prefs", into, unreadRows, error, nullptr);
+    }
+
+    // Runs a scan of the table into `into`; `lastKey` (when given) follows the last row read.
+    int ScanRows(const char* sql, std::map<std::string, Entry>& into, std::set<std::string>& unreadRows,
+                 std::string& error, std::optional<std::string>* lastKey) {
         int rc;
         Statement select;
-        rc = select.Prepare(db, "SELECT key, kind, value FROM prefs");
+        rc = select.Prepare(db, sql);
         if (rc != SQLITE_OK) {
             error = DbError();
             return rc;
@@ -105,6 +126,7 @@ struct KeyValueStore::Impl {
             if (sqlite3_column_type(st, 0) == SQLITE_NULL) continue;
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                             static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            if (lastKey) *lastKey = key;
             const unsigned char* kindText = sqlite3_column_text(st, 1);
             std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
             int valueType = sqlite3_column_type(st, 2);
@@ -200,6 +222,54 @@ struct KeyValueStore::Impl {
         return SQLITE_OK;
     }
 
+    // A damaged file: reads it from both ends, each scan up to the damage, so
+    // every row before and after the unreadable pages comes back. True when the
+    // table could be read at all; `entries` then holds what was saved, every row
+    // pending for the fresh file the next Save writes once this one is moved aside.
+    bool Salvage(const std::string& why) {
+        CloseDb();
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            CloseDb();
+            return false;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        std::map<std::string, Entry> read;
+        std::set<std::string> unreadRows;
+        std::optional<std::string> forwardEnd, backwardEnd;
+        std::string error;
+        const int forward =
+            ScanRows("SELECT key, kind, value FROM prefs ORDER BY key ASC", read, unreadRows, error, &forwardEnd);
+        int backward = SQLITE_OK;
+        if (forward != SQLITE_OK)
+            backward = ScanRows("SELECT key, kind, value FROM prefs ORDER BY key DESC", read, unreadRows, error, &backwardEnd);
+        CloseDb();
+        if (read.empty() && unreadRows.empty()) return false;
+        std::string lost;
+        if (forward != SQLITE_OK && backward != SQLITE_OK) {
+            // What lies between the two ends is lost: those keys are not known, only their range.
+            const std::string from = forwardEnd.value_or(""), to = backwardEnd.value_or("");
+            lostRanges.emplace_back(from, to);
+            lost = ", the rows after " + (from.empty() ? std::string("the first key") : "\"" + from + "\"") +
+                   " and before " + (to.empty() ? std::string("the last key") : "\"" + to + "\"") +
+                   " could not be read and are lost";
+        }
+        entries = std::move(read);
+        broken = std::move(unreadRows);
+        for (const auto& [key, e] : entries) pending.insert(key);
+        loaded = true;
+        unreadable = true;
+        Log::Error("Preferences store " + path + " is damaged (" + why + "); " + std::to_string(entries.size()) +
+                   " rows salvaged" + lost + "; the file is moved aside at the next save");
+        for (const std::string& key : broken) Log::Error("Stored preference \"" + key + "\" could not be salvaged");
+        return true;
+    }
+
+    bool InLostRange(const std::string& key) const {
+        for (const auto& [from, to] : lostRanges)
+            if ((from.empty() || key > from) && (to.empty() || key < to)) return true;
+        return false;
+    }
+
     // First open at construction: fills `entries` or leaves the store empty.
     void Load() {
         std::error_code ec;
@@ -216,6 +286,7 @@ struct KeyValueStore::Impl {
             return;
         }
         if (IsUnreadable(rc)) {
+            if (Salvage(error)) return;
             unreadable = true;
             Log::Error("Preferences store " + path + " is unreadable (" + error +
                        "); starting empty, the file is kept until the next save moves it aside");
@@ -264,15 +335,26 @@ struct KeyValueStore::Impl {
             return false;
         }
         if (!loaded) {
-            // The first open failed for a passing reason: rows on disk that this
-            // session never touched come back, changes made since win.
-            auto untouched = [this](const std::string& key) {
-                return !deleteAllPending && !pending.count(key) && !entries.count(key);
-            };
-            for (auto& [key, e] : read)
-                if (untouched(key)) entries.emplace(key, std::move(e));
-            for (const std::string& key : unreadRows)
-                if (untouched(key)) broken.insert(key);
+            // The first open failed for a passing reason, so everything the game
+            // did since started from values never read from the store: the rows
+            // on disk come back as they are and are not written over this session;
+            // keys the file does not hold are written.
+            deleteAllPending = false;
+            for (auto& [key, e] : read) {
+                entries[key] = std::move(e);
+                broken.erase(key);
+                pending.erase(key);
+                shielded.insert(key);
+            }
+            for (const std::string& key : unreadRows) {
+                entries.erase(key);
+                broken.insert(key);
+                pending.erase(key);
+                shielded.insert(key);
+            }
+            if (!shielded.empty())
+                Log::Warning("Preferences store " + path + " opened late: its " + std::to_string(shielded.size()) +
+                             " rows are kept as they are and not written over this session");
             loaded = true;
         }
         return PrepareWrites(error);
@@ -317,6 +399,7 @@ struct KeyValueStore::Impl {
         if (deleteAllPending) ok = Step(removeAll, error);
         for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
             const std::string& key = *it;
+            if (shielded.count(key)) continue;
             auto found = entries.find(key);
             if (found == entries.end()) {
                 if (deleteAllPending) continue;   // already gone
@@ -436,7 +519,11 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
 
 bool KeyValueStore::HasKey(const std::string& key) const { return impl_->Find(key) != nullptr; }
 
-bool KeyValueStore::HasRow(const std::string& key) const { return HasKey(key) || impl_->broken.count(key) > 0; }
+bool KeyValueStore::HasRow(const std::string& key) const {
+    if (HasKey(key) || impl_->broken.count(key) > 0) return true;
+    // A key in a damaged range may have had a row: it is no key never saved.
+    return !impl_->pending.count(key) && impl_->InLostRange(key);
+}
 
 std::vector<std::string> KeyValueStore::BrokenKeys() const { return {impl_->broken.begin(), impl_->broken.end()}; }
 
@@ -475,15 +562,18 @@ bool KeyValueStore::Save() {
     std::string error;
     if (!s.EnsureWritable(error) || !s.WritePending(error)) {
         Log::Error("Preferences save to " + s.path + " failed (" + error + "); changes kept for the next save");
+        s.lastSaveError = error.empty() ? "unknown error" : error;
         return false;
     }
     s.pending.clear();
     s.deleteAllPending = false;
+    s.lastSaveError.clear();
     ++s.saveCount;
     return true;
 }
 
 int KeyValueStore::SaveCount() const { return impl_->saveCount; }
+const std::string& KeyValueStore::LastSaveError() const { return impl_->lastSaveError; }
 bool KeyValueStore::HasPendingChanges() const { return impl_->deleteAllPending || !impl_->pending.empty(); }
 
 // --- PlayerPrefs ---------------------------------------------------------------
@@ -508,11 +598,12 @@ void PlayerPrefs::OpenInMemory() {
     GlobalStore() = std::make_unique<KeyValueStore>(std::string());
 }
 
-void PlayerPrefs::Close() {
+bool PlayerPrefs::Close() {
     auto& store = GlobalStore();
-    if (!store) return;
-    store->Save();
+    if (!store) return true;
+    const bool saved = store->Save();
     store.reset();
+    return saved;
 }
 
 KeyValueStore& PlayerPrefs::Store() {

@@ -10,6 +10,13 @@
 // with a value of the wrong type are logged and read as absent, but they are
 // still there: HasRow and BrokenKeys tell them from a key never saved, and the
 // row stays on disk until the key is set or deleted.
+//
+// A file with damaged pages is salvaged instead: every row that still reads is
+// loaded, the lost ones are logged (HasRow answers true for keys in the damaged
+// range), and the first Save moves the file aside and writes the salvaged rows
+// to a fresh one. A store that could not be opened at first (a passing disk
+// error) reads the file when it opens at a later Save: its rows win over what
+// was set meanwhile and are not written over for the rest of the session.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,6 +70,8 @@ public:
     // the pending changes are kept for the next try.
     bool Save();
     int SaveCount() const;          // how many Saves succeeded, with or without changes (tests)
+    // Why the last Save failed; empty when it succeeded (or none was tried).
+    const std::string& LastSaveError() const;
     bool HasPendingChanges() const;
 
 private:
@@ -76,7 +85,7 @@ public:
     // Opens DATA_DIR/prefs.sqlite3 (saving and closing any open store).
     static void Open(const std::string& dataDir);
     static void OpenInMemory();
-    static void Close();             // saves first
+    static bool Close();             // saves first; false when that save failed
     static KeyValueStore& Store();   // opens an in-memory store if none is open
 
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }

@@ -13,20 +13,30 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool setup = [] {
         engine::Log::SetEcho(false);
-        RemoteConfigLoadData::receivers().decodeChest = [](const engine::JsonValue& v) { (void)v.Dump(); };
+        // Taking the chest is enough: writing it out again would cost more than reading it.
+        RemoteConfigLoadData::receivers().decodeChest = [](const engine::JsonValue& v) { (void)v.Type(); };
         RemoteConfigLoadData::receivers().loadGemsPromotion = [](const std::string&) {};
         return true;
     }();
     (void)setup;
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    ConfigPrefsController::ResetToDefaults();
-    RemoteConfigLoadData::Load(RemoteConfigLocalData::FromText(text));
-
-    ConfigPrefsController::ResetToDefaults();
-    if (auto values = platform::RemoteConfig::ParseValues(text)) RemoteConfigLoadData::Load(RemoteConfigRemoteData(*values));
-
-    (void)RemoteConfigLoadData::DecodeOfferPack(text);
+    // Each input goes to one reader, picked by its length, so it pays for one
+    // parse and one pass over the key table (not three parses and two passes);
+    // a byte more or less moves the same text to the next reader.
+    switch (size % 3) {
+    case 0:
+        ConfigPrefsController::ResetToDefaults();
+        RemoteConfigLoadData::Load(RemoteConfigLocalData::FromText(text));
+        break;
+    case 1:
+        ConfigPrefsController::ResetToDefaults();
+        if (auto values = platform::RemoteConfig::ParseValues(text)) RemoteConfigLoadData::Load(RemoteConfigRemoteData(*values));
+        break;
+    default:
+        (void)RemoteConfigLoadData::DecodeOfferPack(text);
+        break;
+    }
     (void)RemoteConfigLoadData::IsSafeHttpsUrl(text);
     (void)RemoteConfigLoadData::IsSafeResourceName(text);
     return 0;

@@ -1,7 +1,12 @@
 #include "platform/Analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include "engine/Json.h"
@@ -17,6 +22,8 @@ struct State {
     std::vector<AnalyticsRecord> records;
     int failures = 0;
     std::string failReason;
+    std::string checkedFile;   // the log whose last line was checked for an end
+    bool writeFailing = false;  // logged once until a write goes out again
 };
 
 State& S() {
@@ -37,6 +44,33 @@ std::string Line(const AnalyticsRecord& r) {
     return w.Text();
 }
 
+// Appends `line` to the file as a whole or not at all: a write cut short (a
+// full disk) is taken back. A file left ending inside a line (by an earlier run)
+// gets its newline first, so the new line starts on its own. Empty or the reason.
+std::string AppendWhole(const std::string& file, std::string line, bool checkEnd) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    std::string why;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) why = std::strerror(errno);
+    if (why.empty() && checkEnd && st.st_size > 0) {
+        char last = 0;
+        if (::pread(fd, &last, 1, st.st_size - 1) != 1) why = std::strerror(errno);
+        else if (last != '\n') line.insert(line.begin(), '\n');
+    }
+    if (why.empty()) {
+        ssize_t written = 0;
+        do written = ::write(fd, line.data(), line.size());
+        while (written < 0 && errno == EINTR);
+        if (written != static_cast<ssize_t>(line.size())) {
+            why = written < 0 ? std::strerror(errno) : "the disk took only part of the line";
+            if (written > 0 && ::ftruncate(fd, st.st_size) != 0) why += std::string("; ") + std::strerror(errno);
+        }
+    }
+    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    return why;
+}
+
 bool Keep(AnalyticsRecord record, std::string* error) {
     std::lock_guard lock(S().mutex);
     if (S().failures > 0) {
@@ -47,12 +81,17 @@ bool Keep(AnalyticsRecord record, std::string* error) {
     if (!S().collection) return true;   // accepted, but collection is off: nothing goes out
     const std::string dir = DataFolder();
     if (!dir.empty()) {
-        std::ofstream out(std::filesystem::path(dir) / Analytics::kFileName, std::ios::app | std::ios::binary);
-        if (!out) {
-            if (error) *error = "the analytics log cannot be written";
+        const std::string file = (std::filesystem::path(dir) / Analytics::kFileName).string();
+        const bool checkEnd = S().checkedFile != file;
+        if (std::string why = AppendWhole(file, Line(record) + '\n', checkEnd); !why.empty()) {
+            if (!S().writeFailing) engine::Log::Warning("the analytics log " + file + " cannot be written: " + why);
+            S().writeFailing = true;
+            S().checkedFile.clear();   // the end is checked again before the next line
+            if (error) *error = "the analytics log cannot be written: " + why;
             return false;
         }
-        out << Line(record) << '\n';
+        S().checkedFile = file;
+        S().writeFailing = false;
     }
     S().records.push_back(std::move(record));
     return true;
@@ -127,6 +166,8 @@ void Analytics::Reset() {
     S().records.clear();
     S().failures = 0;
     S().failReason.clear();
+    S().checkedFile.clear();
+    S().writeFailing = false;
 }
 
 } // namespace platform

@@ -12,6 +12,9 @@ public:
     CardGrade grade = CardGrade::Bronze;
     CardEffect effect = CardEffect::None;
 
+    // The effect's index within its type (0..4); -1 for None or out of range.
+    static int GetCardTypeEffectIndex(CardEffect effect);
+
     // The card's percentage.
     float bonusValue() const { return bonusValue_; }
 

@@ -5,7 +5,10 @@
 #include "engine/DataFiles.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/GameObject.h"
+#include "engine/Localization.h"
 #include "framework/LogHelper.h"
+#include "progression/SkinChanger.h"
 
 namespace {
 
@@ -94,4 +97,47 @@ void HeroesSkinsManager::ResetSelectedSkinForHero(const std::string& heroName) {
 void HeroesSkinsManager::StoreBaseSkinSelection(const std::string& heroName) {
     engine::PlayerPrefs::SetString(heroName + kSelectedSkinSuffix, heroName + "_Base");
     engine::PlayerPrefs::Save();
+}
+
+void HeroesSkinsManager::SelectSkin(const std::string& heroType, const std::string& skinKey) {
+    auto entry = std::find_if(HeroSkin.begin(), HeroSkin.end(),
+                              [&](const HeroSelectedSkin& e) { return e.HeroName == heroType; });
+    if (entry == HeroSkin.end() || !IsSkinUnlocked(skinKey)) return;
+    entry->SelectedSkinKey = skinKey;
+    // Figures tagged with the hero's name (the preview) and battle figures,
+    // whose tags belong to the fight, known by the hero their changer shows.
+    std::vector<engine::GameObject*> figures = engine::GameObject::FindGameObjectsWithTag(heroType);
+    for (SkinChanger* changer : engine::FindObjectsOfType<SkinChanger>())
+        if (changer->heroName == heroType) figures.push_back(changer->gameObject());
+    std::sort(figures.begin(), figures.end());
+    figures.erase(std::unique(figures.begin(), figures.end()), figures.end());
+    for (engine::GameObject* figure : figures) SetSkin(figure, heroType);
+    engine::PlayerPrefs::SetString(heroType + kSelectedSkinSuffix, skinKey);
+    engine::PlayerPrefs::Save();
+}
+
+void HeroesSkinsManager::SetSkin(engine::GameObject* heroGo, const std::string& heroName) {
+    if (!heroGo) return;
+    auto skin = GetSelectedSkinForHero(heroName);
+    auto* changer = heroGo->GetComponentInChildren<SkinChanger>(true);
+    if (!changer || !skin) return;
+    changer->heroName = heroName;
+    changer->ChangeSkin(skin->Skin);
+    changer->SkinKey(skin->SkinKey);
+    if (auto* repair = heroGo->GetComponentInChildren<RepairSkin>(true)) repair->SetNewSprite(skin->SkinKey);
+}
+
+std::string HeroesSkinsManager::GetSkinNameMockUp(const std::string& skinKey) const {
+    if (!GetSkin(skinKey)) return {};
+    static const std::pair<const char*, const char*> kPlain[] = {
+        {"Arcani_Base", "Arcani"}, {"BarbarianCommander_Base", "Barbarian"}, {"Ripper_Base", "Ripper"}, {"Vesta_Base", "Vesta"}};
+    for (const auto& [key, name] : kPlain)
+        if (skinKey == key) return name;
+    for (const char* hero : {"Arcani", "BarbarianCommander", "Ripper", "Vesta"}) {
+        const std::string h = hero;
+        const std::string upper = engine::Numbers::ToUpper(h);
+        if (skinKey == h + "_Awaken") return engine::Localization::Get(upper + "/awaken_title");
+        if (skinKey == h + "_Origin") return engine::Localization::Get(upper + "/origins_title");
+    }
+    return {};
 }

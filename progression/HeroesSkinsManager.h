@@ -6,14 +6,19 @@
 // Heroes are named by their HeroeType text ("Arcani"); skin keys are the hero
 // name, "_" and "Base", "Awaken" or "Origin".
 //
-// This holds the data side of the service; applying a look to a hero's scene
-// object belongs with the hero figures.
+// A look reaches a figure through its SkinChanger and RepairSkin
+// (progression/SkinChanger.h): SetSkin applies the hero's pick to one figure,
+// SelectSkin changes the pick and re-skins every figure of the hero.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Json.h"
 #include "framework/Singleton.h"
+
+namespace engine {
+class GameObject;
+} // namespace engine
 
 struct HeroSkinData {
     std::string Skin;      // name of the sprite set of this look
@@ -65,6 +70,13 @@ public:
     std::shared_ptr<HeroSkinData> GetSkin(const std::string& skinKey) const;
     bool IsSkinUnlocked(const std::string& skinKey) const;
     bool HasSkin(const std::string& skinKey) const;
+    // Makes an owned skin the hero's pick, re-skins every figure of the hero
+    // and stores the pick; a locked or unknown skin changes nothing.
+    void SelectSkin(const std::string& heroType, const std::string& skinKey);
+    // Applies the hero's pick to one figure (the first changer on it or below).
+    void SetSkin(engine::GameObject* heroGo, const std::string& heroName);
+    // The skin's display name; empty for keys outside the table.
+    std::string GetSkinNameMockUp(const std::string& skinKey) const;
     // Stores the base skin as the hero's selection; the in-memory selection
     // changes at the next start.
     void ResetSelectedSkinForHero(const std::string& heroName);

@@ -201,6 +201,7 @@ void RemoteConfigLoadData::LoadChestsData(const IRemoteConfigDataStorage& dataSt
         }
         engine::JsonParseOptions options;
         options.logErrors = false;
+        options.allowDuplicateKeys = true;   // a repeated chest key takes its last value
         engine::JsonParseResult parsed = engine::Json::ParseObject(*text, options);
         if (!parsed) {
             LogError(key + " is not a JSON object: " + parsed.error);
@@ -218,6 +219,7 @@ void RemoteConfigLoadData::LoadChestsData(const IRemoteConfigDataStorage& dataSt
         LogWarning("No chest decoder is registered; the chests were read only");
         return;
     }
+    if (receivers().beginChests) receivers().beginChests();
     for (size_t i = 0; i < chests.size(); ++i) {
         try {
             receivers().decodeChest(chests[i]);

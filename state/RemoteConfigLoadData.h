@@ -48,11 +48,12 @@ struct OfferPackDefinitionJson {
 
 class RemoteConfigLoadData {
 public:
-    // The code that takes the payloads registers here when it starts; none of
-    // it is built yet, so the payloads are only read.
+    // The code that takes the payloads registers here when it starts.
     struct Receivers {
         // ChestRewardsManager.DecodeChests, once per chest object, in key order; filled by the chests.
         std::function<void(const engine::JsonValue&)> decodeChest;
+        // Called once before a new set of chest objects is handed over; filled by the chests.
+        std::function<void()> beginChests;
         // PromotionController.Initialize(), then LoadDefinition(text); filled by the gems promotion.
         std::function<void(const std::string&)> loadGemsPromotion;
         // OfferPackDefinition(enable, name, iapName, iosIapName, discount, items);

@@ -15,10 +15,16 @@ public:
     virtual float CardMultiplier(CardEffect effect) { return 1.0f; }
     // The cards chosen for a battle are spent when it ends.
     virtual void ClearSelectedCards() {}
-    // The battle's summary strip of the cards in play, shown when a wave starts.
+    // A map battle starts: the slotted cards become the multipliers, are spent,
+    // and the battle's summary strip of them is shown.
     virtual void ShowCardResume(engine::GameObject* display) {}
     // The card picker for one battle slot, opened from the slot's button.
     virtual void OpenCardPicker(int selectedSlot) {}
     // The card inventory window.
     virtual void OpenInventory() {}
+    // The battle slots slide in once the battle preparation is on screen.
+    virtual void ShowCardSelection() {}
+    // The display has started with the saved state loaded: chests an earlier
+    // run claimed but never showed are shown and granted now.
+    virtual void DisplayStarted() {}
 };

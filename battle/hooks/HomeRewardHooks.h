@@ -24,6 +24,8 @@ public:
     virtual bool IsRequiredIdleScreen() { return false; }
     // Fills the victory display created from "Canvas/CanvasVictoriesMap" (or the home one) and shows it.
     virtual void ShowVictories(engine::GameObject* canvas, bool isAddingVictory) {}
+    // Slides the scene's victory display out (a home wave starts); it goes once hidden.
+    virtual void HideVictories() {}
     // Destroys the victory display registered in the scene, if any.
     virtual void DestroyVictories() {}
 };

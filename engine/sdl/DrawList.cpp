@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/RenderTexture.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
@@ -15,6 +16,10 @@
 #include "engine/Text.h"
 #include "engine/UITree.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/sdl/SpriteImages.h"
+#include "engine/LineRenderer.h"
 
 namespace engine {
 
@@ -67,7 +72,8 @@ bool IsRichTag(const std::string& tag) {
 // Where a sprite lands on screen (top-left pixels): the box around its corners
 // seen through the camera, or through a view ten units high centred on the
 // origin when there is none. False when it is behind the camera.
-bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int width, int height, Rect& out) {
+bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int width, int height, Rect& out,
+                        bool* mirrored = nullptr) {
     Vec3 corners[4];
     sr.GetWorldCorners(corners);
     const float ppu = static_cast<float>(height) / 10.0f;
@@ -90,6 +96,8 @@ bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int widt
         y0 = std::min(y0, c.y);
         y1 = std::max(y1, c.y);
     }
+    // Turned round, its right edge lands left of its left edge.
+    if (mirrored) *mirrored = corners[3].x < corners[0].x;
     // Thin things (arrows, a door seen edge-on) stay a few pixels across.
     constexpr float kLeast = 3.0f;
     if (x1 - x0 < kLeast) {
@@ -121,8 +129,36 @@ Rect LabelRect(const Rect& shape, const std::string& text, int width) {
     return {x, std::max(0.0f, shape.y - h - 2.0f), w, h};
 }
 
+// The pose a figure's animator shows: "Walk_0", "Attack_1", ... or empty for
+// its standing image. A clip with a timed event (a blow, a throw) switches to
+// its second pose at the event, so the blow is seen to land when it does;
+// other clips step through their poses over each loop.
+std::string PoseOf(const SpriteRenderer& sr) {
+    const Animator* animator = sr.gameObject()->GetComponentInParent<Animator>();
+    if (!animator || !animator->controller() || animator->layerCount() == 0) return {};
+    const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    if (!info.valid) return {};
+    const std::string& clip = info.name;
+    const char* pose = clip == "Run" || clip == "Walk"             ? "Walk"
+                       : clip == "Attack" || clip == "AttackB"     ? "Attack"
+                       : clip == "Javaline" || clip == "Throw"     ? "Throw"
+                       : clip == "Die"                             ? "Die"
+                                                                   : nullptr;
+    if (!pose) return {};
+    float t = info.normalizedTime;
+    if (info.loop) t -= std::floor(t);
+    else t = std::min(t, 1.0f);
+    float at = 0.5f;
+    const auto& layers = animator->controller()->layers;
+    if (const AnimatorState* st = layers.empty() ? nullptr : layers[0].FindState(clip))
+        if (!st->events.empty() && st->length > 0) at = st->events.front().time / st->length;
+    // A walk alternates its two steps; the others hold the second pose from the event on.
+    int index = clip == "Run" || clip == "Walk" ? (t < 0.5f ? 0 : 1) : (t < at ? 0 : 1);
+    return std::string(pose) + "_" + std::to_string(index);
+}
+
 void AddWorld(DrawList& list, const Camera* camera, int width, int height) {
-    // No art exists: every sprite is a shaded box in its colour.
+    // A sprite with art draws its image; one without, a shaded box in its colour.
     struct Tag {
         Rect rect;
         std::string text;
@@ -133,12 +169,18 @@ void AddWorld(DrawList& list, const Camera* camera, int width, int height) {
     for (SpriteRenderer* sr : SpriteRenderer::DrawOrder()) {
         if (!sr->isVisible()) continue;
         DrawItem item;
-        if (!SpriteRectOnScreen(camera, *sr, width, height, item.rect) || !Overlaps(item.rect, screen)) continue;
+        bool mirrored = false;
+        if (!SpriteRectOnScreen(camera, *sr, width, height, item.rect, &mirrored) || !Overlaps(item.rect, screen)) continue;
         item.kind = DrawItem::Kind::Shape;
         item.color = sr->color;
-        if (const Color* art = SpriteRenderer::StandInColor(sr->sprite))
+        item.art = !sr->sprite.empty() && SpriteImages::Wanted(sr->sprite);
+        item.flipX = mirrored != sr->flipX;
+        if (const Color* art = SpriteRenderer::StandInColor(sr->sprite); art && !item.art)
             item.color = {art->r * sr->color.r, art->g * sr->color.g, art->b * sr->color.b, art->a * sr->color.a};
         item.text = sr->sprite.empty() ? sr->gameObject()->name : sr->sprite;
+        if (item.art)
+            if (std::string pose = PoseOf(*sr); !pose.empty() && SpriteImages::Has(item.text + "@" + pose))
+                item.text += "@" + pose;
         if (!sr->label.empty()) wanted.push_back({LabelRect(item.rect, sr->label, width), sr->label, sr->color.a});
         list.items.push_back(std::move(item));
     }
@@ -189,6 +231,33 @@ TextVAlign VerticalOf(TextAnchor a) {
     return v > 0.75f ? TextVAlign::Top : v < 0.25f ? TextVAlign::Bottom : TextVAlign::Middle;
 }
 
+// A render target's picture: its background, then what its camera saw,
+// scaled from the texture's pixels into the image's box.
+void AddRawImage(DrawList& list, RawImage& raw, const Rect& box, DrawItem base) {
+    RenderTexture* texture = raw.texture.get();
+    if (!texture || !texture->IsCreated() || box.width <= 0 || box.height <= 0) return;
+    texture->Render();
+    base.kind = DrawItem::Kind::Panel;
+    base.rect = box;
+    base.color = texture->background;
+    if (base.color.a > 0.002f) list.items.push_back(base);
+    const float sx = box.width / static_cast<float>(texture->width());
+    const float sy = box.height / static_cast<float>(texture->height());
+    for (const auto& shape : texture->shapes()) {
+        DrawItem item = base;
+        item.kind = DrawItem::Kind::Shape;
+        item.rect = {box.x + shape.rect.x * sx, box.y + shape.rect.y * sy, shape.rect.width * sx, shape.rect.height * sy};
+        item.color = shape.color;
+        if (const Color* art = SpriteRenderer::StandInColor(shape.sprite))
+            item.color = {art->r * shape.color.r, art->g * shape.color.g, art->b * shape.color.b, art->a * shape.color.a};
+        item.text = shape.sprite;
+        // Only what lies inside the picture shows.
+        item.clipped = true;
+        item.clip = base.clipped ? base.clip : box;
+        list.items.push_back(std::move(item));
+    }
+}
+
 // Images and texts in the order the event system sees them: bottom first.
 void AddUI(DrawList& list) {
     // Layout groups and fitters placed as they would be before drawing.
@@ -206,7 +275,15 @@ void AddUI(DrawList& list) {
             item.kind = DrawItem::Kind::Panel;
             item.rect = image->type == Image::Type::Filled ? FilledPart(*image, screen) : screen;
             item.shaded = !image->sprite.empty();
+            item.text = image->sprite;
+            item.art = item.shaded && SpriteImages::Wanted(image->sprite);
+            item.sliced = image->type == Image::Type::Sliced;
+            item.keepAspect = image->preserveAspect;
+            item.full = screen;
             if (item.rect.width <= 0 || item.rect.height <= 0) continue;
+        } else if (auto* raw = dynamic_cast<RawImage*>(e.graphic)) {
+            AddRawImage(list, *raw, screen, item);
+            continue;
         } else if (auto* text = dynamic_cast<Text*>(e.graphic)) {
             if (text->text.empty()) continue;
             Canvas* root = e.canvas ? e.canvas->rootCanvas() : nullptr;
@@ -328,6 +405,32 @@ std::string StripMarkup(const std::string& text, Color* wholeColor) {
     return out;
 }
 
+// Lines as dots a few pixels apart along each segment, over the sprites.
+static void AddLines(DrawList& list, const Camera* camera, int width, int height) {
+    if (!camera) return;
+    for (const LineRenderer* line : LineRenderer::Drawn()) {
+        if (!line->isVisible()) continue;
+        const float d = std::max(line->widthPixels, 1.0f);
+        for (int i = 0; i + 1 < line->positionCount(); ++i) {
+            const Vec3 a = camera->WorldToScreenPoint(line->WorldPosition(i));
+            const Vec3 b = camera->WorldToScreenPoint(line->WorldPosition(i + 1));
+            if (a.z < 0 || b.z < 0) continue;
+            const float len = std::hypot(b.x - a.x, b.y - a.y);
+            const int dots = std::min(200, static_cast<int>(len / (d * 2.0f)) + 1);
+            for (int k = 0; k < dots; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(dots);
+                const float x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+                if (x < 0 || y < 0 || x > static_cast<float>(width) || y > static_cast<float>(height)) continue;
+                DrawItem dot;
+                dot.kind = DrawItem::Kind::Panel;
+                dot.rect = {x - d / 2, static_cast<float>(height) - y - d / 2, d, d};
+                dot.color = line->color;
+                list.items.push_back(std::move(dot));
+            }
+        }
+    }
+}
+
 DrawList BuildDrawList(int width, int height) {
     DrawList list;
     Engine* e = Engine::Current();
@@ -335,6 +438,7 @@ DrawList BuildDrawList(int width, int height) {
     Camera* camera = Camera::shown();
     if (camera) list.background = camera->backgroundColor;
     AddWorld(list, camera, width, height);
+    AddLines(list, camera, width, height);
     AddUI(list);
     KeepTextsReadable(list);
     return list;

@@ -21,7 +21,7 @@ struct DrawItem {
     Kind kind = Kind::Panel;
     Rect rect{};               // screen pixels, top-left origin
     Color color{};
-    std::string text;          // texts; shapes: the sprite's name (not written)
+    std::string text;          // texts; shapes and panels: the sprite's name (not written)
     float fontSize = 14;       // pixels
     float minFontSize = 9;     // texts shrink to fit their box down to this
     bool bold = false;
@@ -33,6 +33,12 @@ struct DrawItem {
     bool clipped = false;      // drawn only inside `clip` (a mask above it)
     Rect clip{};
     bool label = false;        // texts: a world shape's name tag, on a dark backing
+    // Shapes and panels whose sprite has art: the image is drawn in place of the box.
+    bool art = false;
+    bool flipX = false;        // the image mirrored (a sprite facing the other way)
+    bool sliced = false;       // a frame: corners kept, edges stretched
+    bool keepAspect = false;
+    Rect full{};               // a filled image's whole box (`rect` is the part shown)
 };
 
 struct DrawList {

@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/Numbers.h"
+#include "engine/sdl/SpriteImages.h"
 
 namespace engine {
 
@@ -193,13 +194,39 @@ struct SoftwareRenderer::Impl {
         }
     }
 
+    // The sprite's own image, when it has one; a filled image shows the part of it its fill leaves.
+    bool DrawArt(const DrawItem& item) {
+        const bool filled = item.kind == DrawItem::Kind::Panel && item.full.width > 0;
+        const Rect& rc = filled ? item.full : item.rect;
+        SpriteImages::Placement at;
+        at.x = FloatToInt(std::floor(rc.x + 0.5f));
+        at.y = FloatToInt(std::floor(rc.y + 0.5f));
+        at.w = FloatToInt(std::floor(rc.x + rc.width + 0.5f)) - at.x;
+        at.h = FloatToInt(std::floor(rc.y + rc.height + 0.5f)) - at.y;
+        at.flipX = item.flipX;
+        at.sliced = item.sliced;
+        at.keepAspect = item.keepAspect;
+        at.r = Channel(item.color.r), at.g = Channel(item.color.g), at.b = Channel(item.color.b), at.a = Channel(item.color.a);
+        if (filled) {
+            SDL_Rect part{FloatToInt(std::floor(item.rect.x)), FloatToInt(std::floor(item.rect.y)),
+                          FloatToInt(std::ceil(item.rect.width)), FloatToInt(std::ceil(item.rect.height))}, both;
+            if (!SDL_IntersectRect(&clip, &part, &both)) return true;
+            SDL_SetClipRect(surface, &both);
+        }
+        const bool drawn = SpriteImages::Draw(surface, item.text, at);
+        SDL_SetClipRect(surface, &clip);
+        return drawn;
+    }
+
     void DrawShape(const DrawItem& item) {
+        if (item.art && DrawArt(item)) return;
         const Rect& rc = item.rect;
         Gradient(rc, item.color, 1.25f, 0.75f);
         Outline(rc, Scaled(item.color, 0.45f), rc.width > 12 && rc.height > 12 ? 2 : 1);
     }
 
     void DrawPanel(const DrawItem& item) {
+        if (item.art && DrawArt(item)) return;
         if (item.shaded) Gradient(item.rect, item.color, 1.1f, 0.88f);
         else BlendRect(item.rect, item.color);
         if (item.color.a >= 0.5f) Outline(item.rect, Color{0, 0, 0, 0.3f * item.color.a}, 1);

@@ -7,15 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +121,79 @@ protected:
     }
 
     static bool ReachedMainScene(const Outcome& o) { return Contains(o.output, "scene 'MainScene'"); }
+
+    // The game in a child with its own file-size limit (0: none; writes past it
+    // fail as on a full disk) and the arguments after the usual ones.
+    pid_t Spawn(const std::string& dataDir, const std::vector<std::string>& extra, rlim_t fileSizeLimit = 0) {
+        const std::string log = dir.File("output.txt");
+        std::vector<std::string> args = {Executable(), "--headless", "--seed", "5", "--data-dir", dataDir};
+        args.insert(args.end(), extra.begin(), extra.end());
+        pid_t pid = fork();
+        if (pid == 0) {
+            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int in = open("/dev/null", O_RDONLY);
+            if (out < 0 || in < 0) _exit(127);
+            dup2(out, 1);
+            dup2(out, 2);
+            dup2(in, 0);
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME"}) unsetenv(name);
+            setenv("HOME", dir.Path().c_str(), 1);
+            if (fileSizeLimit) {
+                signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails with EFBIG instead
+                rlimit limit{fileSizeLimit, fileSizeLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    Outcome Wait(pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
+    }
+
+    Outcome RunLimited(const std::string& dataDir, const std::string& script, rlim_t fileSizeLimit) {
+        return Wait(Spawn(dataDir, {"--script", dir.Write("script.txt", script)}, fileSizeLimit));
+    }
+
+    // Runs `before`, holds the game at a screenshot into a FIFO (it blocks in the
+    // write) while `held` runs, lets it go on, runs `released`, then `after` to its end.
+    Outcome RunHeld(const std::string& dataDir, const std::string& before, const std::string& after,
+                    const std::function<void(pid_t)>& held, const std::function<void(pid_t)>& released = {}) {
+        const std::string fifo = dir.File("hold.png");
+        fs::remove(fifo);
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+        // Open before the child starts, so its write never waits for a reader.
+        const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(fd, 0) << std::strerror(errno);
+        const std::string script = dir.Write("script.txt", before + "screenshot " + fifo + "\n" + after);
+        const pid_t pid = Spawn(dataDir, {"--script", script});
+        bool reached = false;
+        for (int status = 0; !reached;) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) reached = true;
+            else if (waitpid(pid, &status, WNOHANG) == pid) {
+                close(fd);
+                ADD_FAILURE() << "the game ended before it was held:\n" << dir.Read("output.txt");
+                return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
+            }
+        }
+        held(pid);
+        // Drain the picture to its end: the game closes the file and plays on.
+        fcntl(fd, F_SETFL, 0);
+        char buffer[65536];
+        while (read(fd, buffer, sizeof buffer) > 0) {
+        }
+        close(fd);
+        if (released) released(pid);
+        return Wait(pid);
+    }
 
     // After a start on a broken store: the game played on a fresh store and kept the old bytes aside.
     void ExpectFreshStoreAndOldBytesKept(const Outcome& o, const std::string& oldBytes) {
@@ -252,6 +330,72 @@ TEST_F(BadInputTest, AnUnreadableLastTutorialRowKeepsTheSave) {
     }
 }
 
+// One damaged page among the filler rows: the rows on the other pages are the
+// player's save, the damaged file still goes aside, and the loss is named.
+TEST_F(BadInputTest, ADamagedPageLosesOnlyTheRowsOnIt) {
+    fs::create_directories(data);
+    WriteSavedStore(store);
+    std::string bytes = ReadAll(store);
+    // A leaf page of the table (its header starts with 0x0A) holding filler rows.
+    constexpr size_t kPage = 4096;
+    size_t page = 0;
+    for (size_t at = kPage; at + kPage <= bytes.size() && !page; at += kPage)
+        if (bytes[at] == 0x0A && bytes.substr(at, kPage).find("filler_2") != std::string::npos) page = at;
+    ASSERT_NE(page, 0u);
+    for (size_t i = page; i < page + 300; ++i) bytes[i] = static_cast<char>(0xA5);
+    WriteAll(store, bytes);
+
+    const Outcome o = Run(data);
+    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_TRUE(Contains(o.output, "rows salvaged")) << o.output;
+    EXPECT_TRUE(Contains(o.output, "could not be read and are lost")) << o.output;
+    ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.output;
+    EXPECT_EQ(ReadAll(store + ".corrupt-1"), bytes);
+    EXPECT_EQ(IntegrityOf(store), "ok");
+    engine::KeyValueStore after(store);
+    EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.output;
+    EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
+    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i)
+        EXPECT_EQ(after.GetInt("tutorialStep_" + std::to_string(i), 0), 1) << i;
+    int fillers = 0;
+    for (int i = 0; i < 400; ++i) fillers += after.HasKey("filler_" + std::to_string(i));
+    EXPECT_GE(fillers, 300) << "only the rows of one page are lost";
+    EXPECT_LT(fillers, 400);
+    EXPECT_EQ(after.GetInt("tarvelEnginePrivacyAccept", 0), 1);
+}
+
+// A store another process holds locked at start cannot be opened; it opens at
+// a later save. What the game set meanwhile came from defaults, not from the
+// store: the rows on disk stay as they are, keys the file lacks are written.
+TEST_F(BadInputTest, AStoreThatOpensLateKeepsItsRows) {
+    fs::create_directories(data);
+    WriteSavedStore(store);
+    {
+        engine::KeyValueStore seed(store);
+        seed.SetFloat("playTime", 2374.0f);
+        ASSERT_TRUE(seed.Save());
+    }
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value "
+                                 "WHERE key = 'playerWave';", nullptr, nullptr, nullptr), SQLITE_OK);
+    // It quits: the quit stores the play time of the session.
+    const Outcome o = RunHeld(data, "", "frames 240\ntap ButtonAccept\nframes 2400\nquit\n", [&](pid_t) {
+        sqlite3_exec(lock, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(lock);
+        lock = nullptr;
+    });
+    if (lock) sqlite3_close(lock);
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_TRUE(Contains(o.output, "could not be opened")) << "the start met the lock:\n" << o.output;
+    engine::KeyValueStore after(store);
+    EXPECT_FLOAT_EQ(after.GetFloat("playTime", 0.0f), 2374.0f) << o.output;
+    EXPECT_EQ(after.GetInt("playerWave", 0), 7);
+    EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
+    EXPECT_EQ(after.GetString("filler_3"), std::string(40, 'd'));
+    EXPECT_EQ(after.GetInt("tarvelEnginePrivacyAccept", 0), 1) << "a key the file lacked is written";
+}
+
 // --- the data folder ---------------------------------------------------------------
 
 TEST_F(BadInputTest, ADataFolderThatCannotBeUsedIsRefusedWithItsReason) {
@@ -266,7 +410,10 @@ TEST_F(BadInputTest, ADataFolderThatCannotBeUsedIsRefusedWithItsReason) {
         {"a folder inside a regular file", file + "/data", "cannot use the data folder"},
         // A folder nobody can create files in, root included.
         {"a folder of the process table", "/proc/self", "cannot write to the data folder"},
+        {"a link to itself", dir.File("loop"), "Too many levels of symbolic links"},
+        {"a name longer than the system allows", dir.File(std::string(300, 'n')), "File name too long"},
     };
+    fs::create_symlink("loop", dir.File("loop"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Outcome o = Run(row.folder);
@@ -290,6 +437,143 @@ TEST_F(BadInputTest, AReadOnlyDataFolderIsRefusedAndItsSaveLeftAsItIs) {
     EXPECT_EQ(o.exitCode, 2) << o.output;
     EXPECT_TRUE(Contains(o.output, "cannot write to the data folder")) << o.output;
     EXPECT_EQ(ReadAll(store), before);
+}
+
+// --- a full disk --------------------------------------------------------------------
+
+// Below the size of the store's shared-memory file nothing the store writes fits:
+// every save of the run fails. The player is told once, with the reason, the
+// quit fails with exit 3, and the save on disk is left as it was.
+TEST_F(BadInputTest, SavesThatFailOnAFullDiskAreToldOnceAndFailTheQuit) {
+    constexpr rlim_t kLimit = 16 * 1024;
+    struct Row {
+        const char* what;
+        std::string end;   // the last lines of the script
+        int exitCode;
+    };
+    const std::vector<Row> rows = {
+        {"the run quits", "quit\n", app::kExitSaveFailed},
+        {"a probe shows the screen", "tap __screen_probe__\n", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteSavedStore(store);
+        const std::string before = ReadAll(store);
+        const Outcome o = RunLimited(data, "frames 240\ntap ButtonAccept\nframes 2400\n" + row.end, kLimit);
+        EXPECT_EQ(o.exitCode, row.exitCode) << o.output;
+        EXPECT_TRUE(Contains(o.output, "the game could not be saved to '" + data + "': disk I/O error (File too large)"))
+            << o.output;
+        size_t told = 0;
+        for (size_t at = 0; (at = o.output.find("the player is told", at)) != std::string::npos; ++at) ++told;
+        EXPECT_EQ(told, 1u) << o.output;
+        if (row.exitCode == 1) {
+            EXPECT_TRUE(Contains(o.output, "\"Your progress cannot be saved: disk I/O error (File too large)."))
+                << "the dialog is on screen:\n" << o.output;
+        }
+        EXPECT_EQ(ReadAll(store), before);
+    }
+}
+
+// A record that does not fit goes out not at all; a log an earlier run left
+// ending inside a line gets its newline before the next record.
+TEST_F(BadInputTest, AnalyticsLinesStayWholeOnAFullDisk) {
+    const std::string log = data + "/analytics.jsonl";
+    const std::string good = R"({"type":"userProperty","name":"filler","value":"x"})";
+    constexpr rlim_t kLimit = 256 * 1024;
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        rlim_t limit;
+    };
+    const std::vector<Row> rows = {
+        {"a log torn by an earlier run", [&] { WriteAll(log, good + "\n" + R"({"type":"event","na)"); }, 0},
+        {"a log a few bytes below the limit", [&] {
+             std::string text;
+             while (text.size() + good.size() + 1 < kLimit - 40) text += good + "\n";
+             WriteAll(log, text);
+         }, kLimit},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        row.make();
+        const std::string torn = R"({"type":"event","na)";
+        const Outcome first = RunLimited(data, kToMainScene, row.limit);
+        EXPECT_TRUE(ReachedMainScene(first)) << first.output;
+        // The next start, on a disk with room again.
+        const Outcome second = Run(data);
+        EXPECT_TRUE(ReachedMainScene(second)) << second.output;
+        std::istringstream lines(ReadAll(log));
+        int parsed = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line == torn) continue;   // the earlier run's torn line stays as it was
+            EXPECT_TRUE(engine::Json::Parse(line)) << "not JSON: " << line;
+            ++parsed;
+        }
+        EXPECT_GT(parsed, 10);
+        const std::string all = ReadAll(log);
+        EXPECT_EQ(all.back(), '\n');
+    }
+}
+
+// --- scripts, screenshots and signals ----------------------------------------------
+
+TEST_F(BadInputTest, AScriptThatIsNoSmallRegularFileIsRefused) {
+    const std::string big = dir.Write("big.txt", std::string(5 * 1024 * 1024, '#'));
+    struct Row {
+        const char* what;
+        std::string path;
+        const char* says;
+    };
+    const std::vector<Row> rows = {
+        {"a device without end", "/dev/zero", "not a regular file"},
+        {"a folder", dir.Path(), "not a regular file"},
+        {"a file of several megabytes", big, "larger than 4 MB"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Outcome o = Wait(Spawn(data, {"--frames", "3", "--script", row.path}));
+        EXPECT_EQ(o.exitCode, 2) << o.output;
+        EXPECT_TRUE(Contains(o.output, "cannot read the script '" + row.path + "': " + row.says)) << o.output;
+    }
+}
+
+TEST_F(BadInputTest, AScreenshotIntoAMissingFolderFailsAndCreatesNothing) {
+    const std::string missing = dir.File("nowhere");
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const std::vector<Row> rows = {
+        {"the flag", {"--frames", "3", "--screenshot", missing + "/a/shot.png"}},
+        {"the script line", {"--script", dir.Write("shot.txt", "frames 3\nscreenshot " + missing + "/b/shot.png\n")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Outcome o = Wait(Spawn(data, row.args));
+        EXPECT_EQ(o.exitCode, 1) << o.output;
+        EXPECT_TRUE(Contains(o.output, "does not exist")) << o.output;
+        EXPECT_FALSE(fs::exists(missing));
+    }
+}
+
+// SIGTERM (a shutdown, a service manager) ends the run as SIGINT does: with the
+// quit's save. A fresh player's play time is stored only by that save.
+TEST_F(BadInputTest, SigtermQuitsAndSaves) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove_all(data);
+        const Outcome o = RunHeld(data, "frames 240\ntap ButtonAccept\nframes 600\n", "frames 100000000\n",
+                                  [](pid_t) {}, [signal](pid_t pid) { kill(pid, signal); });
+        EXPECT_EQ(o.exitCode, 0) << o.output;
+        EXPECT_EQ(IntegrityOf(store), "ok");
+        engine::KeyValueStore after(store);
+        EXPECT_GT(after.GetFloat("playTime", 0.0f), 0.0f) << o.output;
+        EXPECT_EQ(after.GetInt("tarvelEnginePrivacyAccept", 0), 1);
+    }
 }
 
 // --- settings ----------------------------------------------------------------------

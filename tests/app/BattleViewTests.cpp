@@ -49,9 +49,11 @@ public:
         float lo = 1e9f, hi = -1e9f;
         for (CohortSoldier* s : engine::FindObjectsOfType<CohortSoldier>()) {
             if (!s->cohortParent) continue;
-            std::vector<engine::SpriteRenderer*> drawn;
-            for (auto* r : s->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>())
+            std::vector<engine::SpriteRenderer*> drawn, rings;
+            for (auto* r : s->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>()) {
                 if (r->isVisible() && r->gameObject()->name == "Body") drawn.push_back(r);
+                if (r->isVisible() && r->gameObject()->name == "Shadow") rings.push_back(r);
+            }
             if (s->state == CohortSoldierState::Dead) {
                 // Gone by the frame after its fall at the latest.
                 const uint64_t id = s->gameObject()->GetInstanceID();
@@ -59,8 +61,9 @@ public:
                 deadNow.insert(id);
                 continue;
             }
-            if (drawn.empty()) continue;
-            (s->IsPlayerSide() ? player : enemy).push_back(drawn.front()->color);
+            if (drawn.empty() || rings.empty()) continue;
+            // The figure wears its faction's colours; the ring under it shows the side.
+            (s->IsPlayerSide() ? player : enemy).push_back(rings.front()->color);
             const engine::Vec3 at = cam->WorldToScreenPoint(drawn.front()->center());
             const float x = s->transform()->position().x;
             if (x > -5 && x < 40) {   // on the field between the wall and the enemy's arrival
@@ -69,7 +72,6 @@ public:
                 hi = std::max(hi, at.x);
             }
         }
-        // A hit flashes a figure for a moment; the side's colour is what it shows otherwise.
         for (const auto& c : player) seen.playerBlue += c.b > c.r + 0.3f ? 1 : 0;
         for (const auto& c : enemy) seen.enemyRed += c.r > c.b + 0.3f ? 1 : 0;
         seen.player += static_cast<int>(player.size());

@@ -79,6 +79,7 @@ TEST_F(ExecutableTest, AScriptWithAnUnknownTapTargetExitsNonZeroShowingTheLine) 
 
 TEST_F(ExecutableTest, EveryScriptCommandRunsAndQuitExitsZero) {
     std::string shot = dir.File("shots/mid.png");
+    std::filesystem::create_directories(dir.File("shots"));   // a missing folder fails the run
     std::string script = dir.Write("s.txt", "wait 0.5\nframes 3\ntapat 10 10\ndrag 10 10 200 100 0.2\nkey back\n"
                                             "screenshot " + shot + "\nquit\nframes 10000\n");
     auto o = Run("--headless --data-dir " + dir.File("data") + " --script " + script + " --screenshot " +
@@ -89,6 +90,29 @@ TEST_F(ExecutableTest, EveryScriptCommandRunsAndQuitExitsZero) {
         ASSERT_TRUE(image) << png << "\n" << o.output;
         EXPECT_EQ(image->width, 1280);
         EXPECT_EQ(image->height, 720);
+    }
+}
+
+// The first start played through by taps: the home screen, four waves, the map and an invasion, every sprite
+// drawn from its art (none logged as missing) in the screenshots the game writes.
+TEST_F(ExecutableTest, TheFirstStartDrawsEverySpriteFromItsArt) {
+    const auto repo = std::filesystem::path(ORVANTHE_TEST_DATA_DIR).parent_path().parent_path();
+    std::ifstream in(repo / "docs/screenshots/first-start.script");
+    ASSERT_TRUE(in) << "the first-start script is missing";
+    std::stringstream text;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (const auto at = line.find("docs/screenshots/"); at != std::string::npos && line.rfind("screenshot ", 0) == 0)
+            line = "screenshot " + dir.File("shots/" + line.substr(at + 17));
+        text << line << "\n";
+    }
+    auto o = Run("--headless --data-dir " + dir.File("data") + " --seed 5 --script " + dir.Write("s.txt", text.str()));
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_EQ(o.output.find("no art for the sprite"), std::string::npos) << o.output.substr(o.output.find("no art for the sprite"), 200);
+    for (const char* shot : {"fourth-wave.png", "map.png"}) {
+        auto image = engine::ReadPng(dir.File(std::string("shots/") + shot));
+        ASSERT_TRUE(image) << shot;
+        EXPECT_GE(image->DistinctColors(64), 64) << shot << " is drawn in a few flat colours";
     }
 }
 

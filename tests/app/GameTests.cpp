@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/HeadlessFrontEnd.h"
@@ -121,7 +122,8 @@ TEST_F(GameTest, TheSeedMakesRunsRepeat) {
 TEST_F(GameTest, ScreenshotsAreWrittenHeadlessOffScreen) {
     app::Options o;
     o.frames = 3;
-    o.screenshot = dir.File("shots/end.png");   // its folder is made
+    std::filesystem::create_directories(dir.File("shots"));   // a missing folder fails the run
+    o.screenshot = dir.File("shots/end.png");
     auto r = Run(o, "frames 2\nscreenshot " + dir.File("mid.png") + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.message;
     for (const char* name : {"shots/end.png", "mid.png"}) {

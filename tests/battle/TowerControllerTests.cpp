@@ -5,6 +5,8 @@
 #include "battle/ArrowVoltBehaviour.h"
 #include "battle/TowerController.h"
 #include "engine/Animator.h"
+#include "progression/CardsController.h"
+#include "progression/CardsService.h"
 
 namespace defences_test {
 namespace {
@@ -124,6 +126,42 @@ TEST_F(TowerTest, SmallVolleyIsFiveSpreadBoltsAndSetsTheAnimation) {
     tower->ballistaSelected = TowerAmmoType::Big;
     tower->ShootVolt();
     EXPECT_EQ(LiveBolts(), 6);
+}
+
+// The cards subsystem as the game installs it: a Silver ballista card slotted
+// before the battle makes every bolt deal 75 % more, and once the battle ends
+// the bolts are back to their own damage.
+TEST_F(TowerTest, ASlottedBallistaCardAddsItsShareToEveryBoltThatHits) {
+    SetScreen(1);
+    CardsService::InstallIntoGame();
+    CardsController::ResetStaticState();
+    auto hitLoss = [this](engine::Vec3 at) {
+        TowerController* tower = MakeTower({0, 3, 0});
+        CohortSoldier* target = Attacker(at, 500);
+        Hold(target, at);
+        game->StepSeconds(6.0f);
+        EXPECT_EQ(tower->TargetObject(), target->gameObject());
+        tower->ballistaSelected = TowerAmmoType::Big;
+        const float before = target->statsHP;
+        tower->ShootVolt();
+        game->StepSeconds(2.0f);
+        const float loss = before - target->statsHP;
+        engine::Destroy(tower->gameObject());
+        engine::Destroy(target->gameObject());
+        game->Step();
+        return loss;
+    };
+    const float plain = hitLoss({10, 0, 1});
+    ASSERT_GT(plain, 1.0f);
+
+    CardsController::AddOwnedCard(CardEffect::TowerDamage, CardGrade::Silver);
+    CardsController::SetSlot(0, CardBase(CardEffect::TowerDamage, CardGrade::Silver));
+    CardsHooks::Get().ShowCardResume(nullptr);   // the battle starts: the card is turned into its multiplier and spent
+    EXPECT_TRUE(PlayerSaveController::cardEffectArray.empty());
+    EXPECT_NEAR(hitLoss({10, 0, -1}), plain * 1.75f, plain * 1e-4f);
+
+    CardsHooks::Get().ClearSelectedCards();   // the battle ends
+    EXPECT_NEAR(hitLoss({10, 0, 1}), plain, plain * 1e-4f);
 }
 
 TEST_F(TowerTest, AimedVolleyHitsTheTarget) {

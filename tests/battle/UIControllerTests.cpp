@@ -7,6 +7,8 @@
 #include "battle/TowerController.h"
 #include "battle/Touch_Battle.h"
 #include "battle/WarfareZone.h"
+#include "battle/hooks/CardsHooks.h"
+#include "battle/hooks/HomeRewardHooks.h"
 #include "engine/Input.h"
 #include "engine/Numbers.h"
 #include "state/BalancePrefsController.h"
@@ -457,6 +459,55 @@ TEST_F(DisplayTest, AHomeWavePlayedFromTheButtonsThenTheWallUpgraded) {
     const int wallBefore = P::WallLvl;
     ASSERT_TRUE(finger->Tap("ButtonPressUpgrade_0"));
     EXPECT_EQ(P::WallLvl, wallBefore + 1);
+}
+
+} // namespace
+} // namespace display_test
+
+// --- the card buttons ----------------------------------------------------------------------
+
+namespace display_test {
+namespace {
+
+class RecordingCards : public CardsHooks {
+public:
+    std::vector<int> pickers;
+    int inventories = 0, resumes = 0, selections = 0;
+    void OpenCardPicker(int slot) override { pickers.push_back(slot); }
+    void OpenInventory() override { ++inventories; }
+    void ShowCardResume(engine::GameObject*) override { ++resumes; }
+    void ShowCardSelection() override { ++selections; }
+};
+
+class IdleTrack : public HomeRewardHooks {
+public:
+    bool idle = false;
+    bool IsRequiredIdleScreen() override { return idle; }
+};
+
+// The display hands its card buttons to the cards subsystem, except while a
+// full victory track holds the screen, and spends the slotted cards when an
+// invasion starts once the tutorial is over.
+TEST_F(DisplayTest, TheCardButtonsAskTheCardsSubsystem) {
+    auto cards = std::make_shared<RecordingCards>();
+    auto track = std::make_shared<IdleTrack>();
+    Open(WorldScreen::Attack);
+    CardsHooks::Install(cards);
+    HomeRewardHooks::Install(track);
+    ui->ButtonPressCardsActivation(2);
+    ui->ButtonPressInventory();
+    track->idle = true;
+    ui->ButtonPressCardsActivation(1);
+    ui->ButtonPressInventory();
+    EXPECT_EQ(cards->pickers, std::vector<int>{2});
+    EXPECT_EQ(cards->inventories, 1);
+
+    track->idle = false;
+    TutorialController::forceTutorialDone = true;
+    ui->ShowLevelUI();
+    EXPECT_EQ(cards->selections, 1);
+    ui->ButtonPressStartInvasion();
+    EXPECT_EQ(cards->resumes, 1);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/RenderTexture.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Screen.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -83,4 +86,50 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     second->gameObject()->SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{untagged}));
+}
+
+TEST_F(CameraTest, ACameraWithARenderTargetDrawsIntoItAndNotOnTheScreen) {
+    Screen::SetSize(1280, 720);
+    Camera* screenCamera = MakeCamera("Main Camera");
+    Camera* preview = MakeCamera("Preview", false);
+    preview->depth = 5;
+    preview->orthographicSize = 2;
+    preview->transform()->SetPosition({100, 0, -10});
+
+    auto* hero = GameObject::Create("Hero");
+    hero->transform()->SetPosition({100, 0, 0});
+    auto* sr = hero->AddComponent<SpriteRenderer>();
+    sr->sprite = "Skins/Vesta_Awaken";
+    sr->size = {1, 2};
+    GameObject::Create("FarAway")->AddComponent<SpriteRenderer>()->sprite = "Elsewhere";
+
+    auto target = std::make_shared<RenderTexture>(512, 512, 24);
+    target->filterMode = FilterMode::Trilinear;
+    // Not created yet: nothing is drawn.
+    preview->SetTargetTexture(target);
+    EXPECT_FALSE(preview->Render());
+    ASSERT_TRUE(target->Create());
+    EXPECT_EQ(target->camera(), preview);
+    EXPECT_FLOAT_EQ(preview->aspect(), 1.0f);
+    EXPECT_EQ(preview->pixelWidth(), 512);
+
+    ASSERT_TRUE(target->Render());
+    ASSERT_EQ(target->shapes().size(), 1u);
+    const auto& shape = target->shapes()[0];
+    EXPECT_EQ(shape.sprite, "Skins/Vesta_Awaken");
+    // 2 units tall in a view 4 units tall: half the texture, centred.
+    EXPECT_NEAR(shape.rect.height, 256, 1);
+    EXPECT_NEAR(shape.rect.y, 128, 1);
+
+    // The screen keeps showing its own camera, even with the preview drawn last.
+    EXPECT_EQ(Camera::shown(), screenCamera);
+    screenCamera->gameObject()->SetActive(false);
+    EXPECT_NE(Camera::shown(), preview);
+
+    target->Release();
+    EXPECT_TRUE(target->shapes().empty());
+    EXPECT_FALSE(target->Render());
+    preview->SetTargetTexture(nullptr);
+    EXPECT_EQ(target->camera(), nullptr);
+    EXPECT_EQ(Camera::shown(), preview);
 }

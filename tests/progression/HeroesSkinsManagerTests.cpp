@@ -6,7 +6,10 @@
 
 #include "engine/DataFiles.h"
 #include "engine/Log.h"
+#include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SpriteRenderer.h"
+#include "progression/SkinChanger.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 
@@ -101,6 +104,85 @@ TEST_F(HeroSkins, WithoutAListNothingIsOwned) {
     EXPECT_TRUE(skins->GetUnlockedSkins("Vesta").empty());
     EXPECT_EQ(skins->GetSelectedSkinForHero("Vesta"), nullptr);
     EXPECT_TRUE(skins->HeroSkin.empty());
+}
+
+// A figure as a hero template carries it: a sprite set resolver and a ring
+// that the look's ending recolours.
+struct Figure {
+    engine::GameObject* root;
+    engine::SpriteRenderer* body;
+    engine::SpriteRenderer* ring;
+};
+
+Figure MakeFigure(const std::string& name, const std::string& tag = "Untagged") {
+    engine::GameObject* root = engine::GameObject::Create(name);
+    root->tag = tag;
+    auto* body = engine::GameObject::Create("Body", root->transform())->AddComponent<engine::SpriteRenderer>();
+    auto* ring = engine::GameObject::Create("Ring", root->transform())->AddComponent<engine::SpriteRenderer>();
+    root->AddComponent<SkinChanger>()->spriteResolver = body;
+    root->AddComponent<RepairSkin>()->spritesChange.push_back({"ring", ring, "RingBase", "RingAwaken", "RingOrigin"});
+    return {root, body, ring};
+}
+
+TEST_F(HeroSkins, SelectingAnOwnedSkinReskinsEveryFigureOfTheHeroAndStoresIt) {
+    HeroesSkinsManager* skins = HeroesSkinsManager::Instance();
+    ASSERT_NE(skins, nullptr);
+    Figure preview = MakeFigure("Preview", "Vesta");   // the window's preview carries the hero's tag
+    Figure battle = MakeFigure("BattleVesta", "PlayerSoldier");
+    Figure other = MakeFigure("BattleArcani", "PlayerSoldier");
+    skins->SetSkin(battle.root, "Vesta");   // the battle applies the pick when it spawns the hero
+    skins->SetSkin(other.root, "Arcani");
+    EXPECT_EQ(battle.body->sprite, "Skins/Vesta_Base");
+    EXPECT_EQ(battle.ring->sprite, "RingBase");
+
+    // Locked: nothing changes, nothing is stored.
+    skins->SelectSkin("Vesta", "Vesta_Awaken");
+    EXPECT_EQ(battle.body->sprite, "Skins/Vesta_Base");
+    EXPECT_EQ(store().GetString("Vesta_SelectedSkin", "none"), "none");
+
+    skins->UnlockSkin("Vesta_Awaken");
+    skins->SelectSkin("Vesta", "Vesta_Awaken");
+    EXPECT_EQ(store().GetString("Vesta_SelectedSkin"), "Vesta_Awaken");
+    EXPECT_FALSE(store().HasPendingChanges());
+    for (const Figure& f : {preview, battle}) {
+        EXPECT_EQ(f.body->sprite, "Skins/Vesta_Awaken") << f.root->name;
+        EXPECT_EQ(f.ring->sprite, "RingAwaken") << f.root->name;
+        EXPECT_EQ(f.root->GetComponent<SkinChanger>()->SkinKey(), "Vesta_Awaken");
+    }
+    EXPECT_EQ(other.body->sprite, "Skins/Arcani_Base");
+    // An unknown hero or skin changes nothing.
+    skins->SelectSkin("Nobody", "Vesta_Base");
+    skins->SelectSkin("Vesta", "Vesta_Golden");
+    EXPECT_EQ(store().GetString("Vesta_SelectedSkin"), "Vesta_Awaken");
+}
+
+TEST_F(HeroSkins, RepairPicksTheSpriteColumnByTheSkinsEnding) {
+    Figure f = MakeFigure("Figure");
+    auto* repair = f.root->GetComponent<RepairSkin>();
+    struct Case {
+        const char* skin;
+        const char* sprite;
+    } cases[] = {{"Arcani_Origin", "RingOrigin"}, {"Arcani_Base", "RingBase"}, {"Arcani_Awaken", "RingAwaken"},
+                 {"", "RingAwaken"}, {"Arcani_Golden", "RingAwaken"}};
+    for (const auto& c : cases) {
+        repair->SetNewSprite(c.skin);
+        EXPECT_EQ(f.ring->sprite, c.sprite) << c.skin;
+    }
+    // Before its first frame a repair follows the skin its changer applied.
+    Figure fresh = MakeFigure("Fresh");
+    fresh.root->GetComponent<SkinChanger>()->SkinKey("Vesta_Origin");
+    game->Step();
+    EXPECT_EQ(fresh.ring->sprite, "RingOrigin");
+}
+
+TEST_F(HeroSkins, DisplayNamesComeFromTheirTable) {
+    HeroesSkinsManager* skins = HeroesSkinsManager::Instance();
+    ASSERT_NE(skins, nullptr);
+    EXPECT_EQ(skins->GetSkinNameMockUp("BarbarianCommander_Base"), "Barbarian");
+    EXPECT_EQ(skins->GetSkinNameMockUp("Vesta_Awaken"), engine::Localization::Get("VESTA/awaken_title"));
+    EXPECT_EQ(skins->GetSkinNameMockUp("Arcani_Origin"), engine::Localization::Get("ARCANI/origins_title"));
+    EXPECT_EQ(skins->GetSkinNameMockUp("Gladiator_Base"), "");
+    EXPECT_EQ(skins->GetSkinNameMockUp("Vesta_Golden"), "");
 }
 
 } // namespace

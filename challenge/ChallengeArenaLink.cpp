@@ -1,0 +1,75 @@
+#include "challenge/ChallengeArenaLink.h"
+
+#include <memory>
+
+#include "engine/PlayerPrefs.h"
+#include "framework/LogHelper.h"
+#include "framework/SceneParameters.h"
+#include "framework/TarvelEventHandler.h"
+#include "liveops/ColliseumEventsManager.h"
+#include "state/ConfigPrefsController.h"
+#include "state/PlayerSaveController.h"
+
+ChallengeArenaLink::ChallengeArenaLink() { Listen(); }
+
+ChallengeArenaLink::~ChallengeArenaLink() {
+    TarvelEventHandler::onColliseumTicketsChanged.RemoveCallback(engine::Bind(this, &ChallengeArenaLink::OnTicketsChanged));
+}
+
+void ChallengeArenaLink::InstallForGame() {
+    if (!Installed()) Install(std::make_shared<ChallengeArenaLink>());
+}
+
+void ChallengeArenaLink::Listen() {
+    const auto handler = engine::Bind(this, &ChallengeArenaLink::OnTicketsChanged);
+    if (!TarvelEventHandler::onColliseumTicketsChanged.HasCallback(handler))
+        TarvelEventHandler::onColliseumTicketsChanged.AddCallback(handler);
+}
+
+void ChallengeArenaLink::OnTicketsChanged() {
+    ticketSpent_ = PlayerSaveController::ColliseumTickets() < ConfigPrefsController::ColliseumEventsMaxTickets;
+}
+
+const EventDefinition* ChallengeArenaLink::CurrentEventInPlay() {
+    ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
+    return arena ? arena->CurrentEventInPlay() : nullptr;
+}
+
+std::optional<int> ChallengeArenaLink::WaveToPlay() {
+    ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
+    if (!arena) return std::nullopt;
+    if (auto wave = arena->WaveToPlay()) return static_cast<int>(*wave);
+    return std::nullopt;
+}
+
+ChallengeArenaHooks::Victory ChallengeArenaLink::RecordVictory() {
+    ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
+    if (!arena) return {};
+    const ColliseumEventsManager::VictoryResult result = arena->RecordVictory();
+    return {result.recorded, result.completed};
+}
+
+void ChallengeArenaLink::OnEventWaveFinished(bool won) { ColliseumEventsManager::OnEventWaveFinished.Dispatch(won); }
+
+void ChallengeArenaLink::WavePlayable() {
+    // The wave is played: what paid for it is settled.
+    ticketSpent_ = false;
+    Listen();
+}
+
+void ChallengeArenaLink::RefundWavePayment() {
+    if (ticketSpent_) {
+        PlayerSaveController::ColliseumTickets(PlayerSaveController::ColliseumTickets() + 1);
+        LogHelper::LogWarning("arena wave not played: its ticket is given back");
+    } else if (PlayerSaveController::ColliseumTickets() == 0 && ColliseumEventsManager::ViewedAds() > 0) {
+        engine::PlayerPrefs::SetInt(ColliseumEventsManager::VIEWED_ADS_AMOUNT_KEY, ColliseumEventsManager::ViewedAds() - 1);
+        LogHelper::LogWarning("arena wave not played: its ad play is given back");
+    }
+    engine::PlayerPrefs::Save();
+    ticketSpent_ = false;
+    Listen();
+}
+
+void ChallengeArenaLink::SubscribeToSceneChange(const std::string& sceneName, const std::string& parameter) {
+    if (SceneParameters* parameters = SceneParameters::Instance()) parameters->SubscribeToSceneChange(sceneName, parameter);
+}

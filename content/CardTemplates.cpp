@@ -1,0 +1,365 @@
+#include "content/CardTemplates.h"
+
+#include <array>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/LayoutGroup.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
+#include "framework/TranslationTextUI.h"
+#include "progression/CardPanelsUI.h"
+#include "progression/CardUI.h"
+#include "progression/CardsController.h"
+#include "progression/CardsService.h"
+#include "progression/ChestController.h"
+#include "progression/ChestRewardUI.h"
+#include "progression/ClaimChestBehaviour.h"
+#include "progression/UICardSelectionMenu.h"
+#include "progression/UIInventoryMenu.h"
+#include "state/GameEnums.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vec2;
+
+constexpr const char* kSelectedBadgePath = "Canvas/Cards/CardSelection/CardSelected";
+constexpr const char* kResumeBadgePath = "Canvas/Cards/CardSelection/CardResume";
+constexpr int kPanelOrder = 40;     // over the battle display, under the windows
+constexpr int kWindowOrder = 100;   // over the map's windows too
+constexpr int kDialogOrder = 130;
+constexpr int kChestOrder = 150;
+const Color kFrame{0.16f, 0.13f, 0.10f, 0.96f};
+const Color kShade{0, 0, 0, 0.55f};
+
+// --- building blocks (positions are the centre's offset from the parent's centre,
+// unless an anchor is given) ----------------------------------------------------------
+
+RectTransform* Box(const std::string& name, Transform* parent, Vec2 size, Vec2 at, Vec2 anchor = {0.5f, 0.5f}) {
+    RectTransform* r = RectTransform::Create(name, parent, size);
+    r->anchorMin = r->anchorMax = r->pivot = anchor;
+    r->SetAnchoredPosition(at);
+    return r;
+}
+
+engine::Image* Img(RectTransform* r, const std::string& sprite, Color color, bool touches) {
+    auto* image = r->gameObject()->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = touches;
+    return image;
+}
+
+engine::Text* Txt(RectTransform* r, int fontSize, const std::string& key = "") {
+    auto* text = r->gameObject()->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    if (!key.empty()) r->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
+    return text;
+}
+
+GameObject* Canvas(const std::string& name, Transform* parent, int order) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<engine::Canvas>()->sortingOrder = order;
+    RectTransform::Of(go);
+    return go;
+}
+
+engine::Image* Shade(const std::string& name, Transform* parent, Color color = kShade) {
+    RectTransform* r = RectTransform::Create(name, parent, {0, 0});
+    r->Stretch();
+    return Img(r, "", color, true);
+}
+
+// A button with a translated caption, or with a sign (a key starting with "=").
+engine::Button* Btn(const std::string& name, Transform* parent, Vec2 size, Vec2 at, const std::string& key,
+                    engine::Event<>::Handler onClick, Vec2 anchor = {0.5f, 0.5f}) {
+    RectTransform* r = Box(name, parent, size, at, anchor);
+    Img(r, key == "=X" ? "ButtonClose" : key == "=?" ? "ButtonInfo" : "ButtonDialog", Color::white(), true);
+    auto* button = r->gameObject()->AddComponent<engine::Button>();
+    button->onClick.Add(std::move(onClick));
+    if (!key.empty()) {
+        const bool sign = key[0] == '=';
+        engine::Text* caption = Txt(RectTransform::Create(name + "Text", r->transform(), size), sign ? 30 : 24,
+                                    sign ? "" : key);
+        if (sign) caption->text = key.substr(1);
+        caption->color = sign ? Color::white() : Color{0.15f, 0.12f, 0.1f, 1};
+        caption->rectTransform()->Stretch();
+    }
+    return button;
+}
+
+template <class W, class F>
+engine::Event<>::Handler On(W* w, F f) {
+    return engine::Delegate<void()>::Owned(w, [w, f] { f(w); });
+}
+
+std::vector<std::string> GradeNames(const std::string& prefix) {
+    return {prefix + "Bronze", prefix + "Silver", prefix + "Gold"};
+}
+
+std::vector<std::string> Names(const std::string& prefix, int count) {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(prefix + std::to_string(i));
+    return out;
+}
+
+// --- the card widget --------------------------------------------------------------------------
+
+GameObject* BuildCard(Transform* parent) {
+    // Wide and low: the inventory's grade rows are 55 apart at 0.65 scale.
+    RectTransform* root = RectTransform::Create("Card_Default", parent, {120, 80});
+    engine::Image* container = Img(root, "Cards/Frame", Color::white(), true);
+    auto* card = root->gameObject()->AddComponent<CardUI>();
+    card->cardContainerImage = container;
+    Transform* t = root->transform();
+    card->imageShadow = Img(Box("imageShadow", t, {124, 84}, {3, -4}), "Shadow", Color{0, 0, 0, 0.35f}, false);
+    card->imageGrade = Img(Box("imageGrade", t, {120, 80}, {0, 0}), "Cards/Grade_Bronze", Color::white(), false);
+    card->imageEffect = Img(Box("imageEffect", t, {48, 48}, {-32, 8}), "Cards/Effect_0", Color::white(), false);
+    card->imageType = Img(Box("imageType", t, {22, 22}, {-50, 29}), "Cards/Type_Offensive", Color::white(), false);
+    for (size_t i = 0; i < 3; ++i)
+        card->gradeStars[i] = Img(Box("gradeStar_" + std::to_string(i), t, {26, 26}, {-30.0f + 30.0f * static_cast<float>(i), 0}),
+                                  "Cards/Star", Color::white(), false);
+    card->textEffect = Txt(Box("textEffect", t, {84, 30}, {22, 12}), 20);
+    card->textEffectDescription = Txt(Box("textEffectDescription", t, {116, 22}, {0, -27}), 13);
+    card->textCounter = Txt(Box("textCounter", t, {36, 24}, {46, 29}), 16);
+    for (engine::Text* text : {card->textEffect.get(), card->textEffectDescription.get(), card->textCounter.get()})
+        text->color = Color{0.98f, 0.94f, 0.84f, 1};
+    card->flagUpgrade = Img(Box("flagUpgrade", t, {20, 20}, {50, -28}), "Cards/UpgradeFlag", Color::white(), false)
+                            ->gameObject();
+    card->selectedHighlight = Img(Box("selectedHighlight", t, {128, 88}, {0, 0}), "Cards/Highlight", Color::white(), false)
+                                  ->gameObject();
+    card->selectedHighlight->SetActive(false);
+    card->clickEffect = Img(Box("clickEffect", t, {120, 80}, {0, 0}), "Cards/Click", Color::white(), false)->gameObject();
+    card->spriteCardEffect = Names("Cards/Effect_", 10);
+    card->spriteCardGrade = GradeNames("Cards/Grade_");
+    card->spriteCardType = {"Cards/Type_Defensive", "Cards/Type_Offensive"};
+    card->emptyCardSprite = "Cards/Empty";
+    card->flagUpgrade->SetActive(false);
+    return root->gameObject();
+}
+
+// --- battle card slots -------------------------------------------------------------------------
+
+GameObject* BuildBadge(Transform* parent, const std::string& name, Vec2 size, bool background) {
+    RectTransform* root = RectTransform::Create(name, parent, size);
+    root->Stretch();
+    auto* badge = root->gameObject()->AddComponent<CardSelectedUI>();
+    Transform* t = root->transform();
+    if (background) badge->cardBackground = Img(Box("cardBackground", t, size, {0, 0}), "Cards/Resume_Bronze", Color::white(), false);
+    badge->gradeBorder = Img(Box("gradeBorder", t, size, {0, 0}), "Cards/Grade_Bronze", Color::white(), false);
+    badge->cardImage = Img(Box("cardImage", t, {size.x * 0.6f, size.x * 0.6f}, {0, size.y * 0.1f}), "Cards/Effect_0", Color::white(), false);
+    badge->textEffectAmount = Txt(Box("textEffectAmount", t, {size.x, 36}, {0, -size.y * 0.35f}), 24);
+    return root->gameObject();
+}
+
+GameObject* BuildCardPanel(Transform* parent) {
+    GameObject* root = Canvas("CanvasCards", parent, kPanelOrder);
+    auto* panel = root->AddComponent<CardPanelsUI>();
+    Transform* t = root->transform();
+    constexpr float kHidden = -280.0f;
+    for (size_t i = 0; i < 3; ++i) {
+        const int slot = static_cast<int>(i);
+        RectTransform* selector = Box("ShowCardActivationPanel_" + std::to_string(i), t, {150, 210},
+                                      {-520.0f + 170.0f * static_cast<float>(i), kHidden}, {0.5f, 0.0f});
+        Img(selector, "Cards/Slot", Color::white(), true);
+        auto* button = selector->gameObject()->AddComponent<engine::Button>();
+        button->onClick.Add(On(panel, [slot](CardPanelsUI* p) { p->ShowCardActivationPanel(slot); }));
+        engine::Text* plus = Txt(Box("emptySlotSign", selector->transform(), {150, 210}, {0, 0}), 64);
+        plus->color = Color{0.95f, 0.9f, 0.75f, 0.8f};
+        plus->text = "+";
+        panel->transformCardSelector[i] = selector;
+        panel->transformCardSelectContainer[i] = Box("cardSelectContainer_" + std::to_string(i), selector->transform(),
+                                                     {150, 210}, {0, 0});
+        panel->removeButtons[i] = Btn("RemoveCard_" + std::to_string(i), selector->transform(), {50, 50}, {60, 95}, "=X",
+                                      On(panel, [slot](CardPanelsUI* p) { p->RemoveCard(slot); }));
+    }
+    RectTransform* strip = Box("resumeContainer", t, {130, 480}, {0, 0}, {0.0f, 0.5f});
+    panel->resumeContainer = strip;
+    for (size_t i = 0; i < 3; ++i) {
+        RectTransform* place = Box("transformCardResume_" + std::to_string(i), strip->transform(), {110, 130}, {-160, 0},
+                                   {0.0f, 1.0f});
+        panel->transformCardResume[i] = place;
+    }
+    panel->selectedTemplate = kSelectedBadgePath;
+    panel->resumeTemplate = kResumeBadgePath;
+    panel->cardSprite = Names("Cards/Effect_", 10);
+    panel->cardIcon = Names("Cards/Effect_", 10);
+    panel->gradeSprites = GradeNames("Cards/Grade_");
+    panel->backgroundGradeSprites = GradeNames("Cards/Resume_");
+    return root;
+}
+
+GameObject* BuildPicker(Transform* parent) {
+    GameObject* root = Canvas("CanvasCardsApply", parent, kWindowOrder);
+    auto* picker = root->AddComponent<UICardSelectionMenu>();
+    Shade("UICardSelectionMenu", root->transform());
+    RectTransform* container = Box("cardsContainer", root->transform(), {900, 600}, {0, 0});
+    container->transform()->localScale = engine::Vec3{1.6f, 1.6f, 1.0f};   // the picker's own units are small
+    picker->cardsContainer = container->gameObject();
+    engine::Text* none = Txt(Box("textNoCards", root->transform(), {800, 120}, {0, 0}), 32);
+    none->gameObject()->SetActive(false);
+    picker->textNoCards = none;
+    return root;
+}
+
+// --- inventory and merge ------------------------------------------------------------------------
+
+GameObject* BuildInventory(Transform* parent) {
+    GameObject* root = Canvas("Inventory", parent, kWindowOrder);
+    auto* w = root->AddComponent<UIInventoryMenu>();
+    Shade("UIBackgroundCheck", root->transform());
+    RectTransform* frame = Box("transformMainWindow", root->transform(), {1100, 760}, {0, 0});
+    Img(frame, "WindowFrame", kFrame, true);
+    Transform* f = frame->transform();
+    w->titleText = Txt(Box("titleText", f, {600, 60}, {0, 330}), 38);
+    Btn("ButtonClose", f, {76, 76}, {505, 335}, "=X", On(w, [](UIInventoryMenu* m) { m->ButtonClose(); }));
+    // The glow sits under the button it points at.
+    w->helpGlowImage = Img(Box("helpGlowImage", f, {100, 100}, {-505, 335}), "TutorialGlow", Color{1, 0.9f, 0.3f, 0.9f}, false);
+    Btn("ButtonInfo", f, {76, 76}, {-505, 335}, "=?", On(w, [](UIInventoryMenu* m) { m->ButtonInfo(); }));
+    engine::Button* toggle = Btn("ToggleTypeFilter", f, {220, 70}, {0, 260}, "",
+                                 On(w, [](UIInventoryMenu* m) { m->ToggleTypeFilter(); }));
+    w->toggleTransform = Img(Box("toggleKnob", toggle->transform(), {100, 60}, {-55, 0}), "ButtonDialog",
+                             Color{0.9f, 0.8f, 0.5f, 1}, false)->rectTransform();
+    RectTransform* grid = Box("cardContainerTransform", f, {1000, 420}, {0, 10});
+    grid->transform()->localScale = engine::Vec3{1.6f, 1.6f, 1.0f};   // the grid's own units are small
+    w->cardContainerTransform = grid->gameObject();
+    engine::Text* none = Txt(Box("textNoCards", f, {800, 100}, {0, 10}), 30);
+    w->textNoCards = none;
+    engine::Button* upgrade = Btn("ButtonUpgradeSelectedCard", f, {300, 90}, {180, -300}, "",
+                                  On(w, [](UIInventoryMenu* m) { m->ButtonUpgradeSelectedCard(); }));
+    w->upgradeButton = upgrade;
+    engine::Text* label = Txt(RectTransform::Create("upgradeText", upgrade->transform(), {300, 90}), 28);
+    label->rectTransform()->Stretch();
+    w->upgradeText = label;
+    Btn("ButtonChest", f, {300, 90}, {-180, -300}, "CARDS/chests", On(w, [](UIInventoryMenu* m) { m->ButtonChest(); }));
+    return root;
+}
+
+GameObject* BuildMergeDialog(Transform* parent) {
+    GameObject* root = Canvas("CardsMixConfirmDialog", parent, kDialogOrder);
+    auto* d = root->AddComponent<CardMixConfirmDialog>();
+    Shade("dialogBackground", root->transform());
+    RectTransform* frame = Box("dialogFrame", root->transform(), {1000, 620}, {0, 0});
+    Img(frame, "WindowFrame", kFrame, true);
+    Transform* f = frame->transform();
+    Txt(Box("dialogTitle", f, {600, 60}, {0, 260}), 36, "CARDS/merge_title");
+    for (size_t i = 0; i < 3; ++i)
+        d->cardsToUpgradeTransform[i] =
+            Box("cardsToUpgradeTransform_" + std::to_string(i), f, {120, 80}, {-360.0f + 140.0f * static_cast<float>(i), 40})
+                ->gameObject();
+    Txt(Box("mergeArrow", f, {80, 60}, {90, 40}), 48)->text = ">";
+    d->newCardTransform = Box("newCardTransform", f, {120, 80}, {300, 40})->gameObject();
+    d->dialogText = Txt(Box("dialogText", f, {800, 50}, {0, -140}), 26);
+    d->buttonConfirm = Btn("ButtonConfirm", f, {260, 90}, {150, -240}, "CARDS/merge_confirm",
+                           On(d, [](CardMixConfirmDialog* c) { c->ButtonConfirm(); }));
+    Btn("ButtonCancel", f, {260, 90}, {-150, -240}, "CARDS/cancel", On(d, [](CardMixConfirmDialog* c) { c->ButtonCancel(); }));
+    return root;
+}
+
+GameObject* BuildMixAnimation(Transform* parent) {
+    GameObject* root = Canvas("CardMixAnimation", parent, kDialogOrder + 5);
+    auto* a = root->AddComponent<CardsMixAnimation>();
+    a->imageBackground = Shade("imageBackground", root->transform(), Color{0, 0, 0, 0.8f});
+    for (size_t i = 0; i < 3; ++i)
+        a->transformCards[i] =
+            Box("transformCards_" + std::to_string(i), root->transform(), {120, 80}, {-250.0f + 250.0f * static_cast<float>(i), 0})
+                ->gameObject();
+    // The centre parent comes first.
+    std::swap(a->transformCards[0], a->transformCards[1]);
+    a->imageMixEffect = Img(Box("imageMixEffect", root->transform(), {420, 420}, {0, 0}), "TutorialGlow", Color::white(), false);
+    return root;
+}
+
+GameObject* BuildHelp(Transform* parent) {
+    GameObject* root = Canvas("CanvasInfoCards", parent, kDialogOrder);
+    Shade("helpBackground", root->transform());
+    RectTransform* frame = Box("helpFrame", root->transform(), {900, 520}, {0, 0});
+    Img(frame, "WindowFrame", kFrame, true);
+    Txt(Box("helpTitle", frame->transform(), {600, 60}, {0, 200}), 36, "CARDS/help_title");
+    Txt(Box("helpText", frame->transform(), {800, 300}, {0, 0}), 26, "CARDS/help_text");
+    Btn("ButtonCloseHelp", frame->transform(), {240, 80}, {0, -200}, "CARDS/collect",
+        engine::Delegate<void()>::Owned(root, [root] { engine::Destroy(root); }));
+    return root;
+}
+
+// --- chests and the reward screen ------------------------------------------------------------------
+
+GameObject* BuildChest(Transform* parent, ChestGrade grade) {
+    const std::string name = std::string(EnumName(grade)) + "Chest";
+    GameObject* root = Canvas(name, parent, kChestOrder);
+    Shade("chestBackground", root->transform(), Color{0, 0, 0, 0.6f});
+    RectTransform* chest = Box("transformChest", root->transform(), {320, 260}, {0, 450});
+    // The art has four chests: plain, blue, purple and gold lids.
+    const int art = grade == ChestGrade::Bronze ? 0 : grade == ChestGrade::Silver ? 1 : grade == ChestGrade::Gold ? 3 : 2;
+    Img(chest, "Sprites/Chests/Chest_" + std::to_string(art), Color::white(), false);
+    auto* controller = root->AddComponent<ChestController>();
+    controller->transformChest = chest;
+    return root;
+}
+
+GameObject* BuildRewardScreen(Transform* parent) {
+    GameObject* root = Canvas("cnv_chestReward", parent, kChestOrder + 5);
+    auto* ui = root->AddComponent<ChestRewardUI>();
+    Shade("rewardBackground", root->transform(), Color{0, 0, 0, 0.75f});
+    Transform* t = root->transform();
+    Txt(Box("rewardTitle", t, {800, 70}, {0, 440}), 44, "CARDS/reward_title");
+    RectTransform* cards = Box("CardsGeneralParent", t, {1600, 560}, {0, 90});
+    ui->CardsGeneralParent = cards->gameObject();
+    for (int lane = 0; lane < 2; ++lane) {
+        RectTransform* row = Box(lane == 0 ? "CardsFirstLaneParent" : "CardsSecondLaneParent", cards->transform(), {1000, 150},
+                                 {0, lane == 0 ? 140.0f : -140.0f});
+        row->transform()->localScale = engine::Vec3{1.6f, 1.6f, 1.0f};   // the cards shown large
+        auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+        layout->spacing = 20;
+        layout->childAlignment = engine::TextAnchor::MiddleCenter;
+        row->gameObject()->SetActive(false);
+        (lane == 0 ? ui->CardsFirstLaneParent : ui->CardsSecondLaneParent) = row->gameObject();
+    }
+    auto counter = [t](const std::string& name, float x, const std::string& icon, engine::Ref<GameObject>& object,
+                       engine::Ref<engine::Text>& label) {
+        RectTransform* box = Box(name, t, {260, 90}, {x, -300});
+        Img(Box(name + "Icon", box->transform(), {70, 70}, {-85, 0}), icon, Color::white(), false);
+        label = Txt(Box(name + "Label", box->transform(), {170, 80}, {40, 0}), 40);
+        object = box->gameObject();
+        object->SetActive(false);
+    };
+    counter("GemsCounter", -320, "IconGems", ui->GemsCounter, ui->GemsCounterLabel);
+    counter("GoldCounter", 0, "IconGold", ui->GoldCounter, ui->GoldCounterLabel);
+    counter("PotionsCounter", 320, "Sprites/UI/Potion", ui->PotionsCounter, ui->PotionsCounterLabel);
+    Btn("Close", t, {300, 90}, {0, -440}, "CARDS/collect", On(ui, [](ChestRewardUI* r) { r->Close(); }));
+    return root;
+}
+
+} // namespace
+
+void RegisterCardTemplates() {
+    CardsService::InstallIntoGame();
+    engine::Resources::RegisterTemplate(CardsController::DEFAULT_CARD_PATH, BuildCard);
+    engine::Resources::RegisterTemplate("Canvas/Cards/CardSelection/CanvasCards", BuildCardPanel);
+    engine::Resources::RegisterTemplate(kSelectedBadgePath, [](Transform* p) { return BuildBadge(p, "CardSelected", {150, 210}, false); });
+    engine::Resources::RegisterTemplate(kResumeBadgePath, [](Transform* p) { return BuildBadge(p, "CardResume", {110, 130}, true); });
+    engine::Resources::RegisterTemplate("UI/CanvasCardsApply", BuildPicker);
+    engine::Resources::RegisterTemplate("UI/Inventory", BuildInventory);
+    engine::Resources::RegisterTemplate(UIInventoryMenu::kMergeDialogPath, BuildMergeDialog);
+    engine::Resources::RegisterTemplate("Canvas/Cards/CardMixAnimation", BuildMixAnimation);
+    engine::Resources::RegisterTemplate(UIInventoryMenu::kHelpPath, BuildHelp);
+    for (int g = 0; g <= 8; ++g) {
+        const auto grade = static_cast<ChestGrade>(g);
+        engine::Resources::RegisterTemplate(ClaimChestBehaviour::ChestPath(grade),
+                                            [grade](Transform* p) { return BuildChest(p, grade); });
+    }
+    engine::Resources::RegisterTemplate(ClaimChestBehaviour::kRewardScreenPath, BuildRewardScreen);
+}
+
+} // namespace content

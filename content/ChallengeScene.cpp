@@ -1,0 +1,533 @@
+#include "content/ChallengeScene.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/TimeController.h"
+#include "challenge/ChallengeArcherBehaviour.h"
+#include "challenge/ChallengeArenaLink.h"
+#include "challenge/ChallengeArrowBehaviour.h"
+#include "challenge/ChallengeArrowReciever.h"
+#include "challenge/ChallengeBarrierReceiver.h"
+#include "challenge/ChallengeCameraHandler.h"
+#include "challenge/ChallengeConfigurableSpawner.h"
+#include "challenge/ChallengeDestroyOnUnitDeath.h"
+#include "challenge/ChallengeEnemyBehaviour.h"
+#include "challenge/ChallengeGameManager.h"
+#include "challenge/ChallengeLose.h"
+#include "challenge/ChallengeSiegeCriticalSetup.h"
+#include "challenge/ChallengeTargetDummySpawn.h"
+#include "challenge/ChallengeTutorialController.h"
+#include "challenge/ChallengeTutorialTouch.h"
+#include "challenge/ChallengeUIController.h"
+#include "challenge/ChallengeUIPause.h"
+#include "challenge/ChallengeUIStart.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/LineRenderer.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Rigidbody.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+#include "framework/DestroyByTime.h"
+#include "framework/TranslationTextUI.h"
+
+namespace content {
+namespace {
+
+using namespace challenge_layout;
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr const char* kArrowTemplate = "Challenge/ChallengeArrow";
+constexpr const char* kDummyDataPrefix = "Challenge/TargetDummyData/";
+constexpr int kDisplayOrder = 10;
+constexpr int kWindowOrder = 90;
+constexpr int kMessageOrder = 70;
+const Color kPanel{0.12f, 0.12f, 0.16f, 0.8f};
+// Hit zones reach deep enough that an enemy's depth offset never lets an arrow by.
+constexpr float kZoneDepth = 2.2f;
+
+// --- world pieces --------------------------------------------------------------------------------
+
+GameObject* Piece(const std::string& name, Transform* parent, Vec3 at, Vec2 size, Color color, int order = 2) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->localPosition = at;
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = name;
+    sr->size = size;
+    sr->color = color;
+    sr->sortingOrder = order;
+    return go;
+}
+
+template <class C>
+C* Box(GameObject* go, Vec3 size, int layer, const std::string& tag, bool trigger = false) {
+    go->layer = layer;
+    go->tag = tag;
+    auto* box = go->AddComponent<C>();
+    if constexpr (std::is_same_v<C, engine::BoxCollider>) box->size = size;
+    box->isTrigger = trigger;
+    return box;
+}
+
+// A hit zone of an enemy: its own object, tagged and on the targets' layer.
+ChallengeArrowReciever* Zone(ChallengeEnemyBehaviour* enemy, const std::string& name, Vec3 at, Vec3 size,
+                             ChallengeEnemyPart part, float factor, bool stick) {
+    GameObject* go = GameObject::Create(name, enemy->transform());
+    go->transform()->localPosition = at;
+    enemy->bodyColliders.push_back(Box<engine::BoxCollider>(go, size, kTargetLayer, ChallengeArrowReciever::kTag));
+    auto* zone = go->AddComponent<ChallengeArrowReciever>();
+    zone->challengeEnemyBehaviour = enemy;
+    zone->bodyPart = part;
+    zone->hitDamageMultiplier = factor;
+    zone->arrowCanStuck = stick;
+    return zone;
+}
+
+std::shared_ptr<engine::AnimatorController> EnemyController(const std::string& name) {
+    auto c = std::make_shared<engine::AnimatorController>(name);
+    for (const char* t : {ChallengeEnemyBehaviour::RUN, ChallengeEnemyBehaviour::CHEST_HIT, ChallengeEnemyBehaviour::FEET_HIT,
+                          ChallengeEnemyBehaviour::HEAD_HIT, ChallengeEnemyBehaviour::SHIELD_BROKEN, ChallengeEnemyBehaviour::DIE})
+        c->AddTrigger(t);
+    c->AddBool(ChallengeEnemyBehaviour::HAS_SHIELD);
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Run", 1.0f, true);
+    for (const char* s : {"ChestHit", "FeetHit", "HeadHit", "ShieldBroken"}) {
+        base.AddState(s, 0.5f, false);
+        base.AddAnyStateTransition(s).If(s);
+        base.AddExitTimeTransition(s, "Run", 1.0f);
+    }
+    base.AddState("Die", 1.0f, false);
+    base.AddAnyStateTransition("Die").If("Die");
+    return c;
+}
+
+std::shared_ptr<engine::AnimatorController> BrokenShieldController() {
+    auto c = std::make_shared<engine::AnimatorController>("BrokenShield");
+    for (const char* t : {"Italian", "Gallic", "Iberian", "Carthaginian"}) c->AddTrigger(t);
+    c->AddBool(ChallengeEnemyBehaviour::ADVANCED);
+    c->AddLayer("Base Layer").AddState("Fall", 1.0f, false);
+    return c;
+}
+
+// The common body of a soldier or a rider: zones from the feet up, a shield in
+// front, and the collider the barrier notices.
+ChallengeEnemyBehaviour* BuildMarcher(const std::string& name, Transform* parent, float height, Color color,
+                                      bool rider) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->AddComponent<engine::AudioSource>();
+    auto* enemy = root->AddComponent<ChallengeEnemyBehaviour>();
+    GameObject* look = Piece("ChallengeEnemy", root->transform(), {0, height / 2, 0}, {rider ? 1.2f : 0.6f, height}, color);
+    look->GetComponent<engine::SpriteRenderer>()->label = rider ? "Rider" : "";
+    auto* animator = look->AddComponent<engine::Animator>();
+    animator->SetController(EnemyController(name));
+    enemy->animator = animator;
+    if (rider) {
+        auto* horse = root->AddComponent<engine::Animator>();
+        horse->SetController(EnemyController(name + "Horse"));
+        enemy->horseAnimator = horse;
+    }
+    const float legs = height * 0.35f, body = height * 0.45f, head = height * 0.2f;
+    const float width = rider ? 1.2f : 0.6f;
+    Zone(enemy, "Legs", {0, legs / 2, 0}, {width, legs, kZoneDepth}, ChallengeEnemyPart::Legs, 0.75f, true);
+    Zone(enemy, "Body", {0, legs + body / 2, 0}, {width, body, kZoneDepth}, ChallengeEnemyPart::Body, 1.0f, true);
+    Zone(enemy, "Head", {0, legs + body + head / 2, 0}, {0.4f, head, kZoneDepth}, ChallengeEnemyPart::Head, 2.0f, false);
+
+    GameObject* shield = GameObject::Create("shieldCollider", root->transform());
+    shield->transform()->localPosition = {-width / 2 - 0.15f, height * 0.5f, 0};
+    Piece("ChallengeShield", shield->transform(), {}, {0.2f, height * 0.6f}, {0.55f, 0.4f, 0.2f, 1}, 3);
+    enemy->shieldCollider = Box<engine::BoxCollider>(shield, {0.2f, height * 0.6f, kZoneDepth}, kTargetLayer, ChallengeArrowReciever::kTag);
+    auto* shieldZone = shield->AddComponent<ChallengeArrowReciever>();
+    shieldZone->challengeEnemyBehaviour = enemy;
+    shieldZone->bodyPart = ChallengeEnemyPart::Shield;
+    shieldZone->arrowCanStuck = true;
+    GameObject* broken = Piece("shieldAnimator", root->transform(), shield->transform()->localPosition, {0.2f, height * 0.5f},
+                               {0.45f, 0.3f, 0.15f, 1}, 3);
+    auto* brokenAnimator = broken->AddComponent<engine::Animator>();
+    brokenAnimator->SetController(BrokenShieldController());
+    enemy->shieldAnimator = brokenAnimator;
+    broken->SetActive(false);
+
+    GameObject* front = GameObject::Create("BarrierContact", root->transform());
+    front->transform()->localPosition = {-width / 2, height / 2, 0};
+    Box<engine::BoxCollider>(front, {0.1f, height, 1}, kUnitLayer, ChallengeBarrierReceiver::kBarrierTag);
+
+    GameObject* bar = Piece("healthBar", root->transform(), {0, height + 0.25f, 0}, {0.8f, 0.1f}, {0.85f, 0.15f, 0.1f, 1}, 4);
+    enemy->healthBar = bar;
+    enemy->normalStopTime = 0.4f;
+    enemy->longStopTime = 0.9f;
+    return enemy;
+}
+
+GameObject* BuildSoldier(Transform* parent) {
+    return BuildMarcher("ChallengeEnemySoldierBase", parent, 1.8f, {0.75f, 0.25f, 0.2f, 1}, false)->gameObject();
+}
+
+GameObject* BuildMounted(Transform* parent) {
+    return BuildMarcher("ChallengeEnemyMountedBase", parent, 2.4f, {0.6f, 0.2f, 0.35f, 1}, true)->gameObject();
+}
+
+// A siege engine: a wooden body that holds arrows and four places for critical points.
+GameObject* BuildSiege(Transform* parent, Faction faction) {
+    GameObject* root = GameObject::Create("ChallengeEnemySiege" + std::to_string(static_cast<int>(faction)), parent);
+    root->AddComponent<engine::AudioSource>();
+    auto* enemy = root->AddComponent<ChallengeEnemyBehaviour>();
+    GameObject* look = Piece("ChallengeSiege", root->transform(), {0, 1.2f, 0}, {2.4f, 2.4f}, {0.5f, 0.35f, 0.2f, 1});
+    look->GetComponent<engine::SpriteRenderer>()->label = "Siege";
+    auto* animator = look->AddComponent<engine::Animator>();
+    animator->SetController(EnemyController("Siege"));
+    enemy->animator = animator;
+    Zone(enemy, "Hull", {0, 1.2f, 0}, {2.4f, 2.4f, kZoneDepth}, ChallengeEnemyPart::Other, 0.0f, true);
+    auto* setup = root->AddComponent<ChallengeSiegeCriticalSetup>();
+    const Vec3 spots[] = {{-1.2f, 0.6f, 0}, {-1.2f, 1.6f, 0}, {-0.6f, 2.4f, 0}, {0.4f, 2.4f, 0}};
+    int i = 0;
+    for (Vec3 at : spots) {
+        GameObject* point = GameObject::Create("CriticalPoint_" + std::to_string(i++), root->transform());
+        point->transform()->localPosition = at;
+        point->layer = kTargetLayer;
+        point->tag = ChallengeArrowReciever::kTag;
+        auto* capsule = point->AddComponent<engine::CapsuleCollider>();
+        capsule->radius = 0.3f;
+        capsule->height = kZoneDepth;
+        capsule->direction = 2;   // along the depth
+        auto* sr = point->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = "ChallengeCriticalPoint";
+        sr->size = {0.6f, 0.6f};
+        sr->color = {1.0f, 0.85f, 0.1f, 1};
+        sr->sortingOrder = 4;
+        auto* zone = point->AddComponent<ChallengeArrowReciever>();
+        zone->challengeEnemyBehaviour = enemy;
+        zone->bodyPart = ChallengeEnemyPart::CriticalHitpoint;
+        enemy->bodyColliders.push_back(capsule);
+        setup->criticalPoints.push_back(point);
+    }
+    const std::string record =
+        challenge_paths::EnemyDataPath(faction, ChallengeEnemyLevel::Basic, ChallengeEnemyType::Siege);
+    if (auto data = ChallengeEnemyData::Load(record)) setup->enemyData = *data;
+    GameObject* front = GameObject::Create("BarrierContact", root->transform());
+    front->transform()->localPosition = {-1.2f, 1.2f, 0};
+    Box<engine::BoxCollider>(front, {0.1f, 2.4f, 1}, kUnitLayer, ChallengeBarrierReceiver::kBarrierTag);
+    enemy->healthBar = Piece("healthBar", root->transform(), {0, 2.9f, 0}, {1.6f, 0.12f}, {0.85f, 0.15f, 0.1f, 1}, 4);
+    return root;
+}
+
+GameObject* BuildDummy(Transform* parent, bool shielded) {
+    ChallengeEnemyBehaviour* enemy = BuildMarcher(shielded ? "ChallengeEnemyTargetDummyShield" : "ChallengeEnemyTargetDummySimple",
+                                                  parent, 1.8f, {0.8f, 0.7f, 0.45f, 1}, false);
+    if (auto data = ChallengeEnemyData::Load(std::string(kDummyDataPrefix) + (shielded ? "Shield" : "Simple")))
+        enemy->enemyData = *data;
+    enemy->deathDelay = 0.0f;
+    auto* fade = enemy->gameObject()->AddComponent<ChallengeTargetDummySpawn>();
+    fade->sprite = enemy->animator->gameObject()->GetComponent<engine::SpriteRenderer>();
+    for (auto& c : enemy->bodyColliders) fade->colliders.push_back(c);
+    if (enemy->shieldCollider) fade->colliders.push_back(engine::Ref<engine::Collider>(enemy->shieldCollider.get()));
+    return enemy->gameObject();
+}
+
+GameObject* BuildArrow(Transform* parent) {
+    GameObject* go = GameObject::Create("ChallengeArrow", parent);
+    go->layer = kArrowLayer;
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = "ChallengeArrow";
+    sr->size = {0.06f, 0.7f};   // along its local y: the rotation turns it along its flight
+    sr->color = {0.9f, 0.85f, 0.7f, 1};
+    sr->sortingOrder = 5;
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->size = {0.05f, 0.6f, 0.05f};
+    box->isTrigger = true;
+    auto* body = go->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* trail = go->AddComponent<engine::LineRenderer>();
+    trail->color = {1, 1, 1, 0.5f};
+    trail->widthPixels = 2.0f;
+    auto* arrow = go->AddComponent<ChallengeArrowBehaviour>();
+    arrow->trail = trail;
+    arrow->hitLayerMask = 1 << kTargetLayer;
+    arrow->timeToDestroy = 3.0f;
+    return go;
+}
+
+GameObject* BuildParticle(Transform* parent, const std::string& name, Color color) {
+    GameObject* go = Piece(name, parent, {}, {0.5f, 0.5f}, color, 6);
+    go->AddComponent<DestroyByTime>()->destroyTime = 0.4f;
+    return go;
+}
+
+// --- screens ---------------------------------------------------------------------------------------
+
+GameObject* MakeCanvas(const std::string& name, Transform* parent, int order) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<engine::Canvas>()->sortingOrder = order;
+    RectTransform::Of(go);
+    return go;
+}
+
+RectTransform* Rect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    RectTransform* r = RectTransform::Create(name, parent, size);
+    r->anchorMin = r->anchorMax = r->pivot = anchor;
+    r->SetAnchoredPosition(position);
+    return r;
+}
+
+engine::Image* Panel(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size, Color color,
+                     bool touches = false) {
+    auto* image = Rect(name, parent, anchor, position, size)->gameObject()->AddComponent<engine::Image>();
+    image->color = color;
+    image->raycastTarget = touches;
+    return image;
+}
+
+engine::Text* Label(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size, int fontSize,
+                    const std::string& key = "") {
+    RectTransform* r = Rect(name, parent, anchor, position, size);
+    auto* text = r->gameObject()->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = Color::white();
+    text->raycastTarget = false;
+    if (!key.empty()) r->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
+    return text;
+}
+
+// A button named after its handler.
+engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                           engine::Delegate<void()> onClick, const std::string& captionKey) {
+    engine::Image* image = Panel(name, parent, anchor, position, size, {0.3f, 0.3f, 0.38f, 1}, true);
+    auto* button = image->gameObject()->AddComponent<engine::Button>();
+    button->onClick.Add(std::move(onClick));
+    engine::Text* caption = Label(name + "Text", image->transform(), {0.5f, 0.5f}, {0, 0}, size, 22, captionKey);
+    engine::RectTransform::Of(caption->gameObject())->Stretch();
+    return button;
+}
+
+engine::Image* Backdrop(Transform* parent, Color color) {
+    RectTransform* r = RectTransform::Create("Backdrop", parent, {0, 0});
+    r->Stretch();
+    auto* image = r->gameObject()->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+}
+
+GameObject* BuildPause(Transform* parent) {
+    GameObject* root = MakeCanvas("CanvasChallengePause", parent, kWindowOrder);
+    auto* pause = root->AddComponent<ChallengeUIPause>();
+    Backdrop(root->transform(), {0, 0, 0, 0.55f});
+    engine::Image* frame = Panel("Frame", root->transform(), {0.5f, 0.5f}, {0, 0}, {520, 420}, kPanel);
+    Label("Title", frame->transform(), {0.5f, 1}, {0, -20}, {480, 60}, 36, "PAUSE/title");
+    Transform* f = frame->transform();
+    MakeButton("CloseWindow", f, {0.5f, 1}, {0, -100}, {360, 64}, engine::Bind(pause, &ChallengeUIPause::CloseWindow), "PAUSE/resume");
+    pause->resetButton = MakeButton("ButtonResetPause", f, {0.5f, 1}, {0, -180}, {360, 64},
+                                    engine::Bind(pause, &ChallengeUIPause::ButtonResetPause), "TAVERN/ui_reset");
+    MakeButton("ButtonBackPause", f, {0.5f, 1}, {0, -260}, {360, 64}, engine::Bind(pause, &ChallengeUIPause::ButtonBackPause),
+               "TAVERN/ui_back");
+    engine::Image* box = Panel("invertToggle", f, {0.5f, 1}, {-140, -340}, {48, 48}, {0.3f, 0.3f, 0.38f, 1}, true);
+    auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
+    toggle->graphic = Panel("Checkmark", box->transform(), {0.5f, 0.5f}, {0, 0}, {32, 32}, {0.9f, 0.8f, 0.2f, 1});
+    Label("invertToggleText", f, {0.5f, 1}, {40, -340}, {300, 48}, 22, "COLISEUM/invert");
+    pause->invertToggle = toggle;
+    return root;
+}
+
+GameObject* BuildLose(Transform* parent, const std::string& name) {
+    GameObject* root = MakeCanvas(name, parent, kMessageOrder);
+    auto* lose = root->AddComponent<ChallengeLose>();
+    lose->imageBackground = Backdrop(root->transform(), {0.1f, 0, 0, 0.7f});
+    lose->imageSkull = Panel("imageSkull", root->transform(), {0.5f, 0.5f}, {-80, 80}, {120, 120}, {0.9f, 0.9f, 0.85f, 1});
+    lose->imageBow = Panel("imageBow", root->transform(), {0.5f, 0.5f}, {80, 80}, {120, 120}, {0.6f, 0.4f, 0.2f, 1});
+    lose->textDefeat = Label("textDefeat", root->transform(), {0.5f, 0.5f}, {0, -40}, {700, 90}, 64, "HUD/defeat");
+    lose->retryButton = MakeButton("ResetChallenge", root->transform(), {0.5f, 0.5f}, {-140, -160}, {240, 64},
+                                   engine::Bind(lose, &ChallengeLose::ResetChallenge), "TAVERN/ui_reset");
+    MakeButton("LoadMain", root->transform(), {0.5f, 0.5f}, {140, -160}, {240, 64}, engine::Bind(lose, &ChallengeLose::LoadMain),
+               "TAVERN/ui_back");
+    return root;
+}
+
+GameObject* BuildStartMenu(Transform* parent) {
+    GameObject* root = MakeCanvas("CanvasChallengeStart", parent, kWindowOrder);
+    auto* start = root->AddComponent<ChallengeUIStart>();
+    Backdrop(root->transform(), {0, 0, 0, 0.55f});
+    MakeButton("PlayTutorial", root->transform(), {0.5f, 0.5f}, {0, 100}, {360, 64}, engine::Bind(start, &ChallengeUIStart::PlayTutorial),
+               "COLISEUM/tutorial");
+    start->playWaveButton = MakeButton("PlayWave", root->transform(), {0.5f, 0.5f}, {0, 20}, {360, 64},
+                                       engine::Bind(start, &ChallengeUIStart::PlayWave), "TAVERN/play");
+    MakeButton("Abandon", root->transform(), {0.5f, 0.5f}, {0, -60}, {360, 64}, engine::Bind(start, &ChallengeUIStart::Abandon),
+               "TAVERN/ui_back");
+    return root;
+}
+
+ChallengeUIController* BuildDisplay() {
+    GameObject* root = MakeCanvas("ChallengeUIController", nullptr, kDisplayOrder);
+    auto* ui = root->AddComponent<ChallengeUIController>();
+    Transform* t = root->transform();
+    engine::Image* barBack = Panel("powerBar", t, {0.5f, 0}, {0, 40}, {500, 36}, kPanel);
+    engine::Image* fill = Panel("archerPowerFill", barBack->transform(), {0.5f, 0.5f}, {0, 0}, {500, 36}, {0.95f, 0.75f, 0.15f, 1});
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    ui->archerPowerFill = fill;
+    ui->archerPowerFillEffect = Rect("archerPowerFillEffect", barBack->transform(), {0, 0.5f}, {0, 0}, {12, 44});
+    engine::Image* timerBack = Panel("waveTimer", t, {0.5f, 1}, {0, -20}, {600, 20}, kPanel);
+    engine::Image* timer = Panel("waveTimerFill", timerBack->transform(), {0.5f, 0.5f}, {0, 0}, {600, 20}, {0.4f, 0.8f, 0.4f, 1});
+    timer->type = engine::Image::Type::Filled;
+    timer->fillMethod = engine::Image::FillMethod::Horizontal;
+    ui->waveTimerFill = timer;
+    for (int i = 0; i < 3; ++i)
+        ui->lifeSlot.push_back(Panel("lifeSlot_" + std::to_string(i), t, {0, 1}, {20.0f + 56.0f * static_cast<float>(i), -20},
+                                     {44, 44}, {0.85f, 0.1f, 0.15f, 1})->gameObject());
+    ui->enemiesRemainingLabel = Label("enemiesRemainingLabel", t, {1, 1}, {-120, -20}, {100, 44}, 30);
+    ui->enemiesRemainingLabel->gameObject()->SetActive(false);
+    ui->eventCounter = Rect("eventCounter", t, {1, 1}, {-120, -80}, {100, 44})->gameObject();
+    ui->pauseButton = MakeButton("OpenPauseMenu", t, {1, 1}, {-20, -20}, {72, 72},
+                                 engine::Bind(ui, &ChallengeUIController::OpenPauseMenu), "")->gameObject();
+    return ui;
+}
+
+// --- the scene ---------------------------------------------------------------------------------------
+
+void BuildScene() {
+    engine::LayerMask::SetLayerName(kTargetLayer, "ChallengeTargets");
+    engine::LayerMask::SetLayerName(kArrowLayer, "ChallengeArrows");
+    engine::LayerMask::SetLayerName(kUnitLayer, "ChallengeUnits");
+    // Arrows find what they meet by their rays; only the barrier's trigger needs contacts.
+    for (int layer : {kTargetLayer, kArrowLayer, kUnitLayer, 0}) engine::Physics::IgnoreLayerCollision(kArrowLayer, layer);
+    engine::Physics::IgnoreLayerCollision(kTargetLayer, kTargetLayer);
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = engine::Camera::kMainCameraTag;
+    cameraObject->transform()->localPosition = {6.5f, 2.6f, -60.0f};
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographic = false;
+    camera->backgroundColor = {0.45f, 0.62f, 0.8f, 1};
+    cameraObject->AddComponent<ChallengeCameraHandler>();
+
+    GameObject::Create("TimeController")->AddComponent<TimeController>();
+
+    GameObject* ground = Piece("ChallengeGround", nullptr, {6.5f, -0.5f, 0}, {40.0f, 1.0f}, {0.35f, 0.5f, 0.25f, 1}, 0);
+    Box<engine::BoxCollider>(ground, {60, 1, 10}, kTargetLayer, ChallengeArrowBehaviour::kFloorTag);
+    GameObject* barrier = Piece("ChallengeBarrier", nullptr, {kBarrierX, 0.6f, 0}, {0.3f, 1.2f}, {0.5f, 0.4f, 0.3f, 1}, 1);
+    Box<engine::BoxCollider>(barrier, {0.4f, 4, 4}, kUnitLayer, "Untagged", true);
+    barrier->AddComponent<ChallengeBarrierReceiver>();
+
+    // The spawner and the display first: the manager finds them when it wakes.
+    GameObject* spawnerObject = GameObject::Create("ChallengeConfigurableSpawner");
+    spawnerObject->transform()->localPosition = {kSpawnX, 0, 0};
+    spawnerObject->AddComponent<ChallengeConfigurableSpawner>();
+    ChallengeUIController* display = BuildDisplay();
+
+    GameObject* archerObject = GameObject::Create("ChallengeArcher");
+    archerObject->transform()->localPosition = {kArcherX, 0, 0};
+    archerObject->AddComponent<engine::AudioSource>();
+    Piece("ChallengeArcherLegs", archerObject->transform(), {0, 0.5f, 0}, {0.5f, 1.0f}, {0.2f, 0.35f, 0.75f, 1});
+    GameObject* torso = Piece("torsoObject", archerObject->transform(), {0, 1.3f, 0}, {0.5f, 0.7f}, {0.25f, 0.45f, 0.85f, 1});
+    torso->GetComponent<engine::SpriteRenderer>()->label = "Archer";
+    auto* torsoAnimator = torso->AddComponent<engine::Animator>();
+    {
+        auto c = std::make_shared<engine::AnimatorController>("Archer");
+        c->AddLayer("Base Layer").AddState("Reload", 1.0f, false);
+        torsoAnimator->SetController(c);
+    }
+    GameObject* launch = GameObject::Create("arrowSpawnPosition", archerObject->transform());
+    launch->transform()->localPosition = {0.4f, kLaunchY, 0};
+    GameObject* preview = GameObject::Create("trayectoryLineRenderer", archerObject->transform());
+    auto* line = preview->AddComponent<engine::LineRenderer>();
+    line->widthPixels = 5.0f;
+    GameObject* cutoff = GameObject::Create("arrowTrayectoryCutoff", archerObject->transform());
+    cutoff->transform()->localPosition = {0, 0, 0};
+    GameObject* arrows = GameObject::Create("arrowHolder");
+    auto* archer = archerObject->AddComponent<ChallengeArcherBehaviour>();
+    archer->arrowSpawnPosition = launch;
+    archer->arrowTemplate = kArrowTemplate;
+    archer->arrowHolder = arrows;
+    archer->torsoObject = torso;
+    archer->trayectoryLineRenderer = line;
+    archer->arrowTrayectoryCutoff = cutoff;
+    archer->arrowPowerImage = display->archerPowerFill.get();
+    archer->powerBarTransform = engine::RectTransform::Of(display->archerPowerFill->gameObject()->transform()->parent()->gameObject());
+    archer->archerTorsoAnimator = torsoAnimator;
+
+    // The tutorial: the dummies' place and the touch hints.
+    GameObject* tutorialObject = GameObject::Create("ChallengeTutorialController");
+    auto* tutorial = tutorialObject->AddComponent<ChallengeTutorialController>();
+    GameObject* dummyPoint = GameObject::Create("dummySpawnPoint");
+    dummyPoint->transform()->localPosition = {kDummyX, 0, 0};
+    tutorial->dummySpawnPoint = dummyPoint;
+    GameObject* hints = MakeCanvas("ChallengeTutorialTouch", nullptr, kDisplayOrder + 1);
+    auto* touch = hints->AddComponent<ChallengeTutorialTouch>();
+    touch->challengeArcherBehaviour = archer;
+    touch->challengeTutorialController = tutorial;
+    touch->imageCircle = Panel("imageCircle", hints->transform(), {0.5f, 0.5f}, {-300, 0}, {120, 120}, {1, 1, 0, 0});
+    touch->imageHand = Panel("imageHand", hints->transform(), {0.5f, 0.5f}, {-280, -30}, {70, 90}, {1, 1, 1, 0});
+    GameObject* holder = Rect("powerArrowHolder", hints->transform(), {0.5f, 0}, {0, 110}, {60, 60})->gameObject();
+    touch->powerArrowHolder = holder;
+    touch->imagePowerArrow = Panel("imagePowerArrow", holder->transform(), {0.5f, 0.5f}, {0, 0}, {40, 60}, {1, 1, 1, 0.9f});
+    holder->SetActive(false);
+    engine::Text* hint = Label("ChallengeHint", hints->transform(), {0.5f, 0.5f}, {0, 200}, {800, 60}, 28, "COLISEUM/hint");
+    hint->gameObject()->AddComponent<ChallengeDestroyOnUnitDeath>();
+
+    GameObject* managerObject = GameObject::Create("ChallengeGameManager");
+    managerObject->AddComponent<engine::AudioSource>();
+    auto* manager = managerObject->AddComponent<ChallengeGameManager>();
+    manager->tutorialController = tutorial;
+    manager->tutorialTouch = touch;
+}
+
+} // namespace
+
+void RegisterChallengeScene() {
+    using engine::Resources;
+    Resources::RegisterTemplate(challenge_paths::SOLDIER_BASE_PATH, BuildSoldier);
+    Resources::RegisterTemplate(challenge_paths::MOUNTED_BASE_PATH, BuildMounted);
+    for (Faction f : {Faction::Italian, Faction::Gallic, Faction::Iberian, Faction::Carthaginian})
+        Resources::RegisterTemplate(challenge_paths::SIEGE_PREFIX_PATH + std::to_string(static_cast<int>(f)),
+                                    [f](Transform* parent) { return BuildSiege(parent, f); });
+    Resources::RegisterTemplate(ChallengeTutorialController::TARGET_DUMMY_SIMPLE_PATH,
+                                [](Transform* parent) { return BuildDummy(parent, false); });
+    Resources::RegisterTemplate(ChallengeTutorialController::TARGET_DUMMY_SHIELD_PATH,
+                                [](Transform* parent) { return BuildDummy(parent, true); });
+    Resources::RegisterTemplate(kArrowTemplate, BuildArrow);
+    const std::pair<const char*, Color> particles[] = {
+        {ChallengeArrowBehaviour::particleHitHeadPath, {1, 0.2f, 0.1f, 0.9f}},
+        {ChallengeArrowBehaviour::particleHitShieldPath, {0.9f, 0.8f, 0.5f, 0.9f}},
+        {ChallengeArrowBehaviour::particleCrownPath, {1, 0.85f, 0.2f, 0.9f}},
+        {ChallengeArrowBehaviour::particleHeartPath, {1, 0.3f, 0.5f, 0.9f}},
+        {ChallengeArrowBehaviour::particleRosesPath, {0.9f, 0.1f, 0.3f, 0.9f}}};
+    for (const auto& [path, color] : particles) {
+        const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
+        Resources::RegisterTemplate(path, [name, color](Transform* parent) { return BuildParticle(parent, name, color); });
+    }
+    Resources::RegisterTemplate(ChallengeUIController::kPausePath, BuildPause);
+    Resources::RegisterTemplate(ChallengeGameManager::kLosePath,
+                                [](Transform* parent) { return BuildLose(parent, "CanvasChallengeLose"); });
+    Resources::RegisterTemplate(ChallengeGameManager::kLoseEventPath,
+                                [](Transform* parent) { return BuildLose(parent, "CanvasValentinesLose"); });
+    Resources::RegisterTemplate("Challenge/CanvasChallengeStart", BuildStartMenu);
+    engine::SceneManager::Register(ChallengeGameManager::kSceneName, [] { BuildScene(); });
+    ChallengeArenaLink::InstallForGame();
+    // Every controller a record names: the marchers' own, and the broken shield's.
+    ChallengeEnemyBehaviour::controllerNamed = [](const std::string& name) -> std::shared_ptr<const engine::AnimatorController> {
+        static std::map<std::string, std::shared_ptr<const engine::AnimatorController>> made;
+        auto& c = made[name];
+        if (!c) c = name == "BrokenShield" ? BrokenShieldController() : EnemyController(name);
+        return c;
+    };
+}
+
+} // namespace content

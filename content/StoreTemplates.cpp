@@ -1,0 +1,424 @@
+#include "content/StoreTemplates.h"
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "content/UiKit.h"
+#include "battle/hooks/OfferHooks.h"
+#include "battle/hooks/StoreHooks.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/LayoutGroup.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
+#include "framework/StartupManagerCatalog.h"
+#include "framework/TranslationTextUI.h"
+#include "liveops/OfferPackController.h"
+#include "liveops/OfferPackDefinition.h"
+#include "liveops/OfferPacksHooks.h"
+#include "liveops/OfferPacksManager.h"
+#include "liveops/PromotionController.h"
+#include "liveops/PromotionUIController.h"
+#include "liveops/UICanvasClaimPurchase.h"
+#include "liveops/UIShowOfferController.h"
+#include "progression/AnimationCrystalIAP.h"
+#include "progression/DoubleConfirmBehaviour.h"
+#include "progression/GemStoreHooks.h"
+#include "progression/InAppsManager.h"
+#include "progression/OpenCardPack.h"
+#include "progression/UIStoreChests.h"
+#include "progression/UIStoreHeroes.h"
+#include "progression/UIStoreIAPs.h"
+#include "progression/UIStoreMenu.h"
+#include "progression/UIStoreMercenaries.h"
+#include "progression/UIWindowStoreChest.h"
+#include "progression/UIWindowStoreHero.h"
+#include "progression/UIWindowStoreMercenary.h"
+#include "state/PlayerSaveController.h"
+#include "state/RemoteConfigLoadData.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vec2;
+
+constexpr int kStoreOrder = 95;     // over the display and the map's windows
+constexpr int kConfirmOrder = 130;  // confirmations and the pack scene over the store
+const Color kStoreFrame{0.14f, 0.12f, 0.18f, 0.97f};
+const Color kCell{0.24f, 0.20f, 0.30f, 1.0f};
+
+using kit::Box;
+
+engine::Image* Fill(RectTransform* r, const std::string& sprite, Color color, bool takesTouches) {
+    return kit::Img(r, sprite, color, takesTouches);
+}
+
+GameObject* CanvasAt(const std::string& name, Transform* parent, int order, Color shade) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->AddComponent<engine::Canvas>()->sortingOrder = order;
+    RectTransform::Of(root);
+    RectTransform* back = RectTransform::Create("Backdrop", root->transform(), {0, 0});
+    back->Stretch();
+    Fill(back, "", shade, true);
+    return root;
+}
+
+engine::Text* Words(const std::string& name, Transform* parent, Vec2 size, Vec2 at, int fontSize,
+                    const std::string& key = "") {
+    return kit::Txt(Box(name, parent, size, at), fontSize, key);
+}
+
+engine::Button* Tap(const std::string& name, Transform* parent, Vec2 size, Vec2 at, const engine::Object* owner,
+                    std::function<void()> onClick, const std::string& captionKey = "") {
+    RectTransform* r = Box(name, parent, size, at);
+    Fill(r, "ButtonWindow", Color::white(), true);
+    auto* button = r->gameObject()->AddComponent<engine::Button>();
+    button->onClick.Add(engine::Delegate<void()>::Owned(owner, std::move(onClick)));
+    if (!captionKey.empty()) Words(name + "Text", r->transform(), size, {0, 0}, 22, captionKey);
+    return button;
+}
+
+std::string Indexed(const std::string& stem, size_t i) { return stem + "_" + std::to_string(i); }
+
+// --- the store window ---------------------------------------------------------------------
+
+GameObject* BuildStore(Transform* parent) {
+    GameObject* root = CanvasAt("Store", parent, kStoreOrder, Color{0, 0, 0, 0.7f});
+    auto* menu = root->AddComponent<UIStoreMenu>();
+    RectTransform* frame = Box("mainWindow", root->transform(), {1700, 960}, {0, 0});
+    Fill(frame, "WindowFrame", kStoreFrame, true)->type = engine::Image::Type::Sliced;
+    Transform* f = frame->transform();
+    menu->textTitle = Words("textTitle", f, {800, 60}, {0, 430}, 40);
+    menu->textSubtitle = Words("textSubtitle", f, {800, 40}, {0, 380}, 26);
+    menu->imageGlowSubtitle = Fill(Box("imageGlowSubtitle", f, {820, 44}, {0, 380}), "Glow", Color{1, 1, 1, 0.4f}, false);
+    Fill(Box("iconCrystals", f, {44, 44}, {560, 430}), "IconGem", Color::white(), false);
+    menu->textCrystals = Words("textCrystals", f, {200, 50}, {680, 430}, 32);
+    menu->buttonClose = Tap("ButtonClose", f, {80, 80}, {800, 430}, menu, [menu] { menu->ButtonClose(); });
+    RectTransform* tabs = Box("Categories", f, {260, 700}, {-690, -40});
+    auto* column = tabs->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+    column->spacing = 0;
+    const char* tabKeys[UIStoreMenu::kPanels] = {"STORE/tab_iap", "STORE/tab_chest", "STORE/tab_hero",
+                                                 "STORE/tab_mercenary", "STORE/tab_offerpacks"};
+    for (int i = 0; i < UIStoreMenu::kPanels; ++i)
+        menu->buttonPanel[static_cast<size_t>(i)] =
+            Tap(Indexed("ButtonPanel", static_cast<size_t>(i)), tabs->transform(), {240, 110},
+                {0, 280 - 130.0f * static_cast<float>(i)}, menu, [menu, i] { menu->ButtonPanel(i); }, tabKeys[i]);
+    menu->transformPanelsBin = Box("transformPanelsBin", f, {1360, 780}, {130, -60})->gameObject();
+    return root;
+}
+
+// A row of cells across a panel, each with a buy button.
+struct Cell {
+    Transform* cell;
+    engine::Button* buy;
+};
+Cell MakeCell(const std::string& name, Transform* panel, size_t i, size_t count, float y, const engine::Object* owner,
+              std::function<void()> onBuy, const std::string& buyName) {
+    const float width = 1300.0f / static_cast<float>(count);
+    RectTransform* cell = Box(Indexed(name, i), panel, {width - 20, 300}, {-650 + width * (static_cast<float>(i) + 0.5f), y});
+    Fill(cell, "PanelRow", kCell, false);
+    engine::Button* buy = Tap(Indexed(buyName, i), cell->transform(), {width - 60, 80}, {0, -100}, owner, std::move(onBuy));
+    return {cell->transform(), buy};
+}
+
+// The gem packs; during a promotion the same cells also show the promotion's amounts.
+template <class Panel>
+GameObject* BuildCrystals(Transform* parent, const std::string& name) {
+    GameObject* panel = Box(name, parent, {1360, 780}, {0, 0})->gameObject();
+    auto* iaps = panel->AddComponent<Panel>();
+    for (size_t i = 0; i < 6; ++i) {
+        const float y = i < 3 ? 180.0f : -180.0f;
+        Cell c = MakeCell("IAP", panel->transform(), i % 3, 3, y, iaps,
+                          [iaps, i] { iaps->ButtonBuyIAP(static_cast<int>(i)); }, "ButtonBuyIAP");
+        c.buy->gameObject()->name = Indexed("ButtonBuyIAP", i);
+        c.cell->gameObject()->name = Indexed("IAP", i);
+        Fill(Box(Indexed("iconGems", i), c.cell, {90, 90}, {0, 60}), "IconGem", Color::white(), false);
+        iaps->textRewardIAP.push_back(Words(Indexed("textRewardIAP", i), c.cell, {300, 44}, {0, -20}, 30));
+        iaps->textPriceIAP.push_back(Words(Indexed("textPriceIAP", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
+        if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
+            iaps->textPromoRewardIAP.push_back(Words(Indexed("textPromoRewardIAP", i), c.cell, {300, 44}, {0, 110}, 34));
+    }
+    if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
+        iaps->textPromoTimeLeft = Words("textPromoTimeLeft", panel->transform(), {900, 44}, {0, 370}, 28);
+    return panel;
+}
+
+// The default promotion's button and pop-up: a time-left text and a way to the store.
+GameObject* BuildPromoOffer(Transform* parent, const std::string& name, bool popup) {
+    RectTransform* r = Box(name, parent, popup ? Vec2{700, 360} : Vec2{220, 110}, popup ? Vec2{0, 0} : Vec2{760, 300});
+    Fill(r, popup ? "WindowFrame" : "PanelRow", kCell, true);
+    r->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = popup ? kStoreOrder - 1 : 40;
+    auto* promo = r->gameObject()->AddComponent<PromoButtonController>();
+    promo->hideOnOpen = popup;
+    promo->text = Words("text", r->transform(), {200, 40}, {0, popup ? 100.0f : 30.0f}, 22);
+    Tap(popup ? "PromoPopUpOpenStore" : "PromoButtonOpenStore", r->transform(), {200, 60}, {0, popup ? -100.0f : -25.0f},
+        promo, [promo] { promo->OpenStore(); }, "STORE/special_offer");
+    return r->gameObject();
+}
+
+GameObject* BuildChests(Transform* parent) {
+    GameObject* panel = Box("panel_CardPot", parent, {1360, 780}, {0, 0})->gameObject();
+    auto* chests = panel->AddComponent<UIStoreChests>();
+    const char* packKeys[2] = {"STORE/cardpack_basic", "STORE/cardpack_advanced"};
+    for (size_t i = 0; i < 2; ++i) {
+        Cell c = MakeCell("CardPack", panel->transform(), i, 2, 180, chests,
+                          [chests, i] { chests->ButtonOk(static_cast<int>(i)); }, "ButtonOk");
+        Words(Indexed("textPack", i), c.cell, {500, 44}, {0, 110}, 30, packKeys[i]);
+        chests->textPriceChest.push_back(Words(Indexed("textPriceChest", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
+        chests->firstButtons.push_back(c.buy->gameObject());
+        Tap(Indexed("ButtonInfoCarPack", i), c.cell, {70, 70}, {250, 110}, chests,
+            [chests, i] { chests->ButtonInfoCarPack(static_cast<int>(i)); }, "STORE/info");
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        Cell c = MakeCell("Potions", panel->transform(), i, 3, -180, chests,
+                          [chests, i] { chests->BuyPotas(static_cast<int>(i)); }, "BuyPotas");
+        chests->potasSlots.push_back(c.cell->gameObject());
+        chests->potasAmount.push_back(Words(Indexed("potasAmount", i), c.cell, {300, 44}, {0, 40}, 30));
+        chests->potasPrices.push_back(Words(Indexed("potasPrices", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
+    }
+    return panel;
+}
+
+// Each hero's price button covers its confirm button: the first tap uncovers it.
+GameObject* BuildHeroes(Transform* parent) {
+    GameObject* panel = Box("PanelHeroes", parent, {1360, 780}, {0, 0})->gameObject();
+    auto* heroes = panel->AddComponent<UIStoreHeroes>();
+    auto* twoTaps = panel->AddComponent<DoubleConfirmBehaviour>();
+    for (size_t i = 0; i < PlayerSaveController::kHeroes; ++i) {
+        Cell c = MakeCell("Hero", panel->transform(), i % 4, 4, i < 4 ? 200.0f : -180.0f, heroes,
+                          [heroes, i] { heroes->ButtonBuyHero(static_cast<int>(i)); }, "ButtonBuyHero");
+        c.buy->gameObject()->name = Indexed("ButtonBuyHero", i);
+        Words(Indexed("confirmHero", i), c.buy->transform(), {280, 60}, {0, 0}, 24, "STORE/confirm");
+        heroes->heroTitle.push_back(Words(Indexed("heroTitle", i), c.cell, {280, 44}, {0, 110}, 26)->gameObject());
+        heroes->heroUnlockedHide.push_back(c.buy->gameObject());
+        engine::Button* price = Tap(Indexed("PriceHero", i), c.buy->transform(), {300, 80}, {0, 0}, twoTaps, nullptr);
+        price->onClick.Clear();
+        price->onClick.Add(engine::Delegate<void()>::Owned(twoTaps, [twoTaps, price] { twoTaps->OnButtonClicked(price); }));
+        twoTaps->PriceButtons.push_back(price);
+        heroes->textPriceHero.push_back(Words(Indexed("textPriceHero", i), price->transform(), {280, 60}, {0, 0}, 26));
+        Tap(Indexed("ButtonHeroInfo", i), c.cell, {70, 70}, {130, 110}, heroes,
+            [heroes, i] { heroes->ButtonHeroInfo(static_cast<int>(i)); }, "STORE/info");
+        GameObject* owned = Words(Indexed("heroUnlockedShow", i), c.cell, {280, 60}, {0, -100}, 26, "STORE/owned")->gameObject();
+        heroes->heroUnlockedShow.push_back(owned);
+    }
+    return panel;
+}
+
+GameObject* BuildHeroInfo(Transform* parent) {
+    GameObject* root = CanvasAt("CanvasStoreBuyHero", parent, kConfirmOrder, Color{0, 0, 0, 0.5f});
+    auto* w = root->AddComponent<UIWindowStoreHero>();
+    RectTransform* frame = Box("windowTransform", root->transform(), {900, 620}, {0, 0});
+    Fill(frame, "WindowFrame", kStoreFrame, true);
+    Transform* f = frame->transform();
+    w->textHeroTitle = Words("textHeroTitle", f, {800, 60}, {0, 250}, 36);
+    w->textStatsHp = Words("textStatsHp", f, {240, 50}, {-260, 150}, 28);
+    w->textStatsAttack = Words("textStatsAttack", f, {240, 50}, {0, 150}, 28);
+    w->textStatsDefence = Words("textStatsDefence", f, {240, 50}, {260, 150}, 28);
+    w->textHeroDescription = Words("textHeroDescription", f, {800, 160}, {0, 10}, 24);
+    engine::Button* ok = Tap("ButtonOk", f, {280, 90}, {-160, -220}, w, [w] { w->ButtonOk(); });
+    w->textHeroPrice = Words("textHeroPrice", ok->transform(), {260, 60}, {0, 0}, 28);
+    Tap("ButtonCancel", f, {280, 90}, {160, -220}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
+    return root;
+}
+
+GameObject* BuildMercenaryInfo(Transform* parent) {
+    GameObject* root = CanvasAt("CanvasStoreBuyMercenary", parent, kConfirmOrder, Color{0, 0, 0, 0.5f});
+    auto* w = root->AddComponent<UIWindowStoreMercenary>();
+    RectTransform* frame = Box("windowTransform", root->transform(), {760, 480}, {0, 0});
+    Fill(frame, "WindowFrame", kStoreFrame, true);
+    w->textMercenaryTitle = Words("textMercenaryTitle", frame->transform(), {700, 60}, {0, 160}, 34);
+    engine::Button* ok = Tap("ButtonOk", frame->transform(), {260, 90}, {-150, -150}, w, [w] { w->ButtonOk(); });
+    w->textMercenaryPrice = Words("textMercenaryPrice", ok->transform(), {240, 60}, {0, 0}, 28);
+    Tap("ButtonCancel", frame->transform(), {260, 90}, {150, -150}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
+    return root;
+}
+
+GameObject* BuildMercenaries(Transform* parent) {
+    GameObject* panel = Box("PanelMercenaries", parent, {1360, 780}, {0, 0})->gameObject();
+    auto* mercs = panel->AddComponent<UIStoreMercenaries>();
+    for (size_t i = 0; i < PlayerSaveController::kMercenaries; ++i) {
+        const float y = 260.0f - 260.0f * static_cast<float>(i / 3);
+        Cell c = MakeCell("Mercenary", panel->transform(), i % 3, 3, y, mercs,
+                          [mercs, i] { mercs->ButtonBuyMercenary(static_cast<int>(i)); }, "ButtonBuyMercenary");
+        c.buy->gameObject()->name = Indexed("ButtonBuyMercenary", i);
+        mercs->mercenaryTitle.push_back(Words(Indexed("mercenaryTitle", i), c.cell, {380, 40}, {0, 100}, 24)->gameObject());
+        mercs->mercenaryUnlockedHide.push_back(c.buy->gameObject());
+        mercs->textPriceMercenary.push_back(Words(Indexed("textPriceMercenary", i), c.buy->transform(), {300, 60}, {0, 0}, 26));
+        mercs->textRequirementMercenary.push_back(Words(Indexed("textRequirementMercenary", i), c.cell, {380, 40}, {0, 0}, 22));
+        GameObject* owned = Words(Indexed("mercenaryUnlockedShow", i), c.cell, {300, 60}, {0, -100}, 26, "STORE/owned")->gameObject();
+        mercs->mercenaryUnlockedShow.push_back(owned);
+        Tap(Indexed("ButtonInfo", i), c.cell, {70, 70}, {150, 100}, mercs,
+            [mercs, i] { mercs->ButtonInfo(static_cast<int>(i)); }, "STORE/info");
+    }
+    return panel;
+}
+
+GameObject* BuildOfferPacks(Transform* parent) {
+    GameObject* panel = Box("PanelOfferPacks", parent, {1360, 780}, {0, 0})->gameObject();
+    auto* tab = panel->AddComponent<OfferPackController>();
+    RectTransform* row = Box("PacksContainer", panel->transform(), {1340, 760}, {0, 0});
+    row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>()->spacing = 10;
+    tab->PacksContainer = row->gameObject();
+    return panel;
+}
+
+GameObject* BuildPackCard(Transform* parent) {
+    RectTransform* r = Box("PackCard", parent, {320, 740}, {0, 0});
+    Fill(r, "PanelRow", kCell, false);
+    auto* card = r->gameObject()->AddComponent<PackCardUI>();
+    Transform* t = r->transform();
+    card->offerNameText = Words("offerNameText", t, {300, 50}, {0, 320}, 26);
+    card->bestDealRibbon = Words("bestDealRibbon", t, {300, 36}, {0, 275}, 20, "STORE/best_deal")->gameObject();
+    card->mostPopularRibbon = Words("mostPopularRibbon", t, {300, 36}, {0, 275}, 20, "STORE/most_popular")->gameObject();
+    for (size_t i = 0; i < 4; ++i) {
+        RectTransform* slot = Box(Indexed("offerObjs", i), t, {300, 80}, {0, 190 - 95.0f * static_cast<float>(i)});
+        card->offerObjs.push_back(slot->gameObject());
+        card->offerItemsTexts.push_back(Words(Indexed("offerItemsTexts", i), slot->transform(), {280, 60}, {0, 0}, 26));
+    }
+    card->offerOldPrice = Words("offerOldPrice", t, {300, 40}, {0, -220}, 22);
+    card->buyButton = Tap("Buy", t, {280, 90}, {0, -300}, card, [card] { card->Buy(); });
+    card->offerPrice = Words("offerPrice", card->buyButton->transform(), {260, 60}, {0, 0}, 26);
+    return r->gameObject();
+}
+
+GameObject* BuildPackConfirm(Transform* parent, const std::string& name) {
+    GameObject* root = CanvasAt(name, parent, kConfirmOrder, Color{0, 0, 0, 0.5f});
+    auto* w = root->AddComponent<UIWindowStoreChest>();
+    RectTransform* frame = Box("windowTransform", root->transform(), {760, 520}, {0, 0});
+    Fill(frame, "WindowFrame", kStoreFrame, true);
+    Transform* f = frame->transform();
+    w->textProbabilityBronze = Words("textProbabilityBronze", f, {200, 50}, {-220, 80}, 30);
+    w->textProbabilitySilver = Words("textProbabilitySilver", f, {200, 50}, {0, 80}, 30);
+    w->textProbabilityGold = Words("textProbabilityGold", f, {200, 50}, {220, 80}, 30);
+    engine::Button* ok = Tap("ButtonOk", f, {260, 90}, {-150, -170}, w, [w] { w->ButtonOk(); });
+    w->ButtonPrice = ok->gameObject();
+    w->textChestPrice = Words("textChestPrice", ok->transform(), {240, 60}, {0, 0}, 28);
+    Tap("ButtonCancel", f, {260, 90}, {150, -170}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
+    return root;
+}
+
+GameObject* BuildCardPackScene(Transform* parent) {
+    GameObject* root = CanvasAt("CanvasCardPacks", parent, kConfirmOrder, Color{0, 0, 0, 0.8f});
+    auto* pack = root->AddComponent<OpenCardPack>();
+    RectTransform* box = Box("box", root->transform(), {360, 300}, {0, 0});
+    pack->box = box->gameObject();
+    pack->back = Fill(Box("back", box->transform(), {360, 240}, {0, -30}), "WoodPackBack", Color::white(), false);
+    pack->lit = Fill(Box("lit", box->transform(), {380, 100}, {0, 110}), "WoodPackLit", Color::white(), false);
+    Tap("StopAnimationInit", box->transform(), {360, 300}, {0, 0}, pack, [pack] { pack->StopAnimationInit(); });
+    for (size_t i = 0; i < OpenCardPack::kCards; ++i) {
+        RectTransform* c = Box(Indexed("card", i), root->transform(), {280, 400}, {-360 + 360.0f * static_cast<float>(i), 0});
+        Fill(c, "CardFront", Color::white(), false);
+        pack->cards[i] = c->gameObject();
+        pack->cardTexts[i] = Words(Indexed("cardText", i), c->transform(), {260, 80}, {0, 0}, 24);
+        pack->particles[i] = Box(Indexed("particles", i), c->transform(), {300, 420}, {0, 0})->gameObject();
+    }
+    pack->closeButton = Tap("Close", root->transform(), {260, 90}, {0, -400}, pack, [pack] { pack->Close(); },
+                            "COMMON/close")->gameObject();
+    return root;
+}
+
+// One falling icon of a grant's burst, on a canvas of its own.
+GameObject* BuildDrop(Transform* parent, const std::string& name, std::vector<std::string> icons, bool offerPack) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->AddComponent<engine::Canvas>()->sortingOrder = kConfirmOrder + 10;
+    RectTransform::Of(root)->Stretch();
+    RectTransform* icon = Box("transformCrystal", root->transform(), {60, 60}, {0, 0});
+    auto* fall = icon->gameObject()->AddComponent<AnimationCrystalIAP>();
+    fall->imageCrystal = Fill(icon, icons.front(), Color::white(), false);
+    fall->destroyTarget = root;
+    fall->icons = std::move(icons);
+    if (offerPack) {   // the pack items fall wider and later, between fixed heights
+        fall->maxDistanceCenterX = 400;
+        fall->minDelay = 0.5f;
+        fall->maxDelay = 2.0f;
+        fall->fixedHeights = true;
+        fall->startY = 400;
+        fall->targetY = -200;
+    }
+    return root;
+}
+
+GameObject* BuildClaim(Transform* parent) {
+    GameObject* root = CanvasAt("CanvasClaimPurchase", parent, kConfirmOrder, Color{0, 0, 0, 0.6f});
+    auto* claim = root->AddComponent<UICanvasClaimPurchase>();
+    RectTransform* frame = Box("windowTransform", root->transform(), {800, 640}, {0, 0});
+    Fill(frame, "WindowFrame", kStoreFrame, true);
+    claim->titleText = Words("titleText", frame->transform(), {700, 60}, {0, 260}, 34);
+    for (size_t i = 0; i < 4; ++i)
+        claim->itemTexts.push_back(
+            Words(Indexed("ClaimItem", i), frame->transform(), {600, 60}, {0, 160 - 80.0f * static_cast<float>(i)}, 28));
+    Tap("ButtonClose", frame->transform(), {260, 90}, {0, -250}, claim, [claim] { claim->ButtonClose(); }, "COMMON/close");
+    return root;
+}
+
+GameObject* BuildOfferPopup(Transform* parent) {
+    GameObject* root = GameObject::Create("CanvasShowOffer", parent);
+    root->AddComponent<engine::Canvas>()->sortingOrder = 40;
+    RectTransform::Of(root);
+    auto* popup = root->AddComponent<UIShowOfferController>();
+    // Anchored at the left edge: it slides out from there.
+    RectTransform* main = Box("mainTransform", root->transform(), {360, 200}, popup->positionHidden, {0, 1});
+    Fill(main, "PanelRow", kCell, false);
+    popup->mainTransform = main;
+    popup->offerNameText = Words("offerNameText", main->transform(), {340, 50}, {0, 50}, 24);
+    Tap("OpenOffer", main->transform(), {240, 70}, {-30, -50}, popup, [popup] { popup->OpenOffer(); }, "STORE/special_offer");
+    Tap("CloseOffer", main->transform(), {60, 60}, {150, -50}, popup, [popup] { popup->Close(); });
+    return root;
+}
+
+} // namespace
+
+void RegisterStoreTemplates() {
+    using engine::Resources;
+    StartupManagerCatalog::Register<InAppsManager>("InAppsManager");
+    RemoteConfigLoadData::receivers().makeOfferPack = OfferPackDefinition::FromJson;
+    RemoteConfigLoadData::receivers().loadGemsPromotion = [](const std::string& text) {
+        PromotionController::Initialize();
+        PromotionController::LoadDefinition(text);
+    };
+    StoreHooks::Install(std::make_shared<GemStoreHooks>());
+    OfferHooks::Install(std::make_shared<OfferPacksHooks>());
+
+    Resources::RegisterTemplate("UI/Store", BuildStore);
+    const auto& panels = UIStoreMenu::PanelTemplates();
+    Resources::RegisterTemplate(panels[0], [](Transform* p) { return BuildCrystals<UIStoreIAPs>(p, "PanelIAPs"); });
+    const std::string promo = std::string("GemsPromotions/") + PromotionUIController::kDefaultId + "/" +
+                              PromotionUIController::kDefaultId;
+    Resources::RegisterTemplate(promo + "PanelIAPs",
+                                [](Transform* p) { return BuildCrystals<PromoUIStoreIAPs>(p, "PromoPanelIAPs"); });
+    Resources::RegisterTemplate(promo + "ButtonOffer", [](Transform* p) { return BuildPromoOffer(p, "PromoButton", false); });
+    Resources::RegisterTemplate(promo + "PopUp", [](Transform* p) { return BuildPromoOffer(p, "PromoPopUp", true); });
+    Resources::RegisterTemplate(panels[1], BuildChests);
+    Resources::RegisterTemplate(panels[2], BuildHeroes);
+    Resources::RegisterTemplate(panels[3], BuildMercenaries);
+    Resources::RegisterTemplate(panels[4], BuildOfferPacks);
+    Resources::RegisterTemplate(OfferPackController::kCardTemplate, BuildPackCard);
+    Resources::RegisterTemplate(UIStoreChests::kBasicInfoTemplate,
+                                [](Transform* p) { return BuildPackConfirm(p, "CanvasStoreBuyPackBasic"); });
+    Resources::RegisterTemplate(UIStoreChests::kAdvancedInfoTemplate,
+                                [](Transform* p) { return BuildPackConfirm(p, "CanvasStoreBuyPackAdvanced"); });
+    Resources::RegisterTemplate(UIStoreMenu::kCardPackTemplate, BuildCardPackScene);
+    Resources::RegisterTemplate(UIStoreHeroes::kInfoTemplate, BuildHeroInfo);
+    Resources::RegisterTemplate(UIStoreMercenaries::kInfoTemplate, BuildMercenaryInfo);
+    Resources::RegisterTemplate(InAppsManager::kCrystalTemplate,
+                                [](Transform* p) { return BuildDrop(p, "CanvasCrystalIAP", {"IconGem"}, false); });
+    Resources::RegisterTemplate(InAppsManager::kPackItemTemplate,
+                                [](Transform* p) {
+        return BuildDrop(p, "CanvasOfferPackIAP", {"IconGem", "IconGold", "IconCard", "IconSkillPoint"}, true);
+    });
+    Resources::RegisterTemplate(UIStoreChests::kPotionDropTemplate,
+                                [](Transform* p) { return BuildDrop(p, "CanvasPotasIAP", {"IconPotion"}, false); });
+    Resources::RegisterTemplate(InAppsManager::kClaimTemplate, BuildClaim);
+    Resources::RegisterTemplate(OfferPacksManager::kPopupTemplate, BuildOfferPopup);
+}
+
+} // namespace content

@@ -1,0 +1,818 @@
+#!/usr/bin/env python3
+"""Writes the game's sprite art: one SVG per sprite name, next to this script.
+
+The art is drawn here from shapes (no outside images). Run it after changing a
+drawing: `python3 content/art/make_art.py`; the SVG files are committed.
+Each soldier also gets its poses, NAME@Walk_0 .. NAME@Die_1, which the window
+switches with the animator's clip.
+"""
+import math
+import os
+
+ROOT = os.path.dirname(os.path.abspath(__file__))
+written = []
+
+
+def svg(name, w, h, body, defs=""):
+    path = os.path.join(ROOT, name + ".svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+            + (f"<defs>{defs}</defs>" if defs else "") + body + "</svg>\n")
+    with open(path, "w") as f:
+        f.write(text)
+    written.append(name)
+
+
+def lin(id_, top, bottom, vertical=True):
+    x2, y2 = ("0", "1") if vertical else ("1", "0")
+    return (f'<linearGradient id="{id_}" x1="0" y1="0" x2="{x2}" y2="{y2}">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
+
+
+def rad(id_, inner, outer):
+    return (f'<radialGradient id="{id_}" cx="0.5" cy="0.45" r="0.55">'
+            f'<stop offset="0" stop-color="{inner}"/><stop offset="1" stop-color="{outer}"/></radialGradient>')
+
+
+def star_points(cx, cy, r, inner=0.45, n=5, start=-90):
+    pts = []
+    for i in range(2 * n):
+        a = math.radians(start + i * 180 / n)
+        rr = r if i % 2 == 0 else r * inner
+        pts.append(f"{cx + rr * math.cos(a):.1f},{cy + rr * math.sin(a):.1f}")
+    return " ".join(pts)
+
+
+INK = "#1d1a16"
+
+# --- factions: tunic, trim, shield face, shield mark, metal --------------------------------
+FACTIONS = {
+    "Dravikan": dict(tunic="#2f5fb8", dark="#1c3a78", trim="#e8d27a", shield="#e9eef7", mark="star", markc="#2f5fb8",
+                     metal="#c9ced6", horse="#6b4a2e"),
+    "Italian": dict(tunic="#b3302a", dark="#72191a", trim="#e9c04a", shield="#b3302a", mark="laurel", markc="#f0c64c",
+                    metal="#d8b35a", horse="#3a2a22"),
+    "Gaul": dict(tunic="#4e7d2b", dark="#2d4d17", trim="#c9a25a", shield="#5f8a3a", mark="spiral", markc="#e8e0c8",
+                 metal="#a7a08f", horse="#8a6a44"),
+    "Iberian": dict(tunic="#e6dfcf", dark="#6b6356", trim="#262626", shield="#2b2b2b", mark="sun", markc="#d9d2c0",
+                    metal="#9a9a9a", horse="#5a4030"),
+    "Carthaginian": dict(tunic="#6c2f86", dark="#41184f", trim="#e0b84a", shield="#e0b84a", mark="crescent",
+                         markc="#6c2f86", metal="#d1b060", horse="#2e241e"),
+    "Egyptian": dict(tunic="#efe6cc", dark="#9a8a5e", trim="#2a8c8c", shield="#2a8c8c", mark="disk", markc="#e8c24a",
+                     metal="#e3c25a", horse="#c8b089"),
+}
+SKIN = "#e2b48c"
+
+
+def mark(kind, cx, cy, r, color):
+    if kind == "star":
+        return f'<polygon points="{star_points(cx, cy, r * 0.8)}" fill="{color}"/>'
+    if kind == "laurel":
+        return (f'<path d="M{cx - r * .6},{cy + r * .5} Q{cx - r * .9},{cy - r * .3} {cx - r * .1},{cy - r * .75}" '
+                f'stroke="{color}" stroke-width="{r * .28:.1f}" fill="none"/>'
+                f'<path d="M{cx + r * .6},{cy + r * .5} Q{cx + r * .9},{cy - r * .3} {cx + r * .1},{cy - r * .75}" '
+                f'stroke="{color}" stroke-width="{r * .28:.1f}" fill="none"/>')
+    if kind == "spiral":
+        return (f'<path d="M{cx},{cy} m0,-{r * .2} a{r * .2},{r * .2} 0 1,1 -{r * .2},{r * .2} '
+                f'a{r * .45},{r * .45} 0 1,1 {r * .45},{r * .45} a{r * .7},{r * .7} 0 1,1 -{r * .7},-{r * .7}" '
+                f'stroke="{color}" stroke-width="{r * .18:.1f}" fill="none"/>')
+    if kind == "sun":
+        rays = "".join(
+            f'<line x1="{cx}" y1="{cy}" x2="{cx + r * .85 * math.cos(math.radians(a)):.1f}" '
+            f'y2="{cy + r * .85 * math.sin(math.radians(a)):.1f}" stroke="{color}" stroke-width="{r * .16:.1f}"/>'
+            for a in range(0, 360, 45))
+        return rays + f'<circle cx="{cx}" cy="{cy}" r="{r * .32:.1f}" fill="{color}"/>'
+    if kind == "crescent":
+        return (f'<path d="M{cx + r * .35},{cy - r * .7} A{r * .75},{r * .75} 0 1,0 {cx + r * .35},{cy + r * .7} '
+                f'A{r * .55},{r * .55} 0 1,1 {cx + r * .35},{cy - r * .7} Z" fill="{color}"/>')
+    return (f'<circle cx="{cx}" cy="{cy}" r="{r * .45:.1f}" fill="{color}"/>'
+            f'<path d="M{cx - r * .8},{cy} L{cx - r * .45},{cy - r * .18} L{cx - r * .45},{cy + r * .18} Z '
+            f'M{cx + r * .8},{cy} L{cx + r * .45},{cy - r * .18} L{cx + r * .45},{cy + r * .18} Z" fill="{color}"/>')
+
+
+def rot(a, cx, cy, inner):
+    return f'<g transform="rotate({a} {cx} {cy})">{inner}</g>' if a else inner
+
+
+# --- foot soldiers (80 x 120 box, facing right, feet at the bottom) -----------------------
+def legs(f, pose, hip=(40, 84), length=32):
+    a = {"Walk_0": 22, "Walk_1": -22}.get(pose, 6)
+    hx, hy = hip
+    leg = (f'<rect x="{hx - 4}" y="{hy}" width="8" height="{length}" rx="3" fill="{f["dark"]}" stroke="{INK}" stroke-width="1.5"/>'
+           f'<rect x="{hx - 5}" y="{hy + length - 5}" width="12" height="6" rx="2" fill="#4a3322"/>')
+    return rot(a, hx, hy, leg) + rot(-a, hx, hy, leg)
+
+
+def torso(f, level, hero=False):
+    cape = (f'<path d="M30,46 L20,96 L44,92 Z" fill="{f["trim"] if hero else f["dark"]}" stroke="{INK}" stroke-width="1.5"/>'
+            if hero or level >= 2 else "")
+    armour = (f'<rect x="30" y="52" width="20" height="16" rx="4" fill="{f["metal"]}" stroke="{INK}" stroke-width="1.2"/>'
+              if level >= 1 else "")
+    belt = f'<rect x="27" y="74" width="26" height="5" fill="{f["trim"]}"/>'
+    return (cape + f'<path d="M28,46 L52,46 L56,90 L24,90 Z" fill="{f["tunic"]}" stroke="{INK}" stroke-width="2"/>'
+            + armour + belt)
+
+
+def head(f, level, cx=40, cy=34, crest=True):
+    h = f'<circle cx="{cx}" cy="{cy}" r="10" fill="{SKIN}" stroke="{INK}" stroke-width="1.8"/>'
+    h += f'<path d="M{cx - 11},{cy - 1} A11,11 0 0,1 {cx + 11},{cy - 1} Z" fill="{f["metal"]}" stroke="{INK}" stroke-width="1.5"/>'
+    if crest and level >= 1:
+        colour = f["trim"] if level < 3 else "#d23b2a"
+        h += f'<path d="M{cx - 9},{cy - 10} Q{cx},{cy - 24} {cx + 9},{cy - 10} Z" fill="{colour}" stroke="{INK}" stroke-width="1"/>'
+    h += f'<circle cx="{cx + 5}" cy="{cy + 1}" r="1.6" fill="{INK}"/>'
+    return h
+
+
+def arm(angle, inner, shoulder=(44, 50)):
+    sx, sy = shoulder
+    a = f'<rect x="{sx - 3.5}" y="{sy}" width="7" height="22" rx="3" fill="{SKIN}" stroke="{INK}" stroke-width="1.2"/>' + inner
+    return rot(angle, sx, sy, a)
+
+
+def round_shield(f, cx=54, cy=66, r=15):
+    return (f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{f["shield"]}" stroke="{INK}" stroke-width="2.2"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="{r - 3}" fill="none" stroke="{f["trim"]}" stroke-width="1.5"/>'
+            + mark(f["mark"], cx, cy, r * 0.7, f["markc"]))
+
+
+def tall_shield(f, cx=56, cy=68):
+    return (f'<rect x="{cx - 11}" y="{cy - 24}" width="22" height="48" rx="9" fill="{f["shield"]}" stroke="{INK}" stroke-width="2.2"/>'
+            + mark(f["mark"], cx, cy, 9, f["markc"]))
+
+
+def sword(length=30):
+    return (f'<rect x="42.5" y="70" width="3" height="{length}" fill="#e4e7ec" stroke="{INK}" stroke-width="0.8"/>'
+            f'<rect x="38" y="68" width="12" height="3" fill="#6b4a2e"/>')
+
+
+def figure_melee(f, level, pose, hero=False):
+    swing = {"Attack_0": 150, "Attack_1": -100}.get(pose, 20)
+    body = legs(f, pose) + torso(f, level, hero) + head(f, level)
+    body += arm(swing, rot(180, 44, 70, sword(26 + level)))
+    body += round_shield(f) if not hero else tall_shield(f)
+    return body
+
+
+def figure_spear(f, level, pose, hero=False):
+    # 80 x 130: the spear reaches above the head, or forward in a thrust.
+    thrust = {"Attack_0": 60, "Attack_1": 100}.get(pose, 5)
+    spear = (f'<rect x="42.5" y="-8" width="3" height="96" fill="#7a5532" stroke="{INK}" stroke-width="0.8"/>'
+             f'<path d="M44,-20 L49,-6 L39,-6 Z" fill="#e4e7ec" stroke="{INK}" stroke-width="1"/>')
+    body = '<g transform="translate(0,10)">' + legs(f, pose) + torso(f, level, hero) + head(f, level)
+    body += rot(-thrust, 44, 52, spear) + tall_shield(f, 52, 66) + "</g>"
+    return body
+
+
+def figure_ranged(f, level, pose, archer=True, hero=False):
+    draw = {"Throw_0": -150, "Throw_1": -60}.get(pose, -20)
+    body = legs(f, pose) + torso(f, level, hero)
+    if archer:
+        body += f'<rect x="22" y="40" width="8" height="30" rx="3" fill="#7a5532" stroke="{INK}" stroke-width="1"/>'
+        body += head(f, level, crest=False)
+        pulled = pose == "Throw_0"
+        bow = (f'<path d="M62,38 Q76,64 62,90" stroke="#6b4a2e" stroke-width="4" fill="none"/>'
+               f'<path d="M62,38 L{54 if pulled else 62},64 L62,90" stroke="#f1ead8" stroke-width="1.2" fill="none"/>')
+        body += bow + f'<rect x="44" y="58" width="18" height="6" rx="3" fill="{SKIN}" stroke="{INK}" stroke-width="1"/>'
+        if pose != "Throw_1":
+            body += f'<rect x="{40 if pulled else 46}" y="62" width="24" height="2" fill="#5a3e24"/>'
+    else:
+        body += head(f, level)
+        held = pose != "Throw_1"
+        jav = (f'<rect x="42.5" y="40" width="2.5" height="56" fill="#7a5532"/>'
+               f'<path d="M43.7,34 L47,42 L40.5,42 Z" fill="#e4e7ec"/>') if held else ""
+        body += arm(draw, rot(160, 44, 70, jav))
+        body += round_shield(f, 30, 68, 11)
+    return body
+
+
+def horse(f, pose, x=0, y=0, colour=None):
+    c = colour or f["horse"]
+    a = {"Walk_0": 25, "Walk_1": -25, "Attack_0": 10, "Attack_1": -10}.get(pose, 5)
+    leg = lambda lx: (rot(a if lx % 2 else -a, lx, 110,
+                          f'<rect x="{lx - 4}" y="108" width="8" height="44" rx="3" fill="{c}" stroke="{INK}" stroke-width="1.5"/>'))
+    g = "".join(leg(lx) for lx in (34, 48, 92, 106))
+    g += f'<ellipse cx="70" cy="100" rx="46" ry="22" fill="{c}" stroke="{INK}" stroke-width="2"/>'
+    g += f'<path d="M104,92 L122,56 L136,60 L132,72 L118,98 Z" fill="{c}" stroke="{INK}" stroke-width="2"/>'
+    g += f'<path d="M110,86 L124,56" stroke="{INK}" stroke-width="4"/>'
+    g += f'<circle cx="128" cy="62" r="1.8" fill="{INK}"/>'
+    g += f'<path d="M24,94 Q8,104 14,128" stroke="{INK}" stroke-width="5" fill="none"/>'
+    g += f'<rect x="52" y="80" width="36" height="12" rx="3" fill="{f["tunic"]}" stroke="{INK}" stroke-width="1.5"/>'
+    return f'<g transform="translate({x},{y})">{g}</g>'
+
+
+def rider(f, level, pose, hero=False):
+    swing = {"Attack_0": 140, "Attack_1": -110, "Throw_0": 150, "Throw_1": -40}.get(pose, -60)
+    r = torso(f, level, hero) + head(f, level)
+    lance = (f'<rect x="42.5" y="70" width="3" height="60" fill="#7a5532"/>'
+             f'<path d="M44,136 L48,124 L40,124 Z" fill="#e4e7ec"/>')
+    r += arm(swing, rot(180, 44, 70, lance if level % 2 == 0 else sword(30)))
+    r += round_shield(f, 36, 66, 13)
+    return r
+
+
+def figure_mounted(f, level, pose, hero=False):
+    # 140 x 160: the horse, a rider on its back.
+    return horse(f, pose) + f'<g transform="translate(30,10)">{rider(f, level, pose, hero)}</g>'
+
+
+def elephant(f, pose, archers=True):
+    # 260 x 180, a war elephant with a tower.
+    a = {"Walk_0": 14, "Walk_1": -14}.get(pose, 4)
+    grey = "#8d8a86"
+    leg = lambda lx, s: rot(s * a, lx, 120, f'<rect x="{lx - 12}" y="116" width="24" height="60" rx="6" fill="{grey}" stroke="{INK}" stroke-width="2"/>')
+    g = leg(70, 1) + leg(110, -1) + leg(170, 1) + leg(200, -1)
+    g += f'<ellipse cx="135" cy="110" rx="92" ry="52" fill="{grey}" stroke="{INK}" stroke-width="2.5"/>'
+    trunk = {"Attack_0": -40, "Attack_1": 25}.get(pose, 0)
+    g += rot(trunk, 222, 100, f'<path d="M214,82 Q262,96 250,150 L238,150 Q246,112 214,112 Z" fill="{grey}" stroke="{INK}" stroke-width="2"/>')
+    g += f'<path d="M222,118 Q246,124 252,110" stroke="#f4efe2" stroke-width="6" fill="none"/>'
+    g += f'<ellipse cx="196" cy="88" rx="20" ry="28" fill="#7a7672" stroke="{INK}" stroke-width="2"/>'
+    g += f'<circle cx="224" cy="84" r="3" fill="{INK}"/>'
+    g += f'<rect x="90" y="36" width="80" height="30" fill="{f["tunic"]}" stroke="{INK}" stroke-width="2"/>'
+    g += f'<rect x="86" y="26" width="88" height="12" fill="{f["trim"]}" stroke="{INK}" stroke-width="1.5"/>'
+    g += mark(f["mark"], 130, 51, 11, f["trim"])
+    if archers:
+        for hx in (104, 130, 156):
+            g += f'<circle cx="{hx}" cy="18" r="8" fill="{SKIN}" stroke="{INK}" stroke-width="1.5"/>'
+            g += f'<path d="M{hx - 9},17 A9,9 0 0,1 {hx + 9},17 Z" fill="{f["metal"]}"/>'
+    return g
+
+
+def siege_engine(f, level, pose):
+    # 260 x 180: a covered ram (levels 0, 1) or a siege tower (2, 3) on wheels.
+    wood, dark = "#8a6236", "#5a3c1e"
+    swing = {"Attack_0": -18, "Attack_1": 16}.get(pose, 0)
+    g = ""
+    if level < 2:
+        ram = (f'<rect x="40" y="96" width="200" height="16" rx="6" fill="#6b4a2e" stroke="{INK}" stroke-width="2"/>'
+               f'<path d="M236,90 L258,104 L236,118 Z" fill="{f["metal"]}" stroke="{INK}" stroke-width="2"/>')
+        g += f'<g transform="translate({swing},0)">{ram}</g>'
+        g += f'<path d="M30,110 L60,40 L200,40 L230,110 Z" fill="{f["dark"] if level else wood}" stroke="{INK}" stroke-width="3"/>'
+        for x in range(70, 200, 26):
+            g += f'<line x1="{x}" y1="44" x2="{x - 14}" y2="108" stroke="{dark}" stroke-width="3"/>'
+        g += f'<rect x="60" y="30" width="140" height="12" fill="{f["trim"]}" stroke="{INK}" stroke-width="2"/>'
+    else:
+        g += f'<rect x="70" y="10" width="120" height="130" fill="{wood}" stroke="{INK}" stroke-width="3"/>'
+        for y in range(30, 140, 24):
+            g += f'<line x1="70" y1="{y}" x2="190" y2="{y}" stroke="{dark}" stroke-width="3"/>'
+        g += f'<rect x="66" y="0" width="128" height="14" fill="{f["tunic"]}" stroke="{INK}" stroke-width="2"/>'
+        g += mark(f["mark"], 130, 70, 22, f["trim"])
+        g += rot(swing * 2, 190, 60, f'<rect x="186" y="40" width="60" height="10" fill="{dark}" stroke="{INK}" stroke-width="2"/>')
+    spin = {"Walk_0": 0, "Walk_1": 45}.get(pose, 0)
+    for wx in (62, 130, 198):
+        wheel = (f'<circle cx="{wx}" cy="150" r="24" fill="{dark}" stroke="{INK}" stroke-width="3"/>'
+                 f'<line x1="{wx - 22}" y1="150" x2="{wx + 22}" y2="150" stroke="{wood}" stroke-width="4"/>'
+                 f'<line x1="{wx}" y1="128" x2="{wx}" y2="172" stroke="{wood}" stroke-width="4"/>')
+        g += rot(spin, wx, 150, wheel)
+    return g
+
+
+def dying(inner, w, h, pose):
+    if pose == "Die_0":
+        return f'<g transform="rotate(-35 {w * 0.3} {h})">{inner}</g>'
+    if pose == "Die_1":
+        # Fallen on its back: the figure turned flat along the ground, scaled to fit the box.
+        k = min(1.0, h / w * 0.9)
+        return f'<g transform="translate(0,{h}) scale({k:.3f}) rotate(-90 0 0) translate(0,{-h * 0.15:.1f})">{inner}</g>'
+    return inner
+
+
+POSES = ["", "Walk_0", "Walk_1", "Attack_0", "Attack_1", "Throw_0", "Throw_1", "Die_0", "Die_1"]
+
+
+def soldier_set(name, w, h, draw):
+    for pose in POSES:
+        body = draw(pose)
+        base = pose.replace("Die_0", "").replace("Die_1", "")
+        if pose.startswith("Die"):
+            body = dying(draw(""), w, h, pose)
+        svg(name + ("@" + pose if pose else ""), w, h, body)
+        del base
+
+
+def soldiers():
+    counts = {"Dravikan": dict(Melee=10, Spear=7, Ranged=5, Mounted=4, Siege=4)}
+    for fac in FACTIONS:
+        c = counts.get(fac, dict(Melee=2, Spear=2, Ranged=2, Mounted=2, Siege=4))
+        f = FACTIONS[fac]
+        for kind, n in c.items():
+            for lvl in range(n):
+                name = f"Soldiers/Units/{fac}/{kind}/{kind}_{lvl}"
+                look = min(lvl, 3) if fac != "Dravikan" else lvl * 3 // max(1, n - 1) if n > 1 else 0
+                look = min(look, 3)
+                if kind == "Melee":
+                    soldier_set(name, 80, 120, lambda p, f=f, l=look: figure_melee(f, l, p))
+                elif kind == "Spear":
+                    soldier_set(name, 80, 130, lambda p, f=f, l=look: figure_spear(f, l, p))
+                elif kind == "Ranged":
+                    soldier_set(name, 80, 120, lambda p, f=f, l=look, a=lvl % 2 == 0: figure_ranged(f, l, p, archer=a))
+                elif kind == "Mounted":
+                    soldier_set(name, 140, 160, lambda p, f=f, l=look: figure_mounted(f, l, p))
+                elif kind == "Siege":
+                    if fac == "Carthaginian":
+                        soldier_set(name, 260, 180, lambda p, f=f: elephant(f, p))
+                    else:
+                        soldier_set(name, 260, 180, lambda p, f=f, l=lvl: siege_engine(f, l, p))
+
+
+HEROES = {
+    # name: (kind, faction look, tunic override, trim override)
+    "Arcani": ("Javelin", "Egyptian", "#1f6f8b", "#f0c64c"),
+    "BarbarianCommander": ("MountedHero", "Gaul", "#7a3b1c", "#e9c04a"),
+    "DravikanCommander": ("Melee", "Dravikan", "#2449a0", "#f0d25a"),
+    "Gladiator": ("Melee", "Italian", "#8c1f1f", "#f4d070"),
+    "Gladiatrix": ("Spear", "Italian", "#a8326e", "#f4d070"),
+    "Ripper": ("Melee", "Iberian", "#3b3b3b", "#c0392b"),
+    "Vesta": ("Javelin", "Carthaginian", "#e07a2e", "#fff1b8"),
+}
+SKIN_LOOKS = {"Base": None, "Awaken": ("#d6d6e8", "#8a5cf0"), "Origin": ("#2a2a2a", "#f0c64c")}
+
+
+def hero_draw(kind, f):
+    if kind == "Melee":
+        return (120, 150, lambda p: f'<g transform="translate(20,15) scale(1) ">{aura(f)}{figure_melee(f, 3, p, hero=True)}</g>')
+    if kind == "Spear":
+        return (120, 160, lambda p: f'<g transform="translate(20,15)">{aura(f)}{figure_spear(f, 3, p, hero=True)}</g>')
+    if kind == "Javelin":
+        return (120, 150, lambda p: f'<g transform="translate(20,15)">{aura(f)}{figure_ranged(f, 3, p, archer=False, hero=True)}</g>')
+    return (140, 170, lambda p: f'<g transform="translate(30,20)">{rider(f, 3, p, hero=True)}</g>')
+
+
+def aura(f):
+    return f'<ellipse cx="40" cy="70" rx="38" ry="56" fill="{f["trim"]}" opacity="0.25"/>'
+
+
+def heroes():
+    for hero, (kind, fac, tunic, trim) in HEROES.items():
+        f = dict(FACTIONS[fac], tunic=tunic, trim=trim)
+        w, h, draw = hero_draw(kind, f)
+        soldier_set(f"Soldiers/Heroes/Hero_{hero}", w, h, draw)
+        if kind == "MountedHero":
+            soldier_set(f"Soldiers/Heroes/Hero_{hero}_Horse", 140, 170,
+                        lambda p, f=f: f'<g transform="translate(0,10)">{horse(f, p, colour="#3b2a20")}</g>')
+        for look, colours in SKIN_LOOKS.items():
+            g = dict(f) if not colours else dict(f, tunic=colours[0], trim=colours[1])
+            w2, h2, draw2 = hero_draw(kind, g)
+            soldier_set(f"Skins/{hero}_{look}", w2, h2, draw2)
+        # The hero's portrait for the windows.
+        portrait(f"Sprites/Units/Hero_{list(HEROES).index(hero)}", f, hero=True, kind=kind)
+
+
+# --- portraits and icons -------------------------------------------------------------------
+def frame_bg(grade_colour="#6b5a3e", inner="#f3ead2"):
+    defs = lin("bg", inner, "#cbb98e")
+    return defs, (f'<rect x="3" y="3" width="122" height="122" rx="16" fill="url(#bg)" stroke="{grade_colour}" stroke-width="6"/>')
+
+
+def portrait(name, f, hero=False, kind="Melee", level=0):
+    defs, bg = frame_bg("#c9a227" if hero else "#6b5a3e")
+    inner = {
+        "Melee": lambda: figure_melee(f, level, ""),
+        "Spear": lambda: figure_spear(f, level, ""),
+        "Ranged": lambda: figure_ranged(f, level, "", archer=True),
+        "Javelin": lambda: figure_ranged(f, level, "", archer=False),
+        "Mounted": lambda: figure_mounted(f, level, ""),
+        "MountedHero": lambda: figure_mounted(f, 3, "", hero=True),
+        "Siege": lambda: siege_engine(f, min(level, 3), ""),
+    }[kind]()
+    box = {"Mounted": (140, 160), "MountedHero": (140, 160), "Siege": (260, 180), "Spear": (80, 130)}.get(kind, (80, 120))
+    k = min(104 / box[0], 104 / box[1])
+    ox, oy = 64 - box[0] * k / 2, 64 - box[1] * k / 2
+    stars = "".join(f'<polygon points="{star_points(20 + i * 14, 112, 6)}" fill="#f0c64c" stroke="{INK}" stroke-width="0.8"/>'
+                    for i in range(min(level, 9) // 2 + (1 if hero else 0)))
+    svg(name, 128, 128, bg + f'<g transform="translate({ox:.1f},{oy:.1f}) scale({k:.3f})">{inner}</g>' + stars, defs)
+
+
+def portraits():
+    lines = dict(Melee=10, Spear=7, Ranged=5, Mounted=4, Siege=4)
+    f = FACTIONS["Dravikan"]
+    for kind, n in lines.items():
+        for lvl in range(n):
+            look = min(3, lvl * 3 // max(1, n - 1))
+            k = kind if not (kind == "Ranged" and lvl % 2) else "Javelin"
+            portrait(f"UnitPortrait_{kind}_{lvl}", f, kind=k, level=look)
+        for lvl in range(10):
+            look = min(3, lvl * 3 // 9)
+            k = kind if not (kind == "Ranged" and lvl % 2) else "Javelin"
+            portrait(f"Sprites/Units/Dravikan_{kind}_{lvl}", f, kind=k, level=look)
+    mercs = [("Gaul", "Melee"), ("Iberian", "Spear"), ("Carthaginian", "Ranged"), ("Egyptian", "Javelin"),
+             ("Italian", "Mounted"), ("Gaul", "Spear"), ("Iberian", "Melee"), ("Carthaginian", "Mounted"), ("Egyptian", "Siege")]
+    for i, (fac, kind) in enumerate(mercs):
+        portrait(f"Sprites/Units/Mercenary_{i}", FACTIONS[fac], kind=kind, level=2)
+
+
+def coin(cx, cy, r):
+    return (f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#gold)" stroke="#8a6414" stroke-width="{r * .12:.1f}"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="{r * .72:.1f}" fill="none" stroke="#b8860b" stroke-width="{r * .08:.1f}"/>'
+            f'<polygon points="{star_points(cx, cy, r * .45)}" fill="#b8860b"/>')
+
+
+GOLD = lin("gold", "#ffe37a", "#d99a1e")
+
+
+def gem(cx, cy, r, colour="#38c6e8", dark="#1a6f9a"):
+    return (f'<polygon points="{cx - r},{cy - r * .35} {cx - r * .5},{cy - r * .85} {cx + r * .5},{cy - r * .85} {cx + r},{cy - r * .35} {cx},{cy + r}" '
+            f'fill="{colour}" stroke="{dark}" stroke-width="{r * .1:.1f}"/>'
+            f'<polygon points="{cx - r * .5},{cy - r * .35} {cx},{cy - r * .85} {cx + r * .5},{cy - r * .35} {cx},{cy + r * .6}" fill="#ffffff" opacity="0.35"/>')
+
+
+POWER_PICS = {
+        "WarCry": '<path d="M14,24 L30,24 L46,10 L46,54 L30,40 L14,40 Z" fill="#e0a020" stroke="#5a3a0a" stroke-width="3"/>'
+                  '<path d="M52,20 Q60,32 52,44" stroke="#fff" stroke-width="3" fill="none"/>',
+        "Arrows": "".join(f'<g transform="rotate(35 {x} 32)"><rect x="{x - 1.5}" y="8" width="3" height="44" fill="#6b4a2e"/>'
+                          f'<path d="M{x},4 L{x + 5},14 L{x - 5},14 Z" fill="#ccc"/></g>' for x in (20, 32, 44)),
+        "Boulder": '<circle cx="32" cy="36" r="20" fill="#8d8a86" stroke="#3a3a3a" stroke-width="3"/>'
+                   '<path d="M10,14 L20,22 M16,8 L24,18 M26,6 L30,16" stroke="#e0a020" stroke-width="3"/>',
+        "Heal": '<rect x="26" y="10" width="12" height="44" rx="3" fill="#3da34a"/><rect x="10" y="26" width="44" height="12" rx="3" fill="#3da34a"/>',
+    }
+
+
+def icons():
+    svg("Sprites/UI/Gold", 64, 64, coin(26, 38, 20) + coin(40, 26, 20), GOLD)
+    svg("IconGold", 64, 64, coin(32, 32, 26), GOLD)
+    svg("Sprites/UI/Gem", 64, 64, gem(32, 34, 24))
+    svg("IconGems", 64, 64, gem(32, 34, 24))
+    svg("Sprites/UI/Potion", 64, 64,
+        '<rect x="26" y="6" width="12" height="12" rx="2" fill="#8a6236"/>'
+        '<path d="M26,16 L38,16 L38,24 Q54,32 52,46 Q50,60 32,60 Q14,60 12,46 Q10,32 26,24 Z" fill="#c2394a" stroke="#5a1622" stroke-width="3"/>'
+        '<ellipse cx="24" cy="38" rx="5" ry="8" fill="#ffffff" opacity="0.4"/>')
+    svg("Sprites/UI/Ticket", 64, 64,
+        '<path d="M6,18 L58,18 L58,28 A4,4 0 0,0 58,36 L58,46 L6,46 L6,36 A4,4 0 0,0 6,28 Z" fill="#f0c64c" stroke="#8a6414" stroke-width="3"/>'
+        '<line x1="20" y1="20" x2="20" y2="44" stroke="#8a6414" stroke-width="2" stroke-dasharray="3,3"/>'
+        f'<polygon points="{star_points(39, 32, 9)}" fill="#c2394a"/>')
+    svg("Sprites/UI/Lock", 64, 64,
+        '<path d="M20,30 L20,20 A12,12 0 0,1 44,20 L44,30" stroke="#5b5f66" stroke-width="6" fill="none"/>'
+        '<rect x="12" y="28" width="40" height="30" rx="5" fill="#d6a640" stroke="#6b4a14" stroke-width="3"/>'
+        '<circle cx="32" cy="40" r="4" fill="#3a2a10"/><rect x="30" y="42" width="4" height="9" fill="#3a2a10"/>')
+    svg("Lock", 64, 64,
+        '<path d="M20,30 L20,20 A12,12 0 0,1 44,20 L44,30" stroke="#5b5f66" stroke-width="6" fill="none"/>'
+        '<rect x="12" y="28" width="40" height="30" rx="5" fill="#d6a640" stroke="#6b4a14" stroke-width="3"/>'
+        '<circle cx="32" cy="40" r="4" fill="#3a2a10"/><rect x="30" y="42" width="4" height="9" fill="#3a2a10"/>')
+    plus = ('<circle cx="32" cy="32" r="28" fill="#3da34a" stroke="#1d5a24" stroke-width="4"/>'
+            '<rect x="28" y="14" width="8" height="36" rx="2" fill="#fff"/><rect x="14" y="28" width="36" height="8" rx="2" fill="#fff"/>')
+    svg("Sprites/UI/Plus", 64, 64, plus)
+    svg("Sprites/Map/Plus", 64, 64, plus)
+    cross = ('<circle cx="32" cy="32" r="28" fill="#c0392b" stroke="#5a1610" stroke-width="4"/>'
+             '<g transform="rotate(45 32 32)"><rect x="28" y="12" width="8" height="40" rx="2" fill="#fff"/>'
+             '<rect x="12" y="28" width="40" height="8" rx="2" fill="#fff"/></g>')
+    svg("Sprites/UI/Close", 64, 64, cross)
+    svg("Sprites/UI/Glow", 64, 64, '<circle cx="32" cy="32" r="30" fill="url(#g)"/>', rad("g", "#fff6c0", "#ffd04000"))
+    svg("Sprites/UI/Hero", 64, 64,
+        '<path d="M8,50 L14,18 L24,34 L32,12 L40,34 L50,18 L56,50 Z" fill="url(#gold)" stroke="#8a6414" stroke-width="3"/>'
+        '<rect x="8" y="48" width="48" height="8" fill="#d99a1e" stroke="#8a6414" stroke-width="2"/>'
+        + gem(32, 40, 5, "#c2394a", "#5a1622"), GOLD)
+    svg("Sprites/UI/Mercenary", 64, 64,
+        coin(20, 44, 14) + '<g transform="rotate(-35 38 30)"><rect x="35" y="4" width="6" height="40" fill="#e4e7ec" stroke="#333" stroke-width="1.5"/>'
+        '<rect x="28" y="40" width="20" height="5" fill="#6b4a2e"/><rect x="35" y="44" width="6" height="12" fill="#6b4a2e"/></g>', GOLD)
+    # Cards by effect and grade, chests by grade, powers.
+    grades = ["#9a8f7d", "#4f8fd6", "#a35bd6", "#e0a020"]
+    effects = {
+        "Attack": '<g transform="rotate(-40 32 34)"><rect x="29" y="8" width="6" height="40" fill="#e4e7ec" stroke="#333" stroke-width="1.5"/><rect x="22" y="44" width="20" height="5" fill="#6b4a2e"/></g>',
+        "Defence": '<path d="M32,10 L50,18 Q50,44 32,56 Q14,44 14,18 Z" fill="#5b7fb8" stroke="#223" stroke-width="3"/>',
+        "Health": '<path d="M32,54 L12,32 A10,10 0 0,1 32,18 A10,10 0 0,1 52,32 Z" fill="#d23b4a" stroke="#5a1622" stroke-width="3"/>',
+        "Speed": '<path d="M36,8 L16,36 L30,36 L26,58 L48,28 L34,28 Z" fill="#f0c64c" stroke="#8a6414" stroke-width="2.5"/>',
+        "Gold": coin(32, 34, 18),
+    }
+    for effect, pic in effects.items():
+        for g, colour in enumerate(grades):
+            svg(f"Sprites/Cards/Card_{effect}_{g}", 96, 128,
+                f'<rect x="3" y="3" width="90" height="122" rx="10" fill="url(#p)" stroke="{colour}" stroke-width="6"/>'
+                f'<g transform="translate(16,24)">{pic}</g>'
+                + "".join(f'<polygon points="{star_points(48 - g * 8 + i * 16, 108, 7)}" fill="{colour}" stroke="#222" stroke-width="1"/>'
+                          for i in range(g + 1)),
+                lin("p", "#fbf4e0", "#d9c89a") + GOLD)
+    for g, colour in enumerate(grades):
+        svg(f"Sprites/Chests/Chest_{g}", 96, 80,
+            f'<path d="M10,34 Q10,10 48,10 Q86,10 86,34 Z" fill="{colour}" stroke="#2a1a0a" stroke-width="3"/>'
+            f'<rect x="10" y="34" width="76" height="40" rx="4" fill="#8a5a2a" stroke="#2a1a0a" stroke-width="3"/>'
+            f'<rect x="10" y="30" width="76" height="8" fill="{colour}" stroke="#2a1a0a" stroke-width="2"/>'
+            f'<rect x="42" y="30" width="12" height="18" rx="2" fill="#f0c64c" stroke="#2a1a0a" stroke-width="2"/>'
+            + "".join(f'<rect x="{x}" y="34" width="5" height="40" fill="{colour}"/>' for x in (22, 69)))
+    powers = POWER_PICS
+    for power, pic in powers.items():
+        svg(f"Sprites/Powers/Power_{power}", 64, 64,
+            '<circle cx="32" cy="32" r="30" fill="#2c3a4e" stroke="#c9a227" stroke-width="3"/>' + pic)
+
+
+def ui():
+    # Frames are tinted by the game (dark windows, coloured buttons): drawn light and neutral.
+    def frame(name, radius=12, border="#6b5a3e", fill_top="#fbf6ea", fill_bottom="#e2d6bc", width=3):
+        svg(name, 96, 96, f'<rect x="{width / 2}" y="{width / 2}" width="{96 - width}" height="{96 - width}" rx="{radius}" '
+                          f'fill="url(#f)" stroke="{border}" stroke-width="{width}"/>',
+            lin("f", fill_top, fill_bottom))
+    for n in ("WindowFrame", "DialogFrame", "TutorialPanel", "PanelRow"):
+        frame(n, 12, "#8a7a5e")
+    for n in ("Button", "ButtonWindow", "ButtonDialog", "ButtonLanguage", "ButtonBuy", "SelectorLanguage",
+              "Sprites/Map/Banner_Attack", "Sprites/Map/Banner_Defend", "Sprites/Map/Label", "Sprites/Map/Slot"):
+        frame(n, 14, "#4a3b26")
+    svg("Sprites/Map/Card", 96, 128, '<rect x="3" y="3" width="90" height="122" rx="10" fill="url(#p)" stroke="#6b5a3e" stroke-width="5"/>'
+        '<path d="M48,30 L70,64 L48,98 L26,64 Z" fill="none" stroke="#c9a227" stroke-width="4"/>', lin("p", "#fbf4e0", "#d9c89a"))
+    for n in ("SelectorPower", "SelectorUpgrade", "BannerSelected"):
+        svg(n, 96, 96, '<rect x="4" y="4" width="88" height="88" rx="14" fill="none" stroke="#ffd84a" stroke-width="8"/>')
+    svg("TutorialGlow", 96, 96, '<rect x="4" y="4" width="88" height="88" rx="20" fill="none" stroke="#fff3a0" stroke-width="8" stroke-opacity="0.9"/>')
+    svg("TutorialCircle", 64, 64, '<circle cx="32" cy="32" r="27" fill="none" stroke="#fff3a0" stroke-width="6"/>')
+    svg("TutorialHand", 64, 84,
+        f'<path d="M24,80 L20,44 Q18,36 24,36 L26,36 L26,8 Q26,2 32,2 Q38,2 38,8 L38,34 L52,36 Q60,38 58,48 L54,80 Z" '
+        f'fill="#f3d2b0" stroke="{INK}" stroke-width="3"/>')
+    svg("ButtonClose", 64, 64, '<circle cx="32" cy="32" r="28" fill="#c0392b" stroke="#5a1610" stroke-width="4"/>')
+    svg("ButtonInfo", 64, 64, '<circle cx="32" cy="32" r="28" fill="#2f7fc0" stroke="#10365a" stroke-width="4"/>')
+    svg("LevelBadge", 64, 64, '<polygon points="' + star_points(32, 32, 30, 0.72, 8) + '" fill="url(#gold)" stroke="#8a6414" stroke-width="2"/>', GOLD)
+    svg("UpgradeLevelPip", 32, 32, '<circle cx="16" cy="16" r="12" fill="url(#gold)" stroke="#8a6414" stroke-width="2.5"/>', GOLD)
+    for n, on in (("MiniWaveCurrent", True), ("MiniWaveComing", False)):
+        svg(n, 32, 32, f'<path d="M16,3 L29,10 L29,22 L16,29 L3,22 L3,10 Z" fill="{"#e0a020" if on else "#7a6a50"}" stroke="#2a1a0a" stroke-width="2.5"/>')
+    # Banners by faction (the wave bar), the flags.
+    for fac, key in (("Italian", "Italian"), ("Gallic", "Gaul"), ("Iberian", "Iberian"), ("Carthaginian", "Carthaginian"),
+                     ("Egyptian", "Egyptian")):
+        f = FACTIONS[key]
+        svg(f"Banner{fac}", 64, 96, f'<rect x="6" y="2" width="4" height="92" fill="#6b4a2e"/>'
+            f'<path d="M10,8 L58,8 L58,70 L34,82 L10,70 Z" fill="{f["tunic"]}" stroke="{INK}" stroke-width="2.5"/>'
+            + mark(f["mark"], 34, 42, 16, f["trim"]))
+    # The switches of the pause window and the links.
+    def speaker(muted):
+        s = '<path d="M10,24 L22,24 L36,10 L36,54 L22,40 L10,40 Z" fill="#f3ead2" stroke="#2a1a0a" stroke-width="3"/>'
+        if muted:
+            return s + '<path d="M42,22 L56,42 M56,22 L42,42" stroke="#c0392b" stroke-width="5"/>'
+        return s + '<path d="M42,22 Q48,32 42,42 M48,16 Q58,32 48,48" stroke="#f3ead2" stroke-width="3.5" fill="none"/>'
+
+    def note(muted):
+        s = ('<path d="M24,46 L24,12 L50,6 L50,40" stroke="#f3ead2" stroke-width="4" fill="none"/>'
+             '<ellipse cx="19" cy="46" rx="7" ry="5" fill="#f3ead2"/><ellipse cx="45" cy="40" rx="7" ry="5" fill="#f3ead2"/>')
+        return s + ('<path d="M10,10 L56,56" stroke="#c0392b" stroke-width="5"/>' if muted else "")
+
+    def badge(inner, colour="#2c4a6e"):
+        return f'<circle cx="32" cy="32" r="30" fill="{colour}" stroke="#111" stroke-width="2"/>' + inner
+
+    svg("IconSfxOn", 64, 64, badge(speaker(False)))
+    svg("IconSfxOff", 64, 64, badge(speaker(True), "#5a5a5a"))
+    svg("IconMusicOn", 64, 64, badge(note(False)))
+    svg("IconMusicOff", 64, 64, badge(note(True), "#5a5a5a"))
+    pad = ('<rect x="12" y="22" width="40" height="22" rx="11" fill="#f3ead2"/>'
+           '<circle cx="24" cy="33" r="4" fill="#2c4a6e"/><circle cx="42" cy="30" r="3" fill="#c0392b"/><circle cx="46" cy="36" r="3" fill="#3da34a"/>')
+    svg("IconGameServicesOn", 64, 64, badge(pad, "#2e7d4a"))
+    svg("IconGameServicesOff", 64, 64, badge(pad + '<path d="M10,10 L56,56" stroke="#c0392b" stroke-width="5"/>', "#5a5a5a"))
+    svg("IconAchievements", 64, 64, badge('<path d="M20,12 L44,12 L42,30 Q32,40 22,30 Z" fill="url(#gold)"/><rect x="29" y="36" width="6" height="10" fill="#d99a1e"/><rect x="20" y="46" width="24" height="6" fill="#d99a1e"/>', "#6e2c4a"), GOLD)
+    svg("IconLeaderboard", 64, 64, badge('<rect x="12" y="30" width="12" height="22" fill="#f3ead2"/><rect x="26" y="16" width="12" height="36" fill="#f0c64c"/><rect x="40" y="36" width="12" height="16" fill="#f3ead2"/>', "#4a3a6e"))
+    svg("IconCloud", 64, 64, badge('<path d="M16,44 A10,10 0 0,1 18,26 A14,14 0 0,1 44,22 A11,11 0 0,1 48,44 Z" fill="#f3ead2"/>', "#2c6e8a"))
+    svg("IconPrivacy", 64, 64, badge('<path d="M32,10 L50,18 Q50,42 32,54 Q14,42 14,18 Z" fill="#f3ead2"/><path d="M24,32 L30,38 L42,24" stroke="#2c4a6e" stroke-width="4" fill="none"/>'))
+    svg("IconShare", 64, 64, badge('<circle cx="20" cy="32" r="6" fill="#f3ead2"/><circle cx="44" cy="18" r="6" fill="#f3ead2"/><circle cx="44" cy="46" r="6" fill="#f3ead2"/><path d="M20,32 L44,18 M20,32 L44,46" stroke="#f3ead2" stroke-width="3"/>', "#3a6e2c"))
+    svg("IconMoreGames", 64, 64, badge('<rect x="14" y="14" width="15" height="15" rx="3" fill="#f3ead2"/><rect x="35" y="14" width="15" height="15" rx="3" fill="#f0c64c"/><rect x="14" y="35" width="15" height="15" rx="3" fill="#f0c64c"/><rect x="35" y="35" width="15" height="15" rx="3" fill="#f3ead2"/>', "#6e4a2c"))
+    # The community links, as plain marks of our own: a chat bubble, a page, a camera, a play sign.
+    svg("IconDiscord", 64, 64, badge('<path d="M14,18 L50,18 L50,40 L30,40 L20,50 L22,40 L14,40 Z" fill="#f3ead2"/><circle cx="26" cy="29" r="3" fill="#4a4a8a"/><circle cx="38" cy="29" r="3" fill="#4a4a8a"/>', "#4a4a8a"))
+    svg("IconFacebook", 64, 64, badge('<rect x="16" y="12" width="32" height="40" rx="3" fill="#f3ead2"/><path d="M22,22 L42,22 M22,30 L42,30 M22,38 L36,38" stroke="#2c4a8a" stroke-width="3"/>', "#2c4a8a"))
+    svg("IconInstagram", 64, 64, badge('<rect x="14" y="18" width="36" height="28" rx="6" fill="#f3ead2"/><circle cx="32" cy="32" r="8" fill="#8a2c6e"/><rect x="20" y="14" width="10" height="6" fill="#f3ead2"/>', "#8a2c6e"))
+    svg("IconYoutube", 64, 64, badge('<rect x="12" y="18" width="40" height="28" rx="8" fill="#f3ead2"/><path d="M28,24 L40,32 L28,40 Z" fill="#a02c2c"/>', "#a02c2c"))
+    # The speed switch, the ammunition.
+    # The speed switch carries its caption in the middle: the arrows sit at its right end.
+    svg("SpeedNormal", 96, 48, '<rect x="2" y="2" width="92" height="44" rx="12" fill="#f3ead2" stroke="#4a3b26" stroke-width="4"/><path d="M80,18 L88,24 L80,30 Z" fill="#4a3b26"/>')
+    svg("SpeedFast", 96, 48, '<rect x="2" y="2" width="92" height="44" rx="12" fill="#f0c64c" stroke="#4a3b26" stroke-width="4"/><path d="M74,18 L82,24 L74,30 Z M82,18 L90,24 L82,30 Z" fill="#4a3b26"/>')
+    bolt = lambda k: f'<g transform="rotate(-35 32 32) scale({k}) translate({(1 - k) * 40:.1f},{(1 - k) * 40:.1f})"><rect x="30" y="10" width="5" height="44" fill="#6b4a2e"/><path d="M32.5,2 L40,14 L25,14 Z" fill="#cfd4da" stroke="#333" stroke-width="1.5"/><path d="M30,50 L24,58 M35,50 L41,58" stroke="#c0392b" stroke-width="3"/></g>'
+    svg("TowerAmmoBig", 64, 64, badge(bolt(1.0), "#2c3a4e"))
+    svg("TowerAmmoSmall", 64, 64, badge(bolt(0.7), "#2c3a4e"))
+    svg("CatapultAmmoBig", 64, 64, badge('<circle cx="32" cy="34" r="20" fill="#8d8a86" stroke="#333" stroke-width="3"/>', "#2c3a4e"))
+    svg("CatapultAmmoSmall", 64, 64, badge('<circle cx="24" cy="38" r="9" fill="#8d8a86" stroke="#333" stroke-width="2"/><circle cx="40" cy="38" r="9" fill="#8d8a86" stroke="#333" stroke-width="2"/><circle cx="32" cy="24" r="9" fill="#8d8a86" stroke="#333" stroke-width="2"/>', "#2c3a4e"))
+    svg("CatapultButtonBig", 64, 64, '<circle cx="32" cy="34" r="22" fill="#8d8a86" stroke="#333" stroke-width="3"/>')
+    svg("CatapultButtonSmall", 64, 64, '<circle cx="24" cy="38" r="10" fill="#8d8a86" stroke="#333" stroke-width="2"/><circle cx="40" cy="38" r="10" fill="#8d8a86" stroke="#333" stroke-width="2"/><circle cx="32" cy="22" r="10" fill="#8d8a86" stroke="#333" stroke-width="2"/>')
+    # The spawn cards of the battle: the kind's weapon on a card of its grade.
+    kinds = {
+        "Melee": effects_weapon("sword"), "Spear": effects_weapon("spear"),
+        "Ranged": effects_weapon("bow"), "Mounted": effects_weapon("horse"),
+    }
+    grades = ["#9a8f7d", "#4f8fd6", "#e0a020"]
+    for k, pic in kinds.items():
+        for g, colour in enumerate(grades):
+            svg(f"Card{k}_{g}", 96, 64, f'<rect x="3" y="3" width="90" height="58" rx="10" fill="url(#p)" stroke="{colour}" stroke-width="5"/>'
+                f'<g transform="translate(4,12) scale(0.62)">{pic}</g>', lin("p", "#fbf4e0", "#d9c89a"))
+    # Wave icons: a faction's shield with the kind's weapon.
+    for fac in ("Italian", "Gaul", "Iberian", "Carthaginian", ""):
+        f = FACTIONS[fac or "Dravikan"]
+        for k in ("Melee", "Spear", "Ranged", "Mounted", "Siege") + (("Elephant",) if fac == "Carthaginian" else ()):
+            pic = effects_weapon({"Melee": "sword", "Spear": "spear", "Ranged": "bow", "Mounted": "horse", "Siege": "ram",
+                                  "Elephant": "elephant"}[k])
+            svg(f"WaveIcon_{fac + '_' if fac else ''}{k}", 64, 64,
+                f'<circle cx="32" cy="32" r="30" fill="{f["tunic"]}" stroke="{INK}" stroke-width="3"/>'
+                f'<g transform="translate(6,4) scale(0.82)">{pic}</g>')
+    # The general's skills, the bank's row pictures.
+    for group, colour, n in (("SkillArmy", "#8a2c2c", 8), ("SkillBase", "#2c4a8a", 8), ("SkillPower", "#8a6a1c", 3)):
+        pics = [effects_weapon(w) for w in ("sword", "spear", "bow", "horse", "ram", "shield", "heart", "bolt")]
+        if group == "SkillPower":
+            pics = [POWER_PICS[p] for p in ("WarCry", "Arrows", "Boulder")]
+        elif group == "SkillBase":
+            pics = [effects_weapon(w) for w in ("shield", "bolt", "ram", "heart", "shield", "bolt", "ram", "heart")]
+        for i in range(n):
+            svg(f"{group}_{i}", 64, 64, f'<rect x="2" y="2" width="60" height="60" rx="12" fill="{colour}" stroke="#c9a227" stroke-width="3"/>'
+                f'<g transform="translate(6,6) scale(0.82)">{pics[i % len(pics)]}</g>')
+    for i in range(20):
+        svg(f"bank_{i}", 64, 64, "".join(coin(18 + (j % 3) * 14, 44 - (j // 3) * 10, 12) for j in range(1 + i // 3)), GOLD)
+    svg("Logo", 256, 256, '<circle cx="128" cy="128" r="120" fill="#2c3a4e" stroke="#c9a227" stroke-width="10"/>'
+        '<path d="M60,190 L60,100 L80,100 L80,80 L100,80 L100,100 L156,100 L156,80 L176,80 L176,100 L196,100 L196,190 Z" fill="#cbbf9f" stroke="#222" stroke-width="4"/>'
+        '<path d="M108,190 L108,144 A20,20 0 0,1 148,144 L148,190 Z" fill="#5a3c1e"/>'
+        '<rect x="125" y="30" width="5" height="52" fill="#6b4a2e"/><path d="M130,32 L170,42 L130,54 Z" fill="#b3302a"/>')
+    svg("LogoText", 320, 60, '<rect x="4" y="8" width="312" height="44" rx="10" fill="#2c3a4e" stroke="#c9a227" stroke-width="4"/>'
+        + "".join(f'<rect x="{30 + i * 38}" y="20" width="22" height="20" rx="4" fill="#c9a227"/>' for i in range(7)))
+
+
+def effects_weapon(kind):
+    if kind == "sword":
+        return '<g transform="rotate(-40 32 34)"><rect x="29" y="6" width="6" height="42" fill="#e4e7ec" stroke="#333" stroke-width="1.5"/><rect x="22" y="44" width="20" height="5" fill="#6b4a2e"/><rect x="29" y="48" width="6" height="10" fill="#6b4a2e"/></g>'
+    if kind == "spear":
+        return '<g transform="rotate(35 32 32)"><rect x="30" y="8" width="4" height="54" fill="#7a5532"/><path d="M32,0 L38,12 L26,12 Z" fill="#e4e7ec" stroke="#333" stroke-width="1.5"/></g>'
+    if kind == "bow":
+        return '<path d="M20,6 Q52,32 20,58" stroke="#6b4a2e" stroke-width="5" fill="none"/><path d="M20,6 L20,58" stroke="#eee" stroke-width="1.5"/><rect x="14" y="30" width="36" height="3" fill="#5a3e24"/><path d="M52,31.5 L44,26 L44,37 Z" fill="#ccc"/>'
+    if kind == "horse":
+        return '<path d="M10,50 L14,30 Q20,22 34,24 L44,10 L52,12 L54,22 L46,28 L48,50 L42,50 L40,36 L22,38 L18,50 Z" fill="#6b4a2e" stroke="#222" stroke-width="2"/>'
+    if kind == "ram":
+        return '<path d="M6,40 L18,14 L46,14 L58,40 Z" fill="#8a6236" stroke="#222" stroke-width="2.5"/><circle cx="16" cy="48" r="8" fill="#5a3c1e"/><circle cx="48" cy="48" r="8" fill="#5a3c1e"/>'
+    if kind == "elephant":
+        return '<ellipse cx="28" cy="34" rx="22" ry="16" fill="#8d8a86" stroke="#222" stroke-width="2"/><path d="M46,26 Q60,32 56,54 L51,54 Q54,38 44,36 Z" fill="#8d8a86" stroke="#222" stroke-width="2"/><rect x="12" y="44" width="8" height="14" fill="#8d8a86"/><rect x="32" y="44" width="8" height="14" fill="#8d8a86"/>'
+    if kind == "shield":
+        return '<path d="M32,6 L54,14 Q54,44 32,58 Q10,44 10,14 Z" fill="#5b7fb8" stroke="#fff" stroke-width="3"/>'
+    if kind == "heart":
+        return '<path d="M32,56 L10,32 A11,11 0 0,1 32,16 A11,11 0 0,1 54,32 Z" fill="#d23b4a" stroke="#fff" stroke-width="2"/>'
+    return '<path d="M36,4 L14,36 L30,36 L26,60 L50,26 L34,26 Z" fill="#f0c64c" stroke="#fff" stroke-width="2"/>'
+
+
+# --- the battlefield and the city ------------------------------------------------------------
+def battlefield():
+    # Pale, so each scenario's colour tints it (grass, sand, snow).
+    defs = lin("grass", "#ffffff", "#e6ebe2") + lin("road", "#f2dcc0", "#e0c6a4")
+    tufts = "".join(f'<ellipse cx="{(53 * i) % 1000}" cy="{30 + (97 * i) % 340}" rx="9" ry="3" fill="#c8d4c0"/>'
+                    for i in range(90))
+    stones = "".join(f'<ellipse cx="{(131 * i) % 1000}" cy="{20 + (71 * i) % 360}" rx="3" ry="2" fill="#b8b4a8"/>'
+                     for i in range(40))
+    svg("Ground", 1000, 400, f'<rect width="1000" height="400" fill="url(#grass)"/>'
+        f'<path d="M0,170 Q250,150 500,185 T1000,175 L1000,235 Q750,250 500,228 T0,232 Z" fill="url(#road)" opacity="0.75"/>'
+        + tufts + stones, defs)
+    stone = lin("stone", "#d8cfbd", "#a49a86", vertical=False)
+    # The wall seen from above: a long stone band with its walk and merlons.
+    merlons = "".join(f'<rect x="2" y="{y}" width="10" height="12" fill="#bfb5a0" stroke="#5e5648" stroke-width="1.5"/>' for y in range(4, 600, 22))
+    svg("WallBand", 40, 600, f'<rect x="1" y="0" width="38" height="600" fill="url(#stone)" stroke="#5e5648" stroke-width="2"/>'
+        + "".join(f'<line x1="1" y1="{y}" x2="39" y2="{y}" stroke="#8a8070" stroke-width="1"/>' for y in range(0, 600, 16))
+        + merlons, stone)
+    door = lambda flip: (f'<rect x="1" y="1" width="22" height="78" fill="#7a4f2a" stroke="#2a1a0a" stroke-width="2"/>'
+                         + "".join(f'<line x1="1" y1="{y}" x2="23" y2="{y}" stroke="#3a2410" stroke-width="3"/>' for y in (16, 40, 64))
+                         + f'<circle cx="{6 if flip else 18}" cy="40" r="2.5" fill="#d8c070"/>')
+    svg("GateLeft", 24, 80, door(False))
+    svg("GateRight", 24, 80, door(True))
+    svg("DoorPiece", 24, 96, '<path d="M2,2 L22,6 L20,40 L23,60 L18,94 L3,90 L6,56 L1,30 Z" fill="#6a4322" stroke="#2a1a0a" stroke-width="2"/>'
+        '<line x1="3" y1="30" x2="21" y2="34" stroke="#3a2410" stroke-width="3"/><line x1="5" y1="66" x2="21" y2="70" stroke="#3a2410" stroke-width="3"/>')
+
+    def tower(name, f=None, level=0):
+        roof = f["tunic"] if f else ["#8a3a2a", "#6e6e7e", "#2c4a8a", "#c9a227"][level % 4]
+        g = (f'<rect x="6" y="14" width="52" height="66" fill="url(#stone)" stroke="#4e463a" stroke-width="3"/>'
+             + "".join(f'<rect x="{x}" y="4" width="10" height="12" fill="#bfb5a0" stroke="#4e463a" stroke-width="2"/>' for x in (6, 21, 36, 48))
+             + f'<rect x="27" y="40" width="10" height="18" rx="5" fill="#2a1a0a"/>'
+             + f'<rect x="4" y="74" width="56" height="6" fill="{roof}"/>')
+        for i in range(level):
+            g += f'<rect x="{10 + i * 8}" y="20" width="5" height="5" fill="{roof}"/>'
+        if f:
+            g += mark(f["mark"], 32, 30, 7, roof)
+        svg(name, 64, 84, g, stone)
+    for i in range(4):
+        tower(f"Tower_{i}", level=i)
+        for fac in ("Carthaginian", "Egyptian", "Gaul", "Iberian", "Italian"):
+            tower(f"Tower_{fac}_{i}", FACTIONS[fac], i)
+    for i in range(7):
+        tower(f"TowerUpgrade_{i}", level=min(i, 6))
+    svg("Ballista", 48, 96, '<rect x="20" y="8" width="8" height="84" fill="#7a5532" stroke="#2a1a0a" stroke-width="2"/>'
+        '<path d="M4,40 Q24,20 44,40" stroke="#5a3c1e" stroke-width="6" fill="none"/><path d="M4,40 L24,60 L44,40" stroke="#eee" stroke-width="1.5" fill="none"/>'
+        '<path d="M24,0 L30,12 L18,12 Z" fill="#cfd4da"/>')
+    svg("Catapult_0", 96, 96, '<rect x="10" y="50" width="76" height="22" fill="#8a6236" stroke="#2a1a0a" stroke-width="3"/>'
+        '<circle cx="22" cy="78" r="12" fill="#5a3c1e" stroke="#2a1a0a" stroke-width="2"/><circle cx="74" cy="78" r="12" fill="#5a3c1e" stroke="#2a1a0a" stroke-width="2"/>'
+        '<path d="M40,50 L48,26 L56,50" fill="none" stroke="#5a3c1e" stroke-width="6"/>')
+    svg("CatapultArm", 24, 96, '<rect x="9" y="10" width="6" height="84" fill="#7a5532" stroke="#2a1a0a" stroke-width="1.5"/>'
+        '<path d="M2,4 Q12,18 22,4 Z" fill="#5a3c1e" stroke="#2a1a0a" stroke-width="2"/>')
+    for i in range(4):
+        svg(f"CatapultUpgrade_{i}", 64, 64, '<rect x="2" y="2" width="60" height="60" rx="10" fill="#2c3a4e" stroke="#c9a227" stroke-width="3"/>'
+            '<rect x="10" y="34" width="44" height="12" fill="#8a6236"/><circle cx="18" cy="48" r="7" fill="#5a3c1e"/><circle cx="46" cy="48" r="7" fill="#5a3c1e"/>'
+            f'<g transform="rotate({-30 - i * 8} 32 34)"><rect x="30" y="10" width="4" height="26" fill="#7a5532"/></g>'
+            + "".join(f'<polygon points="{star_points(12 + j * 12, 12, 5)}" fill="#f0c64c"/>' for j in range(i + 1)))
+    f = FACTIONS["Dravikan"]
+    svg("WallArcherFigure", 40, 80, f'<g transform="scale(0.5) translate(0,40)">{figure_ranged(f, 1, "")}</g>')
+    svg("GeneralFigure", 56, 100, f'<g transform="translate(-12,-10) scale(0.95)">{aura(f)}{figure_melee(dict(f, trim="#f0c64c"), 3, "", hero=True)}</g>')
+    svg("ElephantArcher", 40, 60, f'<g transform="scale(0.5)">{figure_ranged(FACTIONS["Carthaginian"], 1, "")}</g>')
+    svg("Tavern", 120, 100, '<rect x="12" y="40" width="96" height="56" fill="#c9a77a" stroke="#3a2410" stroke-width="3"/>'
+        '<path d="M4,44 L60,6 L116,44 Z" fill="#8a3a2a" stroke="#3a2410" stroke-width="3"/>'
+        '<rect x="50" y="62" width="20" height="34" fill="#5a3c1e"/><rect x="22" y="54" width="16" height="14" fill="#f0d080" stroke="#3a2410" stroke-width="2"/>'
+        '<rect x="82" y="54" width="16" height="14" fill="#f0d080" stroke="#3a2410" stroke-width="2"/>'
+        '<path d="M96,30 L110,30 L110,20" stroke="#3a2410" stroke-width="2" fill="none"/><ellipse cx="106" cy="36" rx="6" ry="5" fill="#d99a1e"/>')
+    for i, c in enumerate(("#2f5fb8", "#b3302a", "#c9a227")):
+        svg(f"Flag_{i}", 40, 64, f'<rect x="4" y="2" width="4" height="60" fill="#5a3c1e"/>'
+            f'<path d="M8,4 Q22,0 36,8 Q24,14 36,24 Q22,28 8,24 Z" fill="{c}" stroke="{INK}" stroke-width="1.5"/>')
+    for i in range(2):
+        svg(f"Torch_{i}", 24, 64, '<rect x="9" y="24" width="6" height="38" fill="#6b4a2e"/>'
+            f'<path d="M12,{2 + i * 3} Q22,16 16,26 L8,26 Q2,16 12,{2 + i * 3} Z" fill="#f08a20"/><path d="M12,12 Q16,20 13,26 L11,26 Q8,20 12,12 Z" fill="#ffe070"/>')
+    for i in range(3):
+        svg(f"Stake_{i}", 32, 64, "".join(f'<path d="M{6 + j * 10},62 L{6 + j * 10},{14 + j * 4} L{10 + j * 10},{4 + j * 4} L{14 + j * 10},{14 + j * 4} L{14 + j * 10},62 Z" fill="#8a6236" stroke="#2a1a0a" stroke-width="1.5"/>' for j in range(min(3, i + 1))))
+    trench = ('<rect x="1" y="1" width="158" height="22" rx="8" fill="#6b5030" stroke="#3a2a18" stroke-width="2"/>'
+              '<rect x="8" y="6" width="144" height="12" rx="5" fill="#4a3820"/>'
+              + "".join(f'<path d="M{x},4 L{x + 4},-2 L{x + 8},4" fill="#8a6236"/>' for x in range(10, 150, 16)))
+    for i in range(3):
+        svg(f"Trench_{i}", 160, 24, trench)
+        for j in range(5):
+            svg(f"Trench_{i}_Inverted_{j}", 160, 24, trench)
+    bridge = ('<rect x="0" y="2" width="80" height="36" fill="#9a7044" stroke="#3a2410" stroke-width="2"/>'
+              + "".join(f'<line x1="{x}" y1="2" x2="{x}" y2="38" stroke="#5a3c1e" stroke-width="2"/>' for x in range(8, 80, 10)))
+    for n in ("Bridge_0", "Bridge_1", "Bridge_2", "Egyptian_Bridge_0", "Gaul_Bridge_0", "Iberian_Bridge_1", "Italian_Bridge_0", "Italian_Bridge_1"):
+        svg(n, 80, 40, bridge)
+        svg(n + "_Complement", 80, 40, '<rect x="0" y="4" width="80" height="32" fill="#8a8070" stroke="#4e463a" stroke-width="2"/>')
+    # Projectiles and effects.
+    svg("Javaline", 90, 8, '<rect x="0" y="3" width="78" height="2.5" fill="#7a5532"/><path d="M90,4 L76,0 L76,8 Z" fill="#dfe3e8" stroke="#333" stroke-width="0.8"/>')
+    svg("ArrowRight", 60, 6, '<rect x="6" y="2" width="46" height="2" fill="#6b4a2e"/><path d="M60,3 L50,0 L50,6 Z" fill="#ccc"/><path d="M0,0 L8,3 L0,6 Z" fill="#c0392b"/>')
+    svg("WallArrow", 60, 6, '<rect x="6" y="2" width="46" height="2" fill="#6b4a2e"/><path d="M60,3 L50,0 L50,6 Z" fill="#ccc"/><path d="M0,0 L8,3 L0,6 Z" fill="#c0392b"/>')
+    svg("PowerArrow", 6, 80, '<rect x="2" y="8" width="2" height="66" fill="#6b4a2e"/><path d="M3,0 L6,10 L0,10 Z" fill="#ccc"/><path d="M0,80 L3,70 L6,80 Z" fill="#c0392b"/>')
+    for n, k in (("VoltBig", 1.0), ("VoltSmall", 0.75)):
+        svg(n, 80, 12, f'<rect x="0" y="4" width="{66 * k:.0f}" height="4" fill="#5a3c1e"/><path d="M80,6 L{80 - 16 * k:.0f},0 L{80 - 16 * k:.0f},12 Z" fill="#dfe3e8" stroke="#333" stroke-width="1"/>'
+            '<path d="M0,0 L10,6 L0,12 Z" fill="#c0392b"/>')
+    boulder = lambda: ('<circle cx="32" cy="32" r="28" fill="url(#rock)" stroke="#3a3a3a" stroke-width="3"/>'
+                       '<path d="M18,24 Q24,20 28,26 M36,40 Q42,36 46,42" stroke="#5a5a5a" stroke-width="2.5" fill="none"/>')
+    rock = rad("rock", "#b0aca6", "#6e6a66")
+    for n in ("BoulderBig", "BoulderSmall", "PowerBoulder"):
+        svg(n, 64, 64, boulder(), rock)
+    svg("BoulderTrail", 64, 64, '<circle cx="32" cy="32" r="26" fill="url(#t)"/>', rad("t", "#d8d0c0", "#d8d0c000"))
+    svg("Explosion", 64, 64, f'<polygon points="{star_points(32, 32, 30, 0.5, 9)}" fill="#f08a20"/><polygon points="{star_points(32, 32, 18, 0.55, 7)}" fill="#ffe070"/>')
+    svg("Shadow", 64, 16, '<ellipse cx="32" cy="8" rx="30" ry="7" fill="#ffffff" opacity="0.85"/>')
+    svg("TargetMarker", 64, 64, '<circle cx="32" cy="32" r="26" fill="none" stroke="#e03020" stroke-width="5"/><circle cx="32" cy="32" r="12" fill="none" stroke="#e03020" stroke-width="4"/>'
+        '<path d="M32,0 L32,14 M32,50 L32,64 M0,32 L14,32 M50,32 L64,32" stroke="#e03020" stroke-width="4"/>')
+    sparks = lambda c: "".join(f'<circle cx="{32 + 20 * math.cos(a):.1f}" cy="{32 + 20 * math.sin(a):.1f}" r="5" fill="{c}"/>' for a in [i * 0.9 for i in range(7)])
+    for n, c in (("ParticlesBleed", "#c0101a"), ("ParticlesCriticalHit", "#ffd040"), ("ParticlesSurrender", "#ffffff"),
+                 ("ParticlesWarCry", "#ffb040"), ("ParticlesWarCryEffect", "#ffe080")):
+        svg(n, 64, 64, sparks(c))
+    for i in range(7):
+        svg(f"ParticlesHero_{i}", 64, 64, f'<polygon points="{star_points(32, 32, 26, 0.4, 6)}" fill="#fff3a0" opacity="0.9"/>')
+    svg("HeroRing", 64, 26, '<ellipse cx="32" cy="13" rx="30" ry="11" fill="none" stroke="#ffd84a" stroke-width="3"/>')
+    svg("HeroAura", 64, 26, '<ellipse cx="32" cy="13" rx="30" ry="11" fill="#ffd84a" opacity="0.55"/>')
+
+
+# --- the world map -------------------------------------------------------------------------
+def world_map():
+    def city(walls, roof, size=1.0, banner=None):
+        s = size
+        g = (f'<g transform="translate({32 - 32 * s:.1f},{32 - 32 * s:.1f}) scale({s})">'
+             f'<path d="M8,56 L8,26 L16,26 L16,20 L24,20 L24,26 L40,26 L40,20 L48,20 L48,26 L56,26 L56,56 Z" fill="{walls}" stroke="#2a2018" stroke-width="2.5"/>'
+             f'<path d="M22,26 L32,10 L42,26 Z" fill="{roof}" stroke="#2a2018" stroke-width="2"/>'
+             f'<path d="M26,56 L26,42 A6,6 0 0,1 38,42 L38,56 Z" fill="#4a3020"/>')
+        if banner:
+            g += f'<rect x="31" y="0" width="2" height="12" fill="#3a2a18"/><path d="M33,1 L44,4 L33,8 Z" fill="{banner}"/>'
+        return g + "</g>"
+    svg("Sprites/Map/City_Home", 64, 64, '<circle cx="32" cy="34" r="30" fill="#f0c64c" opacity="0.35"/>' + city("#e8dcc0", "#2f5fb8", 1.0, "#2f5fb8"))
+    svg("Sprites/Map/City_Enemy", 64, 64, city("#cbbf9f", "#b3302a", 0.9, "#b3302a"))
+    for fac, key in (("Italian", "Italian"), ("Gallic", "Gaul"), ("Iberian", "Iberian"), ("Carthaginian", "Carthaginian"),
+                     ("Egyptian", "Egyptian")):
+        f = FACTIONS[key]
+        svg(f"Sprites/Map/City_{fac}", 64, 64, city("#cbbf9f", f["tunic"], 0.9, f["tunic"])
+            + f'<path d="M44,36 L60,40 Q60,54 52,60 Q44,54 44,40 Z" fill="{f["shield"]}" stroke="{INK}" stroke-width="2"/>'
+            + mark(f["mark"], 52, 47, 6, f["markc"]))
+    for lvl in range(5):
+        svg(f"Sprites/Map/Colony_{lvl}", 64, 64, city("#e8dcc0", "#2f5fb8", 0.75 + lvl * 0.06, "#2f5fb8")
+            + "".join(f'<rect x="{10 + i * 10}" y="58" width="7" height="5" fill="#f0c64c" stroke="#2a2018" stroke-width="1"/>' for i in range(lvl)))
+    svg("Sprites/Map/Colony_Defence", 64, 64, city("#e8dcc0", "#2f5fb8", 0.9, "#2f5fb8")
+        + '<path d="M44,34 L60,38 Q60,54 52,60 Q44,54 44,38 Z" fill="#2f7fc0" stroke="#10365a" stroke-width="2"/>')
+    for s in range(4):
+        svg(f"Sprites/Map/Stars_{s}", 96, 32, "".join(
+            f'<polygon points="{star_points(16 + i * 32, 16, 14)}" fill="{"#f0c64c" if i < s else "#5a5a5a"}" stroke="#2a2018" stroke-width="2"/>' for i in range(3)))
+    for i, fac in enumerate(("Italian", "Gaul", "Iberian", "Carthaginian", "Egyptian")):
+        f = FACTIONS[fac]
+        svg(f"Sprites/Map/Faction_{i + 1}", 64, 64, f'<path d="M32,4 L58,14 Q58,44 32,60 Q6,44 6,14 Z" fill="{f["tunic"]}" stroke="{INK}" stroke-width="3"/>'
+            + mark(f["mark"], 32, 30, 15, f["trim"]))
+    for tab, pic in (("Soldiers", effects_weapon("sword")), ("Mercenaries", coin(32, 32, 20)), ("Heroes",
+                     '<path d="M8,50 L14,18 L24,34 L32,12 L40,34 L50,18 L56,50 Z" fill="url(#gold)" stroke="#8a6414" stroke-width="3"/>')):
+        for on in (True, False):
+            svg(f"Sprites/Map/Tab{tab}{'On' if on else 'Off'}", 96, 64,
+                f'<rect x="2" y="2" width="92" height="60" rx="12" fill="{"#f3ead2" if on else "#8a806e"}" stroke="#4a3b26" stroke-width="4"/>'
+                f'<g transform="translate(22,2) scale(0.9)">{pic}</g>', GOLD)
+    # The loading screens: the army marching out, the colony's walls manned.
+    land = lin("sky", "#9cc4e4", "#e8dcc0") + lin("hill", "#6fa552", "#3f7a2e")
+    hills = '<path d="M0,200 Q120,150 240,190 T480,180 T720,190 L720,300 L0,300 Z" fill="url(#hill)"/>'
+    marchers = "".join(f'<g transform="translate({60 + i * 70},150) scale(0.6)">{figure_spear(FACTIONS["Dravikan"], 1, "Walk_" + str(i % 2))}</g>' for i in range(8))
+    svg("Sprites/Map/AttackScreen_wide", 720, 300, '<rect width="720" height="300" fill="url(#sky)"/>' + hills + marchers, land)
+    walls = ('<path d="M0,150 L0,110 L40,110 L40,96 L80,96 L80,110 L640,110 L640,96 L680,96 L680,110 L720,110 L720,150 Z" fill="#cbbf9f" stroke="#4e463a" stroke-width="3"/>'
+             + "".join(f'<rect x="{x}" y="98" width="20" height="14" fill="#cbbf9f" stroke="#4e463a" stroke-width="2"/>' for x in range(100, 640, 40)))
+    svg("Sprites/Map/DefenceScreen_wide", 720, 300, '<rect width="720" height="300" fill="url(#sky)"/>' + hills + walls
+        + "".join(f'<g transform="translate({110 + i * 80},52) scale(0.5)">{figure_ranged(FACTIONS["Dravikan"], 1, "")}</g>' for i in range(7)), land)
+    # The two regions as land under the cities: a coast round every city, roads along the links.
+    import json
+    with open(os.path.join(ROOT, "..", "data", "Map", "MapLayout.json")) as f:
+        layout = json.load(f)
+    k, x0, y1 = 16, -26, 17      # pixels a unit; the picture's left and top in map units (66 x 43 units)
+    px = lambda c: ((c["x"] - x0) * k, (y1 - c["y"]) * k)
+    cities = layout["cities"]
+    sea = lin("sea", "#3a6f9a", "#24496e")
+    sand = "".join(f'<circle cx="{px(c)[0]:.0f}" cy="{px(c)[1]:.0f}" r="{3.4 * k:.0f}" fill="#e8dcb0"/>' for c in cities)
+    desert = {"Egyptian", "Carthaginian"}
+    grass = "".join(f'<circle cx="{px(c)[0]:.0f}" cy="{px(c)[1]:.0f}" r="{3.0 * k:.0f}" fill="{"#d8c48a" if c["faction"] in desert else "#8fb46a"}"/>'
+                    for c in cities)
+    roads = "".join(f'<line x1="{px(c)[0]:.0f}" y1="{px(c)[1]:.0f}" x2="{px(cities[l])[0]:.0f}" y2="{px(cities[l])[1]:.0f}" '
+                    f'stroke="#c9a878" stroke-width="3" stroke-linecap="round"/>'
+                    for c in cities for l in c.get("links", []) if l < len(cities))
+    trees = "".join(f'<circle cx="{px(c)[0] + 40 * math.cos(i * 2.1):.0f}" cy="{px(c)[1] + 40 * math.sin(i * 2.1):.0f}" r="4" '
+                    f'fill="{"#b8a060" if c["faction"] in desert else "#5f8a44"}"/>'
+                    for i, c in enumerate(cities))
+    svg("Sprites/Map/World", 66 * k, 43 * k, f'<rect width="{66 * k}" height="{43 * k}" fill="url(#sea)"/>' + sand + grass + roads + trees, sea)
+
+if __name__ == "__main__":
+    soldiers()
+    heroes()
+    portraits()
+    icons()
+    ui()
+    battlefield()
+    world_map()
+    print(f"{len(written)} images written under {ROOT}")

@@ -1,0 +1,101 @@
+#include "liveops/ColliseumNewsController.h"
+
+#include "engine/Localization.h"
+#include "engine/Numbers.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "engine/TweenUI.h"
+#include "framework/SfxUIController.h"
+#include "framework/TarvelInjector.h"
+#include "framework/TranslationTextUI.h"
+#include "framework/UIGenericDialog.h"
+#include "framework/UILayersController.h"
+#include "framework/UIManager.h"
+#include "services/AnalyticEvents.h"
+#include "services/ConectivityManager.h"
+#include "state/PlayerSaveController.h"
+#include "state/RemoteConfigManager.h"
+
+using PSC = PlayerSaveController;
+
+int ColliseumNewsController::UnlockWave() {
+    RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    return remote ? remote->GetInt("colliseum_unlock_wave") : 0;
+}
+
+bool ColliseumNewsController::isUnlocked() { return PSC::playerWave() > UnlockWave(); }
+
+bool ColliseumNewsController::ShouldShow(bool unlocked, int shownStage) { return shownStage == (unlocked ? 1 : 0); }
+
+void ColliseumNewsController::OnEnable() {
+    if (!PSC::tutorialSteps[static_cast<size_t>(PSC::kTutorialSteps - 1)] || _instancedPopup) return;
+    if (!ShouldShow(isUnlocked(), engine::PlayerPrefs::GetInt(kShownKey, 0))) return;
+    _instancedPopup = engine::Resources::Instantiate(_colliseumNewsTemplate);
+}
+
+namespace {
+
+void Click() {
+    if (auto* sfx = TarvelInjector::the().InjectInstance<SfxUIController>()) sfx->PlaySound(SfxUI::ClickDefault);
+}
+
+} // namespace
+
+void ColliseumUnlockedPopUp::Start() {
+    unlocked_ = ColliseumNewsController::isUnlocked();
+    if (engine::Text* bottom = bottomDescription.get()) {
+        bottom->gameObject()->SetActive(!unlocked_);
+        auto* label = bottom->GetComponent<TranslationTextUI>();
+        if (!unlocked_ && label)
+            bottom->text = engine::Numbers::Format(engine::Localization::Get(label->textLabel),
+                                                   {std::to_string(ColliseumNewsController::UnlockWave())});
+    }
+    if (ColiseumEventButton) ColiseumEventButton->SetActive(unlocked_);
+    if (!unlocked_) return;
+    if (engine::Text* title = _titleLabel.get()) title->text = engine::Localization::Get(unlockedTitleText);
+    if (engine::Text* top = topDescription.get())
+        if (auto* label = top->GetComponent<TranslationTextUI>()) {
+            label->textLabel = unlockedDescriptionText;
+            label->UpdateText();
+        }
+    SetGlow();
+    ColliseumUnlockedAnalyticEvent::Instance()->Send();
+}
+
+// The unlocked promotion waits for its buttons; the coming-soon one closes on the back key.
+void ColliseumUnlockedPopUp::Update() {
+    if (!closed_ && !unlocked_ && UILayersController::TakeBackKeyAnyLayer()) ClosePopup();
+}
+
+void ColliseumUnlockedPopUp::SetGlow() {
+    engine::Image* glow = _buttonGlow.get();
+    if (!glow) return;
+    glow->color = engine::Color::white();
+    glow->SetEnabled(true);
+    engine::TweenUI::Color(glow, engine::Color{1, 1, 1, 0.25f}, 0.8f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdate(true);
+}
+
+void ColliseumUnlockedPopUp::ClosePopup() {
+    if (closed_) return;
+    closed_ = true;
+    engine::PlayerPrefs::SetInt(ColliseumNewsController::kShownKey, unlocked_ ? 2 : 1);
+    engine::PlayerPrefs::Save();
+    engine::Destroy(gameObject());
+}
+
+void ColliseumUnlockedPopUp::GoPlayColiseumEvent() {
+    Click();
+    ConectivityManager* connectivity = ConectivityManager::Instance();
+    if (!connectivity || !connectivity->IsAvailable) {
+        UIGenericDialog::CreateGenericDialogCloseable("INTERNET/required", 350, 200, false);
+        return;
+    }
+    UIManager* windows = TarvelInjector::the().InjectInstance<UIManager>();
+    if (!windows) return;
+    windows->OpenWindow(Window::Colliseum);
+    ClosePopup();
+}

@@ -1,0 +1,69 @@
+#include "progression/UIStoreHeroes.h"
+
+#include "engine/Localization.h"
+#include "engine/Numbers.h"
+#include "engine/Resources.h"
+#include "framework/LogHelper.h"
+#include "framework/TarvelEngine.h"
+#include "progression/StoreServices.h"
+#include "progression/UIStoreMenu.h"
+#include "progression/UIWindowStoreHero.h"
+#include "services/AnalyticUserProperties.h"
+#include "state/ConfigPrefsController.h"
+#include "state/PlayerSaveController.h"
+
+using PSC = PlayerSaveController;
+
+void UIStoreHeroes::Initialize(UIStoreMenu* menu) {
+    uiStoreMenu = menu;
+    UpdatePanel();
+}
+
+void UIStoreHeroes::UpdatePanel() {
+    UIStoreMenu* menu = uiStoreMenu.get();
+    if (!menu || !menu->configHeroesData) return;
+    const auto& heroes = menu->configHeroesData->heroes;
+    for (size_t i = 0; i < heroes.size() && i < PSC::heroeLvl.size(); ++i) {
+        const HeroUnitData& hero = heroes[i];
+        if (!hero.pucharseable) continue;
+        const bool owned = PSC::heroeLvl[i] > 0;
+        const bool tutorialHides = UIStoreMenu::IsUnlockingTutorial && i != 2;
+        if (auto* t = store::At(heroTitle, i)) t->SetActive(!owned || tutorialHides);
+        if (auto* s = store::At(heroUnlockedShow, i)) s->SetActive(owned && !tutorialHides);
+        if (auto* h = store::At(heroUnlockedHide, i)) h->SetActive(!owned && !tutorialHides);
+        const int price = UIStoreMenu::HeroPrice(hero);
+        if (auto* p = store::At(textPriceHero, i))
+            p->text = price <= 0 ? engine::Localization::Get("BANK/free") : engine::Numbers::Grouped(price);
+    }
+}
+
+void UIStoreHeroes::ButtonBuyHero(int heroIndex) {
+    UIStoreMenu* menu = uiStoreMenu.get();
+    if (!menu || !menu->configHeroesData || heroIndex < 0 ||
+        heroIndex >= static_cast<int>(menu->configHeroesData->heroes.size()) || heroIndex >= PSC::kHeroes)
+        return;
+    if (PSC::heroeLvl[static_cast<size_t>(heroIndex)] >= 1) return;
+    store::Sound(SfxUI::ClickDefault);
+    const HeroUnitData hero = menu->configHeroesData->heroes[static_cast<size_t>(heroIndex)];
+    const bool arcani = hero.heroType == HeroeType::Arcani;
+    if (arcani) UIStoreMenu::IsUnlockingTutorial = false;
+    HeroesUnlockedUserProperty::Instance()->Set(arcani);
+    if (PSC::playerGems() < UIStoreMenu::HeroPrice(hero)) {
+        menu->ButtonPanel(0);
+        return;
+    }
+    store::Sound(SfxUI::ClickBuy);
+    menu->BuyHero(hero);
+    if (auto* engine = store::Find<TarvelEngine>()) engine->AutoSave();
+}
+
+void UIStoreHeroes::ButtonHeroInfo(int heroIndex) {
+    UIStoreMenu* menu = uiStoreMenu.get();
+    if (!menu || !menu->configHeroesData || heroIndex < 0 ||
+        heroIndex >= static_cast<int>(menu->configHeroesData->heroes.size()) || !engine::Resources::HasTemplate(kInfoTemplate))
+        return;
+    store::Sound(SfxUI::ClickDefault);
+    engine::GameObject* window = engine::Resources::Instantiate(kInfoTemplate);
+    if (auto* w = window ? window->GetComponentInChildren<UIWindowStoreHero>(true) : nullptr)
+        w->Initialize(menu->configHeroesData->heroes[static_cast<size_t>(heroIndex)]);
+}

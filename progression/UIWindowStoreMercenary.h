@@ -1,0 +1,20 @@
+#pragma once
+// The details of one mercenary before it is bought. OK does nothing for one
+// already owned or not yet unlocked by the map; with too few gems it opens the
+// Crystals panel and stays open.
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Text.h"
+#include "progression/StoreConfirmWindow.h"
+
+class UIStoreMenu;
+
+class UIWindowStoreMercenary : public StoreConfirmWindow {
+public:
+    engine::Ref<engine::Text> textMercenaryTitle, textMercenaryPrice;
+    engine::Ref<UIStoreMenu> uiStoreMenu;
+    int mercenaryIndex = 0;
+
+    void Initialize(UIStoreMenu* menu, int index);
+    void ButtonOk();
+};

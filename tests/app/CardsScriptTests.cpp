@@ -1,0 +1,163 @@
+// The cards and chests in the orvanthe executable: a returning player whose
+// last run was killed with a chest claimed but not yet shown gets the chest's
+// reward screen as the game starts (and only once), merges three cards in the
+// inventory, and puts a card into a battle slot that the invasion spends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/PlayerPrefs.h"
+#include "state/PlayerSaveController.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string Executable() {
+    auto self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "orvanthe").string();
+}
+
+// What a run killed between a chest's roll and its screen leaves behind.
+constexpr const char* kPendingClaim =
+    R"({"claims":[{"id":4,"chestGrade":2,"gold":120,"gems":9,"potions":5,"cards":[{"effect":4,"grade":1}]}]})";
+
+constexpr const char* kStart = R"(
+wait 20
+tap ButtonAccept
+wait 30
+)";
+
+class CardsScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        data = dir.File("data");
+        std::filesystem::create_directories(data);
+        engine::KeyValueStore seed(data + "/prefs.sqlite3");
+        for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+        seed.SetInt("playerGems", 50);
+        seed.SetInt("cardWasDrawedKey", 1);
+        // Three Bronze swordsmen cards and a Gold ballista card.
+        const int effects[] = {2, 2, 2, 7};
+        const int grades[] = {0, 0, 0, 2};
+        seed.SetInt("playerCards", 4);
+        for (int i = 0; i < 4; ++i) {
+            seed.SetInt("playerCardsEffect_" + std::to_string(i), effects[i]);
+            seed.SetInt("playerCardsGrade_" + std::to_string(i), grades[i]);
+        }
+        seed.SetString("pendingChestClaims", kPendingClaim);
+        seed.SetInt("pendingChestClaimSerial", 4);
+        seed.Save();
+    }
+
+    int Run(const std::string& script) {
+        const std::string file = dir.Write("script.txt", script);
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
+                                " " + Executable() + " --headless --seed 11 --data-dir " + data + " --script " + file +
+                                " >" + dir.File("output.txt") + " 2>&1 </dev/null";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() { return dir.Read("output.txt"); }
+    int Stored(const std::string& key) {
+        engine::KeyValueStore store(data + "/prefs.sqlite3");
+        return store.GetInt(key, -1);
+    }
+    bool Has(const std::string& key) {
+        engine::KeyValueStore store(data + "/prefs.sqlite3");
+        return store.HasKey(key);
+    }
+    int CountOwned(int effect, int grade) {
+        engine::KeyValueStore store(data + "/prefs.sqlite3");
+        int n = 0;
+        const int count = store.GetInt("playerCards", 0);
+        for (int i = 0; i < count; ++i)
+            if (store.GetInt("playerCardsEffect_" + std::to_string(i), -1) == effect &&
+                store.GetInt("playerCardsGrade_" + std::to_string(i), -1) == grade)
+                ++n;
+        return n;
+    }
+
+    test::TempDir dir;
+    std::string data;
+};
+
+TEST_F(CardsScript, APendingChestIsShownOnceAndTheInventoryMergesThreeCards) {
+    const std::string script = std::string(kStart) +
+                               "tap Close\n"                      // the chest left by the killed run
+                               "tap ButtonClose\n"                // no network here: the connection notice
+                               "tap ButtonPressInventory\n"
+                               "frames 2\n"                       // the grid is laid out as the window starts
+                               "tap InventoryCard_0\n"            // the swordsmen's Bronze cards
+                               "tap ButtonUpgradeSelectedCard\n"
+                               "tap ButtonConfirm\n"
+                               "wait 6\n"
+                               "tap ButtonClose\n"
+                               "quit\n";
+    ASSERT_EQ(Run(script), 0) << Output();
+    EXPECT_EQ(Stored("playerGems"), 59);
+    EXPECT_EQ(Stored("playerXpPotions"), 5);
+    EXPECT_FALSE(Has("pendingChestClaims"));
+    EXPECT_EQ(Stored("playerCards"), 3);
+    EXPECT_EQ(CountOwned(2, 0), 0);
+    EXPECT_EQ(CountOwned(2, 1), 1);   // the merge
+    EXPECT_EQ(CountOwned(4, 1), 1);   // the chest's card
+    EXPECT_EQ(CountOwned(7, 2), 1);
+    EXPECT_NE(dir.Read("data/analytics.jsonl").find("SilverMeleeDamage"), std::string::npos);
+
+    // The next start shows no chest: the claim was granted once.
+    ASSERT_NE(Run("wait 50\ntap Close\nquit\n"), 0) << "no reward screen the second time";
+    EXPECT_NE(Output().find("no active object called 'Close'"), std::string::npos) << Output();
+    EXPECT_EQ(Stored("playerGems"), 59);
+}
+
+// A card slotted during an invasion's preparation is spent when the invasion starts.
+TEST_F(CardsScript, ACardSlottedForAnInvasionIsSpentWhenItStarts) {
+    const std::string script = std::string(kStart) +
+                               "tap Close\n"
+                               "tap ButtonClose\n"
+                               "tap ButtonPressMap\n"
+                               "wait 3\n"
+                               "tap City_1\n"
+                               "tap UnitCard_Soldier_2\n"
+                               "tap ButtonStartAttack\n"
+                               "wait 10\n"
+                               "tap ShowCardActivationPanel_0\n"
+                               "frames 2\n"
+                               "tap Card_SpearDamage_Silver\n"
+                               "wait 1\n"
+                               "tap ButtonPressStartInvasion\n"
+                               "wait 2\n"
+                               "tap __probe__\n";
+    Run(script);
+    ASSERT_NE(Output().find("line 19: tap __probe__"), std::string::npos) << Output();
+    EXPECT_EQ(CountOwned(4, 1), 0) << "the slotted card is spent";
+    EXPECT_EQ(Stored("playerCards"), 4);
+    EXPECT_NE(dir.Read("data/analytics.jsonl").find("SilverSpearDamage"), std::string::npos);
+}
+
+// The map opens the same inventory; its help is remembered as opened.
+TEST_F(CardsScript, TheMapOpensTheInventoryAndItsHelp) {
+    const std::string script = std::string(kStart) +
+                               "tap Close\n"
+                               "tap ButtonClose\n"
+                               "tap ButtonPressMap\n"
+                               "wait 3\n"
+                               "tap ButtonPressInventory\n"
+                               "frames 2\n"
+                               "tap ToggleTypeFilter\n"
+                               "tap InventoryCard_0\n"
+                               "tap ButtonInfo\n"
+                               "frames 2\n"
+                               "tap ButtonCloseHelp\n"
+                               "tap ButtonClose\n"
+                               "quit\n";
+    ASSERT_EQ(Run(script), 0) << Output();
+    EXPECT_EQ(Stored("cardsHelpOpened"), 1);
+    EXPECT_EQ(Stored("playerCards"), 5);   // the four seeded and the chest's card
+}
+
+} // namespace

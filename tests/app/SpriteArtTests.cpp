@@ -1,0 +1,301 @@
+// The game's art: every sprite name the templates, scenes and data records can
+// ask for has its image, the images rasterise, and a name without one is
+// logged once and drawn as the shaded stand-in.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "battle/MainController.h"
+#include "battle/TutorialController.h"
+#include "battle/UIController.h"
+#include "battle/UIWaveController.h"
+#include "battle/UIWindowPause.h"
+#include "content/Content.h"
+#include "content/StartupScenes.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Json.h"
+#include "engine/DataFiles.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/sdl/DrawList.h"
+#include "engine/sdl/SoftwareRenderer.h"
+#include "engine/sdl/SpriteImages.h"
+#include "framework/RandomImageSelector.h"
+#include "framework/TarvelInjector.h"
+#include "map/CityIcon.h"
+#include "map/LoadingAnimation.h"
+#include "map/UIDefendColonyMenu.h"
+#include "map/UIMapController.h"
+#include "map/UIWindowAttack.h"
+#include "map/UIWindowUpgradeColony.h"
+#include "progression/UIUnitsUpgrade.h"
+#include "tests/support/HeadlessGame.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+template <class List>
+void AddAll(Names& out, const List& names) {
+    for (const auto& n : names)
+        if (!n.empty()) out.insert(n);
+}
+
+// The names the objects now in the scene draw, and the ones their components
+// switch between (on and off, levels, factions, ammunition, portraits).
+void CollectScene(Names& out) {
+    for (auto* sr : engine::FindObjectsOfType<engine::SpriteRenderer>(true))
+        if (!sr->sprite.empty()) out.insert(sr->sprite);
+    for (auto* im : engine::FindObjectsOfType<engine::Image>(true))
+        if (!im->sprite.empty()) out.insert(im->sprite);
+    for (auto* c : engine::FindObjectsOfType<UIWindowPause>(true)) {
+        AddAll(out, c->spriteSfx);
+        AddAll(out, c->spriteMusic);
+        AddAll(out, c->spritesGameServices);
+    }
+    for (auto* c : engine::FindObjectsOfType<UIController>(true)) {
+        AddAll(out, c->spriteSpeed);
+        AddAll(out, c->spriteTowerAmmo);
+        AddAll(out, c->spriteCatapultAmmo);
+        AddAll(out, c->spriteCatapultAmmoButton);
+        for (const auto* cards : {&c->spriteCardsMelee, &c->spriteCardsSpear, &c->spriteCardsRanged, &c->spriteCardsMounted})
+            AddAll(out, *cards);
+    }
+    for (auto* c : engine::FindObjectsOfType<UIWaveController>(true)) {
+        AddAll(out, c->spriteSpawn);
+        AddAll(out, c->spriteBanner);
+    }
+    for (auto* c : engine::FindObjectsOfType<CityIcon>(true)) {
+        AddAll(out, c->cityIcon);
+        AddAll(out, c->cityIconStars);
+        if (!c->cityIconDefenceColony.empty()) out.insert(c->cityIconDefenceColony);
+    }
+    for (auto* c : engine::FindObjectsOfType<UIMapController>(true)) AddAll(out, c->spriteBannerMode);
+    for (auto* c : engine::FindObjectsOfType<UIWindowUpgradeColony>(true)) AddAll(out, c->spriteCity);
+    for (auto* c : engine::FindObjectsOfType<UIDefendColonyMenu>(true)) {
+        AddAll(out, c->spriteFaction);
+        AddAll(out, c->spriteStar);
+    }
+    for (auto* c : engine::FindObjectsOfType<UIWindowAttack>(true)) {
+        AddAll(out, c->buttonUnitTypeSpriteOn);
+        AddAll(out, c->buttonUnitTypeSpriteOff);
+        for (const auto* list : {&c->spriteUnitsHeroArray, &c->spriteUnitsSoldierMeleeArray, &c->spriteUnitsSoldierSpearArray,
+                                 &c->spriteUnitsSoldierRangedArray, &c->spriteUnitsSoldierMountedArray,
+                                 &c->spriteUnitsSoldierSiegeArray, &c->spriteUnitsMercenaryArray})
+            AddAll(out, *list);
+    }
+    for (auto* c : engine::FindObjectsOfType<UIUnitsUpgrade>(true))
+        for (const auto* list : {&c->spritePortraitMelee, &c->spritePortraitSpear, &c->spritePortraitRanged,
+                                 &c->spritePortraitMounted, &c->spritePortraitSiege})
+            AddAll(out, *list);
+    for (auto* c : engine::FindObjectsOfType<RandomImageSelector>(true)) AddAll(out, c->splashSprites);
+}
+
+struct SkinRecord {
+    std::string Skin;
+    static constexpr auto Fields() { return engine::Json::Fields(engine::Json::Field("Skin", &SkinRecord::Skin)); }
+};
+struct SkinList {
+    std::vector<SkinRecord> Skins;
+    static constexpr auto Fields() { return engine::Json::Fields(engine::Json::Field("Skins", &SkinList::Skins)); }
+};
+
+// Every sprite name: each template built once, each scene of the game loaded,
+// and the data records that name sprites (the heroes' skins).
+Names EverySpriteName() {
+    Names names;
+    TarvelInjector::ResetForTests();
+    MainController::ResetStaticState();
+    TutorialController::forceTutorialDone = true;
+    test::HeadlessGame game;
+    content::RegisterAll();
+    for (const char* scene : {"MainScene", "MapScene", content::kLogoScene}) {
+        game.LoadScene(scene);
+        game.Step(5);
+        CollectScene(names);
+    }
+    for (const std::string& path : engine::Resources::TemplatePaths()) {
+        engine::GameObject* root = engine::Resources::Instantiate(path);
+        if (!root) continue;
+        game.Step();
+        CollectScene(names);
+        engine::Destroy(root);
+        game.Step();
+    }
+    names.insert(LoadingAnimation::kAttackBackground);
+    names.insert(LoadingAnimation::kDefenceBackground);
+    SkinList skins;
+    if (auto text = engine::DataFiles::ReadDataAsset("Colliseum/SkinsDataList"))
+        if (engine::Json::FromJson(*text, skins, nullptr, "Colliseum/SkinsDataList"))
+            for (const auto& s : skins.Skins) names.insert(s.Skin);
+    return names;
+}
+
+TEST(SpriteArt, EverySpriteNameTheGameCanAskForHasItsImage) {
+    const Names names = EverySpriteName();
+    // The walk reaches the soldiers, the city, the map and the windows.
+    for (const char* known : {"Sprites/Map/City_Home", "Sprites/UI/Gold", "Ground", "Soldiers/Units/Italian/Melee/Melee_0",
+                              "IconSfxOff", "WindowFrame"})
+        EXPECT_TRUE(names.count(known)) << known << " was not found by the walk";
+    std::string missing;
+    for (const auto& n : names)
+        if (!engine::SpriteImages::Has(n)) missing += "\n  " + engine::SpriteImages::PathFor(n);
+    EXPECT_TRUE(missing.empty()) << "sprites without an image:" << missing;
+    if (const char* out = std::getenv("ORVANTHE_SPRITE_NAMES")) {
+        std::ofstream f(out);
+        for (const auto& n : names) f << n << "\n";
+    }
+}
+
+TEST(SpriteArt, EveryImageRasterisesWithSomethingDrawn) {
+    std::string bad;
+    const std::string dir = engine::SpriteImages::ArtDir();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::string name = std::filesystem::relative(entry.path(), dir).replace_extension().generic_string();
+        SDL_Surface* s = engine::SpriteImages::Get(name, 64, 64);
+        if (!s) {
+            bad += "\n  " + name + " does not rasterise";
+            continue;
+        }
+        int opaque = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                opaque += (reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24) > 128;
+        if (opaque < 8) bad += "\n  " + name + " draws nothing";
+        engine::SpriteImages::Clear();
+    }
+    EXPECT_TRUE(bad.empty()) << bad;
+}
+
+class SpriteArtDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = engine::SpriteImages::ArtDir();
+        engine::SpriteImages::SetArtDir(dir.Path());
+        dir.Write("Box.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                             "<rect width='10' height='10' fill='#00ff00'/></svg>");
+        dir.Write("Box@Attack_1.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                      "<rect width='10' height='10' fill='#ff0000'/></svg>");
+        dir.Write("Broken.svg", "");
+    }
+    void TearDown() override { engine::SpriteImages::SetArtDir(saved); }
+    test::TempDir dir;
+    std::string saved;
+};
+
+TEST_F(SpriteArtDir, ImagesAreCachedPerSizeAndAMissingNameIsLoggedOnce) {
+    SDL_Surface* a = engine::SpriteImages::Get("Box", 40, 40);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->w, 40);
+    EXPECT_EQ(engine::SpriteImages::Get("Box", 39, 38), a) << "a size a pixel off is the same raster";
+    EXPECT_NE(engine::SpriteImages::Get("Box", 80, 80), a);
+    int warnings = 0;
+    int id = engine::Log::AddListener([&](const engine::LogEntry& e) {
+        if (e.text.find("'Nothing'") != std::string::npos || e.text.find("'Broken'") != std::string::npos) ++warnings;
+    });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(engine::SpriteImages::Get("Nothing", 40, 40), nullptr);
+        EXPECT_FALSE(engine::SpriteImages::Wanted("Nothing"));
+        EXPECT_EQ(engine::SpriteImages::Get("Broken", 40, 40), nullptr);
+    }
+    engine::Log::RemoveListener(id);
+    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(engine::SpriteImages::MissingLogged(), (std::vector<std::string>{"Nothing", "Broken"}));
+}
+
+TEST_F(SpriteArtDir, TheRendererDrawsTheImageTintedAndTheStandInWhereThereIsNone) {
+    engine::SoftwareRenderer r(100, 50);
+    ASSERT_TRUE(r.IsReady());
+    engine::DrawList list;
+    list.background = {0, 0, 0, 1};
+    engine::DrawItem art;
+    art.kind = engine::DrawItem::Kind::Shape;
+    art.rect = {0, 0, 40, 40};
+    art.color = {1, 1, 1, 1};
+    art.text = "Box";
+    art.art = true;
+    engine::DrawItem pose = art;
+    pose.rect = {50, 0, 40, 40};
+    pose.text = "Box@Attack_1";
+    engine::DrawItem none = art;
+    none.rect = {0, 0, 40, 40};
+    none.text = "Nothing";
+    none.art = false;
+    none.color = {0, 0, 1, 1};
+    none.rect = {60, 42, 30, 8};
+    list.items = {art, pose, none};
+    r.Render(list);
+    EXPECT_EQ(r.PixelAt(20, 20), 0xFF00FF00u);
+    EXPECT_EQ(r.PixelAt(70, 20), 0xFFFF0000u);
+    EXPECT_EQ(r.PixelAt(75, 45) & 0xFFFF0000u, 0xFF000000u) << "the stand-in keeps its blue";
+    art.color = {1, 1, 1, 0.5f};
+    list.items = {art};
+    r.Render(list);
+    const uint32_t half = r.PixelAt(20, 20);
+    EXPECT_NEAR(static_cast<int>((half >> 8) & 0xFF), 128, 2) << "alpha fades the image";
+    // A sprite turned to face the other way is drawn mirrored.
+    dir.Write("Half.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                          "<rect width='10' height='10' fill='#00ff00'/><rect x='10' width='10' height='10' fill='#ff0000'/></svg>");
+    engine::DrawItem half2 = art;
+    half2.color = {1, 1, 1, 1};
+    half2.text = "Half";
+    half2.rect = {0, 0, 40, 20};
+    list.items = {half2};
+    r.Render(list);
+    EXPECT_EQ(r.PixelAt(5, 10), 0xFF00FF00u);
+    half2.flipX = true;
+    list.items = {half2};
+    r.Render(list);
+    EXPECT_EQ(r.PixelAt(5, 10), 0xFFFF0000u);
+}
+
+TEST_F(SpriteArtDir, AFigureShowsThePoseOfItsClipAndTheBlowFromTheClipsEvent) {
+    for (const char* pose : {"Fig", "Fig@Attack_0", "Fig@Attack_1", "Fig@Walk_0", "Fig@Walk_1"})
+        dir.Write(std::string(pose) + ".svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                              "<rect width='10' height='10' fill='#808080'/></svg>");
+    test::HeadlessGame game;
+    auto controller = std::make_shared<engine::AnimatorController>("Fig");
+    auto& layer = controller->AddLayer("Base Layer");
+    layer.AddState("Idle", 1.0f, true);
+    layer.AddState("Run", 0.6f, true);
+    layer.AddState("Attack", 1.0f, true).AddEvent(0.7f, "HitEnemyMeelee");
+    layer.AddState("Die", 0.8f, false);
+    layer.SetDefault("Idle");
+    engine::GameObject* model = engine::GameObject::Create("Model");
+    auto* animator = model->AddComponent<engine::Animator>();
+    animator->SetController(controller);
+    engine::GameObject* body = engine::GameObject::Create("Body", model->transform());
+    body->AddComponent<engine::SpriteRenderer>()->sprite = "Fig";
+    game.Step();
+    auto shown = [] {
+        for (const auto& item : engine::BuildDrawList(200, 200).items)
+            if (item.kind == engine::DrawItem::Kind::Shape) return item.text;
+        return std::string("nothing");
+    };
+    const struct { const char* clip; float at; const char* sprite; } cases[] = {
+        {"Idle", 0.3f, "Fig"},
+        {"Attack", 0.5f, "Fig@Attack_0"},   // the arm still back
+        {"Attack", 0.75f, "Fig@Attack_1"},  // the blow lands with the event at 0.7
+        {"Attack", 1.2f, "Fig@Attack_0"},   // the next loop winds up again
+        {"Run", 0.2f, "Fig@Walk_0"},
+        {"Run", 0.6f, "Fig@Walk_1"},
+        {"Die", 0.9f, "Fig"},               // no image for the pose: the figure's own
+    };
+    for (const auto& c : cases) {
+        animator->Play(c.clip, 0, c.at);
+        EXPECT_EQ(shown(), c.sprite) << c.clip << " at " << c.at;
+    }
+}
+
+} // namespace

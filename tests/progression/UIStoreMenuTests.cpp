@@ -1,0 +1,307 @@
+// The gem store window over its real templates: panels and tabs, the gem
+// purchases of card packs, potions, heroes and mercenaries.
+#include "progression/UIStoreMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "content/StoreTemplates.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "progression/DoubleConfirmBehaviour.h"
+#include "progression/OpenCardPack.h"
+#include "progression/StoreCardDraw.h"
+#include "progression/UIStoreChests.h"
+#include "progression/UIStoreHeroes.h"
+#include "progression/UIStoreIAPs.h"
+#include "progression/UIStoreMercenaries.h"
+#include "progression/UIWindowStoreChest.h"
+#include "progression/UIWindowStoreHero.h"
+#include "progression/UIWindowStoreMercenary.h"
+#include "state/ConfigPrefsController.h"
+#include "state/PlayerSaveController.h"
+#include "tests/support/BattleStatics.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+
+using PSC = PlayerSaveController;
+using C = ConfigPrefsController;
+
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battle_test::ResetBattleStatics();
+        StoreCardDraw::draw = nullptr;
+        UIStoreMenu::IsUnlockingTutorial = false;
+        content::RegisterStoreTemplates();
+        PSC::playerWave(5);
+        engine::GameObject* root = engine::Resources::Instantiate("UI/Store");
+        menu = root->GetComponent<UIStoreMenu>();
+    }
+    void TearDown() override { StoreCardDraw::draw = nullptr; }
+
+    void Open(int panel) {
+        menu->Initialize(panel);
+        game.Step(1);
+    }
+    template <class T>
+    T* Panel() {
+        return menu->panelShown ? menu->panelShown->GetComponentInChildren<T>(true) : nullptr;
+    }
+    bool TabShown(int i) { return menu->buttonPanel[static_cast<size_t>(i)]->gameObject()->activeSelf(); }
+
+    test::HeadlessGame game;
+    UIStoreMenu* menu = nullptr;
+};
+
+TEST_F(Store, OfferPacksDisabledOpensOnCrystalsAndAPlayerWithoutHeroesSeesFourTabs) {
+    C::offerspacks_enabled = false;
+    Open(4);
+    EXPECT_EQ(menu->panelSelected, UIStoreMenu::WindowPanel::Crystals);
+    C::offerspacks_enabled = true;
+    Open(1);
+    EXPECT_FALSE(TabShown(2));
+    EXPECT_TRUE(TabShown(0) && TabShown(1) && TabShown(3) && TabShown(4));
+    PSC::heroeLvl[0] = 1;
+    menu->ButtonPanel(2);
+    EXPECT_TRUE(TabShown(2));
+    ASSERT_NE(Panel<UIStoreHeroes>(), nullptr);
+}
+
+TEST_F(Store, ACardPackAtItsExactPriceIsBoughtAndOneGemShortOpensCrystals) {
+    PSC::playerGems(12);
+    Open(1);
+    Panel<UIStoreChests>()->ButtonOk(0);
+    EXPECT_EQ(PSC::playerGems(), 0);
+    EXPECT_EQ(PSC::cardGradeArray.size(), 3u);
+    EXPECT_EQ(game.store().GetInt("playerCards", 0), 3);
+    ASSERT_NE(engine::GameObject::Find("CanvasCardPacks"), nullptr);
+
+    PSC::playerGems(14);
+    Panel<UIStoreChests>()->ButtonOk(1);   // advanced: 15
+    EXPECT_EQ(PSC::playerGems(), 14);
+    EXPECT_EQ(menu->panelSelected, UIStoreMenu::WindowPanel::Crystals);
+}
+
+TEST_F(Store, APackThatCannotBeDrawnKeepsTheGems) {
+    StoreCardDraw::draw = [](ChestGrade) -> CardBase { throw std::runtime_error("no cards"); };
+    PSC::playerGems(50);
+    engine::PlayerPrefs::Save();
+    Open(1);
+    EXPECT_FALSE(menu->BuyChest(0));
+    EXPECT_EQ(PSC::playerGems(), 50);
+    EXPECT_TRUE(PSC::cardGradeArray.empty());
+}
+
+TEST_F(Store, PotionSlotsFollowTheListAndAShortOrBadListHidesTheRest) {
+    struct Case {
+        const char* json;
+        size_t shown;
+    } cases[] = {
+        {R"({"potionsList":[{"price":10,"amount":20},{"price":45,"amount":100},{"price":200,"amount":500}]})", 3},
+        {R"({"potionsList":[{"price":10,"amount":20},{"price":45,"amount":100}]})", 2},
+        {"not json", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        C::potions_json = c.json;
+        Open(1);
+        auto* chests = Panel<UIStoreChests>();
+        ASSERT_NE(chests, nullptr);
+        size_t shown = 0;
+        for (auto& slot : chests->potasSlots) shown += slot->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, c.shown);
+        PSC::playerGems(1000);
+        chests->BuyPotas(2);   // past a short list: nothing
+        EXPECT_EQ(PSC::playerGems(), c.shown == 3 ? 800 : 1000);
+        menu->ButtonClose();
+    }
+    EXPECT_EQ(PSC::playerXpPotions(), 500);
+}
+
+TEST_F(Store, TheBasicPackConfirmationShowsItsChancesAndBuys) {
+    C::cardBasicChanceString = R"({\"goldChance\": 5, \"silverChance\": 35, \"bronzeChance\": 60})";
+    PSC::playerGems(20);
+    Open(1);
+    Panel<UIStoreChests>()->ButtonInfoCarPack(0);
+    auto* window = engine::GameObject::Find("CanvasStoreBuyPackBasic")->GetComponent<UIWindowStoreChest>();
+    EXPECT_EQ(window->textProbabilityBronze->text, "60%");
+    EXPECT_EQ(window->textProbabilitySilver->text, "35%");
+    EXPECT_EQ(window->textProbabilityGold->text, "5%");
+    window->ButtonOk();
+    EXPECT_EQ(PSC::playerGems(), 8);
+}
+
+TEST_F(Store, HeroPricesAndAnOwnedHeroIsNotSoldAgain) {
+    HeroUnitData hero;
+    hero.heroType = HeroeType::Gladiator;
+    hero.purchasePrice = 300;
+    EXPECT_EQ(UIStoreMenu::HeroPrice(hero), 300);
+    C::store_herogladiator_price = 0;
+    EXPECT_EQ(UIStoreMenu::HeroPrice(hero), 0);
+    C::store_herogladiator_price = 120;
+    EXPECT_EQ(UIStoreMenu::HeroPrice(hero), 120);
+    hero.heroType = HeroeType::Arcani;
+    EXPECT_EQ(UIStoreMenu::HeroPrice(hero), 0);
+
+    hero.heroType = HeroeType::Gladiator;
+    PSC::playerGems(500);
+    PSC::heroeLvl[1] = 40;
+    Open(2);
+    menu->BuyHero(hero);
+    EXPECT_EQ(PSC::heroeLvl[1], 40);
+    EXPECT_EQ(PSC::playerGems(), 500);
+    PSC::heroeLvl[1] = 0;
+    menu->BuyHero(hero);
+    EXPECT_EQ(PSC::heroeLvl[1], 1);
+    EXPECT_EQ(PSC::playerGems(), 380);
+}
+
+TEST_F(Store, AMercenaryIsBuyableOnlyFromItsMapShare) {
+    PSC::playerGems(500);
+    Open(3);
+    // With nothing conquered the first one (1.6 %) is still locked.
+    EXPECT_FALSE(UIStoreMercenaries::Buyable(0));
+    PSC::CitiesConquered.fill(false);
+    for (size_t i = 1; i < PSC::CitiesConquered.size() && PSC::GetKovranCompleted() < C::storeRequirementMercenary[0]; ++i)
+        PSC::CitiesConquered[i] = true;
+    ASSERT_GE(PSC::GetKovranCompleted(), C::storeRequirementMercenary[0]);
+    ASSERT_LT(PSC::GetKovranCompleted(), C::storeRequirementMercenary[1]);
+    EXPECT_TRUE(UIStoreMercenaries::Buyable(0));
+    EXPECT_FALSE(UIStoreMercenaries::Buyable(1));
+    menu->UpdatePanel();
+    Panel<UIStoreMercenaries>()->ButtonBuyMercenary(1);   // locked: nothing
+    Panel<UIStoreMercenaries>()->ButtonBuyMercenary(0);
+    EXPECT_TRUE(PSC::UnitsTechMercenary[0]);
+    EXPECT_FALSE(PSC::UnitsTechMercenary[1]);
+    EXPECT_EQ(PSC::playerGems(), 500 - C::storePriceMercenary[0]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Store, TwoTapPricesUncoverTheirConfirmAndCoverItAgainAfterTheTimeOut) {
+    PSC::heroeLvl[0] = 1;   // the Heroes tab shows
+    Open(2);
+    auto* twoTaps = menu->panelShown->GetComponent<DoubleConfirmBehaviour>();
+    ASSERT_NE(twoTaps, nullptr);
+    engine::Button* first = twoTaps->PriceButtons[1].get();
+    engine::Button* second = twoTaps->PriceButtons[3].get();
+    struct Case {
+        const char* text;
+        int gems;
+        bool passes;
+    } cases[] = {{"12", 10, false}, {"12", 12, true}, {"1,200", 0, true}, {"FREE", 0, true}};
+    for (const Case& c : cases) {
+        first->GetComponentInChildren<engine::Text>(true)->text = c.text;
+        PSC::playerGems(c.gems);
+        EXPECT_EQ(DoubleConfirmBehaviour::CheckCanPurchaseElement(first), c.passes) << c.text << " with " << c.gems;
+    }
+    PSC::playerGems(10);
+    first->GetComponentInChildren<engine::Text>(true)->text = "12";
+    twoTaps->OnButtonClicked(first);
+    EXPECT_TRUE(first->gameObject()->activeSelf()) << "too few gems uncovers nothing";
+    EXPECT_EQ(menu->panelSelected, UIStoreMenu::WindowPanel::Crystals);
+
+    menu->ButtonPanel(2);
+    twoTaps = menu->panelShown->GetComponent<DoubleConfirmBehaviour>();
+    game.Step(1);
+    first = twoTaps->PriceButtons[1].get();
+    second = twoTaps->PriceButtons[3].get();
+    PSC::playerGems(10000);
+    twoTaps->OnButtonClicked(first);
+    EXPECT_FALSE(first->gameObject()->activeSelf());
+    game.StepSeconds(3);
+    twoTaps->OnButtonClicked(second);   // re-covers the first, restarts the time-out
+    EXPECT_TRUE(first->gameObject()->activeSelf());
+    EXPECT_FALSE(second->gameObject()->activeSelf());
+    game.StepSeconds(4);
+    EXPECT_FALSE(second->gameObject()->activeSelf());
+    game.StepSeconds(1.2f);
+    EXPECT_TRUE(second->gameObject()->activeSelf());
+}
+
+TEST_F(Store, TheMercenaryWindowStaysOpenWhenTheGemsAreShortAndAnOwnedHeroWindowSellsNothing) {
+    PSC::CitiesConquered.fill(false);
+    for (size_t i = 1; i < PSC::CitiesConquered.size() && PSC::GetKovranCompleted() < C::storeRequirementMercenary[0]; ++i)
+        PSC::CitiesConquered[i] = true;
+    PSC::playerGems(C::storePriceMercenary[0] - 1);
+    Open(3);
+    Panel<UIStoreMercenaries>()->ButtonInfo(0);
+    auto* window = engine::GameObject::Find("CanvasStoreBuyMercenary");
+    ASSERT_NE(window, nullptr);
+    window->GetComponent<UIWindowStoreMercenary>()->ButtonOk();
+    game.Step(1);
+    EXPECT_NE(engine::GameObject::Find("CanvasStoreBuyMercenary"), nullptr);
+    EXPECT_EQ(menu->panelSelected, UIStoreMenu::WindowPanel::Crystals);
+    EXPECT_FALSE(PSC::UnitsTechMercenary[0]);
+
+    PSC::heroeLvl[1] = 30;
+    PSC::playerGems(5000);
+    menu->ButtonPanel(2);
+    Panel<UIStoreHeroes>()->ButtonHeroInfo(1);
+    auto* hero = engine::GameObject::Find("CanvasStoreBuyHero");
+    ASSERT_NE(hero, nullptr);
+    hero->GetComponent<UIWindowStoreHero>()->ButtonOk();
+    EXPECT_EQ(PSC::heroeLvl[1], 30);
+    EXPECT_EQ(PSC::playerGems(), 5000);
+}
+
+TEST_F(Store, TheArcanisPotionRewardIsGrantedOnceWhicheverPathBuysIt) {
+    C::potionsReward = 25;
+    PSC::heroeLvl[0] = 1;
+    Open(2);
+    ASSERT_TRUE(menu->configHeroesData && menu->configHeroesData->heroes.size() > 2);
+    const HeroUnitData arcani = menu->configHeroesData->heroes[2];
+    ASSERT_EQ(arcani.heroType, HeroeType::Arcani);
+    engine::Resources::Instantiate(UIStoreHeroes::kInfoTemplate)->GetComponent<UIWindowStoreHero>()->Initialize(arcani);
+    engine::GameObject::Find("CanvasStoreBuyHero")->GetComponent<UIWindowStoreHero>()->ButtonOk();
+    EXPECT_EQ(PSC::heroeLvl[2], 1);
+    EXPECT_EQ(PSC::playerXpPotions(), 25);
+    PSC::heroeLvl[2] = 0;   // as if sold back: the reward does not come twice
+    Panel<UIStoreHeroes>()->ButtonBuyHero(2);
+    EXPECT_EQ(PSC::heroeLvl[2], 1);
+    EXPECT_EQ(PSC::playerXpPotions(), 25);
+}
+
+TEST_F(Store, WithoutAReadyStoreTheGemPricesShowADash) {
+    Open(0);
+    auto* panel = Panel<UIStoreIAPs>();
+    ASSERT_NE(panel, nullptr);
+    for (auto& price : panel->textPriceIAP) EXPECT_EQ(price->text, "-");
+    EXPECT_EQ(panel->textRewardIAP[3]->text, "860");
+}
+
+TEST_F(Store, ThePackShakesUntilTappedThenTurnsItsCardsOverWithGoldParticles) {
+    int n = 0;
+    StoreCardDraw::draw = [&n](ChestGrade) {
+        return CardBase(CardEffect::TowerDamage, n++ == 1 ? CardGrade::Gold : CardGrade::Silver);
+    };
+    PSC::playerGems(15);
+    Open(1);
+    ASSERT_TRUE(menu->BuyChest(1));
+    auto* pack = engine::FindObjectOfType<OpenCardPack>();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->chestGrade, ChestGrade::Gold);
+    game.StepSeconds(3);
+    EXPECT_FALSE(pack->opened) << "it shakes on until tapped";
+    EXPECT_FALSE(pack->closeButton->activeSelf());
+    pack->StopAnimationInit();
+    game.StepSeconds(2);
+    EXPECT_TRUE(pack->opened);
+    ASSERT_TRUE(pack->closeButton->activeSelf());
+    for (int i = 0; i < OpenCardPack::kCards; ++i) {
+        EXPECT_EQ(pack->particles[static_cast<size_t>(i)]->activeSelf(), i == 1) << i;
+        EXPECT_TRUE(pack->cardTexts[static_cast<size_t>(i)]->gameObject()->activeSelf()) << "front shown";
+    }
+    pack->Close();
+    game.Step(1);
+    EXPECT_EQ(engine::FindObjectOfType<OpenCardPack>(), nullptr);
+    EXPECT_EQ(PSC::cardGradeArray.size(), 3u);
+}
+
+} // namespace
