@@ -9,16 +9,17 @@
 // DebugCalendarCommand, DebugGeneralCommand, DebugNotificationsCommand,
 // DebugSavegameCommand, DebugTutorialCommand (DebugSystemCommands.cpp).
 //
-// Commands for subsystems that are not in the game yet (card draws, chests,
-// the arena timer, the bank's maximum, the offer manager, the calendar and
-// missions managers, the news database, the archery game) are left out until
-// those land.
+// Commands for subsystems that are not in the game yet (the calendar and
+// missions managers, the news database) are left out until those land.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "devtools/AbstractCommanderHolder.h"
 
+#include "engine/Ref.h"
+
+class ClaimChestBehaviour;
 class LocalNotificationsManager;
 class TarvelTimer;
 
@@ -31,9 +32,12 @@ public:                                                                         
 
 class DebugGameplayCommand : public AbstractCommanderHolder {
     ORVANTHE_COMMAND_HOLDER(DebugGameplayCommand);
+    engine::Ref<ClaimChestBehaviour> claimChestBehaviour;   // made on first use
     void CMD_SendExeption();
     void CMD_DebugSaveColiseum();
+    void CMD_ClaimChest(int chest);
     void CMD_RefillColliseumTickets();
+    void CMD_SetColliseumTimerValue(int value);
     void CMD_RemoveColliseumTickets();
     void CMD_IncrementExperience();
     void CMD_SetExperience(float value);
@@ -50,11 +54,16 @@ class DebugGameplayCommand : public AbstractCommanderHolder {
     void CMD_SetHeroLevel(int heroIndex, int level);
     void CMD_SetAllHeroLevels(int level);
     void CMD_UnlockMercenaries(int mercenaryIndex);
+    void CMD_ForceMoneyForVideo();
     void CMD_ForceVideoRewardDamage();
     void CMD_ForceRatePopup();
     void CMD_AllGeneralHabilities(int level);
     void CMD_ClearCards();
+    void CMD_AddBronzeCards(int count);
+    void CMD_AddSilverCards(int count);
+    void CMD_AddGoldCards(int count);
     void CMD_SetBankPendingReward(int value);
+    void CMD_SetBankMaxPendingReward(int minus);
     void CMD_AddCard(int effect, int grade, int count);
     void CMD_SetWallLevel(int level);
 };
@@ -79,6 +88,7 @@ class DebugMapCommand : public AbstractCommanderHolder {
 class DebugDailiesCommand : public AbstractCommanderHolder {
     ORVANTHE_COMMAND_HOLDER(DebugDailiesCommand);
     std::string dailyMisionScene = "DailyMissionScene";
+    void CMD_WinChallenge();
     void CMD_GoToChallengeState();
     void CMD_ResetChallengeTutorial();
     void CMD_SkipChallengeTutorial();
@@ -94,6 +104,7 @@ class DebugAdsCommand : public AbstractCommanderHolder {
 class DebugOfferPacksCommand : public AbstractCommanderHolder {
     ORVANTHE_COMMAND_HOLDER(DebugOfferPacksCommand);
     void CMD_CleanStarterPackPurchase();
+    void CMD_ForceOfferPackPopup();
     void CMD_SetStarterPackBought();
 };
 

@@ -3,6 +3,14 @@
 #include <stdexcept>
 
 #include "battle/MainController.h"
+#include "challenge/ChallengeGameManager.h"
+#include "liveops/ColliseumEventsManager.h"
+#include "liveops/OfferPacksManager.h"
+#include "progression/BankController.h"
+#include "progression/CardsController.h"
+#include "progression/ClaimChestBehaviour.h"
+#include "progression/MoneyForVideo.h"
+#include "framework/TarvelTimer.h"
 #include "battle/UIWaveController.h"
 #include "battle/UpgradesController.h"
 #include "devtools/DebugCommandSets.h"
@@ -21,6 +29,7 @@
 #include "state/PlayerSaveController.h"
 
 using PSC = PlayerSaveController;
+using engine::PlayerPrefs;
 
 namespace {
 
@@ -53,7 +62,9 @@ const std::vector<CommandMethod>& DebugGameplayCommand::Methods() const {
     static const std::vector<CommandMethod> table = {
         Method("CMD_SendExeption", &H::CMD_SendExeption),
         Method("CMD_DebugSaveColiseum", &H::CMD_DebugSaveColiseum),
+        Method("CMD_ClaimChest", &H::CMD_ClaimChest),
         Method("CMD_RefillColliseumTickets", &H::CMD_RefillColliseumTickets),
+        Method("CMD_SetColliseumTimerValue", &H::CMD_SetColliseumTimerValue),
         Method("CMD_RemoveColliseumTickets", &H::CMD_RemoveColliseumTickets),
         Method("CMD_IncrementExperience", &H::CMD_IncrementExperience),
         Method("CMD_SetExperience", &H::CMD_SetExperience),
@@ -70,11 +81,16 @@ const std::vector<CommandMethod>& DebugGameplayCommand::Methods() const {
         Method("CMD_SetHeroLevel", &H::CMD_SetHeroLevel),
         Method("CMD_SetAllHeroLevels", &H::CMD_SetAllHeroLevels),
         Method("CMD_UnlockMercenaries", &H::CMD_UnlockMercenaries),
+        Method("CMD_ForceMoneyForVideo", &H::CMD_ForceMoneyForVideo),
         Method("CMD_ForceVideoRewardDamage", &H::CMD_ForceVideoRewardDamage),
         Method("CMD_ForceRatePopup", &H::CMD_ForceRatePopup),
         Method("CMD_AllGeneralHabilities", &H::CMD_AllGeneralHabilities),
         Method("CMD_ClearCards", &H::CMD_ClearCards),
+        Method("CMD_AddBronzeCards", &H::CMD_AddBronzeCards),
+        Method("CMD_AddSilverCards", &H::CMD_AddSilverCards),
+        Method("CMD_AddGoldCards", &H::CMD_AddGoldCards),
         Method("CMD_SetBankPendingReward", &H::CMD_SetBankPendingReward),
+        Method("CMD_SetBankMaxPendingReward", &H::CMD_SetBankMaxPendingReward),
         Method("CMD_AddCard", &H::CMD_AddCard),
         Method("CMD_SetWallLevel", &H::CMD_SetWallLevel),
     };
@@ -83,6 +99,21 @@ const std::vector<CommandMethod>& DebugGameplayCommand::Methods() const {
 
 void DebugGameplayCommand::CMD_SendExeption() { throw std::runtime_error("test exception please ignore"); }
 void DebugGameplayCommand::CMD_DebugSaveColiseum() { DebugCloudSave(); }
+void DebugGameplayCommand::CMD_ClaimChest(int chest) {
+    if (!claimChestBehaviour)
+        claimChestBehaviour = engine::GameObject::Create("DebugClaimChest")->AddComponent<ClaimChestBehaviour>();
+    claimChestBehaviour->ClaimChest(chest);
+}
+
+void DebugGameplayCommand::CMD_SetColliseumTimerValue(int value) {
+    ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
+    if (!arena || !arena->TicketsTimer) {
+        engine::Log::Warning("the arena's ticket timer is not running");
+        return;
+    }
+    arena->TicketsTimer->currentValue = static_cast<float>(value);
+}
+
 void DebugGameplayCommand::CMD_RefillColliseumTickets() { PSC::ColliseumTickets(PSC::ColliseumTickets() + 3); }
 void DebugGameplayCommand::CMD_RemoveColliseumTickets() { PSC::ColliseumTickets(0); }
 
@@ -149,6 +180,11 @@ void DebugGameplayCommand::CMD_UnlockMercenaries(int mercenaryIndex) {
         PSC::UnitsTechMercenary[i] = static_cast<int>(i) < mercenaryIndex;
 }
 
+void DebugGameplayCommand::CMD_ForceMoneyForVideo() {
+    if (engine::GameObject* go = engine::Resources::Instantiate("Canvas/CanvasMoneyForVideo"))
+        if (auto* money = go->GetComponentInChildren<MoneyForVideo>(true)) money->SetData();
+}
+
 void DebugGameplayCommand::CMD_ForceVideoRewardDamage() { engine::Resources::Instantiate("Canvas/CanvasDamageForVideo"); }
 
 void DebugGameplayCommand::CMD_ForceRatePopup() {
@@ -179,7 +215,37 @@ void DebugGameplayCommand::CMD_ClearCards() {
     engine::PlayerPrefs::SetInt("playerCards", 0);
 }
 
+namespace {
+// The cards a chest of that grade would give, appended to the player's cards.
+void AddChestCards(ChestGrade grade, int count) {
+    if (!Registry<CardsController>()) {
+        engine::Log::Warning("no cards controller in the registry: no cards drawn");
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        CardBase card = CardsController::DrawCard(grade);
+        PSC::cardGradeArray.push_back(card.grade);
+        PSC::cardEffectArray.push_back(card.effect);
+    }
+    PSC::SaveCards();
+}
+} // namespace
+
+void DebugGameplayCommand::CMD_AddBronzeCards(int count) { AddChestCards(ChestGrade::Bronze, count); }
+void DebugGameplayCommand::CMD_AddSilverCards(int count) { AddChestCards(ChestGrade::Silver, count); }
+void DebugGameplayCommand::CMD_AddGoldCards(int count) { AddChestCards(ChestGrade::Gold, count); }
+
 void DebugGameplayCommand::CMD_SetBankPendingReward(int value) { PSC::pendingBankReward(value); }
+
+void DebugGameplayCommand::CMD_SetBankMaxPendingReward(int minus) {
+    if (!Registry<BankController>()) {
+        engine::Log::Warning("no bank in the registry: open the main scene first");
+        return;
+    }
+    int level = PlayerPrefs::GetInt("bankCheckLevel", 0);
+    PSC::pendingBankReward(std::max(0, BankController::GetMaxReward(level) - minus));
+    engine::Log::Info("Bank reward pending set, value: " + std::to_string(PSC::pendingBankReward()));
+}
 
 void DebugGameplayCommand::CMD_AddCard(int effect, int grade, int count) {
     for (int i = 0; i < count; ++i) {
@@ -275,11 +341,21 @@ void DebugDailiesCommand::Init() {}
 const std::vector<CommandMethod>& DebugDailiesCommand::Methods() const {
     using H = DebugDailiesCommand;
     static const std::vector<CommandMethod> table = {
+        Method("CMD_WinChallenge", &H::CMD_WinChallenge),
         Method("CMD_GoToChallengeState", &H::CMD_GoToChallengeState),
         Method("CMD_ResetChallengeTutorial", &H::CMD_ResetChallengeTutorial),
         Method("CMD_SkipChallengeTutorial", &H::CMD_SkipChallengeTutorial),
     };
     return table;
+}
+
+void DebugDailiesCommand::CMD_WinChallenge() {
+    ChallengeGameManager* game = Registry<ChallengeGameManager>();
+    if (!game) {
+        engine::Log::Warning("no archery game is running");
+        return;
+    }
+    game->SetVictory();
 }
 
 void DebugDailiesCommand::CMD_GoToChallengeState() { engine::SceneManager::LoadScene(dailyMisionScene); }
@@ -326,6 +402,7 @@ const std::vector<CommandMethod>& DebugOfferPacksCommand::Methods() const {
     using H = DebugOfferPacksCommand;
     static const std::vector<CommandMethod> table = {
         Method("CMD_CleanStarterPackPurchase", &H::CMD_CleanStarterPackPurchase),
+        Method("CMD_ForceOfferPackPopup", &H::CMD_ForceOfferPackPopup),
         Method("CMD_SetStarterPackBought", &H::CMD_SetStarterPackBought),
     };
     return table;
@@ -335,6 +412,16 @@ void DebugOfferPacksCommand::CMD_CleanStarterPackPurchase() {
     engine::PlayerPrefs::SetInt("hasBoughtStarterPack", 0);
     DebugCloudSave();
 }
+void DebugOfferPacksCommand::CMD_ForceOfferPackPopup() {
+    OfferPacksManager* offers = Registry<OfferPacksManager>();
+    if (!offers) {
+        engine::Log::Warning("no offer manager in the registry: open the main scene first");
+        return;
+    }
+    OfferPacksManager::WavesBetweenOffersCounter(0);
+    offers->TryShowOffer();
+}
+
 void DebugOfferPacksCommand::CMD_SetStarterPackBought() {
     engine::PlayerPrefs::SetInt("hasBoughtStarterPack", 1);
     DebugCloudSave();

@@ -6,6 +6,12 @@
 
 #include "devtools/DebugCommandSets.h"
 #include "engine/Clipboard.h"
+#include "engine/GameObject.h"
+#include "framework/TarvelTimer.h"
+#include "liveops/ColliseumEventsManager.h"
+#include "progression/BankController.h"
+#include "progression/CardsController.h"
+#include "progression/ClaimChestBehaviour.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "platform/DeviceInfo.h"
@@ -27,7 +33,14 @@ struct Row {
     std::vector<CommandValue> args;
     // Checks what the command changed; `log` holds what it wrote.
     std::function<void(const engine::LogCapture& log)> check;
+    std::function<void()> setup = {};   // services the command finds in the registry
 };
+
+void WithCards() { engine::GameObject::Create("CardsController")->AddComponent<CardsController>(); }
+void WithBank() {
+    PlayerPrefs::SetInt("bankCheckLevel", 2);
+    engine::GameObject::Create("BankController")->AddComponent<BankController>()->Initialize();
+}
 
 void Seed() {
     PSC::playerMoney(500.0f);
@@ -67,6 +80,17 @@ std::vector<Row> Table() {
         // --- play state ---
         {"DebugGameplayCommand", "CMD_SendExeption", {}, nullptr},   // throws: see below
         {"DebugGameplayCommand", "CMD_DebugSaveColiseum", {}, noChange},
+        {"DebugGameplayCommand", "CMD_ClaimChest", {2}, [](const engine::LogCapture& log) {
+             // Headless there is no chest to open: the Gold chest is granted at once.
+             EXPECT_TRUE(log.Contains("Canvas/Chest/GoldChest"));
+             EXPECT_TRUE(ClaimChestBehaviour::PendingClaims().empty());
+         }},
+        {"DebugGameplayCommand", "CMD_SetColliseumTimerValue", {30}, [](auto&) {
+             EXPECT_EQ(ColliseumEventsManager::Instance()->TicketsTimer->currentValue, 30.0f);
+         }, [] { ColliseumEventsManager::Instance()->TicketsTimer = std::make_shared<TarvelTimer>(TarvelTimerConfiguration{}); }},
+        {"DebugGameplayCommand", "CMD_SetColliseumTimerValue", {30}, [](const engine::LogCapture& log) {
+             EXPECT_TRUE(log.Contains("ticket timer"));   // no timer to set
+         }},
         {"DebugGameplayCommand", "CMD_RefillColliseumTickets", {}, [](auto&) { EXPECT_EQ(PSC::ColliseumTickets(), std::min(3, ConfigPrefsController::ColliseumEventsMaxTickets)); }},
         {"DebugGameplayCommand", "CMD_RemoveColliseumTickets", {}, [](auto&) { EXPECT_EQ(PSC::ColliseumTickets(), 0); }},
         {"DebugGameplayCommand", "CMD_IncrementExperience", {}, [](auto&) { EXPECT_EQ(PSC::playerExp, 2.5f); }},
@@ -109,6 +133,7 @@ std::vector<Row> Table() {
         {"DebugGameplayCommand", "CMD_UnlockMercenaries", {3}, [](auto&) {
              for (size_t i = 0; i < PSC::UnitsTechMercenary.size(); ++i) EXPECT_EQ(PSC::UnitsTechMercenary[i], i < 3) << i;
          }},
+        {"DebugGameplayCommand", "CMD_ForceMoneyForVideo", {}, noChange},
         {"DebugGameplayCommand", "CMD_ForceVideoRewardDamage", {}, noChange},
         {"DebugGameplayCommand", "CMD_ForceRatePopup", {}, noChange},
         {"DebugGameplayCommand", "CMD_AllGeneralHabilities", {100}, [](auto&) {
@@ -124,6 +149,24 @@ std::vector<Row> Table() {
              EXPECT_TRUE(PSC::cardGradeArray.empty());
              EXPECT_EQ(PlayerPrefs::GetInt("playerCards", -1), 0);
          }},
+        {"DebugGameplayCommand", "CMD_AddBronzeCards", {2}, [](auto&) {
+             ASSERT_EQ(PSC::cardGradeArray.size(), 3u);
+             EXPECT_EQ(PSC::cardEffectArray.size(), 3u);
+             EXPECT_EQ(PlayerPrefs::GetInt("playerCards"), 3);
+         }, WithCards},
+        {"DebugGameplayCommand", "CMD_AddSilverCards", {1}, [](auto&) { EXPECT_EQ(PSC::cardGradeArray.size(), 2u); }, WithCards},
+        {"DebugGameplayCommand", "CMD_AddGoldCards", {0}, [](auto&) {
+             EXPECT_EQ(PSC::cardGradeArray.size(), 1u);
+             EXPECT_EQ(PlayerPrefs::GetInt("playerCards"), 1);   // saved even for none
+         }, WithCards},
+        {"DebugGameplayCommand", "CMD_AddGoldCards", {3}, [](const engine::LogCapture& log) {
+             EXPECT_EQ(PSC::cardGradeArray.size(), 1u);   // no cards controller: nothing drawn
+             EXPECT_TRUE(log.Contains("no cards controller"));
+         }},
+        {"DebugGameplayCommand", "CMD_SetBankMaxPendingReward", {5}, [](const engine::LogCapture& log) {
+             EXPECT_EQ(PSC::pendingBankReward(), std::max(0, BankController::GetMaxReward(2) - 5));
+             EXPECT_TRUE(log.Contains("Bank reward pending set, value: " + std::to_string(PSC::pendingBankReward())));
+         }, WithBank},
         {"DebugGameplayCommand", "CMD_SetBankPendingReward", {77}, [](auto&) { EXPECT_EQ(PSC::pendingBankReward(), 77); }},
         {"DebugGameplayCommand", "CMD_AddCard", {3, 2, 2}, [](auto&) {
              ASSERT_EQ(PSC::cardEffectArray.size(), 3u);
@@ -178,6 +221,9 @@ std::vector<Row> Table() {
              EXPECT_TRUE(log.Contains("no map in the registry"));
          }},
         // --- archery challenge, ads, offers ---
+        {"DebugDailiesCommand", "CMD_WinChallenge", {}, [](const engine::LogCapture& log) {
+             EXPECT_TRUE(log.Contains("no archery game is running"));
+         }},
         {"DebugDailiesCommand", "CMD_GoToChallengeState", {}, noChange},
         {"DebugDailiesCommand", "CMD_ResetChallengeTutorial", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("ChallengeTutorialDone"), 0); }},
         {"DebugDailiesCommand", "CMD_SkipChallengeTutorial", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("ChallengeTutorialDone"), 1); }},
@@ -185,6 +231,9 @@ std::vector<Row> Table() {
         {"DebugAdsCommand", "CMD_ShowVideoReward", {0}, [](const engine::LogCapture& log) { EXPECT_TRUE(log.Contains("ads manager")); }},
         {"DebugAdsCommand", "CMD_ForceAdsError", {}, [](const engine::LogCapture& log) { EXPECT_TRUE(log.Contains("ads manager")); }},
         {"DebugOfferPacksCommand", "CMD_CleanStarterPackPurchase", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("hasBoughtStarterPack"), 0); }},
+        {"DebugOfferPacksCommand", "CMD_ForceOfferPackPopup", {}, [](const engine::LogCapture& log) {
+             EXPECT_TRUE(log.Contains("no offer manager"));
+         }},
         {"DebugOfferPacksCommand", "CMD_SetStarterPackBought", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("hasBoughtStarterPack"), 1); }},
         {"DebugPromoGemsCommand", "CMD_ResetPopUp", {}, [](auto&) { EXPECT_FALSE(PlayerPrefs::HasKey("promo_enddate")); }},
         // --- timers ---
@@ -303,6 +352,8 @@ TEST(DebugCommandSets, EveryCommandOfEverySetChangesWhatItShould) {
         engine::Clipboard::Reset();
         platform::GameServices::SetAuthenticated(true);
         Seed();
+        if (row.setup) row.setup();
+        game.Step(1);
         auto holders = MakeAllCommandHolders();
         AbstractCommanderHolder* holder = HolderNamed(holders, row.holder);
         ASSERT_NE(holder, nullptr);
