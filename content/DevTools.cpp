@@ -13,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/LayoutGroup.h"
+#include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
@@ -71,6 +72,19 @@ engine::Button* Button(const std::string& name, Transform* parent, Vec2 size, Ve
     auto* button = rect->gameObject()->AddComponent<engine::Button>();
     Label("Text", rect->transform(), caption)->alignment = engine::TextAnchor::MiddleCenter;
     return button;
+}
+
+// A vertical bar whose value 0 is at its top.
+engine::Scrollbar* Scrollbar(const std::string& name, Transform* parent, Vec2 size, Vec2 position) {
+    RectTransform* bar = TopLeft(name, parent, size, position);
+    Panel(bar, Color{0.2f, 0.2f, 0.2f, 0.9f});
+    auto* scrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
+    scrollbar->direction = engine::Scrollbar::Direction::TopToBottom;
+    RectTransform* handle = RectTransform::Create("Handle", bar->transform());
+    handle->sizeDelta = {0, 0};
+    Panel(handle, Color{0.7f, 0.7f, 0.7f, 1})->raycastTarget = false;
+    scrollbar->handleRect = handle;
+    return scrollbar;
 }
 
 void RegisterItemTemplates() {
@@ -144,9 +158,11 @@ GameObject* BuildDeveloperTools(Transform* parent) {
     Transform* c = console->transform();
 
     RectTransform* tabs = TopLeft("tabsTransform", c, {1900, 60}, {10, -10});
-    RectTransform* commands = TopLeft("commandsTransform", c, {940, 960}, {10, -80});
+    RectTransform* commands = TopLeft("commandsTransform", c, {900, 960}, {10, -80});
     panel->tabsTransform = tabs;
     panel->commandsTransform = commands;
+    commands->gameObject()->AddComponent<engine::RectMask2D>();
+    panel->commandsScrollbar = Scrollbar("commandsScrollbar", c, {24, 960}, {925, -80});
     panel->buttonTemplate = kButton;
     panel->inputTemplate = kInput;
     panel->inputBoolTemplate = kInput;
@@ -173,15 +189,7 @@ GameObject* BuildDeveloperTools(Transform* parent) {
     reporter->logsContainer = logs;
     reporter->textTemplate = kLogRow;
 
-    RectTransform* bar = TopLeft("scrollbar", c, {30, 390}, {1870, -130});
-    Panel(bar, Color{0.2f, 0.2f, 0.2f, 0.9f});
-    auto* scrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
-    scrollbar->direction = engine::Scrollbar::Direction::TopToBottom;
-    RectTransform* handle = RectTransform::Create("Handle", bar->transform());
-    handle->sizeDelta = {0, 0};
-    Panel(handle, Color{0.7f, 0.7f, 0.7f, 1})->raycastTarget = false;
-    scrollbar->handleRect = handle;
-    reporter->scrollbar = scrollbar;
+    reporter->scrollbar = Scrollbar("scrollbar", c, {30, 390}, {1870, -130});
 
     RectTransform* extra = TopLeft("extraInfo", c, {940, 180}, {960, -530});
     Panel(extra, Color{0.1f, 0.1f, 0.15f, 0.95f});

@@ -73,6 +73,7 @@ void DebugCommanderBehaviour::Start() {
     }
     ChangeTab(-1);
     if (confirmWindow) confirmWindow->SetActive(false);
+    if (commandsScrollbar) commandsScrollbar->onValueChanged.Add([this](float v) { ScrollCommands(v); });
 }
 
 void DebugCommanderBehaviour::RelabelShowHide() {
@@ -214,6 +215,21 @@ void DebugCommanderBehaviour::Run(int methodIndex) {
 void DebugCommanderBehaviour::ChangeTab(int i) {
     for (size_t k = 0; k < debugTabs.size(); ++k)
         if (debugTabs[k].panel) debugTabs[k].panel->SetActive(static_cast<int>(k) == i);
+    shownTab_ = i;
+    if (commandsScrollbar) commandsScrollbar->SetValue(0);
+    ScrollCommands(0);
+}
+
+void DebugCommanderBehaviour::ScrollCommands(float value) {
+    if (shownTab_ < 0 || shownTab_ >= static_cast<int>(debugTabs.size()) || !commandsTransform) return;
+    const DebugTab& tab = debugTabs[static_cast<size_t>(shownTab_)];
+    if (!tab.panel) return;
+    // The tab's cursor ends one row below its last command.
+    float height = -tab.offset.y + 10;
+    float overflow = std::max(0.0f, height - commandsTransform->size().y);
+    engine::RectTransform::Of(tab.panel.get())->SetAnchoredPosition({0, value * overflow});
+    if (commandsScrollbar)
+        commandsScrollbar->SetSize(height > 0 ? std::min(1.0f, commandsTransform->size().y / height) : 1.0f);
 }
 
 void DebugCommanderBehaviour::RefreshTabs() {

@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/InputField.h"
 #include "engine/RectTransform.h"
+#include "engine/Scrollbar.h"
 #include "engine/Text.h"
 
 struct MethodInput {
@@ -55,6 +56,9 @@ public:
     std::vector<DebugTab> debugTabs;
     std::vector<MethodCallback> methodCallbacks;
 
+    // Scrolls a tab taller than the commands area (0 shows its top).
+    engine::Ref<engine::Scrollbar> commandsScrollbar;
+
     // The confirmation asked before a destructive command.
     engine::Ref<engine::GameObject> confirmWindow;
     engine::Ref<engine::Text> confirmText;
@@ -81,5 +85,7 @@ private:
     DebugTab MakeTab(const std::shared_ptr<AbstractCommanderHolder>& holder);
     void MakeCommand(DebugTab& tab, const CommandMethod& method);
     void RelabelShowHide();
+    void ScrollCommands(float value);
+    int shownTab_ = -1;
     void Run(int methodIndex);
 };

@@ -235,3 +235,18 @@ TEST(DebugCommanderBehaviour, OnlyExactPrefixesBecomeButtonsAndASecondPanelGoesA
     panel->InvokeCommand(0);
     EXPECT_EQ(probe->runs, 2);
 }
+
+TEST(DebugCommanderBehaviour, ATabTallerThanTheAreaScrollsToItsLastCommand) {
+    DevToolsFixture f;
+    f.Plant("CommanderConfiguration.json", R"({"enabledDebugCommands":["DebugGameplayCommand"]})");
+    f.Build();
+    f.Chord();
+    f.ui.Tap("DebugGameplayCommand");
+    EXPECT_FALSE(f.ui.Where("CMD_SetWallLevel"));   // below the area: clipped
+    f.panel->commandsScrollbar->SetValue(1.0f);
+    f.game.Step(1);
+    ASSERT_TRUE(f.ui.Tap("CMD_SetWallLevel"));
+    EXPECT_EQ(PSC::WallLvl, 0);
+    f.ui.Tap("DebugGameplayCommand");   // a tab starts at its top again
+    EXPECT_EQ(f.panel->commandsScrollbar->value(), 0.0f);
+}
