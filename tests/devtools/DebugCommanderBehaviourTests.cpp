@@ -86,10 +86,7 @@ TEST(DebugCommanderBehaviour, WithoutACommanderFileEveryTabIsBuiltButHidden) {
 
 TEST(DebugCommanderBehaviour, ParametersGetInputsInAColumnWithTheirDefaults) {
     DevToolsFixture f;
-    f.Plant("CommanderConfiguration.json", R"({"enabledDebugCommands":["DebugGameplayCommand"]})");
-    f.Build();
-    f.Chord();
-    f.ui.Tap("DebugGameplayCommand");
+    f.OpenTab("DebugGameplayCommand");
     // The first command sits at the top; each one a row of 40 below the last row of the one before.
     EXPECT_EQ(Pos("CMD_SendExeption"), (engine::Vec2{10, -10}));
     EXPECT_EQ(Pos("CMD_DebugSaveColiseum"), (engine::Vec2{10, -50}));
@@ -118,10 +115,7 @@ TEST(DebugCommanderBehaviour, InputsAreParsedAsEnUsNumbersAtThePress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command + " '" + c.text + "'");
         DevToolsFixture f;
-        f.Plant("CommanderConfiguration.json", R"({"enabledDebugCommands":["DebugGameplayCommand"]})");
-        f.Build();
-        f.Chord();
-        f.ui.Tap("DebugGameplayCommand");
+        f.OpenTab("DebugGameplayCommand");
         PSC::playerMoney(7.0f);
         PSC::playerLevel = 7;
         Field(c.command + "_0")->SetText(c.text);
@@ -135,10 +129,7 @@ TEST(DebugCommanderBehaviour, InputsAreParsedAsEnUsNumbersAtThePress) {
 
 TEST(DebugCommanderBehaviour, TypedTextReachesTheFocusedInput) {
     DevToolsFixture f;
-    f.Plant("CommanderConfiguration.json", R"({"enabledDebugCommands":["DebugGameplayCommand"]})");
-    f.Build();
-    f.Chord();
-    f.ui.Tap("DebugGameplayCommand");
+    f.OpenTab("DebugGameplayCommand");
     ASSERT_TRUE(f.ui.Tap("CMD_SetGold_0"));
     for (int i = 0; i < 3; ++i) {
         engine::Input::PressKey(engine::KeyCode::Backspace);
@@ -153,11 +144,8 @@ TEST(DebugCommanderBehaviour, TypedTextReachesTheFocusedInput) {
 
 TEST(DebugCommanderBehaviour, DestructiveCommandsRunOnlyAfterTheirConfirmation) {
     DevToolsFixture f;
-    f.Plant("CommanderConfiguration.json", R"({"enabledDebugCommands":["DebugTutorialCommand"]})");
-    f.Build();
+    f.OpenTab("DebugTutorialCommand");
     engine::PlayerPrefs::SetString("progress", "kept");
-    f.Chord();
-    f.ui.Tap("DebugTutorialCommand");
     ASSERT_TRUE(f.ui.Tap("CMD_ClearAllPrefs"));
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("progress"));
     ASSERT_TRUE(f.Active("ConfirmWindow"));
@@ -174,10 +162,7 @@ TEST(DebugCommanderBehaviour, DestructiveCommandsRunOnlyAfterTheirConfirmation) 
 
 TEST(DebugCommanderBehaviour, AFailingCommandIsLoggedAndThePanelStaysUsable) {
     DevToolsFixture f;
-    f.Plant("CommanderConfiguration.json", R"({"enabledDebugCommands":["DebugGameplayCommand"]})");
-    f.Build();
-    f.Chord();
-    f.ui.Tap("DebugGameplayCommand");
+    f.OpenTab("DebugGameplayCommand");
     engine::LogCapture log;
     f.ui.Tap("CMD_SendExeption");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "test exception please ignore"));
@@ -238,10 +223,7 @@ TEST(DebugCommanderBehaviour, OnlyExactPrefixesBecomeButtonsAndASecondPanelGoesA
 
 TEST(DebugCommanderBehaviour, ATabTallerThanTheAreaScrollsToItsLastCommand) {
     DevToolsFixture f;
-    f.Plant("CommanderConfiguration.json", R"({"enabledDebugCommands":["DebugGameplayCommand"]})");
-    f.Build();
-    f.Chord();
-    f.ui.Tap("DebugGameplayCommand");
+    f.OpenTab("DebugGameplayCommand");
     EXPECT_FALSE(f.ui.Where("CMD_SetWallLevel"));   // below the area: clipped
     f.panel->commandsScrollbar->SetValue(1.0f);
     f.game.Step(1);

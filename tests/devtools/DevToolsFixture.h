@@ -41,6 +41,14 @@ public:
         game.Step(2);
     }
 
+    // A build whose commander file lists only `holder`, with the console open on that tab.
+    void OpenTab(const std::string& holder) {
+        Plant("CommanderConfiguration.json", R"({"enabledDebugCommands":[")" + holder + R"("]})");
+        Build();
+        Chord();
+        ui.Tap(holder);
+    }
+
     bool Active(const std::string& name) {
         engine::GameObject* go = engine::GameObject::Find(name);
         return go && go->activeInHierarchy();
