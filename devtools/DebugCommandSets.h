@@ -167,6 +167,10 @@ class DebugSavegameCommand : public AbstractCommanderHolder {
     void CMD_SaveDecimalPayTime();
     void CMD_LoadJSONSave(std::string json);
     void CMD_CopySaveString();
+    void CMD_SetMapSave();
+
+    // The save of an advanced game that CMD_SetMapSave loads (a data asset).
+    static constexpr const char* kSampleSave = "Debug/SampleSave";
     void CMD_SaveLocalSaveSlot1();
     void CMD_SaveLocalSaveSlot2();
     void CMD_SaveLocalSaveSlot3();

@@ -13,6 +13,7 @@
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "framework/TarvelEventHandler.h"
 #include "framework/TarvelInjector.h"
 #include "framework/TarvelTimer.h"
@@ -228,6 +229,7 @@ const std::vector<CommandMethod>& DebugSavegameCommand::Methods() const {
         Method("CMD_SaveDecimalPayTime", &H::CMD_SaveDecimalPayTime),
         Method("CMD_LoadJSONSave", &H::CMD_LoadJSONSave, true),
         Method("CMD_CopySaveString", &H::CMD_CopySaveString),
+        Method("CMD_SetMapSave", &H::CMD_SetMapSave, true),
         Method("CMD_SaveLocalSaveSlot1", &H::CMD_SaveLocalSaveSlot1),
         Method("CMD_SaveLocalSaveSlot2", &H::CMD_SaveLocalSaveSlot2),
         Method("CMD_SaveLocalSaveSlot3", &H::CMD_SaveLocalSaveSlot3),
@@ -258,6 +260,21 @@ void DebugSavegameCommand::CMD_CopySaveString() {
     std::string text = CloudSave::CloudSaveWrite();
     engine::Clipboard::SetText(text);
     engine::Log::Info("Save clipboarded: " + text);
+}
+
+void DebugSavegameCommand::CMD_SetMapSave() {
+    std::optional<std::string> text = engine::Resources::LoadText(kSampleSave);
+    if (!text) {
+        engine::Log::Warning(std::string("the sample save ") + kSampleSave + " is missing");
+        return;
+    }
+    std::string error;
+    if (!CloudSave::CloudSaveRead(*text, true, {}, &error)) {
+        engine::Log::Warning("the sample save was not loaded: " + error);
+        return;
+    }
+    DebugCloudSave();
+    if (engine::Engine* e = engine::Engine::Current()) e->Quit();
 }
 
 void DebugSavegameCommand::SaveSlot(int n) { PlayerPrefs::SetString("SaveSlot" + std::to_string(n), CloudSave::CloudSaveWrite()); }

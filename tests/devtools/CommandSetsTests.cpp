@@ -293,6 +293,11 @@ std::vector<Row> Table() {
              EXPECT_EQ(engine::Clipboard::GetText(), CloudSave::CloudSaveWrite());
              EXPECT_TRUE(log.Contains("Save clipboarded: {"));
          }},
+        {"DebugSavegameCommand", "CMD_SetMapSave", {}, [](auto&) {
+             EXPECT_EQ(PlayerPrefs::GetInt("playerWave"), 1344);
+             EXPECT_EQ(PlayerPrefs::GetInt("tutorialStep_27"), 1);
+             EXPECT_TRUE(engine::Engine::Current()->QuitRequested());
+         }},
         {"DebugSavegameCommand", "CMD_SaveLocalSaveSlot1", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetString("SaveSlot1"), CloudSave::CloudSaveWrite()); }},
         {"DebugSavegameCommand", "CMD_SaveLocalSaveSlot2", {}, [](auto&) { EXPECT_TRUE(PlayerPrefs::HasKey("SaveSlot2")); }},
         {"DebugSavegameCommand", "CMD_SaveLocalSaveSlot3", {}, [](auto&) { EXPECT_TRUE(PlayerPrefs::HasKey("SaveSlot3")); }},
@@ -398,7 +403,7 @@ TEST(DebugCommandSets, DestructiveCommandsAreMarkedForConfirmation) {
     for (const auto& h : MakeAllCommandHolders())
         for (const CommandMethod& m : h->Methods())
             if (m.destructive) destructive.insert(m.name);
-    EXPECT_EQ(destructive, (std::set<std::string>{"CMD_ResetCloud", "CMD_LoadJSONSave", "CMD_LoadLocalSaveSlot1",
+    EXPECT_EQ(destructive, (std::set<std::string>{"CMD_ResetCloud", "CMD_LoadJSONSave", "CMD_SetMapSave", "CMD_LoadLocalSaveSlot1",
                                                   "CMD_LoadLocalSaveSlot2", "CMD_LoadLocalSaveSlot3", "CMD_ClearAllPrefs",
                                                   "CMD_ClearLegacyCloudSave", "CMD_ClearCloudSave"}));
 }
