@@ -103,6 +103,7 @@ GameObject* BuildStore(Transform* parent) {
     Fill(Box("iconCrystals", f, {44, 44}, {560, 430}), "IconGem", Color::white(), false);
     menu->textCrystals = Words("textCrystals", f, {200, 50}, {680, 430}, 32);
     menu->buttonClose = Tap("ButtonClose", f, {80, 80}, {800, 430}, menu, [menu] { menu->ButtonClose(); });
+    Words("ButtonCloseSign", menu->buttonClose->transform(), {80, 80}, {0, 0}, 36)->text = "X";
     RectTransform* tabs = Box("Categories", f, {260, 700}, {-690, -40});
     auto* column = tabs->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     column->spacing = 0;
