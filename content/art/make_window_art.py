@@ -201,7 +201,10 @@ def archery():
     svg("torsoObject", 50, 70, f'<path d="M12,20 L38,20 L42,70 L8,70 Z" fill="{LIGHT}" stroke="{INK}" stroke-width="2"/>'
         f'<circle cx="25" cy="11" r="10" fill="{SKIN}" stroke="{INK}" stroke-width="1.8"/>'
         f'<path d="M14,10 A11,11 0 0,1 36,10 Z" fill="{MID}" stroke="{INK}" stroke-width="1.5"/>'
-        f'<rect x="22" y="32" width="24" height="6" rx="3" fill="{SKIN}" stroke="{INK}" stroke-width="1"/>')
+        f'<rect x="22" y="32" width="22" height="6" rx="3" fill="{SKIN}" stroke="{INK}" stroke-width="1"/>'
+        # The bow, held out at the aim; the string drawn back to the hand.
+        '<path d="M42,4 Q54,35 42,66" stroke="#6b4a2e" stroke-width="4" fill="none"/>'
+        '<path d="M42,4 L30,35 L42,66" stroke="#f1ead8" stroke-width="1.2" fill="none"/>')
     svg("ChallengeArcherLegs", 50, 100, f'<rect x="14" y="0" width="9" height="96" rx="3" fill="{MID}" stroke="{INK}" stroke-width="1.5"/>'
         f'<rect x="27" y="0" width="9" height="96" rx="3" fill="{MID}" stroke="{INK}" stroke-width="1.5"/>'
         '<rect x="12" y="90" width="14" height="8" rx="2" fill="#4a3322"/><rect x="25" y="90" width="14" height="8" rx="2" fill="#4a3322"/>')
@@ -211,6 +214,18 @@ def archery():
         + "".join(f'<line x1="4" y1="{y}" x2="26" y2="{y}" stroke="{SHADE}" stroke-width="2"/>' for y in (40, 70, 100)))
     tufts = "".join(f'<path d="M{x},8 L{x + 2},2 L{x + 4},8" stroke="{SHADE}" stroke-width="1" fill="none"/>' for x in range(5, 1600, 37))
     svg("ChallengeGround", 1600, 40, f'<rect width="1600" height="40" fill="url(#g)"/>' + tufts, lin("g", "#ffffff", "#cfc8b8"))
+    # The scene's own display: lives, the pause button, the aiming hint, the defeat.
+    svg("ChallengeLife", 64, 64, '<path d="M32,58 L8,32 A12,12 0 0,1 32,14 A12,12 0 0,1 56,32 Z" fill="#d8203a" stroke="#5a0a16" stroke-width="3"/>'
+        '<ellipse cx="20" cy="28" rx="5" ry="7" fill="#fff" opacity="0.4"/>')
+    svg("IconPause", 64, 64, '<circle cx="32" cy="32" r="29" fill="#2c3a4e" stroke="#c9a227" stroke-width="3"/>'
+        '<rect x="20" y="18" width="9" height="28" rx="2" fill="#f3ead2"/><rect x="35" y="18" width="9" height="28" rx="2" fill="#f3ead2"/>')
+    svg("ChallengePowerArrow", 40, 60, '<path d="M20,2 L38,24 L27,24 L27,58 L13,58 L13,24 L2,24 Z" fill="#f0c64c" stroke="#6b4a14" stroke-width="2.5"/>')
+    svg("ChallengeSkull", 64, 64, f'<path d="M32,6 Q56,6 56,30 Q56,42 46,46 L46,56 L18,56 L18,46 Q8,42 8,30 Q8,6 32,6 Z" fill="{LIGHT}" stroke="{INK}" stroke-width="3"/>'
+        f'<circle cx="22" cy="30" r="7" fill="{INK}"/><circle cx="42" cy="30" r="7" fill="{INK}"/><path d="M32,38 L28,45 L36,45 Z" fill="{INK}"/>'
+        + "".join(f'<line x1="{x}" y1="48" x2="{x}" y2="56" stroke="{INK}" stroke-width="2"/>' for x in (25, 32, 39)))
+    svg("ChallengeBow", 64, 64, f'<g transform="rotate(-30 32 32)"><path d="M22,4 Q52,32 22,60" stroke="{LIGHT}" stroke-width="6" fill="none"/>'
+        f'<path d="M22,4 L22,60" stroke="{INK}" stroke-width="1.5"/></g>'
+        f'<path d="M10,54 L54,10" stroke="{INK}" stroke-width="5" stroke-linecap="round"/><path d="M10,10 L54,54" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
     # Hit sparks.
     burst = lambda c, n: (f'<polygon points="{star_points(32, 32, 28, 0.35, n)}" fill="{c}"/>'
                           f'<circle cx="32" cy="32" r="8" fill="#fff" opacity="0.8"/>')
