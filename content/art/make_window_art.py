@@ -132,6 +132,9 @@ def store_and_rewards():
         f'<polygon points="{star_points(32, 32, 20, 0.5, 4)}" fill="url(#gold)" stroke="#8a6414" stroke-width="1.5"/>', GOLD)
     svg("IconVideo", 64, 64, '<rect x="6" y="14" width="40" height="36" rx="6" fill="#f3ead2" stroke="#2a1a0a" stroke-width="3"/>'
         '<path d="M46,26 L60,18 L60,46 L46,38 Z" fill="#f3ead2" stroke="#2a1a0a" stroke-width="3"/><path d="M20,24 L34,32 L20,40 Z" fill="#b3302a"/>')
+    # A store tab: the button in the middle of its slot, a clear band above and below.
+    svg("ButtonTab", 240, 110, '<rect x="3" y="27" width="234" height="56" rx="14" fill="url(#f)" stroke="#4a3b26" stroke-width="3"/>',
+        lin("f", "#fbf6ea", "#e2d6bc"))
     svg("CardFront", 120, 170, '<rect x="3" y="3" width="114" height="164" rx="12" fill="url(#p)" stroke="#c9a227" stroke-width="5"/>'
         '<rect x="14" y="14" width="92" height="142" rx="8" fill="none" stroke="#6b5a3e" stroke-width="2"/>'
         '<path d="M60,44 L84,85 L60,126 L36,85 Z" fill="none" stroke="#c9a227" stroke-width="4"/>'
