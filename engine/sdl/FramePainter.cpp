@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Numbers.h"
@@ -40,17 +41,19 @@ struct Kept {
 struct ArtKey {
     std::string name;
     int w = 0, h = 0;
+    int x = 0, y = 0;   // a cropped image: the placement's corner
     uint32_t rgba = 0;
     int flags = 0;
     bool operator==(const ArtKey& o) const {
-        return w == o.w && h == o.h && rgba == o.rgba && flags == o.flags && name == o.name;
+        return w == o.w && h == o.h && x == o.x && y == o.y && rgba == o.rgba && flags == o.flags && name == o.name;
     }
 };
 
 struct ArtKeyHash {
     size_t operator()(const ArtKey& k) const {
         size_t h = std::hash<std::string>()(k.name);
-        for (uint64_t v : {static_cast<uint64_t>(k.w), static_cast<uint64_t>(k.h), static_cast<uint64_t>(k.rgba),
+        for (uint64_t v : {static_cast<uint64_t>(k.w), static_cast<uint64_t>(k.h), static_cast<uint64_t>(k.x),
+                           static_cast<uint64_t>(k.y), static_cast<uint64_t>(k.rgba),
                            static_cast<uint64_t>(k.flags)})
             h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
         return h;
@@ -62,6 +65,72 @@ void CopyPart(SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, SDL_Rect to) {
     if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
     if (from.w == to.w && from.h == to.h) SDL_BlitSurface(src, &from, dst, &to);
     else SDL_BlitScaled(src, &from, dst, &to);
+}
+
+// One axis of a stretched copy clipped to [clip, clip + clipLen): which source
+// pixels land where, rounded as SDL's own clipped stretch rounds them, so an
+// image reaching past the screen's edge samples as it always has.
+struct Span {
+    int src = 0, srcLen = 0, dst = 0, dstLen = 0;
+};
+
+Span ClippedSpan(int srcLen, int dst, int dstLen, int clip, int clipLen) {
+    const double scale = static_cast<double>(dstLen) / srcLen;
+    double s0 = 0, s1 = srcLen, d0 = dst - clip, d1 = dst - clip + dstLen;
+    if (d0 < 0) {
+        s0 -= d0 / scale;
+        d0 = 0;
+    }
+    if (d1 > clipLen) {
+        s1 -= (d1 - clipLen) / scale;
+        d1 = clipLen;
+    }
+    Span out;
+    out.src = static_cast<int>(std::round(s0));
+    out.srcLen = std::min(srcLen - out.src, static_cast<int>(std::round(s1 - s0)));
+    out.dst = static_cast<int>(std::round(d0)) + clip;
+    out.dstLen = static_cast<int>(std::round(d1 - d0));
+    return out;
+}
+
+// The source pixel each target pixel takes, the middle of its step (nearest pixel).
+std::vector<int> Samples(const Span& s) {
+    std::vector<int> at(static_cast<size_t>(std::max(0, s.dstLen)));
+    if (s.dstLen <= 0 || s.srcLen <= 0) return at;
+    const uint64_t step = (static_cast<uint64_t>(s.srcLen) << 16) / static_cast<uint64_t>(s.dstLen);
+    uint64_t pos = step / 2;
+    for (int& v : at) {
+        v = s.src + static_cast<int>(pos >> 16);
+        pos += step;
+    }
+    return at;
+}
+
+// src stretched over `placed`, only its part inside `clip`, copied as it is
+// into a new surface; `shown` is where that part lands.
+SDL_Surface* Stretched(SDL_Surface* src, const SDL_Rect& placed, const SDL_Rect& clip, SDL_Rect& shown) {
+    const bool same = src->w == placed.w && src->h == placed.h;
+    Span sx = same ? Span{0, src->w, placed.x, placed.w} : ClippedSpan(src->w, placed.x, placed.w, clip.x, clip.w);
+    Span sy = same ? Span{0, src->h, placed.y, placed.h} : ClippedSpan(src->h, placed.y, placed.h, clip.y, clip.h);
+    if (same) {
+        // An unstretched copy is cut to the clip exactly.
+        SDL_Rect cut{};
+        if (!SDL_IntersectRect(&placed, &clip, &cut)) return nullptr;
+        sx = {cut.x - placed.x, cut.w, cut.x, cut.w};
+        sy = {cut.y - placed.y, cut.h, cut.y, cut.h};
+    }
+    if (sx.dstLen <= 0 || sy.dstLen <= 0 || sx.srcLen <= 0 || sy.srcLen <= 0) return nullptr;
+    shown = {sx.dst, sy.dst, sx.dstLen, sy.dstLen};
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, shown.w, shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const std::vector<int> columns = Samples(sx), rows = Samples(sy);
+    for (int y = 0; y < shown.h; ++y) {
+        const int from = std::clamp(rows[static_cast<size_t>(y)], 0, src->h - 1);
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + from * src->pitch);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < shown.w; ++x) to[x] = in[std::clamp(columns[static_cast<size_t>(x)], 0, src->w - 1)];
+    }
+    return out;
 }
 
 // The tint multiplied in, as the blit would; true when every pixel is opaque after it.
@@ -94,6 +163,7 @@ struct FramePainter::Impl {
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     std::unordered_map<std::string, Kept> texts;
     std::unordered_map<ArtKey, Kept, ArtKeyHash> art;
+    std::unordered_map<std::string, std::pair<ArtKey, Kept>> croppedArt;
     size_t artBytes = 0, textBytes = 0;
     SDL_Rect screen{0, 0, 0, 0};
     SDL_Rect clip{0, 0, 0, 0};   // where drawing lands; the whole target unless a mask says otherwise
@@ -113,6 +183,8 @@ struct FramePainter::Impl {
     void FreeArt() {
         for (auto& [k, t] : art) SDL_DestroyTexture(t.texture);
         art.clear();
+        for (auto& [k, t] : croppedArt) SDL_DestroyTexture(t.second.texture);
+        croppedArt.clear();
         artBytes = 0;
     }
 
@@ -273,14 +345,25 @@ struct FramePainter::Impl {
         SDL_RenderCopy(r, img->texture, nullptr, &dst);
     }
 
-    // The sprite's image made once at the size, tint and mirroring asked for; null when it has none.
+    // The sprite's image made once at the size, tint and mirroring asked for,
+    // only its part on screen when it reaches past the edges; null when it has none.
     const Kept* ArtImage(const std::string& name, const SpriteImages::Placement& at) {
-        ArtKey key{name, at.w, at.h,
-                   (static_cast<uint32_t>(at.r) << 24) | (static_cast<uint32_t>(at.g) << 16) |
-                       (static_cast<uint32_t>(at.b) << 8) | at.a,
-                   (at.flipX ? 1 : 0) | (at.sliced ? 2 : 0) | (at.keepAspect ? 4 : 0)};
+        const uint32_t rgba = (static_cast<uint32_t>(at.r) << 24) | (static_cast<uint32_t>(at.g) << 16) |
+                              (static_cast<uint32_t>(at.b) << 8) | at.a;
+        const int flags = (at.flipX ? 1 : 0) | (at.sliced ? 2 : 0) | (at.keepAspect ? 4 : 0);
+        ArtKey key{name, at.w, at.h, 0, 0, rgba, flags};
         if (auto it = art.find(key); it != art.end()) return &it->second;
+        // A picture bigger than the screen (the ground) is kept as its visible part.
         const bool sliced = at.sliced && at.w >= 2 * kSlicedBorder && at.h >= 2 * kSlicedBorder;
+        SDL_Rect placed{at.x, at.y, at.w, at.h}, seen{};
+        const bool cropped = !sliced && !at.keepAspect && SDL_IntersectRect(&placed, &screen, &seen) &&
+                             (seen.w != at.w || seen.h != at.h);
+        if (cropped) {
+            key.x = at.x;
+            key.y = at.y;
+            auto c = croppedArt.find(name);
+            if (c != croppedArt.end() && c->second.first == key) return &c->second.second;
+        }
         SDL_Surface* img = sliced ? SpriteImages::Get(name, kSlicedSize, kSlicedSize, at.flipX)
                                   : SpriteImages::Get(name, at.w, at.h, at.flipX);
         if (!img) return nullptr;
@@ -294,15 +377,20 @@ struct FramePainter::Impl {
             k.dx = (at.w - k.w) / 2;
             k.dy = (at.h - k.h) / 2;
         }
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, k.w, k.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!out) return nullptr;
-        SDL_SetSurfaceBlendMode(img, SDL_BLENDMODE_NONE);
-        SDL_SetSurfaceColorMod(img, 255, 255, 255);
-        SDL_SetSurfaceAlphaMod(img, 255);
+        SDL_Surface* out = nullptr;
         if (!sliced) {
-            CopyPart(img, SDL_Rect{0, 0, img->w, img->h}, out, SDL_Rect{0, 0, k.w, k.h});
-        } else {
+            const SDL_Rect whole{at.x + k.dx, at.y + k.dy, k.w, k.h};
+            SDL_Rect shown{};
+            out = Stretched(img, whole, cropped ? screen : whole, shown);
+            k.dx = shown.x - at.x;
+            k.dy = shown.y - at.y;
+            k.w = shown.w;
+            k.h = shown.h;
+        } else if ((out = SDL_CreateRGBSurfaceWithFormat(0, k.w, k.h, 32, SDL_PIXELFORMAT_ARGB8888))) {
             // Nine pieces: corners as they are, edges stretched along, the middle both ways.
+            SDL_SetSurfaceBlendMode(img, SDL_BLENDMODE_NONE);
+            SDL_SetSurfaceColorMod(img, 255, 255, 255);
+            SDL_SetSurfaceAlphaMod(img, 255);
             const int b = kSlicedBorder * img->w / kSlicedSize;
             const int sx[4] = {0, b, img->w - b, img->w}, sy[4] = {0, b, img->h - b, img->h};
             const int dx[4] = {0, b, at.w - b, at.w}, dy[4] = {0, b, at.h - b, at.h};
@@ -310,8 +398,9 @@ struct FramePainter::Impl {
                 for (int i = 0; i < 3; ++i)
                     CopyPart(img, SDL_Rect{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, out,
                              SDL_Rect{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]});
+            SDL_SetSurfaceBlendMode(img, SDL_BLENDMODE_BLEND);
         }
-        SDL_SetSurfaceBlendMode(img, SDL_BLENDMODE_BLEND);
+        if (!out) return nullptr;
         const bool opaque = Tint(out, at.r, at.g, at.b, at.a);
         k.bytes = static_cast<size_t>(k.w) * static_cast<size_t>(k.h) * 4u;
         k.texture = SDL_CreateTextureFromSurface(r, out);
@@ -319,6 +408,13 @@ struct FramePainter::Impl {
         if (!k.texture) return nullptr;
         // An opaque image is copied as it is: the cheapest draw there is.
         SDL_SetTextureBlendMode(k.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (cropped) {
+            // One visible part per picture: a moving camera replaces it instead of filling the cache.
+            auto& slot = croppedArt[name];
+            if (slot.second.texture) SDL_DestroyTexture(slot.second.texture);
+            slot = {std::move(key), k};
+            return &slot.second;
+        }
         if (artBytes + k.bytes > kArtBudget) FreeArt();
         artBytes += k.bytes;
         return &(art[std::move(key)] = k);
@@ -337,7 +433,8 @@ struct FramePainter::Impl {
         at.sliced = item.sliced;
         at.keepAspect = item.keepAspect;
         at.r = Channel(item.color.r), at.g = Channel(item.color.g), at.b = Channel(item.color.b), at.a = Channel(item.color.a);
-        if (at.w <= 0 || at.h <= 0) return SpriteImages::Has(item.text);
+        SDL_Rect placed{at.x, at.y, at.w, at.h}, onScreen{};
+        if (at.w <= 0 || at.h <= 0 || !SDL_IntersectRect(&placed, &screen, &onScreen)) return SpriteImages::Has(item.text);
         const SDL_Rect whole = clip;
         if (filled) {
             SDL_Rect part{FloatToInt(std::floor(item.rect.x)), FloatToInt(std::floor(item.rect.y)),
@@ -380,7 +477,11 @@ FramePainter::~FramePainter() = default;
 
 bool FramePainter::HasFont() { return impl_->Font(14) != nullptr; }
 
-size_t FramePainter::CachedTextureBytes() const { return impl_->artBytes + impl_->textBytes; }
+size_t FramePainter::CachedTextureBytes() const {
+    size_t bytes = impl_->artBytes + impl_->textBytes;
+    for (const auto& [name, kept] : impl_->croppedArt) bytes += kept.second.bytes;
+    return bytes;
+}
 
 void FramePainter::ClearCaches() {
     impl_->FreeTexts();
