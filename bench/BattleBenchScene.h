@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/CatapultController.h"
 #include "battle/Cohort.h"
 #include "battle/CohortSoldier.h"
 #include "battle/DefencesController.h"
@@ -38,7 +39,8 @@ constexpr int kFramesPerSetUp = 60;
 class BattleScene {
 public:
     // `defended`: a high wall and archers, and the defences' templates in place.
-    BattleScene(int copies, bool defended) {
+    // Without `wave`: the home screen between waves, nothing on the field.
+    BattleScene(int copies, bool defended, bool wave = true) {
         engine::Log::SetEcho(false);
         battle_test::ResetBattleStatics();
         DefencesController::ClearAim();
@@ -63,6 +65,7 @@ public:
         up_ = main_->GetComponent<UpgradesController>();
         waves_ = main_->GetComponent<WaveController>();
         main_->gateLife = main_->gateLifeActual = 1.0e9f;   // the battle must not end while measured
+        if (!wave) return;
 
         main_->StartWave(WorldScreen::Upgrade);
         for (int copy = 0; copy < copies; ++copy) {
@@ -121,6 +124,27 @@ private:
     UpgradesController* up_ = nullptr;
     WaveController* waves_ = nullptr;
 };
+
+// The player's hand: every defence as soon as it is ready.
+inline void PlayEveryDefence(bench::BattleScene& scene) {
+    DefencesController* controls = scene.main()->GetComponent<DefencesController>();
+    if (!controls) return scene.Step();
+    if (controls->TowersReady()) controls->ButtonPressShootTower();
+    for (int i = 0; i < static_cast<int>(scene.upgrades()->catapultsController().size()); ++i) {
+        CatapultController* cat = scene.upgrades()->catapultsController()[static_cast<size_t>(i)].get();
+        if (!cat || !cat->IsReloaded()) continue;
+        controls->ButtonPressShootCatapult(i);
+        controls->FinishedCatapultShoot(false, {16.0f + 2.0f * static_cast<float>(i), 0.05f, 0.0f});
+    }
+    for (int p = 1; p <= 2; ++p) {
+        MainController* main = scene.main();
+        main->timeReloadPowerCounter[static_cast<size_t>(p)] = main->timeReloadPower[static_cast<size_t>(p)];
+        if ((engine::Time::frameCount() + p * 45) % 90 != 0) continue;
+        controls->ButtonPressPower(p);
+        controls->FinishedPowerShoot(false, {20.0f, 0.05f, 0.0f});
+    }
+    scene.Step();
+}
 
 // Times `frame(scene)` per iteration, building the scene anew every few frames,
 // and reports the live soldiers at each set-up.

@@ -45,6 +45,8 @@ void* SoftwareRenderer::Surface() const { return impl_->surface; }
 
 size_t SoftwareRenderer::CachedTextureBytes() const { return impl_->painter->CachedTextureBytes(); }
 
+void SoftwareRenderer::ClearCaches() { impl_->painter->ClearCaches(); }
+
 void SoftwareRenderer::RenderScene() { Render(BuildDrawList(width_, height_)); }
 
 void SoftwareRenderer::Render(const DrawList& list) {

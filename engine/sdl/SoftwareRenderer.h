@@ -41,6 +41,7 @@ public:
     void* Surface() const;
     // What the kept texts and sprite images hold.
     size_t CachedTextureBytes() const;
+    void ClearCaches();   // texts and sprite textures made again on the next frame
 
 private:
     struct Impl;
