@@ -48,8 +48,9 @@ struct FrameDrawer {
     }
 };
 
-void BM_DrawHomeScreen(benchmark::State& state) {
-    auto scene = std::make_unique<bench::BattleScene>(1, true, false);
+// A still screen drawn frame after frame (the first frame, which makes the textures, untimed).
+template <class Scene>
+void DrawStill(benchmark::State& state, std::unique_ptr<Scene> scene) {
     FrameDrawer drawer;
     drawer.renderer.RenderScene();
     for (auto _ : state) drawer.Draw();
@@ -57,6 +58,8 @@ void BM_DrawHomeScreen(benchmark::State& state) {
     scene.reset();
     engine::SpriteImages::Clear();
 }
+
+void BM_DrawHomeScreen(benchmark::State& state) { DrawStill(state, std::make_unique<bench::BattleScene>(1, true, false)); }
 BENCHMARK(BM_DrawHomeScreen)->Unit(benchmark::kMillisecond);
 
 // The wave moves between frames (untimed), so each frame draws what changed.
@@ -126,12 +129,7 @@ void BM_DrawWorldMap(benchmark::State& state) {
         state.SkipWithError("the map scene did not load");
         return;
     }
-    FrameDrawer drawer;
-    drawer.renderer.RenderScene();
-    for (auto _ : state) drawer.Draw();
-    drawer.Report(state);
-    scene.reset();
-    engine::SpriteImages::Clear();
+    DrawStill(state, std::move(scene));
 }
 BENCHMARK(BM_DrawWorldMap)->Unit(benchmark::kMillisecond);
 
