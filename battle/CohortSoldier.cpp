@@ -44,7 +44,67 @@ struct TagList {
         GameObject* object;
     };
     std::vector<Listed> soldiers;
+    uint64_t version = 0;   // changes whenever `soldiers` does
+
+    // The soldiers by where they stood on the field (a grid of squares) when
+    // the frame's first search asked: a search reads only the squares within
+    // its reach, not the whole other side. Made again each frame and whenever
+    // the list changes.
+    struct Squares {
+        long long frame = -1;
+        uint64_t version = ~uint64_t{0};
+        float minX = 0, minZ = 0, side = 1;
+        int columns = 0, rows = 0;
+        std::vector<int> start;   // per square (row by row), into `order`
+        std::vector<int> order;   // list indices, ascending within a square
+        int Column(float x) const { return static_cast<int>(std::floor((x - minX) / side)); }
+        int Row(float z) const { return static_cast<int>(std::floor((z - minZ) / side)); }
+    } index;
+
+    const Squares& Index() {
+        const long long frame = engine::Time::frameCount();
+        if (index.frame == frame && index.version == version) return index;
+        index.frame = frame;
+        index.version = version;
+        const size_t n = soldiers.size();
+        std::vector<Vec3> at(n);
+        float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        for (size_t i = 0; i < n; ++i) {
+            at[i] = soldiers[i].object->transform()->position();
+            x0 = i ? std::min(x0, at[i].x) : at[i].x;
+            x1 = i ? std::max(x1, at[i].x) : at[i].x;
+            z0 = i ? std::min(z0, at[i].z) : at[i].z;
+            z1 = i ? std::max(z1, at[i].z) : at[i].z;
+        }
+        // Squares of about a soldier's reach apart, never more than a few thousand.
+        constexpr float kSide = 4.0f;
+        constexpr float kMostSquares = 4096.0f;
+        index.side = std::max({kSide, std::sqrt((x1 - x0) * (z1 - z0) / kMostSquares), (x1 - x0) / kMostSquares,
+                               (z1 - z0) / kMostSquares});
+        index.minX = x0;
+        index.minZ = z0;
+        index.columns = n ? index.Column(x1) + 1 : 0;
+        index.rows = n ? index.Row(z1) + 1 : 0;
+        const size_t squares = static_cast<size_t>(index.columns) * static_cast<size_t>(index.rows);
+        index.start.assign(squares + 1, 0);
+        std::vector<int> squareOf(n);
+        for (size_t i = 0; i < n; ++i) {
+            const int col = std::clamp(index.Column(at[i].x), 0, index.columns - 1);
+            const int row = std::clamp(index.Row(at[i].z), 0, index.rows - 1);
+            squareOf[i] = row * index.columns + col;
+            ++index.start[static_cast<size_t>(squareOf[i]) + 1];
+        }
+        for (size_t q = 0; q < squares; ++q) index.start[q + 1] += index.start[q];
+        index.order.resize(n);
+        std::vector<int> fill(index.start.begin(), index.start.begin() + static_cast<std::ptrdiff_t>(squares));
+        for (size_t i = 0; i < n; ++i)
+            index.order[static_cast<size_t>(fill[static_cast<size_t>(squareOf[i])]++)] = static_cast<int>(i);
+        return index;
+    }
 };
+
+// How far a soldier may have moved between the frame's first search and a later one.
+constexpr float kSearchSlack = 4.0f;
 
 std::map<std::string, TagList>& Registry() {
     // Never freed: soldiers leave it as they are freed, which may be after
@@ -62,10 +122,7 @@ void Unregister(CohortSoldier* s, const std::string& tag) {
     if (at == list.soldiers.end()) return;
     list.refs.erase(list.refs.begin() + (at - list.soldiers.begin()));
     list.soldiers.erase(at);
-}
-
-inline void Prefetch(const void* p, size_t bytes) {
-    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(static_cast<const char*>(p) + off);
+    ++list.version;
 }
 
 int Screen() { return static_cast<int>(MainController::worldScreen); }
@@ -90,6 +147,7 @@ const std::vector<engine::Ref<CohortSoldier>>& CohortSoldier::SoldiersWithTag(co
         }
         ++kept;
     }
+    if (kept != list.refs.size()) ++list.version;
     list.refs.resize(kept);
     list.soldiers.resize(kept);
     return list.refs;
@@ -121,6 +179,7 @@ void CohortSoldier::SetSoldierTags(const std::string& tagName, const std::string
         TagList& list = Registry()[tagName];
         list.refs.emplace_back(this);
         list.soldiers.push_back({this, gameObject()});
+        ++list.version;
     }
 }
 
@@ -325,27 +384,37 @@ void CohortSoldier::SearchEnemies() {
                                                                                          : CohortStance::Attacker);
     CohortSoldier* best = nullptr;
     float bestDistance = 0.0f;
+    int bestIndex = 0;
     auto listed = Registry().find(enemyTag);
     if (listed != Registry().end()) {
-        // Every soldier of the other side, each far from the last in memory:
-        // fetch a few ahead so the reads overlap.
-        const std::vector<TagList::Listed>& enemies = listed->second.soldiers;
-        const size_t n = enemies.size();
-        constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) Prefetch(enemies[i + kAhead].object->transform(), sizeof(engine::Transform));
-            // Where it stands first: most are out of reach, and that is known
-            // without reading the soldier itself.
-            GameObject* go = enemies[i].object;
-            const Vec3 p = go->transform()->position();
-            if (hasStart && p.x > startX) continue;
-            const float d = Vec3::Distance(p, pos);
-            if (d > c->findTargetDistance) continue;
-            CohortSoldier* s = enemies[i].soldier;
-            if (s->IsDeadOrFled() || !go->activeInHierarchy()) continue;
-            if (!best || d < bestDistance) {
-                best = s;
-                bestDistance = d;
+        // The nearest of the other side within reach; of two as near, the one listed first.
+        TagList& list = listed->second;
+        const TagList::Squares& index = list.Index();
+        const std::vector<TagList::Listed>& enemies = list.soldiers;
+        const float reach = c->findTargetDistance + kSearchSlack;
+        const int col0 = std::max(0, index.Column(pos.x - reach)), col1 = std::min(index.columns - 1, index.Column(pos.x + reach));
+        const int row0 = std::max(0, index.Row(pos.z - reach)), row1 = std::min(index.rows - 1, index.Row(pos.z + reach));
+        for (int row = row0; row <= row1; ++row) {
+            const size_t first = static_cast<size_t>(row * index.columns + col0);
+            const size_t last = static_cast<size_t>(row * index.columns + col1);
+            if (col0 > col1) break;
+            // A row's squares within reach are one run of `order`.
+            for (int k = index.start[first]; k < index.start[last + 1]; ++k) {
+                const int i = index.order[static_cast<size_t>(k)];
+                // Where it stands first: most are out of reach, and that is known
+                // without reading the soldier itself.
+                GameObject* go = enemies[static_cast<size_t>(i)].object;
+                const Vec3 p = go->transform()->position();
+                if (hasStart && p.x > startX) continue;
+                const float d = Vec3::Distance(p, pos);
+                if (d > c->findTargetDistance) continue;
+                CohortSoldier* s = enemies[static_cast<size_t>(i)].soldier;
+                if (s->IsDeadOrFled() || !go->activeInHierarchy()) continue;
+                if (!best || d < bestDistance || (d == bestDistance && i < bestIndex)) {
+                    best = s;
+                    bestDistance = d;
+                    bestIndex = i;
+                }
             }
         }
     }
