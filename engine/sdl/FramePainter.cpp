@@ -36,6 +36,7 @@ struct Kept {
     SDL_Texture* texture = nullptr;
     int dx = 0, dy = 0, w = 0, h = 0;   // where it lands, from the placement's corner
     size_t bytes = 0;
+    bool opaque = false;
 };
 
 struct ArtKey {
@@ -408,6 +409,7 @@ struct FramePainter::Impl {
         if (!k.texture) return nullptr;
         // An opaque image is copied as it is: the cheapest draw there is.
         SDL_SetTextureBlendMode(k.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        k.opaque = opaque;
         if (cropped) {
             // One visible part per picture: a moving camera replaces it instead of filling the cache.
             auto& slot = croppedArt[name];
@@ -420,10 +422,10 @@ struct FramePainter::Impl {
         return &(art[std::move(key)] = k);
     }
 
-    // The sprite's own image, when it has one; a filled image shows the part of it its fill leaves.
-    bool DrawArt(const DrawItem& item) {
-        const bool filled = item.kind == DrawItem::Kind::Panel && item.full.width > 0;
-        const Rect& rc = filled ? item.full : item.rect;
+    static bool Filled(const DrawItem& item) { return item.kind == DrawItem::Kind::Panel && item.full.width > 0; }
+
+    static SpriteImages::Placement PlacementOf(const DrawItem& item) {
+        const Rect& rc = Filled(item) ? item.full : item.rect;
         SpriteImages::Placement at;
         at.x = FloatToInt(std::floor(rc.x + 0.5f));
         at.y = FloatToInt(std::floor(rc.y + 0.5f));
@@ -433,6 +435,23 @@ struct FramePainter::Impl {
         at.sliced = item.sliced;
         at.keepAspect = item.keepAspect;
         at.r = Channel(item.color.r), at.g = Channel(item.color.g), at.b = Channel(item.color.b), at.a = Channel(item.color.a);
+        return at;
+    }
+
+    // True when the item is an opaque picture over the whole target: nothing under it shows.
+    bool CoversScreen(const DrawItem& item) {
+        if (item.kind == DrawItem::Kind::Text || !item.art || item.clipped || Filled(item)) return false;
+        const SpriteImages::Placement at = PlacementOf(item);
+        if (at.w <= 0 || at.h <= 0 || !SpriteImages::Has(item.text)) return false;
+        const Kept* img = ArtImage(item.text, at);
+        return img && img->opaque && at.x + img->dx <= 0 && at.y + img->dy <= 0 &&
+               at.x + img->dx + img->w >= screen.w && at.y + img->dy + img->h >= screen.h;
+    }
+
+    // The sprite's own image, when it has one; a filled image shows the part of it its fill leaves.
+    bool DrawArt(const DrawItem& item) {
+        const bool filled = Filled(item);
+        const SpriteImages::Placement at = PlacementOf(item);
         SDL_Rect placed{at.x, at.y, at.w, at.h}, onScreen{};
         if (at.w <= 0 || at.h <= 0 || !SDL_IntersectRect(&placed, &screen, &onScreen)) return SpriteImages::Has(item.text);
         const SDL_Rect whole = clip;
@@ -495,8 +514,11 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
     p.clip = p.screen;
     SDL_RenderSetClipRect(p.r, nullptr);
     SDL_SetRenderDrawBlendMode(p.r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(p.r, Channel(list.background.r), Channel(list.background.g), Channel(list.background.b), 255);
-    SDL_RenderClear(p.r);
+    // A picture over the whole screen first (the ground) leaves no background to clear.
+    if (list.items.empty() || !p.CoversScreen(list.items.front())) {
+        SDL_SetRenderDrawColor(p.r, Channel(list.background.r), Channel(list.background.g), Channel(list.background.b), 255);
+        SDL_RenderClear(p.r);
+    }
     SDL_RenderSetClipRect(p.r, &p.clip);
     for (const DrawItem& item : list.items) {
         if (!p.SetClip(item)) continue;
