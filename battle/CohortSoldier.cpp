@@ -101,10 +101,33 @@ struct TagList {
             index.order[static_cast<size_t>(fill[static_cast<size_t>(squareOf[i])]++)] = static_cast<int>(i);
         return index;
     }
+
+    // Calls fn(list index) for every soldier whose square lies within `reach`
+    // of `pos` (and a little more: they may have moved since the grid was made).
+    template <class Fn>
+    void ForEachNear(const Vec3& pos, float reach, Fn&& fn);
 };
 
 // How far a soldier may have moved between the frame's first search and a later one.
 constexpr float kSearchSlack = 4.0f;
+
+template <class Fn>
+void TagList::ForEachNear(const Vec3& pos, float reach, Fn&& fn) {
+    const Squares& grid = Index();
+    if (grid.columns <= 0 || grid.rows <= 0) return;
+    reach = std::clamp(reach + kSearchSlack, 0.0f, 1.0e6f);
+    const int col0 = std::max(0, grid.Column(std::max(pos.x - reach, grid.minX)));
+    const int col1 = std::min(grid.columns - 1, grid.Column(std::min(pos.x + reach, grid.minX + grid.side * grid.columns)));
+    const int row0 = std::max(0, grid.Row(std::max(pos.z - reach, grid.minZ)));
+    const int row1 = std::min(grid.rows - 1, grid.Row(std::min(pos.z + reach, grid.minZ + grid.side * grid.rows)));
+    if (col0 > col1) return;
+    for (int row = row0; row <= row1; ++row) {
+        // A row's squares within reach are one run of `order`.
+        const size_t first = static_cast<size_t>(row * grid.columns + col0);
+        const size_t last = static_cast<size_t>(row * grid.columns + col1);
+        for (int k = grid.start[first]; k < grid.start[last + 1]; ++k) fn(grid.order[static_cast<size_t>(k)]);
+    }
+}
 
 std::map<std::string, TagList>& Registry() {
     // Never freed: soldiers leave it as they are freed, which may be after
@@ -389,34 +412,23 @@ void CohortSoldier::SearchEnemies() {
     if (listed != Registry().end()) {
         // The nearest of the other side within reach; of two as near, the one listed first.
         TagList& list = listed->second;
-        const TagList::Squares& index = list.Index();
         const std::vector<TagList::Listed>& enemies = list.soldiers;
-        const float reach = c->findTargetDistance + kSearchSlack;
-        const int col0 = std::max(0, index.Column(pos.x - reach)), col1 = std::min(index.columns - 1, index.Column(pos.x + reach));
-        const int row0 = std::max(0, index.Row(pos.z - reach)), row1 = std::min(index.rows - 1, index.Row(pos.z + reach));
-        for (int row = row0; row <= row1; ++row) {
-            const size_t first = static_cast<size_t>(row * index.columns + col0);
-            const size_t last = static_cast<size_t>(row * index.columns + col1);
-            if (col0 > col1) break;
-            // A row's squares within reach are one run of `order`.
-            for (int k = index.start[first]; k < index.start[last + 1]; ++k) {
-                const int i = index.order[static_cast<size_t>(k)];
-                // Where it stands first: most are out of reach, and that is known
-                // without reading the soldier itself.
-                GameObject* go = enemies[static_cast<size_t>(i)].object;
-                const Vec3 p = go->transform()->position();
-                if (hasStart && p.x > startX) continue;
-                const float d = Vec3::Distance(p, pos);
-                if (d > c->findTargetDistance) continue;
-                CohortSoldier* s = enemies[static_cast<size_t>(i)].soldier;
-                if (s->IsDeadOrFled() || !go->activeInHierarchy()) continue;
-                if (!best || d < bestDistance || (d == bestDistance && i < bestIndex)) {
-                    best = s;
-                    bestDistance = d;
-                    bestIndex = i;
-                }
+        list.ForEachNear(pos, c->findTargetDistance, [&](int i) {
+            // Where it stands first: most are out of reach, and that is known
+            // without reading the soldier itself.
+            GameObject* go = enemies[static_cast<size_t>(i)].object;
+            const Vec3 p = go->transform()->position();
+            if (hasStart && p.x > startX) return;
+            const float d = Vec3::Distance(p, pos);
+            if (d > c->findTargetDistance) return;
+            CohortSoldier* s = enemies[static_cast<size_t>(i)].soldier;
+            if (s->IsDeadOrFled() || !go->activeInHierarchy()) return;
+            if (!best || d < bestDistance || (d == bestDistance && i < bestIndex)) {
+                best = s;
+                bestDistance = d;
+                bestIndex = i;
             }
-        }
+        });
     }
     if (!best) {
         ClearTarget();
@@ -744,8 +756,17 @@ void CohortSoldier::AttackEnemyGroup(float damage, float range, float dotRadius)
     const std::string& enemyTag = Cohort::SoldierTag(c->stance == CohortStance::Attacker ? CohortStance::Defender
                                                                                          : CohortStance::Attacker);
     const Vec3 pos = transform()->position();
-    // Copy: a hit may end a soldier and change the list.
-    const auto enemies = SoldiersWithTag(enemyTag);
+    auto listed = Registry().find(enemyTag);
+    if (listed == Registry().end()) return;
+    // Those within reach, in the list's order; held by reference, as a hit may
+    // end a soldier and change the list.
+    TagList& list = listed->second;
+    std::vector<int> near;
+    list.ForEachNear(pos, std::min(range, c->findTargetDistance), [&](int i) { near.push_back(i); });
+    std::sort(near.begin(), near.end());
+    std::vector<engine::Ref<CohortSoldier>> enemies;
+    enemies.reserve(near.size());
+    for (int i : near) enemies.push_back(list.refs[static_cast<size_t>(i)]);
     for (const auto& ref : enemies) {
         CohortSoldier* s = ref.get();
         if (!s || s->IsDeadOrFled()) continue;
