@@ -107,31 +107,31 @@ std::vector<int> Samples(const Span& s) {
     return at;
 }
 
-// src stretched over `placed`, only its part inside `clip`, copied as it is
-// into a new surface; `shown` is where that part lands.
-SDL_Surface* Stretched(SDL_Surface* src, const SDL_Rect& placed, const SDL_Rect& clip, SDL_Rect& shown) {
+// Where src stretched over `placed` shows inside `clip`: false when nowhere.
+bool StretchSpans(SDL_Surface* src, const SDL_Rect& placed, const SDL_Rect& clip, Span& sx, Span& sy) {
     const bool same = src->w == placed.w && src->h == placed.h;
-    Span sx = same ? Span{0, src->w, placed.x, placed.w} : ClippedSpan(src->w, placed.x, placed.w, clip.x, clip.w);
-    Span sy = same ? Span{0, src->h, placed.y, placed.h} : ClippedSpan(src->h, placed.y, placed.h, clip.y, clip.h);
     if (same) {
         // An unstretched copy is cut to the clip exactly.
         SDL_Rect cut{};
-        if (!SDL_IntersectRect(&placed, &clip, &cut)) return nullptr;
+        if (!SDL_IntersectRect(&placed, &clip, &cut)) return false;
         sx = {cut.x - placed.x, cut.w, cut.x, cut.w};
         sy = {cut.y - placed.y, cut.h, cut.y, cut.h};
+    } else {
+        sx = ClippedSpan(src->w, placed.x, placed.w, clip.x, clip.w);
+        sy = ClippedSpan(src->h, placed.y, placed.h, clip.y, clip.h);
     }
-    if (sx.dstLen <= 0 || sy.dstLen <= 0 || sx.srcLen <= 0 || sy.srcLen <= 0) return nullptr;
-    shown = {sx.dst, sy.dst, sx.dstLen, sy.dstLen};
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, shown.w, shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
+    return sx.dstLen > 0 && sy.dstLen > 0 && sx.srcLen > 0 && sy.srcLen > 0;
+}
+
+// The stretched part copied as it is into `out` (sx.dstLen x sy.dstLen pixels).
+void StretchInto(SDL_Surface* src, const Span& sx, const Span& sy, SDL_Surface* out) {
     const std::vector<int> columns = Samples(sx), rows = Samples(sy);
-    for (int y = 0; y < shown.h; ++y) {
+    for (int y = 0; y < sy.dstLen; ++y) {
         const int from = std::clamp(rows[static_cast<size_t>(y)], 0, src->h - 1);
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + from * src->pitch);
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < shown.w; ++x) to[x] = in[std::clamp(columns[static_cast<size_t>(x)], 0, src->w - 1)];
+        for (int x = 0; x < sx.dstLen; ++x) to[x] = in[std::clamp(columns[static_cast<size_t>(x)], 0, src->w - 1)];
     }
-    return out;
 }
 
 // The tint multiplied in, as the blit would; true when every pixel is opaque after it.
@@ -379,14 +379,35 @@ struct FramePainter::Impl {
             k.dy = (at.h - k.h) / 2;
         }
         SDL_Surface* out = nullptr;
+        bool opaque = false;
         if (!sliced) {
+            // Stretched straight into the texture's pixels: no second copy of a big picture, even for a moment.
             const SDL_Rect whole{at.x + k.dx, at.y + k.dy, k.w, k.h};
-            SDL_Rect shown{};
-            out = Stretched(img, whole, cropped ? screen : whole, shown);
-            k.dx = shown.x - at.x;
-            k.dy = shown.y - at.y;
-            k.w = shown.w;
-            k.h = shown.h;
+            Span sx, sy;
+            if (!StretchSpans(img, whole, cropped ? screen : whole, sx, sy)) return nullptr;
+            k.dx = sx.dst - at.x;
+            k.dy = sy.dst - at.y;
+            k.w = sx.dstLen;
+            k.h = sy.dstLen;
+            k.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, k.w, k.h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (!k.texture) return nullptr;
+            if (SDL_LockTexture(k.texture, nullptr, &pixels, &pitch) != 0) {
+                SDL_DestroyTexture(k.texture);
+                return nullptr;
+            }
+            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, k.w, k.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            if (view) {
+                StretchInto(img, sx, sy, view);
+                opaque = Tint(view, at.r, at.g, at.b, at.a);
+                SDL_FreeSurface(view);
+            }
+            SDL_UnlockTexture(k.texture);
+            if (!view) {
+                SDL_DestroyTexture(k.texture);
+                return nullptr;
+            }
         } else if ((out = SDL_CreateRGBSurfaceWithFormat(0, k.w, k.h, 32, SDL_PIXELFORMAT_ARGB8888))) {
             // Nine pieces: corners as they are, edges stretched along, the middle both ways.
             SDL_SetSurfaceBlendMode(img, SDL_BLENDMODE_NONE);
@@ -400,13 +421,14 @@ struct FramePainter::Impl {
                     CopyPart(img, SDL_Rect{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, out,
                              SDL_Rect{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]});
             SDL_SetSurfaceBlendMode(img, SDL_BLENDMODE_BLEND);
+            opaque = Tint(out, at.r, at.g, at.b, at.a);
+            k.texture = SDL_CreateTextureFromSurface(r, out);
+            SDL_FreeSurface(out);
+            if (!k.texture) return nullptr;
+        } else {
+            return nullptr;
         }
-        if (!out) return nullptr;
-        const bool opaque = Tint(out, at.r, at.g, at.b, at.a);
         k.bytes = static_cast<size_t>(k.w) * static_cast<size_t>(k.h) * 4u;
-        k.texture = SDL_CreateTextureFromSurface(r, out);
-        SDL_FreeSurface(out);
-        if (!k.texture) return nullptr;
         // An opaque image is copied as it is: the cheapest draw there is.
         SDL_SetTextureBlendMode(k.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         k.opaque = opaque;
