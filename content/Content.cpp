@@ -3,6 +3,7 @@
 #include "content/BattleDisplay.h"
 #include "content/CardTemplates.h"
 #include "content/ChallengeScene.h"
+#include "content/DailyRewardsTemplates.h"
 #include "content/DefenceTemplates.h"
 #include "content/FrameworkTemplates.h"
 #include "content/GameHooks.h"
@@ -38,6 +39,7 @@ void RegisterAll() {
     RegisterStoreTemplates();
     RegisterHeroAndArenaTemplates();
     RegisterChallengeScene();
+    RegisterDailyRewardsTemplates();
     InstallGameHooks();
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
