@@ -15,6 +15,7 @@
 #include "liveops/DailyMissionUIElement.h"
 #include "liveops/MissionsManager.h"
 #include "liveops/WeeklyRewardsController.h"
+#include "state/PlayerSaveController.h"
 #include "state/RemoteConfigManager.h"
 
 namespace content {
@@ -203,8 +204,12 @@ void RegisterDailyRewardsTemplates() {
         if (CalendarManager* calendar = CalendarManager::Instance()) calendar->ResetCalendarProgress();
     };
     RemoteConfigManager::hooks().deleteCalendarProgress = [] { CalendarSaveManager::DeleteCalendarProgress(); };
+    // The save is loaded by the main scene: only then is it known whether the
+    // tutorial is over and what the timers held.
     MainController::OnLoadInitialComplete = [] {
         if (CalendarManager* calendar = CalendarManager::Instance()) calendar->TryInitializeCalendar();
+        MissionsManager* missions = MissionsManager::Instance();
+        if (missions && !missions->Initialized() && PlayerSaveController::tutorialSteps.back()) missions->Initialize();
     };
 }
 

@@ -49,6 +49,7 @@ public:
     void Dispose();
     bool Disposed() const { return _disposed; }
     bool Listening() const { return _listening; }
+    void StopListening() { Listen(false); }
 
     static std::string StartWaveKey(const std::string& missionId) { return missionId + "_InitialWave"; }
 

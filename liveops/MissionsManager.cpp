@@ -38,7 +38,8 @@ void MissionsManager::Start() {
 void MissionsManager::OnDestroy() {
     if (_instance.get() != this) return;
     if (_missionsTimer) _missionsTimer->onFinish.RemoveCallback(engine::Bind(this, &MissionsManager::TimerEnded), true);
-    for (auto& m : _currentMissions) m->DeInit();
+    // Quitting keeps the stored record as it is: only the listening stops.
+    for (auto& m : _currentMissions) m->StopListening();
     _currentMissions.clear();
     _instance.reset();
 }
