@@ -107,7 +107,8 @@ public:
     // Hands the timers to the time manager (once the main scene has loaded the save).
     void TryInitializeCalendar();
     CalendarDataModel* GetCalendarModel() const { return _configModel.get(); }
-    bool IsRewardClaimeable() const { return _calendarTimer && _calendarTimer->finished(); }
+    // A calendar that did not start has no gift to claim, whatever its timer says.
+    bool IsRewardClaimeable() const { return _initialized && _calendarTimer && _calendarTimer->finished(); }
     CalendarRewardClaimStatus GetStatusForReward(int index) const;
     int GetActiveDay() const { return _configModel ? _configModel->currentIndex : 0; }
     std::string GetTimeRemaining() const;

@@ -241,9 +241,18 @@ void OpenRewardsPanel::Start() {
     CalendarManager::OnRewardClaimed.AddCallback(engine::Bind(this, &OpenRewardsPanel::OnRewardClaimed));
     listening_ = true;
     const bool tutorialDone = PlayerSaveController::tutorialSteps.back();
-    if (tutorialDone && TimerFinished() && !DailyGiftState::IsDailyGiftInstantiated) Open();
+    // Opening by itself only when the window can show: an error dialog at
+    // every start would cover the home screen.
+    if (tutorialDone && CanOpen() && TimerFinished() && !DailyGiftState::IsDailyGiftInstantiated) Open();
     MissionsManager* missions = MissionsManager::Instance();
     if (TimerFinished() || (missions && missions->MissionRewardAvailable())) OnRewardClaimable();
+}
+
+bool OpenRewardsPanel::CanOpen() {
+    RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    CalendarManager* calendar = Calendar();
+    ConectivityManager* net = ConectivityManager::Instance();
+    return remote && !remote->IsLocalData() && calendar && calendar->Initialized() && net && net->IsAvailable;
 }
 
 void OpenRewardsPanel::OnDestroy() {

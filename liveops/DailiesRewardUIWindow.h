@@ -71,6 +71,8 @@ public:
     void Open();
     void OnRewardClaimable();
     void OnRewardClaimed();
+    // The remote configuration, the calendar and the network all answer.
+    static bool CanOpen();
 
 private:
     bool playing_ = false;
