@@ -134,7 +134,7 @@ void CalendarManager::OnApplicationPause(bool paused) {
 
 void CalendarManager::Initialize() {
     ServerTimeManager* clock = ServerTimeManager::Instance();
-    if (!clock || clock->lastTimeStamp() <= 0) {
+    if (!clock || !clock->IsAvailable) {
         LogHelper::LogWarning("Calendar: no server time; the calendar stays closed this run");
         return;
     }
