@@ -114,11 +114,11 @@ void CalendarManager::Awake() {
 void CalendarManager::Start() { Initialize(); }
 
 void CalendarManager::OnDestroy() {
-    if (_instance.get() != this) return;
     if (_timerConnected) _calendarTimer->onFinish.RemoveCallback(engine::Bind(this, &CalendarManager::CalendarTimerFinished), true);
     if (TarvelTimeManager* time = TarvelTimeManager::Instance())
         time->onTimeSave.RemoveCallback(engine::Bind(this, &CalendarManager::SetNotification), true);
-    _instance.reset();
+    if (_configModel) _configModel->EvtCalendarReset->RemoveCallback(engine::Bind(this, &CalendarManager::ReloadRewardsFromJson), true);
+    if (!_instance || _instance.get() == this) _instance.reset();
 }
 
 void CalendarManager::ResetForTests() {

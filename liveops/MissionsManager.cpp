@@ -36,12 +36,11 @@ void MissionsManager::Start() {
 }
 
 void MissionsManager::OnDestroy() {
-    if (_instance.get() != this) return;
     if (_missionsTimer) _missionsTimer->onFinish.RemoveCallback(engine::Bind(this, &MissionsManager::TimerEnded), true);
     // Quitting keeps the stored record as it is: only the listening stops.
     for (auto& m : _currentMissions) m->StopListening();
     _currentMissions.clear();
-    _instance.reset();
+    if (!_instance || _instance.get() == this) _instance.reset();
 }
 
 void MissionsManager::ResetForTests() {
