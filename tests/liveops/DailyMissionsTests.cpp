@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "framework/TarvelEventHandler.h"
 #include "liveops/CalendarManager.h"
+#include "liveops/DailyMissionUIElement.h"
 #include "liveops/MissionsManager.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "state/ConfigPrefsController.h"
@@ -271,6 +272,38 @@ TEST_F(MissionsTest, RemoteListsThatCannotFillTheRowsAreRefusedWithoutHanging) {
         EXPECT_EQ(m->CurrentMissions().size(), c.rows) << c.why;
         EXPECT_FALSE(m->MissionRewardAvailable()) << c.why;
     }
+}
+
+TEST_F(MissionsTest, APanelRowClaimsOnlyWhenClaimableAndPaysOnceForTwoPresses) {
+    MissionsManager* m = Start(Config({Entry("KILL_ENEMIES_1", 1, 10, true), Entry("USE_POWER_1", 1, 5, false),
+                                       Entry("DEPLOY_UNITS_1", 1, 5, false)}));
+    engine::GameObject* rowObject = engine::GameObject::Create("Row");
+    auto* row = rowObject->AddComponent<DailyMissionUIElement>();
+    auto group = [&](const char* name) { return engine::GameObject::Create(name, rowObject->transform()); };
+    row->AvailableState = group("AvailableState");
+    row->AvailableStateSocial = group("AvailableStateSocial");
+    row->ClaimableState = group("ClaimableState");
+    row->ClaimedState = group("ClaimedState");
+    row->Initialize("KILL_ENEMIES_1");
+    PlayerSaveController::playerMoney(100.0f);
+    EXPECT_EQ(row->State(), MissionState::Available);
+    row->ClaimMission();
+    EXPECT_EQ(PlayerSaveController::playerMoney(), 100.0f) << "nothing to claim yet";
+
+    Kill(m->CurrentMissions()[0]->missionObjective);
+    EXPECT_EQ(row->State(), MissionState::Claimable) << "the row follows the completion";
+    EXPECT_TRUE(row->ClaimableState->activeSelf());
+    EXPECT_FALSE(row->AvailableState->activeSelf());
+    row->ClaimMission();
+    row->ClaimMission();
+    EXPECT_EQ(PlayerSaveController::playerMoney(), 463.0f);
+    EXPECT_EQ(row->State(), MissionState::Claimed);
+    EXPECT_TRUE(row->ClaimedState->activeSelf());
+
+    // A reroll binds the row to the new day's mission.
+    m->RerollMissions();
+    row->Initialize(m->CurrentMissions()[0]->MissionId);
+    EXPECT_EQ(row->State(), MissionState::Available);
 }
 
 // --- the weekly challenge ----------------------------------------------------------------
