@@ -1,7 +1,8 @@
 // The daily missions as a returning player meets them in the real executable:
 // a kill-enemies mission is drawn at the first start, a home wave won with
 // soldiers completes it, and the next session claims it from the missions
-// panel of the daily rewards window, which pays its gold once.
+// panel of the daily rewards window, which pays its gold once, and the day's
+// calendar gift beside it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
+#include "liveops/CalendarManager.h"
 #include "liveops/MissionModel.h"
 #include "state/PlayerSaveController.h"
 #include "tests/services/StartupTestSupport.h"
@@ -95,13 +97,23 @@ TEST_F(DailyMissionsScript, AKillMissionCompletedInAHomeWaveIsClaimedFromThePane
     const float before = Money();
 
     // The next session: the missions tab, the claim, and a second press that pays nothing.
-    ASSERT_EQ(Play("wait 25\ntap OpenWeeklyMissionsPanel\nwait 1\ntap ClaimMission_0\nwait 3\nquit\n"), 0) << dir.Read("out.txt");
+    // Then the day's gift on the other tab: five potions.
+    ASSERT_EQ(Play("wait 25\ntap OpenWeeklyMissionsPanel\nwait 1\ntap ClaimMission_0\nwait 3\n"
+                   "tap OpenDailyGiftsPanel\nwait 1\ntap ClaimReward_0\nwait 2\ntap ClaimReward_1\nwait 1\nquit\n"),
+              0)
+        << dir.Read("out.txt");
     MissionsSaveData claimed = Stored();
     ASSERT_EQ(claimed.CurrentMissions.size(), 3u);
     EXPECT_EQ(claimed.CurrentMissions[0].MissionID, "KILL_ENEMIES_1") << "the same mission day goes on";
     EXPECT_TRUE(claimed.CurrentMissions[0].MissionClaimed);
     // Wave 10 of the first era: (3 + 36 x 10) x 100 / 100.
     EXPECT_EQ(Money(), before + 363.0f) << dir.Read("out.txt");
+    engine::KeyValueStore stored(data + "/prefs.sqlite3");
+    EXPECT_EQ(stored.GetInt("playerXpPotions", -1), 5) << "the second gift waits a day";
+    CalendarDataModel month;
+    ASSERT_TRUE(engine::Json::FromJson(stored.GetString(CalendarSaveManager::CALENDARSAVEDKEY, ""), month));
+    EXPECT_EQ(month.currentIndex, 1);
+    EXPECT_TRUE(month.calendarRewards.at(0).IsClaimed());
 }
 
 } // namespace
