@@ -14,6 +14,7 @@
 #include "liveops/DailiesRewardUIWindow.h"
 #include "liveops/DailyMissionUIElement.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "state/PlayerSaveController.h"
 #include "state/RemoteConfigManager.h"
@@ -154,6 +155,22 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
     return root;
 }
 
+GameObject* BuildSeventhRewardPopup(Transform* parent) {
+    GameObject* root = Canvas("UIResumeSeventhReward", parent, kWindowOrder + 10);
+    auto* popup = root->AddComponent<UIResumeRewardsPopUp>();
+    Dimmer(root->transform());
+    Transform* f = Frame("SeventhRewardFrame", root->transform(), {900, 520}, {0, 0})->transform();
+    Translated("SeventhRewardTitle", f, {800, 60}, {0, 210}, 32, "DAILYGIFT/headertitle");
+    const char* icons[] = {"Coin", "GemStone", "Potion", "Card"};
+    for (int k = 0; k < popup->totalRewards; ++k) {
+        const Vec2 at{-300.0f + 200.0f * k, 20};
+        Picture(std::string("RewardIcon_") + std::to_string(k), f, {120, 120}, at, icons[k % 4]);
+        popup->rowTexts.emplace_back(Words("RewardValue_" + std::to_string(k), f, {180, 40}, {at.x, -70}, 26));
+    }
+    Press("ClosePopUp", f, {240, 80}, {0, -190}, "MISSIONS/claim", On(popup, [](UIResumeRewardsPopUp* p) { p->ClosePopUp(); }));
+    return root;
+}
+
 GameObject* BuildRewardsButton(Transform* parent) {
     GameObject* root = Canvas("CanvasRewardsButton", parent, kButtonOrder);
     auto* open = root->AddComponent<OpenRewardsPanel>();
@@ -195,6 +212,7 @@ void RegisterDailyRewardsTemplates() {
     using engine::Resources;
     Resources::RegisterTemplate("UI/DailyRewards", BuildDailyRewardsWindow);
     Resources::RegisterTemplate(kButtonTemplate, BuildRewardsButton);
+    Resources::RegisterTemplate(UIResumeRewardsPopUp::kTemplatePath, BuildSeventhRewardPopup);
     Resources::RegisterTemplate(kServicesTemplate, BuildServices);
 
     TutorialController::StartDailyMissions = [] {

@@ -10,7 +10,9 @@
 #include "framework/TarvelInjector.h"
 #include "framework/UIGenericDialog.h"
 #include "framework/UIManager.h"
+#include "engine/Resources.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "progression/ClaimChestBehaviour.h"
 #include "progression/UpgradeWindowHooks.h"
@@ -57,6 +59,10 @@ void DailyRewardUI::ClaimReward() {
     if (!window) return;
     if (milestone) {
         window->ClaimMilestone(day);
+        return;
+    }
+    if (day == DailiesRewardUIWindow::kDailySlots - 1) {
+        window->ClaimLastRewardWeek();
         return;
     }
     const auto* model = Calendar() ? Calendar()->GetCalendarModel() : nullptr;
@@ -136,6 +142,17 @@ bool DailiesRewardUIWindow::ClaimWithoutReward(int day) {
     Play(SfxUI::ClickDefault);
     LoadRewards();
     return true;
+}
+
+void DailiesRewardUIWindow::ClaimLastRewardWeek() {
+    constexpr int seventh = kDailySlots - 1;
+    CalendarManager* calendar = Calendar();
+    if (!calendar || calendar->GetStatusForReward(seventh) != CalendarRewardClaimStatus::ACTIVE) return;
+    if (!ClaimWithoutReward(seventh)) return;
+    if (engine::Resources::HasTemplate(UIResumeRewardsPopUp::kTemplatePath)) engine::Resources::Instantiate(UIResumeRewardsPopUp::kTemplatePath);
+    PlayerSaveController::currentDayInMonth(PlayerSaveController::currentDayInMonth() + 1);
+    PlayerSaveController::CheckpointSave();
+    UpdateProgressBar(PlayerSaveController::currentDayInMonth());
 }
 
 void DailiesRewardUIWindow::ClaimMilestone(int day) {

@@ -47,6 +47,8 @@ public:
     void ClaimReward(int day);
     bool ClaimWithoutReward(int day);
     void ClaimMilestone(int day);
+    // The seventh gift: the pop-up grants instead of the entry.
+    void ClaimLastRewardWeek();
     void AssignReward(int type, int amount);
     void OpenDailyGiftsPanel();
     void OpenWeeklyMissionsPanel();

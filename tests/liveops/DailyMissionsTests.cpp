@@ -15,6 +15,7 @@
 #include "framework/TarvelEventHandler.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/DailyMissionUIElement.h"
+#include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/MissionsManager.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "state/ConfigPrefsController.h"
@@ -304,6 +305,21 @@ TEST_F(MissionsTest, APanelRowClaimsOnlyWhenClaimableAndPaysOnceForTwoPresses) {
     m->RerollMissions();
     row->Initialize(m->CurrentMissions()[0]->MissionId);
     EXPECT_EQ(row->State(), MissionState::Available);
+}
+
+TEST_F(MissionsTest, TheSeventhDayPopupGrantsItsRowsInTurnAndSavesThem) {
+    PlayerSaveController::playerMoney(0.0f);
+    auto* popup = engine::GameObject::Create("Popup")->AddComponent<UIResumeRewardsPopUp>();
+    popup->totalRewards = 6;   // gold, gems, potions, a card, gold, gems
+    popup->Initialize();
+    const int gold = ConfigPrefsController::GetVideosIncome(10);
+    EXPECT_EQ(PlayerSaveController::playerMoney(), static_cast<float>(2 * gold));
+    EXPECT_EQ(PlayerSaveController::playerGems(), 4);
+    EXPECT_EQ(PlayerSaveController::playerXpPotions(), 10);
+    EXPECT_EQ(PlayerSaveController::cardGradeArray.size(), 1u);
+    EXPECT_FALSE(PlayerPrefs::Store().HasPendingChanges());
+    popup->Initialize();
+    EXPECT_EQ(PlayerSaveController::playerGems(), 4) << "granted once";
 }
 
 // --- the weekly challenge ----------------------------------------------------------------
