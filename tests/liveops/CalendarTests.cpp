@@ -9,8 +9,11 @@
 #include "engine/GameObject.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Text.h"
 #include "framework/TarvelTimeManager.h"
 #include "liveops/CalendarManager.h"
+#include "liveops/MissionsManager.h"
+#include "liveops/WeeklyRewardsController.h"
 #include "services/ConectivityManager.h"
 #include "services/ServerTimeManager.h"
 #include "state/ConfigPrefsController.h"
@@ -180,6 +183,42 @@ TEST_F(CalendarTest, ARefusedReminderStaysRefusedAfterARestart) {
     PlayerSaveController::AllowCalendarNotifications(false);
     CalendarManager* calendar = Start();
     EXPECT_FALSE(calendar->AllowNotifications());
+}
+
+TEST_F(CalendarTest, AWeeklyCycleEndResetsTheChallengeOnceOnTheServerClock) {
+    Start();
+    ConfigPrefsController::missionsConfigJson =
+        R"({"missions": [{"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionWeight": 5, "isRecurrent": true}]})";
+    auto* missions = engine::GameObject::Create("Missions")->AddComponent<MissionsManager>();
+    missions->Initialize();
+    int rerolls = 0;
+    MissionsManager::OnMissionsRerolled.AddCallback([&] { ++rerolls; });
+    PlayerPrefs::SetInt(WeeklyRewardsController::CONCEEDED_SEALS_KEY, 4);
+    PlayerPrefs::SetInt(WeeklyRewardsController::CHEST_CLAIMEABLE, 1);
+
+    auto* weekly = engine::GameObject::Create("Weekly")->AddComponent<WeeklyRewardsController>();
+    weekly->_globalTimerLabel = engine::GameObject::Create("CycleTimerLabel")->AddComponent<engine::Text>();
+    weekly->_cicleDuration = 7;
+    weekly->_eventsStartDate = kNow - 15 * 86400.0;
+    weekly->Initialize();
+    weekly->CheckCycles();
+    EXPECT_EQ(weekly->CycleCount(), 3);
+    EXPECT_EQ(weekly->SelectedFaction(), WeeklyRewardsController::Faction::Egyptian);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::EVENT_CURRENT_CYCLE), 3);
+    EXPECT_EQ(rerolls, 1) << "a new cycle draws new missions";
+    EXPECT_EQ(weekly->ConceededSeals(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::CHEST_CLAIMEABLE), 1) << "an earned chest outlives its cycle";
+    weekly->Update();
+    EXPECT_EQ(rerolls, 1) << "six days (less the seconds the start took) are left of the cycle";
+    EXPECT_NE(weekly->_globalTimerLabel->text.find("5D 23h"), std::string::npos) << "[" << weekly->_globalTimerLabel->text << "]";
+
+    // The cycle ends while the panel shows: one reset, not two.
+    weekly->_eventsStartDate -= 6 * 86400.0 + 1;
+    weekly->Update();
+    EXPECT_EQ(weekly->CycleCount(), 4);
+    EXPECT_EQ(rerolls, 2);
+    weekly->Update();
+    EXPECT_EQ(rerolls, 2);
 }
 
 } // namespace
