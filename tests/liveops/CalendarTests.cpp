@@ -12,6 +12,7 @@
 #include "engine/Text.h"
 #include "framework/TarvelTimeManager.h"
 #include "liveops/CalendarManager.h"
+#include "liveops/DailiesRewardUIWindow.h"
 #include "liveops/MissionsManager.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "services/ConectivityManager.h"
@@ -219,6 +220,31 @@ TEST_F(CalendarTest, AWeeklyCycleEndResetsTheChallengeOnceOnTheServerClock) {
     EXPECT_EQ(rerolls, 2);
     weekly->Update();
     EXPECT_EQ(rerolls, 2);
+}
+
+TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnce) {
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 7));
+    CalendarManager* calendar = Start();
+    ASSERT_TRUE(calendar->IsRewardClaimeable());
+    auto* window = engine::GameObject::Create("DailyRewards")->AddComponent<DailiesRewardUIWindow>();
+    PlayerSaveController::currentDayInMonth(7);
+    window->ClaimMilestone(7);
+    EXPECT_EQ(calendar->GetActiveDay(), 7) << "day count 7 has no milestone";
+
+    PlayerSaveController::currentDayInMonth(8);
+    const int gems = PlayerSaveController::playerGems();
+    window->ClaimMilestone(7);
+    EXPECT_EQ(calendar->GetActiveDay(), 0) << "the week is over";
+    EXPECT_EQ(PlayerSaveController::currentDayInMonth(), 9);
+    EXPECT_TRUE(calendar->IsRewardClaimeable()) << "the next week's first gift follows the milestone";
+    EXPECT_EQ(PlayerSaveController::playerGems(), gems) << "entry 7 is a chest here, not gems";
+
+    // The first gift of the week: one potion, and then a day's wait.
+    window->ClaimReward(0);
+    EXPECT_EQ(PlayerSaveController::playerXpPotions(), 1);
+    EXPECT_FALSE(calendar->IsRewardClaimeable());
+    window->ClaimReward(1);
+    EXPECT_EQ(calendar->GetActiveDay(), 1) << "no second gift the same day";
 }
 
 } // namespace
