@@ -186,7 +186,7 @@ GameObject* BuildRewardsButton(Transform* parent) {
 }
 
 // The services' persistent object: it also places the rewards button in
-// every main scene.
+// every main scene once the tutorial is over.
 class DailyRewardsShell : public engine::Component {
 public:
     void Awake() override { engine::SceneManager::sceneLoaded().Add(engine::Bind(this, &DailyRewardsShell::OnSceneLoaded)); }
@@ -194,7 +194,10 @@ public:
 
 private:
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
-        if (scene.name == "MainScene") engine::Resources::Instantiate(kButtonTemplate);
+        // The missions and gifts begin after the tutorial; until then the home
+        // screen stays as the tutorial shows it.
+        if (scene.name == "MainScene" && PlayerSaveController::tutorialSteps.back())
+            engine::Resources::Instantiate(kButtonTemplate);
     }
 };
 
