@@ -183,11 +183,12 @@ Names EverySpriteName(size_t& marchers) {
         CollectScene(names);
     }
     for (const std::string& path : engine::Resources::TemplatePaths()) {
-        engine::GameObject* root = engine::Resources::Instantiate(path);
-        if (!root) continue;
+        // Some templates take themselves away on their first frames.
+        engine::Ref<engine::GameObject> root = engine::Resources::Instantiate(path);
+        if (!root.get()) continue;
         game.Step();
         CollectScene(names);
-        engine::Destroy(root);
+        if (engine::GameObject* still = root.get()) engine::Destroy(still);
         game.Step();
     }
     names.insert(LoadingAnimation::kAttackBackground);
