@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/StartupManagerCatalog.h"
+#include "platform/ReceiptSignature.h"
+#include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "tests/support/TempDir.h"
 
@@ -59,6 +62,22 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// `text` as a JSON string.
+std::string Quote(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
 
 void Sql(const std::string& file, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -607,6 +626,161 @@ TEST_F(BadInputTest, AnUnusableSettingsFileGivesTheDefaults) {
         }
         EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1) << o.output;
         EXPECT_EQ(dir.Read("data/settings.json"), row.text) << "the file is the player's: left as it is";
+    }
+}
+
+// --- remote payloads ---------------------------------------------------------------
+
+// The remote configuration as the service would hand it over, from a file in
+// the data folder: the shipped defaults with one key taken out or replaced.
+// Whatever the key holds, the start reaches the main scene on the saved
+// progress; a value that does not read leaves the key at its local default.
+TEST_F(BadInputTest, RemotePayloadsMissingTruncatedWrongTypedOrHostileLeaveTheSaveAndTheStart) {
+    const std::string defaults = ReadAll(engine::DataFiles::ContentDir() + "/Data/RemoteConfigDefaults.json");
+    engine::JsonParseResult parsed = engine::Json::ParseObject(defaults);
+    ASSERT_TRUE(parsed) << parsed.error;
+    std::map<std::string, std::string> shipped;   // key -> its JSON text
+    std::map<std::string, std::string> shippedText;   // key -> what the service hands over
+    for (const auto& m : parsed.value.Members()) {
+        shipped[m.key] = m.value.Dump();
+        shippedText[m.key] = m.value.ToText();
+    }
+    auto object = [](const std::string& text) { return text; };
+    const std::string hostilePath = R"("../../../../etc/passwd")";
+    struct Variant {
+        const char* what;
+        std::function<std::optional<std::string>(const std::string& shippedText)> value;   // empty: left out
+    };
+    const std::vector<Variant> variants = {
+        {"missing", [](const std::string&) { return std::nullopt; }},
+        {"truncated", [](const std::string& t) { return std::optional<std::string>(Quote(t.substr(0, t.size() / 2))); }},
+        {"wrong-typed", [](const std::string&) { return std::optional<std::string>("[[1, 2], {\"a\": null}]"); }},
+        {"a huge number", [](const std::string&) { return std::optional<std::string>("1e308"); }},
+        {"not a number", [](const std::string&) { return std::optional<std::string>("\"NaN\""); }},
+    };
+    // Hostile objects: the shipped shape with paths, huge and negative numbers, NaN as text.
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {"masterChest", R"({"name": "../../x", "chestGrade": "master", "throws": 2147483647, "pointsPerThrow": 2147483647, "extraGems": -2147483648})"},
+        {"offer_pack_1", R"({"name": )" + hostilePath + R"(, "enable": true, "iapName": "../../purchases/signing_key", "discount": 1e308, "items": [{"itemType": "GEMS", "subItemType": "NONE", "amount": 2147483647}]})"},
+        {"gemsPromotion", R"({"id": )" + hostilePath + R"(, "initialDate": -1e308, "endDate": 1e308, "gemsAmount": [2147483647, -5]})"},
+        {"ColliseumEvent_1", R"({"eventID": )" + hostilePath + R"(, "skinAwarded": "Vesta_Awaken", "eventPortrait": "/etc/passwd", "eventStartDate": 1e308, "eventEndDate": -1})"},
+        {"store_potions", R"({"potionsList": [{"price": -1e308, "amount": 1e308}, {"price": "NaN", "amount": "NaN"}]})"},
+        {"calendar", R"({"calendarRewards": [{"typeOfReward": 2147483647, "amountOfReward": -2147483648, "_rewardClaimed": "yes"}]})"},
+        {"dailyMissions", R"({"missions": [{"missionId": )" + hostilePath + R"(, "missionModifier": 1e308, "missionRewardModifier": -1, "missionWeight": 0}]})"},
+        {"ColliseumEvents_Amount", "2147483647"},
+        {"offer_packs_amount", "100000000"},
+    };
+    const std::vector<std::string> keys = {"masterChest", "offer_pack_1", "gemsPromotion", "ColliseumEvent_1",
+                                           "store_potions", "calendar", "dailyMissions", "ColliseumEvents_Amount",
+                                           "offer_packs_amount"};
+    auto runWith = [&](const std::string& key, std::optional<std::string> value, const std::string& what) {
+        SCOPED_TRACE(key + ": " + what);
+        ASSERT_TRUE(shipped.count(key)) << "the row's key left the defaults";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteSavedStore(store);
+        std::string text = "{";
+        for (const auto& [k, v] : shipped) {
+            const std::optional<std::string> put = k == key ? value : std::optional<std::string>(v);
+            if (!put) continue;
+            if (text.size() > 1) text += ",\n";
+            text += Quote(k) + ": " + *put;
+        }
+        WriteAll(data + "/remote.json", text + "}");
+        WriteAll(data + "/settings.json", R"({"remoteConfig": {"file": "remote.json"}})");
+        const Outcome o = Run(data);
+        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(Contains(o.output, "Remote") || Contains(o.output, "remote")) << o.output;
+        EXPECT_EQ(IntegrityOf(store), "ok");
+        engine::KeyValueStore after(store);
+        EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.output;
+        EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
+        EXPECT_GE(after.GetInt("playerGems", 0), 0);
+    };
+    for (const std::string& key : keys)
+        for (const Variant& v : variants) runWith(key, v.value(shippedText[key]), v.what);
+    for (const auto& [key, value] : hostile) runWith(key, object(value), "hostile");
+}
+
+// --- purchase completions ------------------------------------------------------------
+
+// What the purchase stand-in hands back at start, as its transactions file holds
+// it: each completion is granted once when its receipt is the store's own for
+// that product, and otherwise grants nothing and stays pending.
+TEST_F(BadInputTest, PurchaseCompletionsAreGrantedOnceOrNotAtAll) {
+    const auto keys = platform::ReceiptSignature::MakeKeyPair();
+    const auto other = platform::ReceiptSignature::MakeKeyPair();
+    ASSERT_TRUE(keys && other);
+    auto receipt = [](const std::string& product, const std::string& tx) {
+        return R"({"productId":")" + product + R"(","transactionId":")" + tx + R"(","purchaseTime":1})";
+    };
+    auto entry = [](const std::string& product, const std::string& tx, const std::string& r, const std::string& sig,
+                    bool finished) {
+        return "{\"productId\": " + Quote(product) + ", \"transactionId\": " + Quote(tx) +
+               ", \"receipt\": " + Quote(r) + ", \"signature\": " + Quote(sig) +
+               ", \"finished\": " + (finished ? "true" : "false") + "}";
+    };
+    auto sign = [&](const std::string& r, const platform::SigningKeyPair& k) {
+        return platform::ReceiptSignature::Sign(k.privatePem, r).value_or("");
+    };
+    auto file = [](const std::vector<std::string>& entries) {
+        std::string list;
+        for (const auto& e : entries) list += (list.empty() ? "" : ", ") + e;
+        return "{\"nextId\": 9, \"transactions\": [" + list + "]}";
+    };
+    const std::string pack = "gems_pack_0";
+    const std::string good = receipt(pack, "T1");
+    const int gems = ConfigPrefsController::iapReward[0];
+    struct Row {
+        const char* what;
+        std::string transactions;
+        int gemsAfter;
+        bool grantedBefore = false;   // the store already holds T1 as granted
+        std::string settings = "{}";
+    };
+    const std::vector<Row> rows = {
+        {"a pending purchase with the store's receipt", file({entry(pack, "T1", good, sign(good, *keys), false)}), gems},
+        {"the same completion twice", file({entry(pack, "T1", good, sign(good, *keys), false),
+                                            entry(pack, "T1", good, sign(good, *keys), false)}), gems},
+        {"a finished one re-delivered after its grant", file({entry(pack, "T1", good, sign(good, *keys), true)}), 0, true,
+         R"({"purchases": {"redeliverCompleted": true}})"},
+        {"a pending one the game granted before the kill", file({entry(pack, "T1", good, sign(good, *keys), false)}), 0, true},
+        {"unsigned", file({entry(pack, "T1", good, "", false)}), 0},
+        {"a signature that is no base64", file({entry(pack, "T1", good, "%%%not base64%%%", false)}), 0},
+        {"signed by another key", file({entry(pack, "T1", good, sign(good, *other), false)}), 0},
+        {"another product's signed receipt", file({entry("gems_pack_5", "T1", good, sign(good, *keys), false)}), 0},
+        {"another transaction's signed receipt", file({entry(pack, "T2", good, sign(good, *keys), false)}), 0},
+        {"an unknown product", file({entry("gems_pack_99", "T1", receipt("gems_pack_99", "T1"),
+                                           sign(receipt("gems_pack_99", "T1"), *keys), false)}), 0},
+        {"hostile ids", file({entry("../../prefs", "../../../etc/passwd", receipt("../../prefs", "../../../etc/passwd"),
+                                    sign(receipt("../../prefs", "../../../etc/passwd"), *keys), false)}), 0},
+        {"wrong-typed fields", R"({"nextId": "many", "transactions": [{"productId": 5, "transactionId": ["T1"], "receipt": {}, "signature": 1e308, "finished": "yes"}, 7]})", 0},
+        {"a huge next id", R"({"nextId": 1e308, "transactions": {"T1": 1}})", 0},
+        {"truncated", file({entry(pack, "T1", good, sign(good, *keys), false)}).substr(0, 60), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteSavedStore(store);
+        if (row.grantedBefore) {
+            engine::KeyValueStore seed(store);
+            seed.SetString("iapGrantedTransactions", R"({"ids":["T1"]})");
+            ASSERT_TRUE(seed.Save());
+        }
+        WriteAll(data + "/purchases/signing_key.pem", keys->privatePem);
+        WriteAll(data + "/purchases/store_public.pem", keys->publicPem);
+        WriteAll(data + "/purchases/transactions.json", row.transactions);
+        WriteAll(data + "/settings.json", row.settings);
+        const Outcome o = Run(data);
+        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_EQ(IntegrityOf(store), "ok");
+        engine::KeyValueStore after(store);
+        EXPECT_EQ(after.GetInt("playerGems", 0), row.gemsAfter) << o.output;
+        EXPECT_EQ(after.GetInt("playerWave", 0), 7);
+        const std::string granted = after.GetString("iapGrantedTransactions", "");
+        EXPECT_EQ(granted.find("T1") != std::string::npos, row.gemsAfter > 0 || row.grantedBefore) << granted;
+        EXPECT_EQ(granted.find("T1"), granted.rfind("T1")) << "granted once: " << granted;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -19,6 +20,7 @@
 #include "content/StartupScenes.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
@@ -129,7 +131,9 @@ Names EverySpriteName() {
         if (!root) continue;
         game.Step();
         CollectScene(names);
-        engine::Destroy(root);
+        // A template may change the scene as it starts, which takes the root with it.
+        const auto& live = engine::Engine::Current()->Objects();
+        if (std::find(live.begin(), live.end(), root) != live.end()) engine::Destroy(root);
         game.Step();
     }
     names.insert(LoadingAnimation::kAttackBackground);
