@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -787,12 +788,14 @@ TEST_F(BadInputTest, PurchaseCompletionsAreGrantedOnceOrNotAtAll) {
 // --- content -----------------------------------------------------------------------
 
 // The game in a child process (its statics are its own) on a copy of the
-// content folder with one file taken out.
-Outcome RunWithoutContentFile(const test::TempDir& dir, const std::string& missing) {
+// content folder with one file taken out, or with `text` in its place.
+Outcome RunWithoutContentFile(const test::TempDir& dir, const std::string& missing,
+                              const std::optional<std::string>& text = std::nullopt) {
     const std::string content = dir.File("content");
     fs::remove_all(content);
     fs::copy(engine::DataFiles::ContentDir(), content, fs::copy_options::recursive);
     fs::remove(content + "/" + missing);
+    if (text) WriteAll(content + "/" + missing, *text);
     const std::string log = dir.File("content-output.txt");
     const std::string script = dir.Write("content-script.txt", kToMainScene);
     pid_t pid = fork();
@@ -841,6 +844,34 @@ TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
             EXPECT_TRUE(Contains(o.output, stem)) << "the message names " << stem << ":\n" << o.output;
         }
         EXPECT_EQ(engine::KeyValueStore(dir.File("content-data/prefs.sqlite3")).GetInt("tarvelEnginePrivacyAccept", 0), 1);
+    }
+}
+
+// The data records of the store, the news and the archery challenge, missing
+// or not readable: the start reaches the main scene on the saved progress.
+TEST_F(BadInputTest, NewDataRecordsMissingOrMalformedStillReachTheMainScene) {
+    const std::vector<std::string> files = {"Data/IapProducts.json", "Data/NewsPopups.json",
+                                            "Challenge/WaveConfig/ChallengeWaveConfig_1.json",
+                                            "Challenge/TargetDummyData/Shield.json"};
+    const std::vector<std::pair<const char*, std::optional<std::string>>> forms = {
+        {"missing", std::nullopt},
+        {"cut short", std::string("{\"products\": [{\"orderIndex\": 0, \"na")},
+        {"wrong-typed", std::string(R"({"products": 5, "News": "x", "duration": "long", "positions": {"a": 1}, "maxHealth": [1]})")},
+        {"hostile", std::string(R"({"products": [{"orderIndex": 2147483647, "name": "../../etc/passwd", "iapType": -1}], "News": [{"id": "../../x"}], "duration": 1e308, "dificulty": -1e308, "maxHealth": 1e308, "speed": -1e308})")},
+    };
+    for (const std::string& file : files) {
+        ASSERT_TRUE(fs::exists(engine::DataFiles::ContentDir() + "/" + file)) << "the row's file moved: " << file;
+        for (const auto& [what, text] : forms) {
+            SCOPED_TRACE(file + " " + what);
+            fs::remove_all(dir.File("content-data"));
+            fs::create_directories(dir.File("content-data"));
+            WriteSavedStore(dir.File("content-data/prefs.sqlite3"));
+            const Outcome o = RunWithoutContentFile(dir, file, text);
+            EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+            engine::KeyValueStore after(dir.File("content-data/prefs.sqlite3"));
+            EXPECT_EQ(after.GetInt("playerWave", 0), 7);
+            EXPECT_EQ(after.GetInt("tarvelEnginePrivacyAccept", 0), 1);
+        }
     }
 }
 
