@@ -103,15 +103,21 @@ GameObject* BuildStore(Transform* parent) {
     Fill(Box("iconCrystals", f, {44, 44}, {560, 430}), "IconGem", Color::white(), false);
     menu->textCrystals = Words("textCrystals", f, {200, 50}, {680, 430}, 32);
     menu->buttonClose = Tap("ButtonClose", f, {80, 80}, {800, 430}, menu, [menu] { menu->ButtonClose(); });
+    Words("ButtonCloseSign", menu->buttonClose->transform(), {80, 80}, {0, 0}, 36)->text = "X";
     RectTransform* tabs = Box("Categories", f, {260, 700}, {-690, -40});
     auto* column = tabs->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     column->spacing = 0;
     const char* tabKeys[UIStoreMenu::kPanels] = {"STORE/tab_iap", "STORE/tab_chest", "STORE/tab_hero",
                                                  "STORE/tab_mercenary", "STORE/tab_offerpacks"};
-    for (int i = 0; i < UIStoreMenu::kPanels; ++i)
-        menu->buttonPanel[static_cast<size_t>(i)] =
-            Tap(Indexed("ButtonPanel", static_cast<size_t>(i)), tabs->transform(), {240, 110},
-                {0, 280 - 130.0f * static_cast<float>(i)}, menu, [menu, i] { menu->ButtonPanel(i); }, tabKeys[i]);
+    // The menu closes the column up over hidden tabs with a negative spacing: each tab's picture
+    // leaves a clear band above and below it, so the tabs never cover one another.
+    for (int i = 0; i < UIStoreMenu::kPanels; ++i) {
+        engine::Button* tab = Tap(Indexed("ButtonPanel", static_cast<size_t>(i)), tabs->transform(), {240, 110},
+                                  {0, 280 - 130.0f * static_cast<float>(i)}, menu, [menu, i] { menu->ButtonPanel(i); },
+                                  tabKeys[i]);
+        tab->GetComponent<engine::Image>()->sprite = "ButtonTab";
+        menu->buttonPanel[static_cast<size_t>(i)] = tab;
+    }
     menu->transformPanelsBin = Box("transformPanelsBin", f, {1360, 780}, {130, -60})->gameObject();
     return root;
 }
