@@ -3,6 +3,14 @@
 // opens, SQLite finds it whole, the stored wave is not below what was stored
 // before the kill, and the next start plays on from there.
 //
+// Then twenty kills (five under the sanitizers) across a returning player's
+// economy: the bank's payout, a gem pack bought through the purchase stand-in
+// (its acknowledgement held back a few frames) and a card pack opened. After
+// each kill, and after the start that follows it, nothing is negative, no
+// transaction is granted twice or finished without its grant, the gems are
+// what the grants, the victory track and the packs account for, and the bank
+// paid for exactly the time its stamp moved on.
+//
 // A kill lands at a chosen frame: the script holds a screenshot into a FIFO at
 // that frame, the child blocks writing it, and the test kills it there. The
 // session drives what the main scene offers at the time of the run (found by a
