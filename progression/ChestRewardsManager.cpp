@@ -28,7 +28,9 @@ int Quotient(int points, float cost) {
 int Cards(int& points, float cost) {
     if (!(cost > 0.0f) || !(cost <= static_cast<float>(points))) return 0;
     const int n = Quotient(points, cost);
-    points -= engine::FloatToInt(static_cast<float>(n) * cost);
+    const float spent = static_cast<float>(n) * cost;
+    // At the top of the int range the cards take every point left.
+    points = spent < 2147483648.0f ? std::max(0, points - engine::FloatToInt(spent)) : 0;
     return n;
 }
 
