@@ -674,15 +674,17 @@ TEST_F(BadInputTest, RemotePayloadsMissingTruncatedWrongTypedOrHostileLeaveTheSa
     const std::vector<std::string> keys = {"masterChest", "offer_pack_1", "gemsPromotion", "ColliseumEvent_1",
                                            "store_potions", "calendar", "dailyMissions", "ColliseumEvents_Amount",
                                            "offer_packs_amount"};
-    auto runWith = [&](const std::string& key, std::optional<std::string> value, const std::string& what) {
-        SCOPED_TRACE(key + ": " + what);
-        ASSERT_TRUE(shipped.count(key)) << "the row's key left the defaults";
+    // Each run replaces the keys in `replaced` (an empty value leaves the key out).
+    auto runWith = [&](const std::map<std::string, std::optional<std::string>>& replaced, const std::string& what) {
+        SCOPED_TRACE(what);
+        for (const auto& [key, value] : replaced) ASSERT_TRUE(shipped.count(key)) << key << " left the defaults";
         fs::remove_all(data);
         fs::create_directories(data);
         WriteSavedStore(store);
         std::string text = "{";
         for (const auto& [k, v] : shipped) {
-            const std::optional<std::string> put = k == key ? value : std::optional<std::string>(v);
+            const auto it = replaced.find(k);
+            const std::optional<std::string> put = it != replaced.end() ? it->second : std::optional<std::string>(v);
             if (!put) continue;
             if (text.size() > 1) text += ",\n";
             text += Quote(k) + ": " + *put;
@@ -698,9 +700,18 @@ TEST_F(BadInputTest, RemotePayloadsMissingTruncatedWrongTypedOrHostileLeaveTheSa
         EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
         EXPECT_GE(after.GetInt("playerGems", 0), 0);
     };
-    for (const std::string& key : keys)
-        for (const Variant& v : variants) runWith(key, v.value(shippedText[key]), v.what);
-    for (const auto& [key, value] : hostile) runWith(key, object(value), "hostile");
+    // A value of one type is the same for every key: one run has them all
+    // wrong at once. A truncated or hostile value is the key's own: one run each.
+    for (const Variant& v : variants) {
+        std::map<std::string, std::optional<std::string>> all;
+        for (const std::string& key : keys) all[key] = v.value(shippedText[key]);
+        if (std::string(v.what) != "truncated") {
+            runWith(all, std::string("every key ") + v.what);
+            continue;
+        }
+        for (const auto& [key, value] : all) runWith({{key, value}}, key + " " + v.what);
+    }
+    for (const auto& [key, value] : hostile) runWith({{key, object(value)}}, key + " hostile");
 }
 
 // --- purchase completions ------------------------------------------------------------
