@@ -44,6 +44,12 @@ void ColliseumEventsManager::LoadEvents() {
 void ColliseumEventsManager::LoadEvents(const IRemoteConfigDataStorage* remote) {
     colliseumEvents = ColliseumEvents{};
     eventsAmount = remote ? remote->GetInteger(kAmountKey) : 0;
+    // A remote count far past the events there are would spin here for minutes.
+    if (eventsAmount > kMaxEvents) {
+        LogHelper::LogError(std::string(kAmountKey) + " is " + std::to_string(eventsAmount) + "; only the first " +
+                            std::to_string(kMaxEvents) + " events are read");
+        eventsAmount = kMaxEvents;
+    }
     HeroesSkinsManager* skins = HeroesSkinsManager::Instance();
     // A bad entry is skipped, not the end of loading: one broken event must not
     // hide the others or stop the tickets from being renewed.

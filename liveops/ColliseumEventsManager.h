@@ -29,6 +29,7 @@ public:
     static inline const std::string VIEWED_ADS_AMOUNT_KEY = "Colliseum_PlayerViewedAds";
     static constexpr const char* kTimerKey = "ColliseumTimer";
     static constexpr const char* kAmountKey = "ColliseumEvents_Amount";
+    static constexpr int32_t kMaxEvents = 100;
     static constexpr const char* kEventKeyPrefix = "ColliseumEvent_";
     static constexpr const char* kWavePathPrefix = "Challenge/WaveConfig/ChallengeWaveConfig_";
     static constexpr const char* kPortraitsPath = "Sprites/Colliseum/";

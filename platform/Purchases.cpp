@@ -1,5 +1,8 @@
 #include "platform/Purchases.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -121,17 +124,29 @@ void LoadTransactions() {
         engine::Log::Warning(std::string(kTag) + "transactions.json does not read; it is left as it is");
         return;
     }
-    S().nextId = root.value("nextId", 1);
+    // The file is outside text: a member of the wrong type reads as absent.
+    auto member = [](const json& t, const char* key) {
+        auto it = t.find(key);
+        return it != t.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    auto it = root.find("nextId");
+    S().nextId = it != root.end() && it->is_number_integer() && *it >= 1 && *it < INT32_MAX ? it->get<int>() : 1;
     if (!root.contains("transactions") || !root["transactions"].is_array()) return;
     for (const json& t : root["transactions"]) {
         if (!t.is_object()) continue;
         StorePurchase p;
-        p.productId = t.value("productId", "");
-        p.transactionId = t.value("transactionId", "");
-        p.receipt = t.value("receipt", "");
-        p.signature = t.value("signature", "");
-        p.finished = t.value("finished", false);
-        if (!p.transactionId.empty()) S().transactions.push_back(p);
+        p.productId = member(t, "productId");
+        p.transactionId = member(t, "transactionId");
+        p.receipt = member(t, "receipt");
+        p.signature = member(t, "signature");
+        auto finished = t.find("finished");
+        p.finished = finished != t.end() && finished->is_boolean() && finished->get<bool>();
+        if (p.transactionId.empty()) continue;
+        // A new id must never repeat a kept one, or its purchase would pass for granted already.
+        if (p.transactionId.size() > 1 && p.transactionId[0] == 'T' &&
+            p.transactionId.find_first_not_of("0123456789", 1) == std::string::npos && p.transactionId.size() < 10)
+            S().nextId = std::max(S().nextId, std::stoi(p.transactionId.substr(1)) + 1);
+        S().transactions.push_back(p);
     }
 }
 

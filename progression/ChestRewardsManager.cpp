@@ -21,14 +21,32 @@ namespace {
 int Quotient(int points, float cost) {
     if (!(cost > 0.0f)) return 0;   // a cost of 0 or less is outside the data: nothing is paid
     const float q = static_cast<float>(points) / cost;
+    if (!(q < 2147483648.0f)) return INT32_MAX;   // past the int range, not the conversion's INT32_MIN
     return engine::FloatToInt(std::floor(q));
 }
 
 int Cards(int& points, float cost) {
     if (!(cost > 0.0f) || !(cost <= static_cast<float>(points))) return 0;
     const int n = Quotient(points, cost);
-    points -= engine::FloatToInt(static_cast<float>(n) * cost);
+    const float spent = static_cast<float>(n) * cost;
+    // At the top of the int range the cards take every point left.
+    points = spent < 2147483648.0f ? std::max(0, points - engine::FloatToInt(spent)) : 0;
     return n;
+}
+
+// Far above any chest the game ships (at most 5 throws of 40 points and 100
+// cards): a remote value past these would stall the opening or grant millions.
+constexpr int kMaxThrows = 1000;
+constexpr int kMaxPointsPerThrow = 1000000;
+constexpr int kMaxExtraGems = 1000000;
+constexpr int kMaxCardsOfAGrade = 1000;
+
+int Within(const std::string& chest, const char* field, int value, int most) {
+    const int kept = std::clamp(value, 0, most);
+    if (kept != value)
+        LogHelper::LogError("chest " + chest + ": " + field + " " + std::to_string(value) + " is taken as " +
+                            std::to_string(kept));
+    return kept;
 }
 
 int IntOf(const engine::JsonValue& v, int fallback) {
@@ -69,6 +87,9 @@ ChestDefinition ChestRewardsManager::DecodeDefinition(const engine::JsonValue& j
             chest.extraGems = IntOf(m.value, chest.extraGems);
         }
     }
+    chest.throws = Within(chest.chestName, "throws", chest.throws, kMaxThrows);
+    chest.pointsPerThrow = Within(chest.chestName, "pointsPerThrow", chest.pointsPerThrow, kMaxPointsPerThrow);
+    chest.extraGems = Within(chest.chestName, "extraGems", chest.extraGems, kMaxExtraGems);
     return chest;
 }
 
@@ -113,11 +134,12 @@ std::vector<RewardDefinition> ChestRewardsManager::ConvertPoints(int gemPoints, 
                                                                  int cardPoints, int extraGems) {
     const int potions = CalculateExpPotions(potionPoints);
     const int gold = CalculateGold(goldPoints);
-    const int gems = CalculateGems(gemPoints) + extraGems;
+    const int gems = static_cast<int>(
+        std::clamp<int64_t>(int64_t{CalculateGems(gemPoints)} + std::max(extraGems, 0), 0, INT32_MAX));
     int points = cardPoints;
-    const int goldCards = CalculateGoldCards(points);
-    const int silverCards = CalculateSilverCards(points);
-    const int bronzeCards = CalculateBronzeCards(points);
+    const int goldCards = std::min(CalculateGoldCards(points), kMaxCardsOfAGrade);
+    const int silverCards = std::min(CalculateSilverCards(points), kMaxCardsOfAGrade);
+    const int bronzeCards = std::min(CalculateBronzeCards(points), kMaxCardsOfAGrade);
     return {
         {ChestRewardType::ExperiencePotion, potions}, {ChestRewardType::GoldCoins, gold},
         {ChestRewardType::Gems, gems},                {ChestRewardType::GoldCard, goldCards},

@@ -194,10 +194,7 @@ PurchaseOutcome InAppsManager::HandlePurchase(const platform::StorePurchase& pur
     }
     const std::string tx = purchase.transactionId;
     // 1. The receipt: signed by the store, and about this very product and transaction.
-    Receipt receipt;
-    const bool signedByStore = platform::ReceiptSignature::Verify(PublicKey(), purchase.receipt, purchase.signature);
-    if (!signedByStore || !engine::Json::FromJson(purchase.receipt, receipt) || receipt.productId != purchase.productId ||
-        receipt.transactionId != tx) {
+    if (!ReceiptVerifies(purchase, PublicKey())) {
         TellFailure("the receipt of transaction " + tx + " does not verify; nothing was granted");
         return PurchaseOutcome::BadReceipt;
     }
@@ -231,6 +228,13 @@ PurchaseOutcome InAppsManager::HandlePurchase(const platform::StorePurchase& pur
     if (LoginManager* login = LoginManager::Instance()) login->CloudSaveGame();
     OfferPurchased.Invoke(grant->productId);
     return PurchaseOutcome::Granted;
+}
+
+bool InAppsManager::ReceiptVerifies(const platform::StorePurchase& purchase, const std::string& publicKeyPem) {
+    Receipt receipt;
+    return platform::ReceiptSignature::Verify(publicKeyPem, purchase.receipt, purchase.signature) &&
+           engine::Json::FromJson(purchase.receipt, receipt) && receipt.productId == purchase.productId &&
+           receipt.transactionId == purchase.transactionId;
 }
 
 std::optional<IapGrant> InAppsManager::PlanGrant(const GameIapProductDefinition& product, std::string* error) {

@@ -97,6 +97,9 @@ public:
     // Reports wait here until the saved state is loaded.
     size_t WaitingCount() const { return waiting_.size(); }
 
+    // The receipt is signed by the store's key and is about this very product and transaction.
+    static bool ReceiptVerifies(const platform::StorePurchase& purchase, const std::string& publicKeyPem);
+
     // --- the grant, usable alone ---
     // Empty (with the reason) when the product cannot be granted.
     static std::optional<IapGrant> PlanGrant(const GameIapProductDefinition& product, std::string* error = nullptr);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ (or $FUZZ_BUILD_DIR) and
-# runs each for $FUZZ_SECONDS seconds (default 20) on its seed corpus. Skips with
+# runs each for $FUZZ_SECONDS seconds (default 15) on its seed corpus. Skips with
 # a message when clang is not installed. New inputs the fuzzer finds go to
 # build-fuzz/corpus/<target>; a crash leaves its input in build-fuzz/ and fails.
 set -euo pipefail
@@ -11,12 +11,15 @@ if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; t
 fi
 ROOT=$(pwd)
 BUILD_DIR=$(realpath -m "${FUZZ_BUILD_DIR:-build-fuzz}")
-SECONDS_EACH=${FUZZ_SECONDS:-20}
+SECONDS_EACH=${FUZZ_SECONDS:-15}
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S fuzz -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 status=0
-for target in CloudSaveJsonFuzz LegacyCloudSaveFuzz RemoteConfigJsonFuzz; do
+for target in CloudSaveJsonFuzz LegacyCloudSaveFuzz RemoteConfigJsonFuzz ChestDefinitionFuzz OfferPackFuzz \
+              PromotionFuzz ArenaEventFuzz PotionsFuzz ReceiptFuzz ContentRecordFuzz; do
   corpus="$BUILD_DIR/corpus/$target"
   mkdir -p "$corpus"
   echo "fuzz: $target for ${SECONDS_EACH}s"

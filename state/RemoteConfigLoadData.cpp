@@ -149,7 +149,9 @@ RemoteConfigLoadData::Result RemoteConfigLoadData::Load(const IRemoteConfigDataS
 
 void RemoteConfigLoadData::LoadOfferPacksDefinitions(const IRemoteConfigDataStorage& dataStorage, Result& result) {
     const int count = ConfigPrefsController::amountOfOfferPacks;
-    if (count < 0) {
+    // Far past any pack list the store shows: reading that many keys would take the memory.
+    constexpr int kMostPacks = 100;
+    if (count < 0 || count > kMostPacks) {
         LogError("offer_packs_amount is " + engine::Numbers::Int(count) + "; the offer packs are left as they were");
         result.failedKeys.push_back("offer_packs_amount");
         return;

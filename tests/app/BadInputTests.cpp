@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/StartupManagerCatalog.h"
+#include "platform/ReceiptSignature.h"
+#include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "tests/support/TempDir.h"
 
@@ -59,6 +63,22 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// `text` as a JSON string.
+std::string Quote(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
 
 void Sql(const std::string& file, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -610,15 +630,183 @@ TEST_F(BadInputTest, AnUnusableSettingsFileGivesTheDefaults) {
     }
 }
 
+// --- remote payloads ---------------------------------------------------------------
+
+// The remote configuration as the service would hand it over, from a file in
+// the data folder: the shipped defaults with one key taken out or replaced.
+// Whatever the key holds, the start reaches the main scene on the saved
+// progress; a value that does not read leaves the key at its local default.
+TEST_F(BadInputTest, RemotePayloadsMissingTruncatedWrongTypedOrHostileLeaveTheSaveAndTheStart) {
+    const std::string defaults = ReadAll(engine::DataFiles::ContentDir() + "/Data/RemoteConfigDefaults.json");
+    engine::JsonParseResult parsed = engine::Json::ParseObject(defaults);
+    ASSERT_TRUE(parsed) << parsed.error;
+    std::map<std::string, std::string> shipped;   // key -> its JSON text
+    std::map<std::string, std::string> shippedText;   // key -> what the service hands over
+    for (const auto& m : parsed.value.Members()) {
+        shipped[m.key] = m.value.Dump();
+        shippedText[m.key] = m.value.ToText();
+    }
+    auto object = [](const std::string& text) { return text; };
+    const std::string hostilePath = R"("../../../../etc/passwd")";
+    struct Variant {
+        const char* what;
+        std::function<std::optional<std::string>(const std::string& shippedText)> value;   // empty: left out
+    };
+    const std::vector<Variant> variants = {
+        {"missing", [](const std::string&) { return std::nullopt; }},
+        {"truncated", [](const std::string& t) { return std::optional<std::string>(Quote(t.substr(0, t.size() / 2))); }},
+        {"wrong-typed", [](const std::string&) { return std::optional<std::string>("[[1, 2], {\"a\": null}]"); }},
+        {"a huge number", [](const std::string&) { return std::optional<std::string>("1e308"); }},
+        {"not a number", [](const std::string&) { return std::optional<std::string>("\"NaN\""); }},
+    };
+    // Hostile objects: the shipped shape with paths, huge and negative numbers, NaN as text.
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {"masterChest", R"({"name": "../../x", "chestGrade": "master", "throws": 2147483647, "pointsPerThrow": 2147483647, "extraGems": -2147483648})"},
+        {"offer_pack_1", R"({"name": )" + hostilePath + R"(, "enable": true, "iapName": "../../purchases/signing_key", "discount": 1e308, "items": [{"itemType": "GEMS", "subItemType": "NONE", "amount": 2147483647}]})"},
+        {"gemsPromotion", R"({"id": )" + hostilePath + R"(, "initialDate": -1e308, "endDate": 1e308, "gemsAmount": [2147483647, -5]})"},
+        {"ColliseumEvent_1", R"({"eventID": )" + hostilePath + R"(, "skinAwarded": "Vesta_Awaken", "eventPortrait": "/etc/passwd", "eventStartDate": 1e308, "eventEndDate": -1})"},
+        {"store_potions", R"({"potionsList": [{"price": -1e308, "amount": 1e308}, {"price": "NaN", "amount": "NaN"}]})"},
+        {"calendar", R"({"calendarRewards": [{"typeOfReward": 2147483647, "amountOfReward": -2147483648, "_rewardClaimed": "yes"}]})"},
+        {"dailyMissions", R"({"missions": [{"missionId": )" + hostilePath + R"(, "missionModifier": 1e308, "missionRewardModifier": -1, "missionWeight": 0}]})"},
+        {"ColliseumEvents_Amount", "2147483647"},
+        {"offer_packs_amount", "100000000"},
+    };
+    const std::vector<std::string> keys = {"masterChest", "offer_pack_1", "gemsPromotion", "ColliseumEvent_1",
+                                           "store_potions", "calendar", "dailyMissions", "ColliseumEvents_Amount",
+                                           "offer_packs_amount"};
+    // Each run replaces the keys in `replaced` (an empty value leaves the key out).
+    auto runWith = [&](const std::map<std::string, std::optional<std::string>>& replaced, const std::string& what) {
+        SCOPED_TRACE(what);
+        for (const auto& [key, value] : replaced) ASSERT_TRUE(shipped.count(key)) << key << " left the defaults";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteSavedStore(store);
+        std::string text = "{";
+        for (const auto& [k, v] : shipped) {
+            const auto it = replaced.find(k);
+            const std::optional<std::string> put = it != replaced.end() ? it->second : std::optional<std::string>(v);
+            if (!put) continue;
+            if (text.size() > 1) text += ",\n";
+            text += Quote(k) + ": " + *put;
+        }
+        WriteAll(data + "/remote.json", text + "}");
+        WriteAll(data + "/settings.json", R"({"remoteConfig": {"file": "remote.json"}})");
+        const Outcome o = Run(data);
+        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(Contains(o.output, "Remote") || Contains(o.output, "remote")) << o.output;
+        EXPECT_EQ(IntegrityOf(store), "ok");
+        engine::KeyValueStore after(store);
+        EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.output;
+        EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
+        EXPECT_GE(after.GetInt("playerGems", 0), 0);
+    };
+    // A value of one type is the same for every key: one run has them all
+    // wrong at once. A truncated or hostile value is the key's own: one run each.
+    for (const Variant& v : variants) {
+        std::map<std::string, std::optional<std::string>> all;
+        for (const std::string& key : keys) all[key] = v.value(shippedText[key]);
+        if (std::string(v.what) != "truncated") {
+            runWith(all, std::string("every key ") + v.what);
+            continue;
+        }
+        for (const auto& [key, value] : all) runWith({{key, value}}, key + " " + v.what);
+    }
+    for (const auto& [key, value] : hostile) runWith({{key, object(value)}}, key + " hostile");
+}
+
+// --- purchase completions ------------------------------------------------------------
+
+// What the purchase stand-in hands back at start, as its transactions file holds
+// it: each completion is granted once when its receipt is the store's own for
+// that product, and otherwise grants nothing and stays pending.
+TEST_F(BadInputTest, PurchaseCompletionsAreGrantedOnceOrNotAtAll) {
+    const auto keys = platform::ReceiptSignature::MakeKeyPair();
+    const auto other = platform::ReceiptSignature::MakeKeyPair();
+    ASSERT_TRUE(keys && other);
+    auto receipt = [](const std::string& product, const std::string& tx) {
+        return R"({"productId":")" + product + R"(","transactionId":")" + tx + R"(","purchaseTime":1})";
+    };
+    auto entry = [](const std::string& product, const std::string& tx, const std::string& r, const std::string& sig,
+                    bool finished) {
+        return "{\"productId\": " + Quote(product) + ", \"transactionId\": " + Quote(tx) +
+               ", \"receipt\": " + Quote(r) + ", \"signature\": " + Quote(sig) +
+               ", \"finished\": " + (finished ? "true" : "false") + "}";
+    };
+    auto sign = [&](const std::string& r, const platform::SigningKeyPair& k) {
+        return platform::ReceiptSignature::Sign(k.privatePem, r).value_or("");
+    };
+    auto file = [](const std::vector<std::string>& entries) {
+        std::string list;
+        for (const auto& e : entries) list += (list.empty() ? "" : ", ") + e;
+        return "{\"nextId\": 9, \"transactions\": [" + list + "]}";
+    };
+    const std::string pack = "gems_pack_0";
+    const std::string good = receipt(pack, "T1");
+    const int gems = ConfigPrefsController::iapReward[0];
+    struct Row {
+        const char* what;
+        std::string transactions;
+        int gemsAfter;
+        bool grantedBefore = false;   // the store already holds T1 as granted
+        std::string settings = "{}";
+    };
+    const std::vector<Row> rows = {
+        {"a pending purchase with the store's receipt", file({entry(pack, "T1", good, sign(good, *keys), false)}), gems},
+        {"the same completion twice", file({entry(pack, "T1", good, sign(good, *keys), false),
+                                            entry(pack, "T1", good, sign(good, *keys), false)}), gems},
+        {"a finished one re-delivered after its grant", file({entry(pack, "T1", good, sign(good, *keys), true)}), 0, true,
+         R"({"purchases": {"redeliverCompleted": true}})"},
+        {"a pending one the game granted before the kill", file({entry(pack, "T1", good, sign(good, *keys), false)}), 0, true},
+        {"unsigned", file({entry(pack, "T1", good, "", false)}), 0},
+        {"a signature that is no base64", file({entry(pack, "T1", good, "%%%not base64%%%", false)}), 0},
+        {"signed by another key", file({entry(pack, "T1", good, sign(good, *other), false)}), 0},
+        {"another product's signed receipt", file({entry("gems_pack_5", "T1", good, sign(good, *keys), false)}), 0},
+        {"another transaction's signed receipt", file({entry(pack, "T2", good, sign(good, *keys), false)}), 0},
+        {"an unknown product", file({entry("gems_pack_99", "T1", receipt("gems_pack_99", "T1"),
+                                           sign(receipt("gems_pack_99", "T1"), *keys), false)}), 0},
+        {"hostile ids", file({entry("../../prefs", "../../../etc/passwd", receipt("../../prefs", "../../../etc/passwd"),
+                                    sign(receipt("../../prefs", "../../../etc/passwd"), *keys), false)}), 0},
+        {"wrong-typed fields", R"({"nextId": "many", "transactions": [{"productId": 5, "transactionId": ["T1"], "receipt": {}, "signature": 1e308, "finished": "yes"}, 7]})", 0},
+        {"a huge next id", R"({"nextId": 1e308, "transactions": {"T1": 1}})", 0},
+        {"truncated", file({entry(pack, "T1", good, sign(good, *keys), false)}).substr(0, 60), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteSavedStore(store);
+        if (row.grantedBefore) {
+            engine::KeyValueStore seed(store);
+            seed.SetString("iapGrantedTransactions", R"({"ids":["T1"]})");
+            ASSERT_TRUE(seed.Save());
+        }
+        WriteAll(data + "/purchases/signing_key.pem", keys->privatePem);
+        WriteAll(data + "/purchases/store_public.pem", keys->publicPem);
+        WriteAll(data + "/purchases/transactions.json", row.transactions);
+        WriteAll(data + "/settings.json", row.settings);
+        const Outcome o = Run(data);
+        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_EQ(IntegrityOf(store), "ok");
+        engine::KeyValueStore after(store);
+        EXPECT_EQ(after.GetInt("playerGems", 0), row.gemsAfter) << o.output;
+        EXPECT_EQ(after.GetInt("playerWave", 0), 7);
+        const std::string granted = after.GetString("iapGrantedTransactions", "");
+        EXPECT_EQ(granted.find("T1") != std::string::npos, row.gemsAfter > 0 || row.grantedBefore) << granted;
+        EXPECT_EQ(granted.find("T1"), granted.rfind("T1")) << "granted once: " << granted;
+    }
+}
+
 // --- content -----------------------------------------------------------------------
 
 // The game in a child process (its statics are its own) on a copy of the
-// content folder with one file taken out.
-Outcome RunWithoutContentFile(const test::TempDir& dir, const std::string& missing) {
+// content folder with one file taken out, or with `text` in its place.
+Outcome RunWithoutContentFile(const test::TempDir& dir, const std::string& missing,
+                              const std::optional<std::string>& text = std::nullopt) {
     const std::string content = dir.File("content");
     fs::remove_all(content);
     fs::copy(engine::DataFiles::ContentDir(), content, fs::copy_options::recursive);
     fs::remove(content + "/" + missing);
+    if (text) WriteAll(content + "/" + missing, *text);
     const std::string log = dir.File("content-output.txt");
     const std::string script = dir.Write("content-script.txt", kToMainScene);
     pid_t pid = fork();
@@ -667,6 +855,34 @@ TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
             EXPECT_TRUE(Contains(o.output, stem)) << "the message names " << stem << ":\n" << o.output;
         }
         EXPECT_EQ(engine::KeyValueStore(dir.File("content-data/prefs.sqlite3")).GetInt("tarvelEnginePrivacyAccept", 0), 1);
+    }
+}
+
+// The data records of the store, the news and the archery challenge, missing
+// or not readable: the start reaches the main scene on the saved progress.
+TEST_F(BadInputTest, NewDataRecordsMissingOrMalformedStillReachTheMainScene) {
+    const std::vector<std::string> files = {"Data/IapProducts.json", "Data/NewsPopups.json",
+                                            "Challenge/WaveConfig/ChallengeWaveConfig_1.json",
+                                            "Challenge/TargetDummyData/Shield.json"};
+    const std::vector<std::pair<const char*, std::optional<std::string>>> forms = {
+        {"missing", std::nullopt},
+        {"cut short", std::string("{\"products\": [{\"orderIndex\": 0, \"na")},
+        {"wrong-typed", std::string(R"({"products": 5, "News": "x", "duration": "long", "positions": {"a": 1}, "maxHealth": [1]})")},
+        {"hostile", std::string(R"({"products": [{"orderIndex": 2147483647, "name": "../../etc/passwd", "iapType": -1}], "News": [{"id": "../../x"}], "duration": 1e308, "dificulty": -1e308, "maxHealth": 1e308, "speed": -1e308})")},
+    };
+    for (const std::string& file : files) {
+        ASSERT_TRUE(fs::exists(engine::DataFiles::ContentDir() + "/" + file)) << "the row's file moved: " << file;
+        for (const auto& [what, text] : forms) {
+            SCOPED_TRACE(file + " " + what);
+            fs::remove_all(dir.File("content-data"));
+            fs::create_directories(dir.File("content-data"));
+            WriteSavedStore(dir.File("content-data/prefs.sqlite3"));
+            const Outcome o = RunWithoutContentFile(dir, file, text);
+            EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+            engine::KeyValueStore after(dir.File("content-data/prefs.sqlite3"));
+            EXPECT_EQ(after.GetInt("playerWave", 0), 7);
+            EXPECT_EQ(after.GetInt("tarvelEnginePrivacyAccept", 0), 1);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/PlayerPrefs.h"
 #include "state/PlayerSaveController.h"
 #include "tests/services/StartupTestSupport.h"
+#include "tests/app/ReturningBankPlayer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,28 +23,8 @@ std::string Executable() {
     return (self.parent_path().parent_path() / "orvanthe").string();
 }
 
-// Tutorial done, ten colonies at the top level (enough income that an hour is a
-// small share of a full bank, so the tap pays at once), a level-0 bank stamped
-// an hour before the server's time at 50 gold a minute.
 void SeedReturningBankPlayer(const std::string& dataDir) {
-    std::filesystem::create_directories(dataDir);
-    engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
-    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
-    seed.SetInt("tarvelEnginePrivacyAccept", 1);
-    seed.SetInt("playerWave", 30);
-    seed.SetFloat("playerMoney", 1000.0f);
-    for (int i = 1; i <= 10; ++i) {
-        seed.SetInt("citiesConquered_" + std::to_string(i), 1);
-        seed.SetInt("citiesLevel_" + std::to_string(i), 4);
-    }
-    seed.SetInt("bankLvl", 0);
-    seed.SetInt("bankCheckLevel", 0);
-    seed.SetFloat("bankCheckColoniesIncome", 50.0f);
-    seed.SetString("bankCheckTimeStamp", engine::Numbers::Double(kServerNow - 3600.0));
-    seed.SetInt("tutorialBank", 1);
-    seed.SetInt("playerVictories", 10);   // a full home track whose reward the last session did not pay
-    seed.SetInt("playerGems", 2);
-    ASSERT_TRUE(seed.Save());
+    ASSERT_TRUE(test::SeedReturningBankPlayer(dataDir, kServerNow));
 }
 
 TEST(BankScript, AReturningPlayerCollectsAnHourOfBankGoldAndAFullTracksGems) {

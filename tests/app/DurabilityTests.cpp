@@ -3,6 +3,14 @@
 // opens, SQLite finds it whole, the stored wave is not below what was stored
 // before the kill, and the next start plays on from there.
 //
+// Then twenty kills (five under the sanitizers) across a returning player's
+// economy: the bank's payout, a gem pack bought through the purchase stand-in
+// (its acknowledgement held back a few frames) and a card pack opened. After
+// each kill, and after the start that follows it, nothing is negative, no
+// transaction is granted twice or finished without its grant, the gems are
+// what the grants, the victory track and the packs account for, and the bank
+// paid for exactly the time its stamp moved on.
+//
 // A kill lands at a chosen frame: the script holds a screenshot into a FIFO at
 // that frame, the child blocks writing it, and the test kills it there. The
 // session drives what the main scene offers at the time of the run (found by a
@@ -20,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -29,8 +38,12 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
+#include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
+#include "tests/services/StartupTestSupport.h"
+#include "tests/app/ReturningBankPlayer.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -94,6 +107,7 @@ public:
     void TapIf(const Screen& screen, const std::string& name) {
         if (auto it = screen.find(name); it != screen.end()) TapAt(it->second);
     }
+    void Tap(const std::string& name) { lines_.push_back({"tap " + name, 2}); }
     void Raw(const std::string& line) { lines_.push_back({line, 0}); }
 
     int TotalFrames() const {
@@ -384,6 +398,148 @@ TEST_F(DurabilityTest, KilledAtSeededFramesTheStoreStaysWholeAndTheWaveNeverGoes
     EXPECT_EQ(last.accepted.value_or(0), 1);
     std::cout << "[ note ] " << reached << " kills held at their frame; stored wave " << last.wave.value_or(0)
               << " at the end (highest before a kill " << checkpoint << ")\n";
+}
+
+// --- the economy: bank payouts, purchases, card packs, the victory track -------------
+
+constexpr double kServerNow = 1700003600.0;
+constexpr int kSeedGems = 2;
+constexpr int kTrackGems = 5;          // the seeded full home track pays this once
+constexpr int kCardPackGems = 12;      // the basic card pack: three cards
+constexpr float kSeedMoney = 1000.0f;
+
+void SeedEconomyPlayer(const std::string& dataDir) {
+    std::filesystem::remove_all(dataDir);
+    test::SeedReturningBankPlayer(dataDir, kServerNow);
+}
+
+struct Economy {
+    std::string integrity;
+    int gems = 0, cards = 0, victories = 0;
+    float money = 0, bankPending = 0;
+    double bankStamp = 0;
+    std::vector<std::string> granted;    // transactions the game granted
+    std::vector<std::string> finished;   // transactions the store was told are finished
+    std::vector<std::string> pending;
+};
+
+Economy ReadEconomy(const std::string& dataDir) {
+    Economy e;
+    e.integrity = ReadStore(dataDir + "/prefs.sqlite3").integrity;
+    engine::KeyValueStore store(dataDir + "/prefs.sqlite3");
+    e.gems = store.GetInt("playerGems", 0);
+    e.cards = store.GetInt("playerCards", 0);
+    e.victories = store.GetInt("playerVictories", 0);
+    e.money = store.GetFloat("playerMoney", 0.0f);
+    e.bankPending = store.GetFloat("bankCheckPendingReward", 0.0f);
+    e.bankStamp = engine::Numbers::ParseDouble(store.GetString("bankCheckTimeStamp", "")).value_or(0);
+    const std::string ids = store.GetString("iapGrantedTransactions", "");
+    static const std::regex id(R"re("(T\d+)")re");
+    for (auto it = std::sregex_iterator(ids.begin(), ids.end(), id); it != std::sregex_iterator(); ++it)
+        e.granted.push_back((*it)[1]);
+    std::ifstream in(dataDir + "/purchases/transactions.json");
+    const std::string tx((std::istreambuf_iterator<char>(in)), {});
+    static const std::regex entry(R"re("finished": (true|false)[\s\S]*?\n\s*"transactionId": "([^"]+)")re");
+    for (auto it = std::sregex_iterator(tx.begin(), tx.end(), entry); it != std::sregex_iterator(); ++it)
+        ((*it)[1] == "true" ? e.finished : e.pending).push_back((*it)[2]);
+    return e;
+}
+
+// What must hold on disk after any kill: nothing negative, every transaction
+// the store was told is finished was granted, none granted twice, and the gems
+// are exactly what the grants, the track and the card packs account for.
+void ExpectEconomyWhole(const Economy& e) {
+    EXPECT_EQ(e.integrity, "ok");
+    EXPECT_GE(e.gems, 0);
+    EXPECT_GE(e.money, 0.0f);
+    std::vector<std::string> sorted = e.granted;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a transaction granted twice";
+    for (const std::string& tx : e.finished)
+        EXPECT_TRUE(std::binary_search(sorted.begin(), sorted.end(), tx)) << tx << " finished and never granted";
+    EXPECT_EQ(e.cards % 3, 0) << "a card pack opened in part";
+    const int expected = kSeedGems + (e.victories == 0 ? kTrackGems : 0) +
+                         ConfigPrefsController::iapReward[0] * static_cast<int>(e.granted.size()) -
+                         kCardPackGems * (e.cards / 3);
+    EXPECT_EQ(e.gems, expected) << e.granted.size() << " grants, " << e.cards << " cards, victories " << e.victories;
+}
+
+// The bank's gold and its stamp are saved together: between two reads the gold
+// (held and paid) grows by the share of the colonies' income over the time the
+// stamp moved on (about 5 gold a minute here), and stays put while the stamp does.
+void ExpectBankPaidForItsStamp(const Economy& before, const Economy& after) {
+    const double minutes = (after.bankStamp - before.bankStamp) / 60.0;
+    const double paid = (after.money + after.bankPending) - (before.money + before.bankPending);
+    // The share is 10% of the colonies' income, which the game works out again
+    // once started; a payout is in whole gold.
+    EXPECT_GE(paid, minutes * 4.9 - 1.0) << "the bank paid " << paid << " for " << minutes << " minutes";
+    EXPECT_LE(paid, minutes * 6.0 + 1.0) << "the bank paid " << paid << " for " << minutes << " minutes";
+}
+
+TEST_F(DurabilityTest, KilledAcrossBankPurchaseAndCardPackNoRewardIsLostOrDoubled) {
+    startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
+    const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
+    // The store's acknowledgement takes a few frames, so kills land between a grant and its finish.
+    const std::string settings = R"({"serverTime": {"url": ")" + server.Url() +
+                                 R"("}, "network": {"probeHost": "127.0.0.1", "probePort": )" + port +
+                                 R"(}, "purchases": {"finishDelayFrames": 20}})";
+
+    Plan plan;
+    plan.Frames(600);
+    plan.Tap("ButtonPressUpgradeBank");
+    plan.Frames(30);
+    plan.Tap("ButtonPressStore_0");
+    plan.Frames(5);
+    plan.Tap("ButtonBuyIAP_0");
+    plan.Frames(40);
+    plan.Tap("ButtonPanel_1");
+    plan.Frames(5);
+    plan.Tap("ButtonOk_0");
+    plan.Frames(30);
+    plan.Tap("StopAnimationInit");
+    plan.Frames(75);
+    plan.Tap("Close");
+    plan.Frames(5);
+    const int total = plan.TotalFrames();
+    // Most kills land where the rewards are handed out, a few during the start.
+    std::mt19937 rng(kSeed + 1);
+    std::uniform_int_distribution<int> anyFrame(1, total - 1), rewardFrame(590, total - 1);
+    constexpr int kEconomyKills = kKills * 2 / 3;
+
+    int reached = 0, grants = 0, packs = 0, recovered = 0;
+    for (int k = 0; k < kEconomyKills; ++k) {
+        // Each kill on the same returning player; the start after it must mend what the kill cut short.
+        SeedEconomyPlayer(data);
+        std::ofstream(data + "/settings.json") << settings;
+        const Economy seeded = ReadEconomy(data);
+        const int frame = k % 4 == 0 ? anyFrame(rng) : rewardFrame(rng);
+        const std::string log = "economy-" + std::to_string(k) + ".txt";
+        const Kill kill = RunAndKill(plan, frame, dir.File(log));
+        SCOPED_TRACE("economy kill " + std::to_string(k) + " at frame " + std::to_string(frame));
+        ASSERT_TRUE(kill.reached || kill.exitCode == 0) << "the run ended with " << kill.exitCode << ":\n"
+                                                        << dir.Read(log);
+        reached += kill.reached;
+        const Economy killed = ReadEconomy(data);
+        ExpectEconomyWhole(killed);
+        ExpectBankPaidForItsStamp(seeded, killed);
+
+        RunToEnd("frames 600\ntap __screen_probe__\n", dir.File("economy-next.txt"));
+        const std::string output = dir.Read("economy-next.txt");
+        EXPECT_EQ(ParseScreen(output).scene, "MainScene") << output;
+        const Economy next = ReadEconomy(data);
+        ExpectEconomyWhole(next);
+        ExpectBankPaidForItsStamp(killed, next);
+        EXPECT_GE(next.granted.size(), killed.granted.size()) << "a grant was lost";
+        EXPECT_TRUE(next.pending.empty()) << "the next start finishes every transaction";
+        recovered += killed.pending.size();
+        grants += static_cast<int>(next.granted.size());
+        packs += next.cards / 3;
+    }
+    EXPECT_GE(reached, kEconomyKills * 9 / 10);
+    EXPECT_GT(grants, 0) << "some kills land after a purchase";
+    std::cout << "[ note ] economy: " << reached << " of " << kEconomyKills << " kills held at their frame; "
+              << grants << " purchases granted, " << recovered << " finished only after the restart, " << packs
+              << " card packs opened\n";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -23,6 +24,7 @@
 #include "content/StartupScenes.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Json.h"

@@ -116,4 +116,30 @@ TEST_F(PurchaseStandIn, ACompletedTransactionCanBeDeliveredAgain) {
     EXPECT_EQ(delivered[1].transactionId, delivered[0].transactionId);
 }
 
+// The transactions file is outside text: members of the wrong type read as
+// absent, and a lost or broken next id never hands out a kept id again (the
+// new purchase would pass for one granted before).
+TEST_F(PurchaseStandIn, ATransactionsFileWithWrongTypesKeepsItsIdsUnique) {
+    for (const char* nextId : {"\"many\"", "1", "1e308", "-4"}) {
+        SCOPED_TRACE(nextId);
+        Purchases::Reset();
+        Purchases::SetListener([this](const StorePurchase& p) { delivered.push_back(p); },
+                               [this](const std::string&, PurchaseFailure f) { failures.push_back(f); });
+        std::filesystem::create_directories(dir.File("purchases"));
+        dir.Write("purchases/transactions.json",
+                  std::string("{\"nextId\": ") + nextId +
+                      R"(, "transactions": [{"productId": "gems", "transactionId": "T5", "receipt": "{}",
+                          "signature": "", "finished": true},
+                         {"productId": 5, "transactionId": ["T6"], "receipt": {}, "finished": "yes"}, 7]})");
+        Start();
+        ASSERT_EQ(Purchases::All().size(), 1u);
+        delivered.clear();
+        Purchases::Buy("gems");
+        engine::MainThreadQueue::Drain();
+        engine::MainThreadQueue::Drain();
+        ASSERT_EQ(delivered.size(), 1u);
+        EXPECT_EQ(delivered[0].transactionId, "T6");
+    }
+}
+
 } // namespace

@@ -40,6 +40,9 @@ TEST(ChestDecode, GradeTextAndKeys) {
         {R"({"chestGrade":"wooden","extraGems":4})", ChestGrade::Bronze, 0, 0, 4},
         {R"({"throws":2,"throws":9,"other":1})", ChestGrade::Bronze, 9, 0, 0},   // the last of a repeated key
         {R"({"throws":4.0,"pointsPerThrow":"ten"})", ChestGrade::Bronze, 4, 0, 0},
+        // Remote values past any real chest: held to what opens at once and grants no negative gems.
+        {R"({"throws":2000000000,"pointsPerThrow":2000000000,"extraGems":-2000000000})", ChestGrade::Bronze, 1000, 1000000, 0},
+        {R"({"throws":-3,"pointsPerThrow":-1,"extraGems":2e9})", ChestGrade::Bronze, 0, 0, 1000000},
     };
     for (const Case& c : cases) {
         const ChestDefinition d = ChestRewardsManager::DecodeDefinition(Object(c.json));
@@ -47,6 +50,18 @@ TEST(ChestDecode, GradeTextAndKeys) {
         EXPECT_EQ(d.throws, c.throws) << c.json;
         EXPECT_EQ(d.pointsPerThrow, c.points) << c.json;
         EXPECT_EQ(d.extraGems, c.extra) << c.json;
+    }
+}
+
+// The largest chest the decoder lets through opens in one go: no card grade
+// past a thousand, gems within range.
+TEST(ChestConversion, TheLargestChestStaysWithinBounds) {
+    const auto rewards = ChestRewardsManager::ConvertPoints(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX);
+    for (const auto& [type, amount] : Pairs(rewards)) {
+        EXPECT_GE(amount, 0) << static_cast<int>(type);
+        if (type == T::GoldCard || type == T::SilverCard || type == T::BronzeCard) {
+            EXPECT_LE(amount, 1000) << static_cast<int>(type);
+        }
     }
 }
 
