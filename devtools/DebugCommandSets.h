@@ -9,8 +9,6 @@
 // DebugCalendarCommand, DebugGeneralCommand, DebugNotificationsCommand,
 // DebugSavegameCommand, DebugTutorialCommand (DebugSystemCommands.cpp).
 //
-// Commands for subsystems that are not in the game yet (the calendar and
-// missions managers, the news database) are left out until those land.
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +123,10 @@ class DebugLocalAB : public AbstractCommanderHolder {
 class DebugCalendarCommand : public AbstractCommanderHolder {
     ORVANTHE_COMMAND_HOLDER(DebugCalendarCommand);
     static constexpr const char* kForcedTimeStampKey = "WeeklyEventForcedTimeStamp";
+    void CMD_SetTimerValue(int value);
+    void CMD_SetTimeOutValue(int value);
+    void CMD_ResetCalendarProgress();
+    void CMD_RerrollDailyMissions();
     void CMD_EventsStart(int value);
     void CMD_Reduce24HS();
     void CMD_Reduce10HS();
@@ -133,6 +135,9 @@ class DebugCalendarCommand : public AbstractCommanderHolder {
     void CMD_Reduce10MN();
     void CMD_Reduce1MN();
     void CMD_RemoveEventTime();
+    void CMD_ResetMissionsTimer();
+    void CMD_SetMissionsTimer(int value);
+    void CMD_WinAllMissions();
 
 private:
     static void ReduceForcedTimeStamp(int seconds);
@@ -151,6 +156,7 @@ class DebugGeneralCommand : public AbstractCommanderHolder {
     void CMD_ForceLegacyTimeRetriever();
     void CMD_ResetTimeRetrieverToDefault();
     void CMD_ResetPotionsNotification();
+    void CMD_ResetAllWhatsNewPopups();
     void CMD_ResetUnlockedEgyptPopup();
 };
 

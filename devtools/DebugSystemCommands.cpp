@@ -17,6 +17,9 @@
 #include "framework/TarvelEventHandler.h"
 #include "framework/TarvelInjector.h"
 #include "framework/TarvelTimer.h"
+#include "liveops/CalendarManager.h"
+#include "liveops/MissionsManager.h"
+#include "liveops/NewsPopupDatabase.h"
 #include "platform/DeviceInfo.h"
 #include "platform/GameServices.h"
 #include "platform/Settings.h"
@@ -38,12 +41,62 @@ void DebugCalendarCommand::Init() {}
 const std::vector<CommandMethod>& DebugCalendarCommand::Methods() const {
     using H = DebugCalendarCommand;
     static const std::vector<CommandMethod> table = {
+        Method("CMD_SetTimerValue", &H::CMD_SetTimerValue),
+        Method("CMD_SetTimeOutValue", &H::CMD_SetTimeOutValue),
+        Method("CMD_ResetCalendarProgress", &H::CMD_ResetCalendarProgress),
+        Method("CMD_RerrollDailyMissions", &H::CMD_RerrollDailyMissions),
         Method("CMD_EventsStart", &H::CMD_EventsStart),     Method("CMD_Reduce24HS", &H::CMD_Reduce24HS),
         Method("CMD_Reduce10HS", &H::CMD_Reduce10HS),       Method("CMD_Reduce1HS", &H::CMD_Reduce1HS),
         Method("CMD_Reduce30MN", &H::CMD_Reduce30MN),       Method("CMD_Reduce10MN", &H::CMD_Reduce10MN),
         Method("CMD_Reduce1MN", &H::CMD_Reduce1MN),         Method("CMD_RemoveEventTime", &H::CMD_RemoveEventTime),
+        Method("CMD_ResetMissionsTimer", &H::CMD_ResetMissionsTimer),
+        Method("CMD_SetMissionsTimer", &H::CMD_SetMissionsTimer),
+        Method("CMD_WinAllMissions", &H::CMD_WinAllMissions),
     };
     return table;
+}
+
+namespace {
+// The calendar and missions managers live in the main scene: without them a
+// command only says so.
+CalendarManager* Calendar() {
+    CalendarManager* c = CalendarManager::Instance();
+    if (!c) engine::Log::Warning("the calendar manager has not started: nothing changed");
+    return c;
+}
+MissionsManager* Missions() {
+    MissionsManager* m = MissionsManager::Instance();
+    if (!m) engine::Log::Warning("the missions manager has not started: nothing changed");
+    return m;
+}
+void SetTimer(const std::shared_ptr<TarvelTimer>& timer, int value) {
+    if (timer) timer->currentValue = static_cast<float>(value);
+    else engine::Log::Warning("that timer has not started: nothing changed");
+}
+} // namespace
+
+void DebugCalendarCommand::CMD_SetTimerValue(int value) {
+    if (auto* c = Calendar()) SetTimer(c->_calendarTimer, value);
+}
+void DebugCalendarCommand::CMD_SetTimeOutValue(int value) {
+    if (auto* c = Calendar()) SetTimer(c->_calendarTimeout, value);
+}
+void DebugCalendarCommand::CMD_ResetCalendarProgress() {
+    if (auto* c = Calendar()) c->ResetCalendarProgress();
+}
+void DebugCalendarCommand::CMD_RerrollDailyMissions() {
+    if (auto* m = Missions()) m->RerollMissions();
+}
+void DebugCalendarCommand::CMD_ResetMissionsTimer() {
+    if (auto* m = Missions()) m->ResetTimers();
+}
+void DebugCalendarCommand::CMD_SetMissionsTimer(int value) {
+    if (auto* m = Missions()) SetTimer(m->MissionsTimer(), value);
+}
+void DebugCalendarCommand::CMD_WinAllMissions() {
+    // Progress only: nothing is saved or announced, so a restart forgets it.
+    if (auto* m = Missions())
+        for (const auto& mission : m->CurrentMissions()) mission->missionProgress = mission->MissionReward();
 }
 
 void DebugCalendarCommand::ReduceForcedTimeStamp(int seconds) {
@@ -83,6 +136,7 @@ const std::vector<CommandMethod>& DebugGeneralCommand::Methods() const {
         Method("CMD_ForceLegacyTimeRetriever", &H::CMD_ForceLegacyTimeRetriever),
         Method("CMD_ResetTimeRetrieverToDefault", &H::CMD_ResetTimeRetrieverToDefault),
         Method("CMD_ResetPotionsNotification", &H::CMD_ResetPotionsNotification),
+        Method("CMD_ResetAllWhatsNewPopups", &H::CMD_ResetAllWhatsNewPopups),
         Method("CMD_ResetUnlockedEgyptPopup", &H::CMD_ResetUnlockedEgyptPopup),
     };
     return table;
@@ -162,6 +216,17 @@ void DebugGeneralCommand::CMD_ResetPotionsNotification() {
     PSC::isXpPotionRewardGranted(false);
     for (const char* key : {"lastVersionMajor", "lastVersionMinor", "lastVersionMicro"}) PlayerPrefs::SetInt(key, 0);
     PlayerPrefs::Save();
+}
+
+void DebugGeneralCommand::CMD_ResetAllWhatsNewPopups() {
+    std::shared_ptr<NewsPopupDatabase> news = NewsPopupDatabase::Load();
+    if (!news) return;   // Load logged why
+    for (const NewsDefinition& entry : news->News) {
+        if (entry.PlayerSaveKey.empty()) continue;
+        PlayerPrefs::SetInt(entry.PlayerSaveKey, 0);
+        PlayerPrefs::Save();
+    }
+    DebugCloudSave();
 }
 
 void DebugGeneralCommand::CMD_ResetUnlockedEgyptPopup() {

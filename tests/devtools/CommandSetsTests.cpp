@@ -8,7 +8,10 @@
 #include "engine/Clipboard.h"
 #include "engine/GameObject.h"
 #include "framework/TarvelTimer.h"
+#include "liveops/CalendarManager.h"
 #include "liveops/ColliseumEventsManager.h"
+#include "liveops/MissionsManager.h"
+#include "liveops/NewsPopupDatabase.h"
 #include "progression/BankController.h"
 #include "progression/CardsController.h"
 #include "progression/ClaimChestBehaviour.h"
@@ -42,6 +45,27 @@ void WithBank() {
     engine::GameObject::Create("BankController")->AddComponent<BankController>()->Initialize();
 }
 
+// A calendar manager with its two day timers (no server clock: it stays closed).
+void WithCalendar() { engine::GameObject::Create("Calendar")->AddComponent<CalendarManager>(); }
+void WithMissions() {
+    ConfigPrefsController::missionsConfigJson = R"({"missions": [
+        {"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionWeight": 5, "isRecurrent": true},
+        {"missionId": "DEFEAT_WAVES_1", "missionModifier": 2, "missionWeight": 5, "isRecurrent": true},
+        {"missionId": "GET_GOLD_1", "missionModifier": 1, "missionWeight": 5, "isRecurrent": true}]})";
+    engine::GameObject::Create("Missions")->AddComponent<MissionsManager>()->Initialize();
+}
+int gRerolls = 0;
+std::vector<std::string> MissionIds() {
+    std::vector<std::string> ids;
+    for (const auto& m : MissionsManager::Instance()->CurrentMissions()) ids.push_back(m->MissionId);
+    return ids;
+}
+std::vector<std::string> NewsKeys() {
+    std::vector<std::string> keys;
+    for (const NewsDefinition& n : NewsPopupDatabase::Load()->News) keys.push_back(n.PlayerSaveKey);
+    return keys;
+}
+
 void Seed() {
     PSC::playerMoney(500.0f);
     PSC::playerGems(50);
@@ -66,6 +90,7 @@ void Seed() {
     PlayerPrefs::SetInt("tarvelEnginePrivacyAccept", 1);
     PlayerPrefs::SetInt("lastVersionMajor", 3);
     PlayerPrefs::SetString("keepMe", "x");
+    for (const std::string& key : NewsKeys()) PlayerPrefs::SetInt(key, 1);
 }
 
 int Conquered() {
@@ -237,6 +262,33 @@ std::vector<Row> Table() {
         {"DebugOfferPacksCommand", "CMD_SetStarterPackBought", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("hasBoughtStarterPack"), 1); }},
         {"DebugPromoGemsCommand", "CMD_ResetPopUp", {}, [](auto&) { EXPECT_FALSE(PlayerPrefs::HasKey("promo_enddate")); }},
         // --- timers ---
+        {"DebugCalendarCommand", "CMD_SetTimerValue", {90}, [](auto&) {
+             EXPECT_EQ(CalendarManager::Instance()->_calendarTimer->currentValue, 90.0f);
+             EXPECT_NE(CalendarManager::Instance()->_calendarTimeout->currentValue, 90.0f);
+         }, WithCalendar},
+        {"DebugCalendarCommand", "CMD_SetTimerValue", {90}, [](const engine::LogCapture& log) {
+             EXPECT_TRUE(log.Contains("calendar manager has not started"));
+         }},
+        {"DebugCalendarCommand", "CMD_SetTimeOutValue", {45}, [](auto&) {
+             EXPECT_EQ(CalendarManager::Instance()->_calendarTimeout->currentValue, 45.0f);
+             EXPECT_NE(CalendarManager::Instance()->_calendarTimer->currentValue, 45.0f);
+         }, WithCalendar},
+        {"DebugCalendarCommand", "CMD_ResetCalendarProgress", {}, [](const engine::LogCapture& log) {
+             // A calendar that never started has no progress to reset: it answers all the same.
+             EXPECT_FALSE(log.Contains("has not started"));
+             EXPECT_EQ(CalendarManager::Instance()->GetActiveDay(), 0);
+         }, WithCalendar},
+        {"DebugCalendarCommand", "CMD_RerrollDailyMissions", {}, [](auto&) {
+             EXPECT_EQ(gRerolls, 1);
+             EXPECT_EQ(MissionIds().size(), 3u);
+         }, [] {
+             WithMissions();
+             gRerolls = 0;
+             MissionsManager::OnMissionsRerolled.AddCallback([] { ++gRerolls; });
+         }},
+        {"DebugCalendarCommand", "CMD_RerrollDailyMissions", {}, [](const engine::LogCapture& log) {
+             EXPECT_TRUE(log.Contains("missions manager has not started"));
+         }},
         {"DebugCalendarCommand", "CMD_EventsStart", {1000}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("WeeklyEventForcedTimeStamp"), 1000); }},
         {"DebugCalendarCommand", "CMD_Reduce24HS", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("WeeklyEventForcedTimeStamp"), -86400); }},
         {"DebugCalendarCommand", "CMD_Reduce10HS", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("WeeklyEventForcedTimeStamp"), -36000); }},
@@ -245,6 +297,24 @@ std::vector<Row> Table() {
         {"DebugCalendarCommand", "CMD_Reduce10MN", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("WeeklyEventForcedTimeStamp"), -600); }},
         {"DebugCalendarCommand", "CMD_Reduce1MN", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("WeeklyEventForcedTimeStamp"), -60); }},
         {"DebugCalendarCommand", "CMD_RemoveEventTime", {}, [](auto&) { EXPECT_FALSE(PlayerPrefs::HasKey("WeeklyEventForcedTimeStamp")); }},
+        {"DebugCalendarCommand", "CMD_ResetMissionsTimer", {}, [](auto&) {
+             EXPECT_EQ(MissionsManager::Instance()->GetTimerCurrentValue(), MissionsManager::kMissionDaySeconds);
+         }, [] {
+             WithMissions();
+             MissionsManager::Instance()->MissionsTimer()->currentValue = 5.0f;
+         }},
+        {"DebugCalendarCommand", "CMD_SetMissionsTimer", {120}, [](auto&) {
+             EXPECT_EQ(MissionsManager::Instance()->GetTimerCurrentValue(), 120.0f);
+         }, WithMissions},
+        {"DebugCalendarCommand", "CMD_WinAllMissions", {}, [](auto&) {
+             const auto& missions = MissionsManager::Instance()->CurrentMissions();
+             ASSERT_EQ(missions.size(), 3u);
+             for (const auto& m : missions) {
+                 EXPECT_EQ(m->missionProgress, m->MissionReward()) << m->MissionId;
+                 // A reward below the objective leaves the mission unfinished.
+                 EXPECT_EQ(m->IsMissionCompleted(), m->MissionReward() >= m->missionObjective) << m->MissionId;
+             }
+         }, WithMissions},
         // --- system ---
         {"DebugGeneralCommand", "CMD_DestroyDebugCommander", {}, noChange},
         {"DebugGeneralCommand", "CMD_ResetScene", {}, noChange},
@@ -273,6 +343,10 @@ std::vector<Row> Table() {
              EXPECT_FALSE(PSC::isXpPotionRewardGranted());
              EXPECT_EQ(PlayerPrefs::GetInt("lastVersionMajor", -1), 0);
              EXPECT_EQ(PlayerPrefs::GetInt("lastVersionMicro", -1), 0);
+         }},
+        {"DebugGeneralCommand", "CMD_ResetAllWhatsNewPopups", {}, [](auto&) {
+             ASSERT_FALSE(NewsKeys().empty());
+             for (const std::string& key : NewsKeys()) EXPECT_EQ(PlayerPrefs::GetInt(key, -1), 0) << key;
          }},
         {"DebugGeneralCommand", "CMD_ResetUnlockedEgyptPopup", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("hasSeenUnlockEgyptPopup"), 0); }},
         {"DebugNotificationsCommand", "CMD_CheckNotificationStatus", {}, [](const engine::LogCapture& log) {
@@ -353,6 +427,9 @@ TEST(DebugCommandSets, EveryCommandOfEverySetChangesWhatItShould) {
         SCOPED_TRACE(row.holder + "." + row.command);
         test::HeadlessGame game;
         PSC::ResetStaticState();
+        ConfigPrefsController::ResetToDefaults();
+        MissionsManager::ResetForTests();
+        CalendarManager::ResetForTests();
         platform::DeviceInfo::Reset();
         engine::Clipboard::Reset();
         platform::GameServices::SetAuthenticated(true);

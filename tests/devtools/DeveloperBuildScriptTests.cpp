@@ -16,34 +16,54 @@ std::string Executable() {
     return (self.parent_path().parent_path() / "orvanthe").string();
 }
 
+// Runs `script` in the developer build with a commander file enabling `holders`;
+// the data folder the run stored into, or "" (with a failure) when it did not finish.
+std::string RunScript(test::TempDir& dir, const std::string& holders, const std::string& script) {
+    std::string data = dir.File("data");
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/CommanderConfiguration.json") << R"({"enabledDebugCommands":[)" + holders + "]}";
+    std::string file = dir.Write("s.txt", script);
+    std::string log = dir.File("out.txt");
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + Executable() +
+                      " --headless --seed 2 --data-dir " + data + " --script " + file + " >" + log + " 2>&1";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(log);
+    std::string output((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? data : "";
+}
+
 } // namespace
 
 TEST(DeveloperBuildScript, AScriptOpensThePanelAndGivesGold) {
     if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
     test::TempDir dir;
-    std::string data = dir.File("data");
-    std::filesystem::create_directories(data);
-    std::ofstream(data + "/CommanderConfiguration.json") << R"({"enabledDebugCommands":["DebugGameplayCommand"]})";
-    std::string script = dir.Write("s.txt",
-                                   "wait 8\n"
-                                   "key ctrl+shift+d\n"
-                                   "frames 2\n"
-                                   "tap DebugGameplayCommand\n"
-                                   "tap CMD_SetGold_0\n"
-                                   "key backspace\nkey backspace\nkey backspace\n"
-                                   "type 2500\n"
-                                   "tap CMD_SetGold\n"
-                                   "frames 2\n"
-                                   "quit\n");
-    std::string log = dir.File("out.txt");
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + Executable() +
-                      " --headless --seed 2 --data-dir " + data + " --script " + script + " >" + log + " 2>&1";
-    int status = std::system(cmd.c_str());
-    std::ifstream in(log);
-    std::string output((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-
+    std::string data = RunScript(dir, R"("DebugGameplayCommand")",
+                                 "wait 8\n"
+                                 "key ctrl+shift+d\n"
+                                 "frames 2\n"
+                                 "tap DebugGameplayCommand\n"
+                                 "tap CMD_SetGold_0\n"
+                                 "key backspace\nkey backspace\nkey backspace\n"
+                                 "type 2500\n"
+                                 "tap CMD_SetGold\n"
+                                 "frames 2\n"
+                                 "quit\n");
+    ASSERT_FALSE(data.empty());
     engine::PlayerPrefs::Open(data);
-    EXPECT_EQ(engine::PlayerPrefs::GetFloat("playerMoney", -1), 2500.0f) << output;
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat("playerMoney", -1), 2500.0f);
     engine::PlayerPrefs::Close();
 }
+
+TEST(DeveloperBuildScript, TheGeneralTabMarksEveryNewsPopupUnseen) {
+    if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
+    test::TempDir dir;
+    std::string data = RunScript(dir, R"("DebugGeneralCommand")",
+                                 "wait 8\nkey ctrl+shift+d\nframes 2\ntap DebugGeneralCommand\n"
+                                 "tap CMD_ResetAllWhatsNewPopups\nframes 2\nquit\n");
+    ASSERT_FALSE(data.empty());
+    engine::PlayerPrefs::Open(data);
+    for (const char* key : {"newsSeen_1_1", "newsSeen_1_2"}) EXPECT_EQ(engine::PlayerPrefs::GetInt(key, -1), 0) << key;
+    engine::PlayerPrefs::Close();
+}
+
