@@ -518,6 +518,14 @@ def ui():
     svg("UpgradeLevelPip", 32, 32, '<circle cx="16" cy="16" r="12" fill="url(#gold)" stroke="#8a6414" stroke-width="2.5"/>', GOLD)
     for n, on in (("MiniWaveCurrent", True), ("MiniWaveComing", False)):
         svg(n, 32, 32, f'<path d="M16,3 L29,10 L29,22 L16,29 L3,22 L3,10 Z" fill="{"#e0a020" if on else "#7a6a50"}" stroke="#2a1a0a" stroke-width="2.5"/>')
+    # A won step on the victory track: a gold star.
+    star = " L".join(f"{16 + (13 if i % 2 == 0 else 5.5) * math.cos(-math.pi / 2 + i * math.pi / 5):.1f},"
+                     f"{16 + (13 if i % 2 == 0 else 5.5) * math.sin(-math.pi / 2 + i * math.pi / 5):.1f}" for i in range(10))
+    svg("VictoryMarker", 32, 32, f'<circle cx="16" cy="16" r="15" fill="#3a2a12" stroke="#2a1a0a" stroke-width="1.5"/><path d="M{star} Z" fill="#f0c030" stroke="#8a5a10" stroke-width="1"/>')
+    # The track and its slots are tinted where they are shown: drawn in white.
+    svg("VictoryTrack", 128, 32, '<rect x="1" y="1" width="126" height="30" rx="8" fill="#ffffff" stroke="#c8c8c8" stroke-width="2"/>')
+    svg("VictorySlotOff", 32, 32, '<circle cx="16" cy="16" r="12" fill="none" stroke="#ffffff" stroke-width="3"/>')
+    svg("VictorySlotOn", 32, 32, '<circle cx="16" cy="16" r="13" fill="#ffffff"/><circle cx="16" cy="16" r="8" fill="none" stroke="#c8c8c8" stroke-width="2"/>')
     # Banners by faction (the wave bar), the flags.
     for fac, key in (("Italian", "Italian"), ("Gallic", "Gaul"), ("Iberian", "Iberian"), ("Carthaginian", "Carthaginian"),
                      ("Egyptian", "Egyptian")):
