@@ -21,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/PlayerPrefs.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -97,7 +98,7 @@ public:
     PlayThrough(const fs::path& root, int probePort) : root_(root) {
         // The stand-ins' set-up: the server answers with the game's own built-in
         // values, and the probe port stands for the internet.
-        for (const char* folder : {"data", "device"}) {
+        for (const char* folder : {"data", "device", "late"}) {
             WriteFile(root_ / folder / "settings.json",
                       "{\"network\": {\"probeHost\": \"127.0.0.1\", \"probePort\": " + std::to_string(probePort) +
                           "}, \"remoteConfig\": {\"file\": \"remote.json\"}}\n");
@@ -124,12 +125,34 @@ public:
         return run;
     }
 
-    // The whole game: the first start, the home screen's windows, then a new device.
+    // The whole game: the first start, the home screen's windows, fifteen more
+    // waves, a new device that only has the cloud save; then a player far on
+    // (wave 30, two heroes, arena tickets) in the heroes window and the arena.
     void PlayAll() {
-        for (const char* script : {"01-first-start.script", "02-home.script"})
+        for (const char* script : {"01-first-start.script", "02-home.script", "03-waves.script"})
             if (Play(script, "data").exitCode != 0) return;
         fs::copy(root_ / "data/cloud", root_ / "device/cloud", fs::copy_options::recursive);
-        Play("03-new-device.script", "device");
+        if (Play("04-new-device.script", "device").exitCode != 0) return;
+        SeedFarOn(root_ / "late/prefs.sqlite3");
+        Play("05-heroes-arena.script", "late");
+    }
+
+    static void SeedFarOn(const fs::path& file) {
+        engine::KeyValueStore store(file.string());
+        for (int i = 0; i < 28; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
+        store.SetInt("tarvelEnginePrivacyAccept", 1);
+        store.SetString("lastSavedVersion", "1.0.0");
+        store.SetInt("firstTimeSignIn", 0);
+        store.SetInt("playerWave", 30);
+        store.SetFloat("playerMoney", 100);
+        store.SetInt("heroLevel_0", 3);
+        store.SetInt("heroLevel_5", 23);   // Vesta
+        store.SetInt("heroSelected_0", 1);
+        store.SetInt("heroSelected_1", 6);
+        store.SetInt("Vesta_Awaken_unlocked", 1);
+        store.SetInt("colliseumTickets", 2);
+        store.SetFloat("ColliseumTimer", 3000);
+        store.Save();
     }
 
     const std::vector<ScriptRun>& Runs() const { return runs_; }
@@ -177,7 +200,7 @@ protected:
     }
 
     static void ExpectAllPlayed(const PlayThrough& play) {
-        ASSERT_EQ(play.Runs().size(), 3u);
+        ASSERT_EQ(play.Runs().size(), 5u);
         for (const ScriptRun& run : play.Runs()) EXPECT_EQ(run.exitCode, 0) << run.script << "\n" << run.output;
     }
 
@@ -190,16 +213,22 @@ TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
     play.PlayAll();
     ExpectAllPlayed(play);
     for (const ScriptRun& run : play.Runs()) {
-        EXPECT_EQ(run.output.find("no art for the sprite"), std::string::npos) << run.script;
+        // The heroes' portraits and the archery scene still draw shapes where their art is missing.
+        if (run.script.rfind("05-", 0) != 0)
+            EXPECT_EQ(run.output.find("no art for the sprite"), std::string::npos) << run.script;
         EXPECT_EQ(run.output.find("no internet"), std::string::npos) << run.script;
     }
 
     auto values = Values(play.Root() / "data/prefs.sqlite3");
-    // The tutorial's four waves are won, the first colony is taken.
-    EXPECT_EQ(values["playerWave"], "5");
+    // The tutorial's waves, the first colony, then eight of fifteen more waves won with the wall and
+    // the archers bought up between them (the army of wave 10 breaks through now and then).
+    EXPECT_EQ(values["playerWave"], "13");
     EXPECT_EQ(values["tutorialStep_0"], "1");
-    // The gem pack bought through the purchase stand-in (40), less a basic card pack (12) whose cards are kept.
-    EXPECT_EQ(values["playerGems"], "28");
+    EXPECT_EQ(values["citiesConquered_1"], "1");
+    EXPECT_EQ(values["archersLvl"], "3");
+    // The gem pack bought through the purchase stand-in (40), less a basic card pack (12) whose three
+    // cards are kept, and the gems the waves paid since.
+    EXPECT_EQ(values["playerGems"], "33");
     EXPECT_EQ(values["playerCards"], "3");
     // The pause window's switches went back to where they were; English again after Spanish.
     EXPECT_EQ(values["isSfx"], "1");
@@ -208,11 +237,19 @@ TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
     const std::string analytics = ReadFile(play.Root() / "data/analytics.jsonl");
     EXPECT_NE(analytics.find("gdprAccepted"), std::string::npos);
 
-    // The second device starts from the cloud save alone and lands where the player left.
+    // The second device starts from the cloud save alone (the autosave kept it up to date) and lands
+    // where the player left.
     auto device = Values(play.Root() / "device/prefs.sqlite3");
-    EXPECT_EQ(device["playerWave"], "5");
-    EXPECT_EQ(device["playerGems"], "28");
+    EXPECT_EQ(device["playerWave"], "13");
+    EXPECT_EQ(device["playerGems"], "33");
     EXPECT_EQ(device["playerCards"], "3");
+
+    // Far on: a skin picked in the heroes window, an arena wave started for a ticket and played in
+    // the archery scene, given up from its pause window.
+    auto late = Values(play.Root() / "late/prefs.sqlite3");
+    EXPECT_EQ(late["Vesta_SelectedSkin"], "Vesta_Awaken");
+    EXPECT_EQ(late["colliseumTickets"], "1");
+    EXPECT_NE(ReadFile(play.Root() / "late/analytics.jsonl").find("Coliseum_VestaTrial_Started"), std::string::npos);
 }
 
 TEST_F(PlayThroughTest, TheSameScriptsOnTheSameSeedGiveTheSameBytes) {
@@ -239,7 +276,7 @@ TEST_F(PlayThroughTest, TheSameScriptsOnTheSameSeedGiveTheSameBytes) {
         EXPECT_TRUE(ReadFile(entry.path()) == ReadFile(other)) << entry.path().filename() << " differs";
     }
     EXPECT_GE(shots, 15);
-    for (const char* folder : {"data", "device"}) {
+    for (const char* folder : {"data", "device", "late"}) {
         EXPECT_EQ(StoredValues(first.Root() / folder / "prefs.sqlite3"), StoredValues(second.Root() / folder / "prefs.sqlite3"))
             << folder;
         for (const char* file : {"analytics.jsonl", "crash-reports.log", "gameservices.jsonl"})
