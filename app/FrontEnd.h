@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ public:
     // The window sends it through its own event queue, like a real mouse.
     virtual void Pointer(PointerAction action, engine::Vec2 point) = 0;
     virtual void BackKey(bool down) = 0;
+    // Any other key, and typed text; both go through the same window events as a keyboard.
+    virtual void Key(engine::KeyCode key, bool down) {}
+    virtual void TypeText(const std::string& text) {}
 
     // A PNG of the screen as the last frame left it; false (and logged) on failure.
     virtual bool Screenshot(const std::string& path) = 0;

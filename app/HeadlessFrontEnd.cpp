@@ -34,6 +34,14 @@ void HeadlessFrontEnd::BackKey(bool down) {
     pending_.push_back({down ? engine::WindowEvent::Type::BackDown : engine::WindowEvent::Type::BackUp, {}});
 }
 
+void HeadlessFrontEnd::Key(engine::KeyCode key, bool down) {
+    pending_.push_back({down ? engine::WindowEvent::Type::KeyDown : engine::WindowEvent::Type::KeyUp, {}, key});
+}
+
+void HeadlessFrontEnd::TypeText(const std::string& text) {
+    pending_.push_back({engine::WindowEvent::Type::Text, {}, engine::KeyCode::None, text});
+}
+
 #ifdef ORVANTHE_HAS_WINDOW
 
 bool HeadlessFrontEnd::BeginFrame() {

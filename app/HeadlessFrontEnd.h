@@ -28,6 +28,8 @@ public:
     void EndFrame() override {}
     void Pointer(PointerAction action, engine::Vec2 point) override;
     void BackKey(bool down) override;
+    void Key(engine::KeyCode key, bool down) override;
+    void TypeText(const std::string& text) override;
     bool Screenshot(const std::string& path) override;
 
 private:

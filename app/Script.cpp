@@ -71,7 +71,24 @@ std::string ParseLine(const std::string& text, ScriptCommand& cmd) {
         if (cmd.seconds < 0) return "drag needs seconds from 0 up";
     } else if (verb == "key") {
         cmd.kind = CommandKind::KeyBack;
-        if (args != 1 || words[1] != "back") return "the only key is 'key back'";
+        if (args != 1) return "expected 'key back' or 'key K[+K...]'";
+        if (words[1] != "back") {
+            cmd.kind = CommandKind::Key;
+            std::string chord = words[1];
+            for (size_t start = 0;;) {
+                size_t plus = chord.find('+', start);
+                std::string name = chord.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+                engine::KeyCode key = engine::Input::KeyFromName(name);
+                if (key == engine::KeyCode::None) return "unknown key '" + name + "'";
+                cmd.keys.push_back(key);
+                if (plus == std::string::npos) break;
+                start = plus + 1;
+            }
+        }
+    } else if (verb == "type") {
+        cmd.kind = CommandKind::Type;
+        if (rest.empty()) return "expected 'type TEXT'";
+        cmd.argument = rest;
     } else if (verb == "screenshot") {
         cmd.kind = CommandKind::Screenshot;
         if (rest.empty()) return "expected 'screenshot FILE'";

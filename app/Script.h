@@ -8,6 +8,8 @@
 //   tapat X Y              a touch at a screen point
 //   drag X1 Y1 X2 Y2 S     a touch moved from one point to the other over S seconds
 //   key back               the back key
+//   key K[+K...]           keys pressed together and let go in the next frame ("key ctrl+shift+d")
+//   type TEXT              text typed into the focused input field
 //   screenshot FILE        a PNG of the screen
 //   quit                   quit the game (it saves)
 //
@@ -17,11 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 namespace app {
 
-enum class CommandKind { Wait, Frames, Tap, TapAt, Drag, KeyBack, Screenshot, Quit };
+enum class CommandKind { Wait, Frames, Tap, TapAt, Drag, KeyBack, Key, Type, Screenshot, Quit };
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::Frames;
@@ -29,7 +32,8 @@ struct ScriptCommand {
     std::string text;        // the line as written (trimmed)
     float seconds = 0;       // wait, drag
     long long frames = 0;    // frames
-    std::string argument;    // tap: the name; screenshot: the file
+    std::string argument;    // tap: the name; type: the text; screenshot: the file
+    std::vector<engine::KeyCode> keys;   // key: the chord in pressing order
     engine::Vec2 from{}, to{};   // tapat: from; drag: from and to
 };
 

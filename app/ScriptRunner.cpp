@@ -82,6 +82,12 @@ bool ScriptRunner::Start(const ScriptCommand& cmd) {
     case CommandKind::KeyBack:
         frontEnd_.BackKey(true);
         return true;
+    case CommandKind::Key:
+        for (engine::KeyCode key : cmd.keys) frontEnd_.Key(key, true);
+        return true;
+    case CommandKind::Type:
+        frontEnd_.TypeText(cmd.argument);
+        return true;
     case CommandKind::Screenshot:
         if (std::string why = ScreenshotPathError(cmd.argument); !why.empty())
             Fail(cmd, "the screenshot could not be written to '" + cmd.argument + "': " + why);
@@ -120,6 +126,14 @@ void ScriptRunner::BeforeFrame() {
             if (phase_ == 0) frontEnd_.BackKey(false);
             phase_ = 1;
             break;
+        case CommandKind::Key:
+            if (phase_ == 0)
+                for (auto it = cmd.keys.rbegin(); it != cmd.keys.rend(); ++it) frontEnd_.Key(*it, false);
+            phase_ = 1;
+            break;
+        case CommandKind::Type:
+            phase_ = 1;
+            break;
         case CommandKind::Drag:
             if (phase_ == 0) {
                 double elapsed = Now() - startTime_;
@@ -155,6 +169,8 @@ void ScriptRunner::AfterFrame() {
     case CommandKind::Tap:
     case CommandKind::TapAt:
     case CommandKind::KeyBack:
+    case CommandKind::Key:
+    case CommandKind::Type:
         if (phase_ == 1) Advance();
         break;
     case CommandKind::Drag:

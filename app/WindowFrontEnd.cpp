@@ -55,6 +55,14 @@ void WindowFrontEnd::BackKey(bool down) {
     window_->Push({down ? engine::WindowEvent::Type::BackDown : engine::WindowEvent::Type::BackUp, {}});
 }
 
+void WindowFrontEnd::Key(engine::KeyCode key, bool down) {
+    window_->Push({down ? engine::WindowEvent::Type::KeyDown : engine::WindowEvent::Type::KeyUp, {}, key});
+}
+
+void WindowFrontEnd::TypeText(const std::string& text) {
+    window_->Push({engine::WindowEvent::Type::Text, {}, engine::KeyCode::None, text});
+}
+
 bool WindowFrontEnd::Screenshot(const std::string& path) {
     if (!renderer_->HasFrame()) renderer_->RenderScene();
     return renderer_->SavePng(path);

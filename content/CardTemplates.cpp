@@ -231,6 +231,9 @@ GameObject* BuildInventory(Transform* parent) {
                                  On(w, [](UIInventoryMenu* m) { m->ToggleTypeFilter(); }));
     w->toggleTransform = Img(Box("toggleKnob", toggle->transform(), {100, 60}, {-55, 0}), "ButtonDialog",
                              Color{0.9f, 0.8f, 0.5f, 1}, false)->rectTransform();
+    // The two sides of the switch say which cards they show; the knob slides under them.
+    Img(Box("toggleIconOffensive", toggle->transform(), {48, 48}, {-55, 0}), "Cards/Type_Offensive", Color::white(), false);
+    Img(Box("toggleIconDefensive", toggle->transform(), {48, 48}, {55, 0}), "Cards/Type_Defensive", Color::white(), false);
     RectTransform* grid = Box("cardContainerTransform", f, {1000, 420}, {0, 10});
     grid->transform()->localScale = engine::Vec3{1.6f, 1.6f, 1.0f};   // the grid's own units are small
     w->cardContainerTransform = grid->gameObject();

@@ -350,8 +350,12 @@ GameObject* BuildLose(Transform* parent, const std::string& name) {
     GameObject* root = MakeCanvas(name, parent, kMessageOrder);
     auto* lose = root->AddComponent<ChallengeLose>();
     lose->imageBackground = Backdrop(root->transform(), {0.1f, 0, 0, 0.7f});
-    lose->imageSkull = Panel("imageSkull", root->transform(), {0.5f, 0.5f}, {-80, 80}, {120, 120}, {0.9f, 0.9f, 0.85f, 1});
-    lose->imageBow = Panel("imageBow", root->transform(), {0.5f, 0.5f}, {80, 80}, {120, 120}, {0.6f, 0.4f, 0.2f, 1});
+    engine::Image* skull = Panel("imageSkull", root->transform(), {0.5f, 0.5f}, {-80, 80}, {120, 120}, {0.9f, 0.9f, 0.85f, 1});
+    skull->sprite = "ChallengeSkull";
+    lose->imageSkull = skull;
+    engine::Image* bow = Panel("imageBow", root->transform(), {0.5f, 0.5f}, {80, 80}, {120, 120}, {0.6f, 0.4f, 0.2f, 1});
+    bow->sprite = "ChallengeBow";
+    lose->imageBow = bow;
     lose->textDefeat = Label("textDefeat", root->transform(), {0.5f, 0.5f}, {0, -40}, {700, 90}, 64, "HUD/defeat");
     lose->retryButton = MakeButton("ResetChallenge", root->transform(), {0.5f, 0.5f}, {-140, -160}, {240, 64},
                                    engine::Bind(lose, &ChallengeLose::ResetChallenge), "TAVERN/ui_reset");
@@ -391,12 +395,16 @@ ChallengeUIController* BuildDisplay() {
     ui->waveTimerFill = timer;
     for (int i = 0; i < 3; ++i)
         ui->lifeSlot.push_back(Panel("lifeSlot_" + std::to_string(i), t, {0, 1}, {20.0f + 56.0f * static_cast<float>(i), -20},
-                                     {44, 44}, {0.85f, 0.1f, 0.15f, 1})->gameObject());
+                                     {44, 44}, Color::white())->gameObject());
+    for (auto& life : ui->lifeSlot) life->GetComponent<engine::Image>()->sprite = "ChallengeLife";
     ui->enemiesRemainingLabel = Label("enemiesRemainingLabel", t, {1, 1}, {-120, -20}, {100, 44}, 30);
     ui->enemiesRemainingLabel->gameObject()->SetActive(false);
     ui->eventCounter = Rect("eventCounter", t, {1, 1}, {-120, -80}, {100, 44})->gameObject();
     ui->pauseButton = MakeButton("OpenPauseMenu", t, {1, 1}, {-20, -20}, {72, 72},
                                  engine::Bind(ui, &ChallengeUIController::OpenPauseMenu), "")->gameObject();
+    auto* pauseLook = ui->pauseButton->GetComponent<engine::Image>();
+    pauseLook->sprite = "IconPause";
+    pauseLook->color = Color::white();
     return ui;
 }
 
@@ -474,10 +482,13 @@ void BuildScene() {
     touch->challengeArcherBehaviour = archer;
     touch->challengeTutorialController = tutorial;
     touch->imageCircle = Panel("imageCircle", hints->transform(), {0.5f, 0.5f}, {-300, 0}, {120, 120}, {1, 1, 0, 0});
+    touch->imageCircle->sprite = "TutorialCircle";
     touch->imageHand = Panel("imageHand", hints->transform(), {0.5f, 0.5f}, {-280, -30}, {70, 90}, {1, 1, 1, 0});
+    touch->imageHand->sprite = "TutorialHand";
     GameObject* holder = Rect("powerArrowHolder", hints->transform(), {0.5f, 0}, {0, 110}, {60, 60})->gameObject();
     touch->powerArrowHolder = holder;
     touch->imagePowerArrow = Panel("imagePowerArrow", holder->transform(), {0.5f, 0.5f}, {0, 0}, {40, 60}, {1, 1, 1, 0.9f});
+    touch->imagePowerArrow->sprite = "ChallengePowerArrow";
     holder->SetActive(false);
     engine::Text* hint = Label("ChallengeHint", hints->transform(), {0.5f, 0.5f}, {0, 200}, {800, 60}, 28, "COLISEUM/hint");
     hint->gameObject()->AddComponent<ChallengeDestroyOnUnitDeath>();

@@ -4,6 +4,9 @@
 #include "content/CardTemplates.h"
 #include "content/ChallengeScene.h"
 #include "content/DefenceTemplates.h"
+#ifdef ORVANTHE_DEVTOOLS
+#include "content/DevTools.h"
+#endif
 #include "content/FrameworkTemplates.h"
 #include "content/GameHooks.h"
 #include "content/MainScene.h"
@@ -39,6 +42,9 @@ void RegisterAll() {
     RegisterHeroAndArenaTemplates();
     RegisterChallengeScene();
     InstallGameHooks();
+#ifdef ORVANTHE_DEVTOOLS
+    RegisterDevTools();   // developer builds only: cheats and a save editor
+#endif
     // Until the game's own scenes land, the front end opens an empty scene.
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }

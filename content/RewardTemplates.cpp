@@ -198,10 +198,10 @@ GameObject* BuildVictories(Transform* parent, const std::string& name, int slots
     track->transformButtonShow = again;
     // This layout hangs from the top edge: hidden above it, shown just below it.
     track->positionHiddenMain = track->positionHiddenMap = {0, 100};
-    track->positionShownMain = {0, -96};
+    track->positionShownMain = {0, -140};   // clear of the top bar
     track->positionShownMap = {0, -20};
     track->positionHiddenButtonMain = track->positionHiddenButtonMap = {0, 80};
-    track->positionShowButtonMain = {0, -86};
+    track->positionShowButtonMain = {0, -131};
     track->positionShowButtonMap = {0, -10};
     return root;
 }

@@ -153,6 +153,8 @@ void BuildLoaderScene() {
     AddServiceTemplate("Services/ColliseumEventsManager", addChild("ColliseumEventsManager")->transform());
 
     GameObject::Create("TarvelEngine")->AddComponent<TarvelEngine>();
+    // The developer tools, in developer builds (only they register the template).
+    AddServiceTemplate("Debug/DeveloperTools", nullptr);
 
     auto* loader = GameObject::Create("DependencyLoader")->AddComponent<DependencyLoader>();
     StartupManagerCatalog::Build(*loader, StartupManagerCatalog::LoadOrder());

@@ -100,18 +100,24 @@ GameObject* BuildStore(Transform* parent) {
     menu->textTitle = Words("textTitle", f, {800, 60}, {0, 430}, 40);
     menu->textSubtitle = Words("textSubtitle", f, {800, 40}, {0, 380}, 26);
     menu->imageGlowSubtitle = Fill(Box("imageGlowSubtitle", f, {820, 44}, {0, 380}), "Glow", Color{1, 1, 1, 0.4f}, false);
-    Fill(Box("iconCrystals", f, {44, 44}, {560, 430}), "IconGems", Color::white(), false);
+    Fill(Box("iconCrystals", f, {44, 44}, {560, 430}), "IconGem", Color::white(), false);
     menu->textCrystals = Words("textCrystals", f, {200, 50}, {680, 430}, 32);
     menu->buttonClose = Tap("ButtonClose", f, {80, 80}, {800, 430}, menu, [menu] { menu->ButtonClose(); });
+    Words("ButtonCloseSign", menu->buttonClose->transform(), {80, 80}, {0, 0}, 36)->text = "X";
     RectTransform* tabs = Box("Categories", f, {260, 700}, {-690, -40});
     auto* column = tabs->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     column->spacing = 0;
     const char* tabKeys[UIStoreMenu::kPanels] = {"STORE/tab_iap", "STORE/tab_chest", "STORE/tab_hero",
                                                  "STORE/tab_mercenary", "STORE/tab_offerpacks"};
-    for (int i = 0; i < UIStoreMenu::kPanels; ++i)
-        menu->buttonPanel[static_cast<size_t>(i)] =
-            Tap(Indexed("ButtonPanel", static_cast<size_t>(i)), tabs->transform(), {240, 110},
-                {0, 280 - 130.0f * static_cast<float>(i)}, menu, [menu, i] { menu->ButtonPanel(i); }, tabKeys[i]);
+    // The menu closes the column up over hidden tabs with a negative spacing: each tab's picture
+    // leaves a clear band above and below it, so the tabs never cover one another.
+    for (int i = 0; i < UIStoreMenu::kPanels; ++i) {
+        engine::Button* tab = Tap(Indexed("ButtonPanel", static_cast<size_t>(i)), tabs->transform(), {240, 110},
+                                  {0, 280 - 130.0f * static_cast<float>(i)}, menu, [menu, i] { menu->ButtonPanel(i); },
+                                  tabKeys[i]);
+        tab->GetComponent<engine::Image>()->sprite = "ButtonTab";
+        menu->buttonPanel[static_cast<size_t>(i)] = tab;
+    }
     menu->transformPanelsBin = Box("transformPanelsBin", f, {1360, 780}, {130, -60})->gameObject();
     return root;
 }
@@ -141,7 +147,7 @@ GameObject* BuildCrystals(Transform* parent, const std::string& name) {
                           [iaps, i] { iaps->ButtonBuyIAP(static_cast<int>(i)); }, "ButtonBuyIAP");
         c.buy->gameObject()->name = Indexed("ButtonBuyIAP", i);
         c.cell->gameObject()->name = Indexed("IAP", i);
-        Fill(Box(Indexed("iconGems", i), c.cell, {90, 90}, {0, 60}), "IconGems", Color::white(), false);
+        Fill(Box(Indexed("iconGems", i), c.cell, {90, 90}, {0, 60}), "IconGem", Color::white(), false);
         iaps->textRewardIAP.push_back(Words(Indexed("textRewardIAP", i), c.cell, {300, 44}, {0, -20}, 30));
         iaps->textPriceIAP.push_back(Words(Indexed("textPriceIAP", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
         if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
@@ -410,10 +416,10 @@ void RegisterStoreTemplates() {
     Resources::RegisterTemplate(UIStoreHeroes::kInfoTemplate, BuildHeroInfo);
     Resources::RegisterTemplate(UIStoreMercenaries::kInfoTemplate, BuildMercenaryInfo);
     Resources::RegisterTemplate(InAppsManager::kCrystalTemplate,
-                                [](Transform* p) { return BuildDrop(p, "CanvasCrystalIAP", {"IconGems"}, false); });
+                                [](Transform* p) { return BuildDrop(p, "CanvasCrystalIAP", {"IconGem"}, false); });
     Resources::RegisterTemplate(InAppsManager::kPackItemTemplate,
                                 [](Transform* p) {
-        return BuildDrop(p, "CanvasOfferPackIAP", {"IconGems", "IconGold", "IconCard", "IconSkillPoint"}, true);
+        return BuildDrop(p, "CanvasOfferPackIAP", {"IconGem", "IconGold", "IconCard", "IconSkillPoint"}, true);
     });
     Resources::RegisterTemplate(UIStoreChests::kPotionDropTemplate,
                                 [](Transform* p) { return BuildDrop(p, "CanvasPotasIAP", {"IconPotion"}, false); });

@@ -28,6 +28,11 @@ struct TouchEvent {
     long long readyFrame;   // first frame it may be applied in
 };
 
+struct TextEvent {
+    std::string text;
+    long long readyFrame;
+};
+
 struct KeyEvent {
     KeyCode key;
     bool down;
@@ -39,6 +44,8 @@ constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 struct State {
     std::deque<TouchEvent> touchQueue;
     std::deque<KeyEvent> keyQueue;
+    std::deque<TextEvent> textQueue;
+    std::string inputString;
     std::vector<Touch> touches;
     std::array<bool, kKeys> held{};
     std::array<bool, kKeys> down{};
@@ -94,7 +101,13 @@ void Input::PressKey(KeyCode key) {
     FeedKeyUp(key, 1);
 }
 
-bool Input::HasPendingInput() { return !S().touchQueue.empty() || !S().keyQueue.empty(); }
+void Input::FeedText(const std::string& utf8, int delayFrames) {
+    if (!utf8.empty()) S().textQueue.push_back({utf8, Frame() + 1 + std::max(0, delayFrames)});
+}
+
+bool Input::HasPendingInput() {
+    return !S().touchQueue.empty() || !S().keyQueue.empty() || !S().textQueue.empty();
+}
 
 void Input::Poll() {
     State& s = S();
@@ -169,6 +182,12 @@ void Input::Poll() {
         }
         it = s.keyQueue.erase(it);
     }
+
+    s.inputString.clear();
+    while (!s.textQueue.empty() && s.textQueue.front().readyFrame <= frame) {
+        s.inputString += s.textQueue.front().text;
+        s.textQueue.pop_front();
+    }
 }
 
 void Input::Reset() { S() = State{}; }
@@ -233,6 +252,42 @@ bool Input::anyKeyDown() {
     for (bool d : S().down)
         if (d) return true;
     return false;
+}
+
+const std::string& Input::inputString() {
+    Poll();
+    return S().inputString;
+}
+
+bool Input::ControlHeld() { return GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl); }
+bool Input::ShiftHeld() { return GetKey(KeyCode::LeftShift) || GetKey(KeyCode::RightShift); }
+
+KeyCode Input::KeyFromName(std::string_view name) {
+    std::string n;
+    for (char c : name) n += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    static const std::pair<const char*, KeyCode> kNamed[] = {
+        {"back", KeyCode::Escape},       {"escape", KeyCode::Escape},     {"return", KeyCode::Return},
+        {"enter", KeyCode::Return},      {"space", KeyCode::Space},       {"tab", KeyCode::Tab},
+        {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},   {"ctrl", KeyCode::LeftControl},
+        {"shift", KeyCode::LeftShift},   {"alt", KeyCode::LeftAlt},       {"up", KeyCode::UpArrow},
+        {"down", KeyCode::DownArrow},    {"left", KeyCode::LeftArrow},    {"right", KeyCode::RightArrow},
+        {"`", KeyCode::BackQuote},
+    };
+    for (const auto& [text, key] : kNamed)
+        if (n == text) return key;
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f') {
+        int k = 0;
+        for (size_t i = 1; i < n.size(); ++i) {
+            if (n[i] < '0' || n[i] > '9') return KeyCode::None;
+            k = k * 10 + (n[i] - '0');
+        }
+        if (k >= 1 && k <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + k - 1);
+    }
+    return KeyCode::None;
 }
 
 bool Input::GetBackKeyDown() { return GetKeyDown(kBackKey); }

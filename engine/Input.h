@@ -14,6 +14,7 @@
 //       Close();
 //   }
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -73,6 +74,9 @@ public:
     // Down next frame, up the frame after.
     static void PressKey(KeyCode key);
     static void PressBack() { PressKey(kBackKey); }
+    // Typed text (UTF-8), as the window's text entry reports it; it shows in
+    // inputString() of the frame it is applied in.
+    static void FeedText(const std::string& utf8, int delayFrames = 0);
     // Events not yet applied (a driver waits for them).
     static bool HasPendingInput();
 
@@ -94,6 +98,16 @@ public:
     static bool GetKey(KeyCode key);       // held
     static bool GetKeyUp(KeyCode key);     // went up this frame
     static bool anyKeyDown();
+    // The text typed this frame (empty when none).
+    static const std::string& inputString();
+    // Either key of a pair held (LeftControl or RightControl...).
+    static bool ControlHeld();
+    static bool ShiftHeld();
+
+    // "back", "escape", "return", "space", "tab", "backspace", "delete", "ctrl",
+    // "shift", "alt", "up", "down", "left", "right", "`", "0".."9", "a".."z",
+    // "f1".."f12" (any case); None for anything else.
+    static KeyCode KeyFromName(std::string_view name);
 
     // --- The back key ----------------------------------------------------------
     // Every hook of the frame the back key went down in sees it here.

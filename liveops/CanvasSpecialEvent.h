@@ -10,13 +10,9 @@
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
+#include "liveops/HeroPortrait.h"
 
 class UIController;
-
-struct HeroPortrait {
-    std::string HeroPortraitSprite;
-    std::string HeroName;
-};
 
 class CanvasSpecialEvent : public engine::Component {
 public:

@@ -9,11 +9,7 @@
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
-
-struct HeroPortrait {
-    std::string HeroPortraitSprite;
-    std::string HeroName;
-};
+#include "liveops/HeroPortrait.h"
 
 class ColliseumHeroRequired : public engine::Component {
 public:

@@ -518,7 +518,6 @@ def ui():
     svg("UpgradeLevelPip", 32, 32, '<circle cx="16" cy="16" r="12" fill="url(#gold)" stroke="#8a6414" stroke-width="2.5"/>', GOLD)
     for n, on in (("MiniWaveCurrent", True), ("MiniWaveComing", False)):
         svg(n, 32, 32, f'<path d="M16,3 L29,10 L29,22 L16,29 L3,22 L3,10 Z" fill="{"#e0a020" if on else "#7a6a50"}" stroke="#2a1a0a" stroke-width="2.5"/>')
-    hud_store_art()
     # Banners by faction (the wave bar), the flags.
     for fac, key in (("Italian", "Italian"), ("Gallic", "Gaul"), ("Iberian", "Iberian"), ("Carthaginian", "Carthaginian"),
                      ("Egyptian", "Egyptian")):
@@ -807,38 +806,6 @@ def world_map():
                     f'fill="{"#b8a060" if c["faction"] in desert else "#5f8a44"}"/>'
                     for i, c in enumerate(cities))
     svg("Sprites/Map/World", 66 * k, 43 * k, f'<rect width="{66 * k}" height="{43 * k}" fill="url(#sea)"/>' + sand + grass + roads + trees, sea)
-
-
-def hud_store_art():
-    """The victory track, the store's packs and the reward pop-ups' pieces."""
-    # A won step on the victory track: a gold star.
-    star = " L".join(f"{16 + (13 if i % 2 == 0 else 5.5) * math.cos(-math.pi / 2 + i * math.pi / 5):.1f},"
-                     f"{16 + (13 if i % 2 == 0 else 5.5) * math.sin(-math.pi / 2 + i * math.pi / 5):.1f}" for i in range(10))
-    svg("VictoryMarker", 32, 32, f'<circle cx="16" cy="16" r="15" fill="#3a2a12" stroke="#2a1a0a" stroke-width="1.5"/><path d="M{star} Z" fill="#f0c030" stroke="#8a5a10" stroke-width="1"/>')
-    # The track and its slots are tinted where they are shown: drawn in white.
-    svg("VictoryTrack", 128, 32, '<rect x="1" y="1" width="126" height="30" rx="8" fill="#ffffff" stroke="#c8c8c8" stroke-width="2"/>')
-    svg("VictorySlotOff", 32, 32, '<circle cx="16" cy="16" r="12" fill="none" stroke="#ffffff" stroke-width="3"/>')
-    svg("VictorySlotOn", 32, 32, '<circle cx="16" cy="16" r="13" fill="#ffffff"/><circle cx="16" cy="16" r="8" fill="none" stroke="#c8c8c8" stroke-width="2"/>')
-    # Drawn in white where the game tints them.
-    svg("Glow", 128, 128, '<circle cx="64" cy="64" r="62" fill="url(#g)"/>',
-        '<radialGradient id="g"><stop offset="0" stop-color="#ffffff" stop-opacity="0.9"/>'
-        '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>')
-    svg("BankFill", 64, 64, '<circle cx="32" cy="32" r="29" fill="#ffffff"/>')
-    svg("RewardBanner", 256, 64, '<rect x="2" y="2" width="252" height="60" rx="14" fill="#ffffff"/>')
-    svg("Tick", 64, 64, '<path d="M10,34 L26,50 L56,14" fill="none" stroke="#ffffff" stroke-width="9" '
-        'stroke-linecap="round" stroke-linejoin="round"/>')
-    svg("IconVideo", 64, 64, '<rect x="4" y="12" width="56" height="40" rx="8" fill="#c03030" stroke="#401010" stroke-width="3"/>'
-        '<path d="M26,22 L44,32 L26,42 Z" fill="#ffffff"/>')
-    # A wooden card pack: its crate, the light from its open lid, and a card's face.
-    planks = "".join(f'<rect x="8" y="{y}" width="344" height="52" fill="{c}" stroke="#3a2410" stroke-width="3"/>'
-                     for y, c in ((20, "#8a5a30"), (72, "#7a4e28"), (124, "#8a5a30"), (176, "#7a4e28")))
-    svg("WoodPackBack", 360, 240, planks + '<rect x="8" y="20" width="344" height="208" fill="none" stroke="#2a1808" stroke-width="8"/>'
-        '<rect x="160" y="96" width="40" height="56" rx="6" fill="#d0a040" stroke="#5a3a10" stroke-width="3"/>')
-    svg("WoodPackLit", 380, 100, '<ellipse cx="190" cy="60" rx="186" ry="38" fill="url(#l)"/>',
-        '<radialGradient id="l"><stop offset="0" stop-color="#fff4c0" stop-opacity="0.95"/>'
-        '<stop offset="1" stop-color="#ffd060" stop-opacity="0"/></radialGradient>')
-    svg("CardFront", 120, 170, '<rect x="3" y="3" width="114" height="164" rx="10" fill="#efe4c8" stroke="#6a4a20" stroke-width="5"/>'
-        '<rect x="14" y="14" width="92" height="142" rx="6" fill="none" stroke="#b08a40" stroke-width="2"/>')
 
 if __name__ == "__main__":
     soldiers()

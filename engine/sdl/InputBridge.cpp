@@ -49,6 +49,9 @@ bool InputBridge::Apply(const std::vector<WindowEvent>& events) {
             pointerDown_ = backDown_ = false;
             if (engine) engine->SetFocus(false);
             break;
+        case T::KeyDown: Input::FeedKeyDown(e.key); break;
+        case T::KeyUp: Input::FeedKeyUp(e.key); break;
+        case T::Text: Input::FeedText(e.text); break;
         case T::Suspended: if (engine) engine->SetSuspended(true); break;
         case T::Resumed: if (engine) engine->SetSuspended(false); break;
         }

@@ -6,6 +6,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/Clipboard.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/sdl/SoftwareRenderer.h"
@@ -38,7 +39,11 @@ struct SdlWindow::Impl {
 
     void Shutdown() {
         ForeignAllocations foreign;
-        if (window) SDL_DestroyWindow(window);
+        if (window) {
+            SDL_StopTextInput();
+            Clipboard::SetBackend({}, {});
+            SDL_DestroyWindow(window);
+        }
         window = nullptr;
         if (videoStarted) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -49,6 +54,48 @@ struct SdlWindow::Impl {
         buttonHeld = false;
     }
 };
+
+namespace {
+
+// The keys the game reads besides Escape, and back.
+KeyCode KeyFromSdl(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    switch (sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+    default: return KeyCode::None;
+    }
+}
+
+SDL_Keycode SdlFromKey(KeyCode key) {
+    for (SDL_Keycode sym : {SDLK_RETURN, SDLK_SPACE, SDLK_TAB, SDLK_BACKSPACE, SDLK_DELETE, SDLK_LSHIFT, SDLK_RSHIFT,
+                            SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,
+                            SDLK_BACKQUOTE})
+        if (KeyFromSdl(sym) == key) return sym;
+    int k = static_cast<int>(key);
+    if (key >= KeyCode::A && key <= KeyCode::Z) return SDLK_a + (k - static_cast<int>(KeyCode::A));
+    if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) return SDLK_0 + (k - static_cast<int>(KeyCode::Alpha0));
+    if (key >= KeyCode::F1 && key <= KeyCode::F12) return SDLK_F1 + (k - static_cast<int>(KeyCode::F1));
+    return SDLK_UNKNOWN;
+}
+
+} // namespace
 
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {}
 
@@ -79,6 +126,17 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
         return false;
     }
     impl_->lastFrame = SDL_GetPerformanceCounter();
+    SDL_StartTextInput();
+    Clipboard::SetBackend(
+        [](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) != 0) Log::Warning(std::string("clipboard: ") + SDL_GetError());
+        },
+        [] {
+            char* text = SDL_GetClipboardText();
+            std::string out = text ? text : "";
+            SDL_free(text);
+            return out;
+        });
     return true;
 }
 
@@ -118,10 +176,14 @@ std::vector<WindowEvent> SdlWindow::PollEvents() {
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 out.push_back({T::BackDown, {}});
+            else if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None && !e.key.repeat)
+                out.push_back({T::KeyDown, {}, k});
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({T::BackUp, {}});
+            else if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None) out.push_back({T::KeyUp, {}, k});
             break;
+        case SDL_TEXTINPUT: out.push_back({T::Text, {}, KeyCode::None, e.text.text}); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: out.push_back({T::Close, {}}); break;
@@ -171,6 +233,19 @@ void SdlWindow::Push(const WindowEvent& event) {
         e.key.state = event.type == T::BackDown ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
         e.key.keysym.sym = SDLK_ESCAPE;
+        break;
+    case T::KeyDown:
+    case T::KeyUp:
+        e.type = event.type == T::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = id;
+        e.key.state = event.type == T::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SdlFromKey(event.key);
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+        break;
+    case T::Text:
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = id;
+        SDL_strlcpy(e.text.text, event.text.c_str(), sizeof(e.text.text));
         break;
     case T::Close:
         e.type = SDL_QUIT;

@@ -2,6 +2,9 @@
 // What a front end hands the game between frames: the window turns SDL events
 // into these, the headless runner makes them itself, and InputBridge feeds
 // them to the engine the same way for both.
+#include <string>
+
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -18,9 +21,17 @@ struct WindowEvent {
         FocusLost,
         Suspended,     // minimised or sent to the background
         Resumed,
+        KeyDown,       // any other key the game knows (`key`)
+        KeyUp,
+        Text,          // typed text, UTF-8 (`text`)
     };
-    Type type = Type::PointerMove;
-    Vec2 point{};
+    WindowEvent(Type type = Type::PointerMove, Vec2 point = {}, KeyCode key = KeyCode::None, std::string text = {})
+        : type(type), point(point), key(key), text(std::move(text)) {}
+
+    Type type;
+    Vec2 point;
+    KeyCode key;
+    std::string text;
 };
 
 } // namespace engine

@@ -106,6 +106,7 @@ TEST_F(ExecutableTest, TheFirstStartDrawsEverySpriteFromItsArt) {
             line = "screenshot " + dir.File("shots/" + line.substr(at + 17));
         text << line << "\n";
     }
+    std::filesystem::create_directories(dir.File("shots"));   // a missing folder fails the run
     auto o = Run("--headless --data-dir " + dir.File("data") + " --seed 5 --script " + dir.Write("s.txt", text.str()));
     ASSERT_EQ(o.exitCode, 0) << o.output;
     EXPECT_EQ(o.output.find("no art for the sprite"), std::string::npos) << o.output.substr(o.output.find("no art for the sprite"), 200);

@@ -90,3 +90,20 @@ TEST_F(InputBridgeTest, MinimisingSuspendsAndClosingAsksToStop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputBridgeTest, KeysAndTypedTextReachInputInTheirFrame) {
+    using engine::Input;
+    using engine::KeyCode;
+    Frame({{T::KeyDown, {}, KeyCode::LeftControl}, {T::KeyDown, {}, KeyCode::D}, {T::Text, {}, KeyCode::None, "d"}});
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
+    EXPECT_TRUE(Input::ControlHeld());
+    EXPECT_EQ(Input::inputString(), "d");
+    Frame({{T::KeyUp, {}, KeyCode::D}});
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::D));
+    EXPECT_TRUE(Input::ControlHeld());
+    EXPECT_EQ(Input::inputString(), "");
+}
+
+} // namespace

@@ -42,6 +42,19 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(c[7].kind, CommandKind::Quit);
 }
 
+TEST(Script, KeyChordsAndTypedText) {
+    auto s = app::ParseScript("key ctrl+shift+d\nkey F12\ntype 2,500 gold\nkey back\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.commands.size(), 4u);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::Key);
+    EXPECT_EQ(s.commands[0].keys, (std::vector<engine::KeyCode>{engine::KeyCode::LeftControl, engine::KeyCode::LeftShift,
+                                                                 engine::KeyCode::D}));
+    EXPECT_EQ(s.commands[1].keys, std::vector<engine::KeyCode>{engine::KeyCode::F12});
+    EXPECT_EQ(s.commands[2].kind, CommandKind::Type);
+    EXPECT_EQ(s.commands[2].argument, "2,500 gold");   // typed as written
+    EXPECT_EQ(s.commands[3].kind, CommandKind::KeyBack);
+}
+
 TEST(Script, WindowsLineEndingsAndAByteOrderMarkAreFine) {
     auto s = app::ParseScript("\xEF\xBB\xBF" "frames 2\r\ntap Play\r\n");
     ASSERT_TRUE(s.ok()) << s.error;
@@ -66,7 +79,10 @@ TEST(Script, ABadLineIsReportedWithItsNumberAndText) {
         {"tapat nan 3", "two numbers"},
         {"drag 1 2 3 4", "drag X1 Y1 X2 Y2 S"},
         {"drag 1 2 3 4 -1", "from 0 up"},
-        {"key home", "key back"},
+        {"key home", "unknown key 'home'"},
+        {"key ctrl+", "unknown key ''"},
+        {"key ctrl shift", "key K[+K...]"},
+        {"type", "type TEXT"},
         {"key", "key back"},
         {"screenshot", "screenshot FILE"},
         {"quit now", "quit"},

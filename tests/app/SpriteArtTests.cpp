@@ -15,6 +15,10 @@
 #include "battle/UIController.h"
 #include "battle/UIWaveController.h"
 #include "battle/UIWindowPause.h"
+#include "challenge/ChallengeConfigurableSpawner.h"
+#include "challenge/ChallengeEnemyBehaviour.h"
+#include "challenge/ChallengeGameManager.h"
+#include "challenge/ChallengeTutorialController.h"
 #include "content/Content.h"
 #include "content/StartupScenes.h"
 #include "engine/Animator.h"
@@ -31,13 +35,27 @@
 #include "engine/sdl/SpriteImages.h"
 #include "framework/RandomImageSelector.h"
 #include "framework/TarvelInjector.h"
+#include "liveops/ColliseumEventsManager.h"
+#include "liveops/EventStoryPopup.h"
+#include "liveops/UIShowOfferController.h"
 #include "map/CityIcon.h"
 #include "map/LoadingAnimation.h"
 #include "map/UIDefendColonyMenu.h"
 #include "map/UIMapController.h"
 #include "map/UIWindowAttack.h"
 #include "map/UIWindowUpgradeColony.h"
+#include "map/UIUnitCard.h"
+#include "progression/AnimationCrystalIAP.h"
+#include "progression/CardPanelsUI.h"
+#include "progression/CardUI.h"
+#include "progression/OpenCardPack.h"
+#include "progression/SkinChanger.h"
+#include "progression/UIBankIcon.h"
+#include "progression/UIHeroesMenu.h"
 #include "progression/UIUnitsUpgrade.h"
+#include "progression/UIUnlockCharacter.h"
+#include "progression/VictoriesUI.h"
+#include "state/HeroUnitData.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 
@@ -99,6 +117,37 @@ void CollectScene(Names& out) {
                                  &c->spritePortraitMounted, &c->spritePortraitSiege})
             AddAll(out, *list);
     for (auto* c : engine::FindObjectsOfType<RandomImageSelector>(true)) AddAll(out, c->splashSprites);
+    // The cards, the store, the bank, the victory track, the heroes and the arena.
+    for (auto* c : engine::FindObjectsOfType<CardPanelsUI>(true))
+        for (const auto* list : {&c->cardSprite, &c->cardIcon, &c->gradeSprites, &c->backgroundGradeSprites}) AddAll(out, *list);
+    for (auto* c : engine::FindObjectsOfType<CardUI>(true)) {
+        for (const auto* list : {&c->spriteCardEffect, &c->spriteCardGrade, &c->spriteCardType}) AddAll(out, *list);
+        AddAll(out, std::vector<std::string>{c->emptyCardSprite});
+    }
+    for (auto* c : engine::FindObjectsOfType<RepairSkin>(true))
+        for (const auto& change : c->spritesChange)
+            AddAll(out, std::vector<std::string>{change.SpriteInBase, change.SpriteInAwaken, change.SpriteInOrigin});
+    for (auto* c : engine::FindObjectsOfType<UIUnlockCharacter>(true)) {
+        AddAll(out, c->spriteHeroes);
+        AddAll(out, c->spriteMercenaries);
+        AddAll(out, std::vector<std::string>{c->spriteButtonHeroes, c->spriteButtonMercenaries});
+    }
+    for (auto* c : engine::FindObjectsOfType<AnimationUnlockCharacter>(true)) {
+        AddAll(out, c->spriteHeroes);
+        AddAll(out, c->spriteMercenaries);
+    }
+    for (auto* c : engine::FindObjectsOfType<AnimationCrystalIAP>(true)) AddAll(out, c->icons);
+    for (auto* c : engine::FindObjectsOfType<OpenCardPack>(true))
+        AddAll(out, std::vector<std::string>{c->woodPackLit, c->goldPackLit, c->woodPackBack, c->goldPackBack});
+    for (auto* c : engine::FindObjectsOfType<VictoriesUI>(true)) AddAll(out, std::vector<std::string>{c->spriteSlotOff, c->spriteSlotOn});
+    for (auto* c : engine::FindObjectsOfType<UIHeroesMenu>(true))
+        AddAll(out, std::vector<std::string>{c->assignArrow, c->assignLock, c->emptyPortait});
+    for (auto* c : engine::FindObjectsOfType<UIHeroSelectButton>(true))
+        AddAll(out, std::vector<std::string>{c->selectedFrame, c->normalFrame});
+    for (auto* c : engine::FindObjectsOfType<UIBankIcon>(true)) AddAll(out, c->spriteButtonBankStatus);
+    for (auto* c : engine::FindObjectsOfType<UIShowOfferController>(true)) AddAll(out, c->headerSprites);
+    for (auto* c : engine::FindObjectsOfType<UIUnitCard>(true)) AddAll(out, std::vector<std::string>{c->spriteCard});
+    for (auto* c : engine::FindObjectsOfType<EventStoryPopup>(true)) AddAll(out, c->pagePictures);
 }
 
 struct SkinRecord {
@@ -112,7 +161,7 @@ struct SkinList {
 
 // Every sprite name: each template built once, each scene of the game loaded,
 // and the data records that name sprites (the heroes' skins).
-Names EverySpriteName() {
+Names EverySpriteName(size_t& marchers) {
     Names names;
     TarvelInjector::ResetForTests();
     MainController::ResetStaticState();
@@ -122,6 +171,15 @@ Names EverySpriteName() {
     for (const char* scene : {"MainScene", "MapScene", content::kLogoScene}) {
         game.LoadScene(scene);
         game.Step(5);
+        CollectScene(names);
+    }
+    // The archery scene, once for each of its waves, long enough for the targets to walk in.
+    ChallengeTutorialController::challengeTutorialDone(true);
+    for (int wave = 1; engine::DataFiles::ReadDataAsset(ColliseumEventsManager::WaveConfigPath(wave)); ++wave) {
+        ChallengeConfigurableSpawner::SetWaveToPlay(wave);
+        game.LoadScene(ChallengeGameManager::kSceneName);
+        game.StepSeconds(6.0f);
+        marchers += engine::FindObjectsOfType<ChallengeEnemyBehaviour>().size();
         CollectScene(names);
     }
     for (const std::string& path : engine::Resources::TemplatePaths()) {
@@ -138,14 +196,30 @@ Names EverySpriteName() {
     if (auto text = engine::DataFiles::ReadDataAsset("Colliseum/SkinsDataList"))
         if (engine::Json::FromJson(*text, skins, nullptr, "Colliseum/SkinsDataList"))
             for (const auto& s : skins.Skins) names.insert(s.Skin);
+    if (auto heroes = ConfigHeroesData::Load())
+        for (const auto& hero : heroes->heroes) names.insert(hero.heroPortrait);
+    // The arena's events, as the remote defaults give them, name their pictures and story pages.
+    if (auto text = engine::DataFiles::ReadDataAsset("Data/RemoteConfigDefaults"))
+        if (auto config = engine::Json::Parse(*text))
+            for (const auto& member : config.value.Members()) {
+                if (member.key.rfind(ColliseumEventsManager::kEventKeyPrefix, 0) != 0) continue;
+                EventDefinition event;
+                if (!engine::Json::FromJson(member.value.Dump(), event, nullptr, member.key)) continue;
+                names.insert(ColliseumEventsManager::PortraitPath(event.eventPortrait));
+                for (const auto* story : {&event.story1, &event.story2})
+                    for (const auto& page : *story) names.insert(ColliseumEventsManager::PortraitPath(page));
+            }
     return names;
 }
 
 TEST(SpriteArt, EverySpriteNameTheGameCanAskForHasItsImage) {
-    const Names names = EverySpriteName();
+    size_t marchers = 0;
+    const Names names = EverySpriteName(marchers);
+    EXPECT_GT(marchers, 0u) << "the archery scene's waves put no target on the field";
     // The walk reaches the soldiers, the city, the map and the windows.
     for (const char* known : {"Sprites/Map/City_Home", "Sprites/UI/Gold", "Ground", "Soldiers/Units/Italian/Melee/Melee_0",
-                              "IconSfxOff", "WindowFrame"})
+                              "IconSfxOff", "WindowFrame", "ChallengeEnemy", "ChallengeGround", "Skins/Vesta_Awaken",
+                              "Heroes/Portrait_Gladiator", "Sprites/Colliseum/Card_VestaTrial"})
         EXPECT_TRUE(names.count(known)) << known << " was not found by the walk";
     std::string missing;
     for (const auto& n : names)

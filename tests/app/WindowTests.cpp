@@ -11,6 +11,7 @@
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlWindow.h"
 #include "tests/app/TestScene.h"
+#include "engine/Clipboard.h"
 #include "tests/app/XvfbDisplay.h"
 #include "tests/support/TempDir.h"
 
@@ -112,6 +113,31 @@ TEST(SdlWindow, PushedEventsComeBackThroughTheQueue) {
         EXPECT_EQ(got[i].type, sent[i + 1].type) << i;
         EXPECT_EQ(got[i].point, sent[i + 1].point) << i;
     }
+}
+
+TEST(SdlWindow, KeysTypedTextAndTheClipboardGoThroughTheDesktop) {
+    apptest::XvfbDisplay display;
+    if (!display.ok()) GTEST_SKIP() << "no X display for the window test: " << display.why();
+    engine::SdlWindow window;
+    ASSERT_TRUE(window.Open("Orvanthe test", 320, 200)) << window.Error();
+    window.PollEvents();
+    using T = engine::WindowEvent::Type;
+    using engine::KeyCode;
+    std::vector<engine::WindowEvent> sent = {
+        {T::KeyDown, {}, KeyCode::LeftControl}, {T::KeyDown, {}, KeyCode::D},  {T::KeyDown, {}, KeyCode::F12},
+        {T::KeyDown, {}, KeyCode::Backspace},  {T::KeyUp, {}, KeyCode::D},    {T::Text, {}, KeyCode::None, "2,5\xC3\xA9"},
+    };
+    for (const auto& e : sent) window.Push(e);
+    auto got = window.PollEvents();
+    ASSERT_EQ(got.size(), sent.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].type, sent[i].type) << i;
+        EXPECT_EQ(got[i].key, sent[i].key) << i;
+        EXPECT_EQ(got[i].text, sent[i].text) << i;
+    }
+    engine::Clipboard::SetText("copied log line");
+    EXPECT_EQ(engine::Clipboard::GetText(), "copied log line");
+    window.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, FrontEndTest, ::testing::Values(Mode::Window, Mode::Headless),
