@@ -213,9 +213,7 @@ TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
     play.PlayAll();
     ExpectAllPlayed(play);
     for (const ScriptRun& run : play.Runs()) {
-        // The heroes' portraits and the archery scene still draw shapes where their art is missing.
-        if (run.script.rfind("05-", 0) != 0)
-            EXPECT_EQ(run.output.find("no art for the sprite"), std::string::npos) << run.script;
+        EXPECT_EQ(run.output.find("no art for the sprite"), std::string::npos) << run.script;
         EXPECT_EQ(run.output.find("no internet"), std::string::npos) << run.script;
     }
 
