@@ -242,9 +242,12 @@ TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
     EXPECT_EQ(device["playerGems"], "33");
     EXPECT_EQ(device["playerCards"], "3");
 
-    // Far on: a skin picked in the heroes window, an arena wave started for a ticket and played in
+    // Far on: the starter offer bought through the purchase stand-in (150 gems, 1625 gold), a skin picked
+    // in the heroes window, an arena wave started for a ticket and played in
     // the archery scene, given up from its pause window.
     auto late = Values(play.Root() / "late/prefs.sqlite3");
+    EXPECT_EQ(late["playerGems"], "150");
+    EXPECT_EQ(late["playerMoney"], "1725.0");
     EXPECT_EQ(late["Vesta_SelectedSkin"], "Vesta_Awaken");
     EXPECT_EQ(late["colliseumTickets"], "1");
     EXPECT_NE(ReadFile(play.Root() / "late/analytics.jsonl").find("Coliseum_VestaTrial_Started"), std::string::npos);
