@@ -11,18 +11,13 @@ namespace app {
 
 WindowFrontEnd::WindowFrontEnd(int width, int height)
     : width_(width), height_(height), window_(std::make_unique<engine::SdlWindow>()),
-      input_(std::make_unique<engine::InputBridge>()),
-      renderer_(std::make_unique<engine::SoftwareRenderer>(width, height)) {}
+      input_(std::make_unique<engine::InputBridge>()) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
     if (auto* e = engine::Engine::Current()) e->onRender = nullptr;
 }
 
 bool WindowFrontEnd::Open(const std::string& title) {
-    if (!renderer_->IsReady()) {
-        error_ = "cannot make the frame surface";
-        return false;
-    }
     if (!window_->Open(title, width_, height_)) {
         error_ = window_->Error();
         return false;
@@ -32,8 +27,7 @@ bool WindowFrontEnd::Open(const std::string& title) {
 
 void WindowFrontEnd::Attach(engine::Engine& engine) {
     engine.onRender = [this] {
-        renderer_->RenderScene();
-        window_->Present(*renderer_);
+        window_->Present(engine::BuildDrawList(width_, height_), width_, height_);
     };
 }
 
@@ -64,8 +58,17 @@ void WindowFrontEnd::TypeText(const std::string& text) {
 }
 
 bool WindowFrontEnd::Screenshot(const std::string& path) {
-    if (!renderer_->HasFrame()) renderer_->RenderScene();
-    return renderer_->SavePng(path);
+    // Drawn again off-screen, made only when asked for: the window's own
+    // pixels may live on a GPU, and a run without screenshots keeps no second frame.
+    engine::SoftwareRenderer& r = Renderer();
+    if (!r.IsReady()) return false;
+    r.RenderScene();
+    return r.SavePng(path);
+}
+
+engine::SoftwareRenderer& WindowFrontEnd::Renderer() {
+    if (!renderer_) renderer_ = std::make_unique<engine::SoftwareRenderer>(width_, height_);
+    return *renderer_;
 }
 
 } // namespace app

@@ -39,14 +39,15 @@ public:
     void TypeText(const std::string& text) override;
     bool Screenshot(const std::string& path) override;
 
-    engine::SoftwareRenderer& Renderer() { return *renderer_; }
+    // The off-screen renderer screenshots are drawn with (made on first use).
+    engine::SoftwareRenderer& Renderer();
 
 private:
     int width_, height_;
     std::string error_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::InputBridge> input_;
-    std::unique_ptr<engine::SoftwareRenderer> renderer_;
+    std::unique_ptr<engine::SoftwareRenderer> renderer_;   // made on the first screenshot
 };
 
 } // namespace app

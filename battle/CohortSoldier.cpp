@@ -44,7 +44,90 @@ struct TagList {
         GameObject* object;
     };
     std::vector<Listed> soldiers;
+    uint64_t version = 0;   // changes whenever `soldiers` does
+
+    // The soldiers by where they stood on the field (a grid of squares) when
+    // the frame's first search asked: a search reads only the squares within
+    // its reach, not the whole other side. Made again each frame and whenever
+    // the list changes.
+    struct Squares {
+        long long frame = -1;
+        uint64_t version = ~uint64_t{0};
+        float minX = 0, minZ = 0, side = 1;
+        int columns = 0, rows = 0;
+        std::vector<int> start;   // per square (row by row), into `order`
+        std::vector<int> order;   // list indices, ascending within a square
+        int Column(float x) const { return static_cast<int>(std::floor((x - minX) / side)); }
+        int Row(float z) const { return static_cast<int>(std::floor((z - minZ) / side)); }
+    } index;
+
+    const Squares& Index() {
+        const long long frame = engine::Time::frameCount();
+        if (index.frame == frame && index.version == version) return index;
+        index.frame = frame;
+        index.version = version;
+        const size_t n = soldiers.size();
+        std::vector<Vec3> at(n);
+        float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        for (size_t i = 0; i < n; ++i) {
+            at[i] = soldiers[i].object->transform()->position();
+            x0 = i ? std::min(x0, at[i].x) : at[i].x;
+            x1 = i ? std::max(x1, at[i].x) : at[i].x;
+            z0 = i ? std::min(z0, at[i].z) : at[i].z;
+            z1 = i ? std::max(z1, at[i].z) : at[i].z;
+        }
+        // Squares of about a soldier's reach apart, never more than a few thousand.
+        constexpr float kSide = 4.0f;
+        constexpr float kMostSquares = 4096.0f;
+        index.side = std::max({kSide, std::sqrt((x1 - x0) * (z1 - z0) / kMostSquares), (x1 - x0) / kMostSquares,
+                               (z1 - z0) / kMostSquares});
+        index.minX = x0;
+        index.minZ = z0;
+        index.columns = n ? index.Column(x1) + 1 : 0;
+        index.rows = n ? index.Row(z1) + 1 : 0;
+        const size_t squares = static_cast<size_t>(index.columns) * static_cast<size_t>(index.rows);
+        index.start.assign(squares + 1, 0);
+        std::vector<int> squareOf(n);
+        for (size_t i = 0; i < n; ++i) {
+            const int col = std::clamp(index.Column(at[i].x), 0, index.columns - 1);
+            const int row = std::clamp(index.Row(at[i].z), 0, index.rows - 1);
+            squareOf[i] = row * index.columns + col;
+            ++index.start[static_cast<size_t>(squareOf[i]) + 1];
+        }
+        for (size_t q = 0; q < squares; ++q) index.start[q + 1] += index.start[q];
+        index.order.resize(n);
+        std::vector<int> fill(index.start.begin(), index.start.begin() + static_cast<std::ptrdiff_t>(squares));
+        for (size_t i = 0; i < n; ++i)
+            index.order[static_cast<size_t>(fill[static_cast<size_t>(squareOf[i])]++)] = static_cast<int>(i);
+        return index;
+    }
+
+    // Calls fn(list index) for every soldier whose square lies within `reach`
+    // of `pos` (and a little more: they may have moved since the grid was made).
+    template <class Fn>
+    void ForEachNear(const Vec3& pos, float reach, Fn&& fn);
 };
+
+// How far a soldier may have moved between the frame's first search and a later one.
+constexpr float kSearchSlack = 4.0f;
+
+template <class Fn>
+void TagList::ForEachNear(const Vec3& pos, float reach, Fn&& fn) {
+    const Squares& grid = Index();
+    if (grid.columns <= 0 || grid.rows <= 0) return;
+    reach = std::clamp(reach + kSearchSlack, 0.0f, 1.0e6f);
+    const int col0 = std::max(0, grid.Column(std::max(pos.x - reach, grid.minX)));
+    const int col1 = std::min(grid.columns - 1, grid.Column(std::min(pos.x + reach, grid.minX + grid.side * grid.columns)));
+    const int row0 = std::max(0, grid.Row(std::max(pos.z - reach, grid.minZ)));
+    const int row1 = std::min(grid.rows - 1, grid.Row(std::min(pos.z + reach, grid.minZ + grid.side * grid.rows)));
+    if (col0 > col1) return;
+    for (int row = row0; row <= row1; ++row) {
+        // A row's squares within reach are one run of `order`.
+        const size_t first = static_cast<size_t>(row * grid.columns + col0);
+        const size_t last = static_cast<size_t>(row * grid.columns + col1);
+        for (int k = grid.start[first]; k < grid.start[last + 1]; ++k) fn(grid.order[static_cast<size_t>(k)]);
+    }
+}
 
 std::map<std::string, TagList>& Registry() {
     // Never freed: soldiers leave it as they are freed, which may be after
@@ -62,10 +145,7 @@ void Unregister(CohortSoldier* s, const std::string& tag) {
     if (at == list.soldiers.end()) return;
     list.refs.erase(list.refs.begin() + (at - list.soldiers.begin()));
     list.soldiers.erase(at);
-}
-
-inline void Prefetch(const void* p, size_t bytes) {
-    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(static_cast<const char*>(p) + off);
+    ++list.version;
 }
 
 int Screen() { return static_cast<int>(MainController::worldScreen); }
@@ -90,6 +170,7 @@ const std::vector<engine::Ref<CohortSoldier>>& CohortSoldier::SoldiersWithTag(co
         }
         ++kept;
     }
+    if (kept != list.refs.size()) ++list.version;
     list.refs.resize(kept);
     list.soldiers.resize(kept);
     return list.refs;
@@ -121,6 +202,7 @@ void CohortSoldier::SetSoldierTags(const std::string& tagName, const std::string
         TagList& list = Registry()[tagName];
         list.refs.emplace_back(this);
         list.soldiers.push_back({this, gameObject()});
+        ++list.version;
     }
 }
 
@@ -325,29 +407,28 @@ void CohortSoldier::SearchEnemies() {
                                                                                          : CohortStance::Attacker);
     CohortSoldier* best = nullptr;
     float bestDistance = 0.0f;
+    int bestIndex = 0;
     auto listed = Registry().find(enemyTag);
     if (listed != Registry().end()) {
-        // Every soldier of the other side, each far from the last in memory:
-        // fetch a few ahead so the reads overlap.
-        const std::vector<TagList::Listed>& enemies = listed->second.soldiers;
-        const size_t n = enemies.size();
-        constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) Prefetch(enemies[i + kAhead].object->transform(), sizeof(engine::Transform));
+        // The nearest of the other side within reach; of two as near, the one listed first.
+        TagList& list = listed->second;
+        const std::vector<TagList::Listed>& enemies = list.soldiers;
+        list.ForEachNear(pos, c->findTargetDistance, [&](int i) {
             // Where it stands first: most are out of reach, and that is known
             // without reading the soldier itself.
-            GameObject* go = enemies[i].object;
+            GameObject* go = enemies[static_cast<size_t>(i)].object;
             const Vec3 p = go->transform()->position();
-            if (hasStart && p.x > startX) continue;
+            if (hasStart && p.x > startX) return;
             const float d = Vec3::Distance(p, pos);
-            if (d > c->findTargetDistance) continue;
-            CohortSoldier* s = enemies[i].soldier;
-            if (s->IsDeadOrFled() || !go->activeInHierarchy()) continue;
-            if (!best || d < bestDistance) {
+            if (d > c->findTargetDistance) return;
+            CohortSoldier* s = enemies[static_cast<size_t>(i)].soldier;
+            if (s->IsDeadOrFled() || !go->activeInHierarchy()) return;
+            if (!best || d < bestDistance || (d == bestDistance && i < bestIndex)) {
                 best = s;
                 bestDistance = d;
+                bestIndex = i;
             }
-        }
+        });
     }
     if (!best) {
         ClearTarget();
@@ -675,8 +756,17 @@ void CohortSoldier::AttackEnemyGroup(float damage, float range, float dotRadius)
     const std::string& enemyTag = Cohort::SoldierTag(c->stance == CohortStance::Attacker ? CohortStance::Defender
                                                                                          : CohortStance::Attacker);
     const Vec3 pos = transform()->position();
-    // Copy: a hit may end a soldier and change the list.
-    const auto enemies = SoldiersWithTag(enemyTag);
+    auto listed = Registry().find(enemyTag);
+    if (listed == Registry().end()) return;
+    // Those within reach, in the list's order; held by reference, as a hit may
+    // end a soldier and change the list.
+    TagList& list = listed->second;
+    std::vector<int> near;
+    list.ForEachNear(pos, std::min(range, c->findTargetDistance), [&](int i) { near.push_back(i); });
+    std::sort(near.begin(), near.end());
+    std::vector<engine::Ref<CohortSoldier>> enemies;
+    enemies.reserve(near.size());
+    for (int i : near) enemies.push_back(list.refs[static_cast<size_t>(i)]);
     for (const auto& ref : enemies) {
         CohortSoldier* s = ref.get();
         if (!s || s->IsDeadOrFled()) continue;

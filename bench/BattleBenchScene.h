@@ -1,12 +1,16 @@
 #pragma once
 // The heaviest home wave for the battle benchmarks: wave 500's enemies at the
 // most a wave releases (18 cohorts of 8 and a ram), all on the field at once
-// beside the player's cohorts, `copies` times over.
+// beside the player's cohorts, `copies` times over. Copies fight side by side,
+// each in a lane of its own (ten copies are ten battles' worth of soldiers at
+// one battle's density), or packed into the one battle's ground (ten times as
+// dense: ten times the soldiers meeting ten times as many neighbours).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "battle/CatapultController.h"
 #include "battle/Cohort.h"
 #include "battle/CohortSoldier.h"
 #include "battle/DefencesController.h"
@@ -17,6 +21,7 @@
 #include "content/MainScene.h"
 #include "content/SoldierTemplates.h"
 #include "engine/Engine.h"
+#include "engine/Physics.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -35,10 +40,16 @@ constexpr float kFrame = 1.0f / 30.0f;
 // armies are still whole and mostly alive.
 constexpr int kFramesPerSetUp = 60;
 
+enum class Layout { Lanes, Packed };
+
+// Lanes this far apart: farther than any soldier looks for a target.
+constexpr float kLaneWidth = 20.0f;
+
 class BattleScene {
 public:
     // `defended`: a high wall and archers, and the defences' templates in place.
-    BattleScene(int copies, bool defended) {
+    // Without `wave`: the home screen between waves, nothing on the field.
+    BattleScene(int copies, bool defended, bool wave = true, Layout layout = Layout::Lanes) {
         engine::Log::SetEcho(false);
         battle_test::ResetBattleStatics();
         DefencesController::ClearAim();
@@ -63,9 +74,14 @@ public:
         up_ = main_->GetComponent<UpgradesController>();
         waves_ = main_->GetComponent<WaveController>();
         main_->gateLife = main_->gateLifeActual = 1.0e9f;   // the battle must not end while measured
+        if (!wave) return;
 
         main_->StartWave(WorldScreen::Upgrade);
         for (int copy = 0; copy < copies; ++copy) {
+            const bool packed = layout == Layout::Packed;
+            const float ahead = packed ? static_cast<float>(copy) * 4.0f : 0.0f;
+            const float side = packed ? static_cast<float>(copy % 5) * 0.8f - 1.6f
+                                      : static_cast<float>(copy) * kLaneWidth - 1.6f;
             waves_->ClearQueue();
             WaveController::amountSoldiers = 18 * 8;
             waves_->CreateWaveArmy(500, false, true);
@@ -73,19 +89,17 @@ public:
             const size_t before = up_->cohortsEnemyArray.size();
             waves_->Advance(waves_->waveTimeActual + 1.0f);   // every cohort at once
             // Released over the countdown, the lines stand one behind another
-            // along the approach when the last arrives; copies stand further out.
+            // along the approach when the last arrives.
             for (size_t i = before; i < up_->cohortsEnemyArray.size(); ++i)
                 if (Cohort* c = up_->cohortsEnemyArray[i].get()) {
                     const float line = static_cast<float>((i - before) / 3);
-                    c->transform()->Translate({line * 3.0f + static_cast<float>(copy) * 4.0f - 30.0f, 0.0f,
-                                               static_cast<float>(copy % 5) * 0.8f - 1.6f});
+                    c->transform()->Translate({line * 3.0f + ahead - 30.0f, 0.0f, side});
                 }
             // The player's side: seven cohorts of eight per copy.
             for (int k = 0; k < 7; ++k)
                 if (Cohort* c = up_->SpawnUnitDravikan(false, 0, CohortStance::Defender, Faction::Dravikan,
                                                        k % 2 ? UnitType::Archer : UnitType::Sword, 0, nullptr))
-                    c->transform()->Translate({static_cast<float>(k) * 2.0f + 6.0f, 0.0f,
-                                               static_cast<float>(copy % 5) * 0.8f - 1.6f});
+                    c->transform()->Translate({static_cast<float>(k) * 2.0f + 6.0f, 0.0f, side});
         }
         waves_->isWavePlaying = true;   // keep the end test from firing
         waves_->waveTimeActual = 1.0e6f;
@@ -122,14 +136,35 @@ private:
     WaveController* waves_ = nullptr;
 };
 
+// The player's hand: every defence as soon as it is ready.
+inline void PlayEveryDefence(bench::BattleScene& scene) {
+    DefencesController* controls = scene.main()->GetComponent<DefencesController>();
+    if (!controls) return scene.Step();
+    if (controls->TowersReady()) controls->ButtonPressShootTower();
+    for (int i = 0; i < static_cast<int>(scene.upgrades()->catapultsController().size()); ++i) {
+        CatapultController* cat = scene.upgrades()->catapultsController()[static_cast<size_t>(i)].get();
+        if (!cat || !cat->IsReloaded()) continue;
+        controls->ButtonPressShootCatapult(i);
+        controls->FinishedCatapultShoot(false, {16.0f + 2.0f * static_cast<float>(i), 0.05f, 0.0f});
+    }
+    for (int p = 1; p <= 2; ++p) {
+        MainController* main = scene.main();
+        main->timeReloadPowerCounter[static_cast<size_t>(p)] = main->timeReloadPower[static_cast<size_t>(p)];
+        if ((engine::Time::frameCount() + p * 45) % 90 != 0) continue;
+        controls->ButtonPressPower(p);
+        controls->FinishedPowerShoot(false, {20.0f, 0.05f, 0.0f});
+    }
+    scene.Step();
+}
+
 // Times `frame(scene)` per iteration, building the scene anew every few frames,
 // and reports the live soldiers at each set-up.
 template <class Make, class Frame>
 void RunBattleFrames(benchmark::State& state, Make make, Frame frame) {
     auto scene = make();
     int frames = 0;
-    double soldiers = 0;
-    int samples = 0;
+    double soldiers = 0, contacts = 0, colliders = 0;
+    int samples = 0, halfway = 0;
     for (auto _ : state) {
         if (frames == kFramesPerSetUp) {
             state.PauseTiming();
@@ -144,8 +179,17 @@ void RunBattleFrames(benchmark::State& state, Make make, Frame frame) {
         }
         frame(*scene);
         ++frames;
+        if (frames == kFramesPerSetUp / 2)
+            if (auto* physics = engine::Engine::Current()->GetSystem<engine::PhysicsSystem>()) {
+                contacts += physics->ContactCount();
+                colliders += physics->ColliderCount();
+                ++halfway;
+            }
     }
     state.counters["soldiers"] = samples ? soldiers / samples : 0.0;
+    // Halfway through a set-up: what the physics step works on.
+    state.counters["contacts"] = halfway ? contacts / halfway : 0.0;
+    state.counters["colliders"] = halfway ? colliders / halfway : 0.0;
 }
 
 } // namespace bench

@@ -29,6 +29,7 @@ void BM_SpriteArtFrame(benchmark::State& state) {
         if (cold) {
             state.PauseTiming();
             engine::SpriteImages::Clear();
+            renderer.ClearCaches();
             state.ResumeTiming();
         }
         renderer.RenderScene();

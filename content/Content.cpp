@@ -3,6 +3,7 @@
 #include "content/BattleDisplay.h"
 #include "content/CardTemplates.h"
 #include "content/ChallengeScene.h"
+#include "content/DailyRewardsTemplates.h"
 #include "content/DefenceTemplates.h"
 #ifdef ORVANTHE_DEVTOOLS
 #include "content/DevTools.h"
@@ -41,6 +42,7 @@ void RegisterAll() {
     RegisterStoreTemplates();
     RegisterHeroAndArenaTemplates();
     RegisterChallengeScene();
+    RegisterDailyRewardsTemplates();
     InstallGameHooks();
 #ifdef ORVANTHE_DEVTOOLS
     RegisterDevTools();   // developer builds only: cheats and a save editor

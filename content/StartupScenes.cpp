@@ -151,6 +151,7 @@ void BuildLoaderScene() {
         AddServiceTemplate(path, holder->transform());
     }
     AddServiceTemplate("Services/ColliseumEventsManager", addChild("ColliseumEventsManager")->transform());
+    AddServiceTemplate("Services/DailyMissions", addChild("DailyMissions")->transform());
 
     GameObject::Create("TarvelEngine")->AddComponent<TarvelEngine>();
     // The developer tools, in developer builds (only they register the template).

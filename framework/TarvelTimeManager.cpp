@@ -56,6 +56,11 @@ void TarvelTimeManager::OnEnable() {
             LogHelper::LogWarning("the stored login time is not a number; no offline time is added");
         }
     }
+    if (lastLoginDifference < std::chrono::milliseconds{0}) {
+        // A clock set back gives no time back: a countdown never grows again.
+        LogHelper::LogWarning("the clock is behind the last login; no offline time is added");
+        lastLoginDifference = std::chrono::milliseconds{0};
+    }
     const float offline = Seconds(lastLoginDifference);
     auto snapshot = timers;
     for (auto& timer : snapshot)

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 scripts/install-deps.sh
 cmake -S . -B "$BUILD_DIR" -G Ninja ${BUILD_TYPE:+-DCMAKE_BUILD_TYPE=$BUILD_TYPE} >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target orvanthe_bench >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target orvanthe_bench orvanthe >/dev/null
 BENCH="$BUILD_DIR/bench/orvanthe_bench"
 # A family at a time: "BM_HomeWaveFrame/1" and "/10" share a process, their set-up is alike.
 mapfile -t families < <("$BENCH" --benchmark_list_tests=true | sed 's|/.*||' | awk '!seen[$0]++')
@@ -26,4 +26,37 @@ for family in "${families[@]}"; do
     printf '%s\n' "$out" | grep -v -e '^-\+$' -e '^Benchmark  ' -e '^$'
   fi
 done
+
+# The window's own cost: a returning player's home screen and a running wave
+# played in a window under Xvfb, its peak resident memory and CPU a frame.
+window_run() {
+  command -v Xvfb >/dev/null || { echo "bench: no Xvfb, the window run is left out" >&2; return 0; }
+  local tmp display xvfb
+  tmp=$(mktemp -d)
+  # A returning player: the docs' first start played headless (its shots left out).
+  grep -v '^screenshot' docs/screenshots/first-start.script >"$tmp/first.script"
+  if ! "$BUILD_DIR/orvanthe" --headless --data-dir "$tmp/data" --seed 5 --script "$tmp/first.script" >"$tmp/first.log" 2>&1; then
+    echo "bench: the returning player's save was not made (see $tmp/first.log)" >&2
+    return 1
+  fi
+  printf 'wait 8\ntap ButtonClose\nframes 5\nwait 3\ntap ButtonPressNextWave\nwait 20\nquit\n' >"$tmp/window.script"
+  Xvfb -displayfd 9 -screen 0 1280x720x24 -nolisten tcp 9>"$tmp/display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+  display=$(head -n1 "$tmp/display")
+  local ok=1
+  DISPLAY=":$display" /usr/bin/time -f '%M %U %S %e' -o "$tmp/time" \
+    "$BUILD_DIR/orvanthe" --data-dir "$tmp/data" --seed 5 --script "$tmp/window.script" >"$tmp/window.log" 2>&1 || ok=0
+  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true
+  if [ $ok = 0 ]; then
+    echo "bench: the window run failed (see $tmp/window.log)" >&2
+    return 1
+  fi
+  read -r rss user sys wall <"$tmp/time"
+  awk -v rss="$rss" -v cpu="$(awk -v u="$user" -v s="$sys" 'BEGIN{print u+s}')" -v wall="$wall" 'BEGIN{
+    printf "%-40s %10.1f s %10.1f s %10d peak_rss_MB=%.1f cpu_ms_per_frame=%.2f\n", "BM_WindowHomeAndWave/xvfb", wall, cpu, 1,
+      rss / 1024.0, 1000.0 * cpu / (wall * 30.0) }'
+  rm -rf "$tmp"
+}
+window_run || status=1
 exit $status

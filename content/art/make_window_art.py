@@ -240,10 +240,41 @@ def archery():
     svg("VDayCrownParticle", 64, 64, '<path d="M8,50 L14,18 L24,34 L32,12 L40,34 L50,18 L56,50 Z" fill="url(#gold)" stroke="#8a6414" stroke-width="3"/>', GOLD)
 
 
+# --- the daily rewards window and the weekly seals ------------------------------------------
+def daily_rewards():
+    svg("Coin", 64, 64, coin(32, 32, 24), GOLD)
+    svg("GemStone", 64, 64, gem(32, 34, 24))
+    potion = ('<path d="M26,8 L38,8 L38,20 Q54,28 52,42 Q50,58 32,58 Q14,58 12,42 Q10,28 26,20 Z" fill="#8a3fc0" '
+              'stroke="#3a1454" stroke-width="3"/><rect x="24" y="4" width="16" height="6" rx="2" fill="#8a6a44"/>'
+              '<ellipse cx="24" cy="38" rx="5" ry="9" fill="#fff" opacity="0.35"/>')
+    svg("Potion", 64, 64, potion)
+    card = ('<rect x="14" y="6" width="36" height="52" rx="6" fill="#d9c89a" stroke="#6b5a3e" stroke-width="3"/>'
+            f'<polygon points="{star_points(32, 30, 11, 0.45)}" fill="#b3302a"/>')
+    svg("Card", 64, 64, card)
+    seal = lambda fill, ring, extra="": (f'<circle cx="55" cy="55" r="50" fill="{fill}" stroke="{ring}" stroke-width="5"/>'
+                                         f'<circle cx="55" cy="55" r="38" fill="none" stroke="{ring}" stroke-width="2" stroke-dasharray="6 4"/>'
+                                         + extra)
+    svg("StampOff", 110, 110, seal("#e9e2cf", "#b0a68c") + f'<polygon points="{star_points(55, 55, 22, 0.45)}" fill="#cfc6ae"/>')
+    svg("StampOn", 110, 110, seal("#b3302a", "#6a1410") + f'<polygon points="{star_points(55, 55, 22, 0.45)}" fill="#f0c64c"/>')
+    box = lambda body, lid="#c0392b": (f'<rect x="10" y="28" width="76" height="56" rx="6" fill="{lid}" stroke="{INK}" stroke-width="3"/>'
+                                       f'<rect x="6" y="20" width="84" height="16" rx="4" fill="{lid}" stroke="{INK}" stroke-width="3"/>'
+                                       f'<rect x="42" y="20" width="12" height="64" fill="#f0c64c" stroke="{INK}" stroke-width="2"/>' + body)
+    icons = [coin(48, 12, 10), gem(48, 12, 11), potion.replace("M26,8", "M26,8"), card, coin(36, 12, 9) + gem(60, 12, 9),
+             f'<polygon points="{star_points(48, 12, 11, 0.45)}" fill="#f0c64c" stroke="{INK}" stroke-width="1.5"/>',
+             coin(48, 12, 10), gem(48, 12, 11), card]
+    for i in range(9):
+        # A gift box with the kind of reward it holds floating above it.
+        svg(f"Gift_{i}", 96, 96, box(f'<g transform="translate(0,-4) scale(1)">{icons[i] if i in (0, 1, 4, 5, 6, 7) else ""}</g>'), GOLD)
+    svg("GiftMilestone", 96, 96, box(f'<polygon points="{star_points(48, 12, 12, 0.45)}" fill="#f0c64c" stroke="{INK}" stroke-width="1.5"/>', "#6c2f86"), GOLD)
+    svg("GiftClaimed", 96, 96, box("", "#8f887a") + '<path d="M22,52 L40,70 L76,30" stroke="#3da34a" stroke-width="10" fill="none" stroke-linecap="round"/>')
+    svg("GiftMissed", 96, 96, box("", "#5a5a62") + '<path d="M26,34 L70,78 M70,34 L26,78" stroke="#d0101a" stroke-width="8" stroke-linecap="round"/>')
+
+
 if __name__ == "__main__":
     import make_art
     heroes_window()
     arena()
     store_and_rewards()
     archery()
+    daily_rewards()
     print(f"{len(make_art.written)} images written")

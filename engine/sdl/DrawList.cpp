@@ -248,7 +248,8 @@ void AddRawImage(DrawList& list, RawImage& raw, const Rect& box, DrawItem base) 
         item.kind = DrawItem::Kind::Shape;
         item.rect = {box.x + shape.rect.x * sx, box.y + shape.rect.y * sy, shape.rect.width * sx, shape.rect.height * sy};
         item.color = shape.color;
-        if (const Color* art = SpriteRenderer::StandInColor(shape.sprite))
+        item.art = !shape.sprite.empty() && SpriteImages::Wanted(shape.sprite);
+        if (const Color* art = SpriteRenderer::StandInColor(shape.sprite); art && !item.art)
             item.color = {art->r * shape.color.r, art->g * shape.color.g, art->b * shape.color.b, art->a * shape.color.a};
         item.text = shape.sprite;
         // Only what lies inside the picture shows.

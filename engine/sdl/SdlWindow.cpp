@@ -9,7 +9,10 @@
 #include "engine/Clipboard.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
+#include "engine/sdl/FramePainter.h"
 #include "engine/sdl/SoftwareRenderer.h"
+
+#include <filesystem>
 
 namespace engine {
 
@@ -27,10 +30,26 @@ struct ForeignAllocations {
     ForeignAllocations(const ForeignAllocations&) = delete;
     ForeignAllocations& operator=(const ForeignAllocations&) = delete;
 };
+
+// A GPU shows up as a render node; without one, SDL's OpenGL path runs on a
+// software rasteriser that costs far more time and memory than SDL's own
+// software renderer.
+bool HasGpu() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+struct WindowPainter {
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<FramePainter> painter;
+};
 } // namespace
 
 struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
+    WindowPainter draw;
     bool videoStarted = false;
     bool buttonHeld = false;
     Uint64 lastFrame = 0;
@@ -39,6 +58,9 @@ struct SdlWindow::Impl {
 
     void Shutdown() {
         ForeignAllocations foreign;
+        draw.painter.reset();
+        if (draw.renderer) SDL_DestroyRenderer(draw.renderer);
+        draw.renderer = nullptr;
         if (window) {
             SDL_StopTextInput();
             Clipboard::SetBackend({}, {});
@@ -125,6 +147,18 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
         Close();
         return false;
     }
+    // The window's own surface, not a texture behind it, unless a GPU draws.
+    const bool gpu = HasGpu();
+    if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    impl_->draw.renderer = SDL_CreateRenderer(impl_->window, -1, gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+    if (!impl_->draw.renderer && gpu) impl_->draw.renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl_->draw.renderer) {
+        error_ = std::string("cannot draw into the window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(impl_->draw.renderer, width, height);
+    impl_->draw.painter = std::make_unique<FramePainter>(impl_->draw.renderer, SoftwareRenderer::kDefaultFont);
     impl_->lastFrame = SDL_GetPerformanceCounter();
     SDL_StartTextInput();
     Clipboard::SetBackend(
@@ -265,15 +299,11 @@ void SdlWindow::Push(const WindowEvent& event) {
     if (SDL_PushEvent(&e) < 0) Log::Error(std::string("cannot queue a window event: ") + SDL_GetError());
 }
 
-void SdlWindow::Present(const SoftwareRenderer& frame) {
-    if (!impl_->window) return;
+void SdlWindow::Present(const DrawList& list, int width, int height) {
+    if (!impl_->window || !impl_->draw.painter) return;
     ForeignAllocations foreign;
-    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
-    auto* source = static_cast<SDL_Surface*>(frame.Surface());
-    if (!target || !source) return;
-    if (source->w == target->w && source->h == target->h) SDL_BlitSurface(source, nullptr, target, nullptr);
-    else SDL_BlitScaled(source, nullptr, target, nullptr);
-    SDL_UpdateWindowSurface(impl_->window);
+    impl_->draw.painter->Paint(list, width, height);
+    SDL_RenderPresent(impl_->draw.renderer);
 }
 
 float SdlWindow::Pace(float frameSeconds) {

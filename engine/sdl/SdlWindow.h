@@ -1,16 +1,16 @@
 #pragma once
-// The game's window: shows frames drawn by a SoftwareRenderer and turns the
+// The game's window: draws frames through an SDL renderer of its own (the
+// GPU's when there is one, SDL's software renderer otherwise) and turns the
 // window's events into WindowEvents. Input made up by scripts and tests goes
 // through the same SDL event queue as a real mouse.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/sdl/DrawList.h"
 #include "engine/sdl/WindowEvent.h"
 
 namespace engine {
-
-class SoftwareRenderer;
 
 class SdlWindow {
 public:
@@ -30,7 +30,8 @@ public:
     // Puts an event into the window's queue as if the person had done it.
     void Push(const WindowEvent& event);
 
-    void Present(const SoftwareRenderer& frame);
+    // Draws the list (laid out for width x height) and shows it.
+    void Present(const DrawList& list, int width, int height);
     // Waits so that frames come `frameSeconds` apart; returns the real time since the previous call.
     float Pace(float frameSeconds);
 

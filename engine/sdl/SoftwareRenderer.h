@@ -1,7 +1,8 @@
 #pragma once
-// Draws frames into a surface in memory (no display needed) and writes them
-// as PNG. The window shows the same surface, so a headless screenshot and a
-// window screenshot of the same frame match.
+// Draws frames into a surface in memory (no display needed), through SDL's
+// software renderer and the same FramePainter the window uses, and writes
+// them as PNG.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,8 +37,11 @@ public:
     // Writes the frame as PNG, making the file's folder if needed; false (logged) on failure.
     bool SavePng(const std::string& path) const;
 
-    // The SDL surface, for the window to show (an SDL_Surface*).
+    // The SDL surface drawn into (an SDL_Surface*).
     void* Surface() const;
+    // What the kept texts and sprite images hold.
+    size_t CachedTextureBytes() const;
+    void ClearCaches();   // texts and sprite textures made again on the next frame
 
 private:
     struct Impl;

@@ -2,6 +2,8 @@
 // what it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,25 @@ protected:
         o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         o.output = dir.Read("output.txt");
         return o;
+    }
+
+    static std::filesystem::path Repo() {
+        return std::filesystem::path(ORVANTHE_TEST_DATA_DIR).parent_path().parent_path();
+    }
+
+    // The docs' first-start script, its screenshots written under shots/ in the scratch folder.
+    Outcome RunFirstStart() {
+        std::ifstream in(Repo() / "docs/screenshots/first-start.script");
+        if (!in) return {-1, "the first-start script is missing"};
+        std::stringstream text;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (const auto at = line.find("docs/screenshots/"); at != std::string::npos && line.rfind("screenshot ", 0) == 0)
+                line = "screenshot " + dir.File("shots/" + line.substr(at + 17));
+            text << line << "\n";
+        }
+        std::filesystem::create_directories(dir.File("shots"));   // a missing folder fails the run
+        return Run("--headless --data-dir " + dir.File("data") + " --seed 5 --script " + dir.Write("s.txt", text.str()));
     }
 
     test::TempDir dir;
@@ -96,24 +117,57 @@ TEST_F(ExecutableTest, EveryScriptCommandRunsAndQuitExitsZero) {
 // The first start played through by taps: the home screen, four waves, the map and an invasion, every sprite
 // drawn from its art (none logged as missing) in the screenshots the game writes.
 TEST_F(ExecutableTest, TheFirstStartDrawsEverySpriteFromItsArt) {
-    const auto repo = std::filesystem::path(ORVANTHE_TEST_DATA_DIR).parent_path().parent_path();
-    std::ifstream in(repo / "docs/screenshots/first-start.script");
-    ASSERT_TRUE(in) << "the first-start script is missing";
-    std::stringstream text;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (const auto at = line.find("docs/screenshots/"); at != std::string::npos && line.rfind("screenshot ", 0) == 0)
-            line = "screenshot " + dir.File("shots/" + line.substr(at + 17));
-        text << line << "\n";
-    }
-    std::filesystem::create_directories(dir.File("shots"));   // a missing folder fails the run
-    auto o = Run("--headless --data-dir " + dir.File("data") + " --seed 5 --script " + dir.Write("s.txt", text.str()));
+    auto o = RunFirstStart();
     ASSERT_EQ(o.exitCode, 0) << o.output;
     EXPECT_EQ(o.output.find("no art for the sprite"), std::string::npos) << o.output.substr(o.output.find("no art for the sprite"), 200);
     for (const char* shot : {"fourth-wave.png", "map.png"}) {
         auto image = engine::ReadPng(dir.File(std::string("shots/") + shot));
         ASSERT_TRUE(image) << shot;
         EXPECT_GE(image->DistinctColors(64), 64) << shot << " is drawn in a few flat colours";
+    }
+}
+
+// How far a screenshot strays from its reference: the share of pixels off by
+// more than a rounding's worth in some channel, and the mean difference.
+struct ImageDistance {
+    double offShare = 1.0;
+    double meanDifference = 255.0;
+};
+
+ImageDistance Distance(const engine::PngImage& a, const engine::PngImage& b) {
+    ImageDistance d;
+    if (a.width != b.width || a.height != b.height || a.pixels.empty()) return d;
+    size_t off = 0;
+    double sum = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        int worst = 0;
+        for (int shift : {16, 8, 0}) {
+            const int ca = static_cast<int>((a.pixels[i] >> shift) & 0xFFu), cb = static_cast<int>((b.pixels[i] >> shift) & 0xFFu);
+            worst = std::max(worst, std::abs(ca - cb));
+            sum += std::abs(ca - cb);
+        }
+        off += worst > 24;
+    }
+    d.offShare = static_cast<double>(off) / static_cast<double>(a.pixels.size());
+    d.meanDifference = sum / (3.0 * static_cast<double>(a.pixels.size()));
+    return d;
+}
+
+// The same first start drawn the way it looked before frames went through
+// textures: the home screen, two waves and the map, within a small tolerance
+// (rounding in blends and stretches). When a screen changes on purpose, copy
+// its new shot over tests/app/references/.
+TEST_F(ExecutableTest, TheFirstStartsScreenshotsLookLikeTheirReferences) {
+    auto o = RunFirstStart();
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    for (const char* shot : {"home-first-start.png", "first-wave.png", "fourth-wave.png", "map.png"}) {
+        auto made = engine::ReadPng(dir.File(std::string("shots/") + shot));
+        auto reference = engine::ReadPng((Repo() / "tests/app/references" / shot).string());
+        ASSERT_TRUE(made && reference) << shot;
+        const ImageDistance d = Distance(*made, *reference);
+        std::printf("%s: %.4f%% of pixels off, mean difference %.3f\n", shot, 100.0 * d.offShare, d.meanDifference);
+        EXPECT_LT(d.offShare, 0.002) << shot;
+        EXPECT_LT(d.meanDifference, 1.0) << shot;
     }
 }
 

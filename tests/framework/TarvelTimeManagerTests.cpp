@@ -104,6 +104,26 @@ TEST_F(TarvelTimeManagerTest, ACorruptStoredLoginTimeDoesNotStopTheStart) {
     EXPECT_NEAR(bank->currentValue, 99.0f, 0.1f);
 }
 
+TEST_F(TarvelTimeManagerTest, AClockSetBackGivesNoTimeBack) {
+    game().store().SetString(TarvelTimeManager::LAST_LOGIN_TIMESTAMP, "1000000");
+    game().store().SetFloat("bankTimer", 100.0f);
+    TimeServer server(TimestampBody(999000));   // the server clock is behind the last login
+    MakeClock(&server);
+    LoadClock();
+    MakeManager();
+    auto bank = std::make_shared<TarvelTimer>(Countdown(3600), "bankTimer", true);
+    manager->timers = {bank};
+    engine::LogCapture log;
+    Activate();
+    EXPECT_EQ(bank->currentValue, 100.0f) << "a countdown never grows back";
+    EXPECT_EQ(manager->lastLoginDifference.count(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "clock is behind"));
+    auto later = std::make_shared<TarvelTimer>(Countdown(3600), "calendarTimer");
+    game().store().SetFloat("calendarTimer", 500.0f);
+    EXPECT_TRUE(manager->AddExistingTimer(later));
+    EXPECT_EQ(later->currentValue, 500.0f);
+}
+
 TEST_F(TarvelTimeManagerTest, WithoutAServerClockItStaysIdleButStillTicksAndSaves) {
     MakeClock(nullptr);
     LoadClock();

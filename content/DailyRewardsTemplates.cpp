@@ -1,0 +1,237 @@
+#include "content/DailyRewardsTemplates.h"
+
+#include <string>
+
+#include "battle/MainController.h"
+#include "battle/TutorialController.h"
+#include "battle/UIWindowCloud.h"
+#include "content/WindowKit.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Slider.h"
+#include "liveops/CalendarManager.h"
+#include "liveops/DailiesRewardUIWindow.h"
+#include "liveops/DailyMissionUIElement.h"
+#include "liveops/MissionsManager.h"
+#include "liveops/UIResumeRewardsPopUp.h"
+#include "liveops/WeeklyRewardsController.h"
+#include "state/PlayerSaveController.h"
+#include "state/RemoteConfigManager.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vec2;
+using namespace kit;
+
+constexpr int kWindowOrder = 60;
+constexpr int kButtonOrder = 20;
+constexpr const char* kButtonTemplate = "Canvas/CanvasRewardsButton";
+constexpr const char* kServicesTemplate = "Services/DailyMissions";
+const char* const kFactionChests[] = {"ChestIberian", "ChestCarthaginian", "ChestEgyptian", "ChestItalian", "ChestGallic"};
+
+GameObject* Group(const std::string& name, Transform* parent, Vec2 size, Vec2 at) {
+    return Box(name, parent, size, at)->gameObject();
+}
+
+void BuildMissionRow(int row, Transform* parent, WeeklyMissionsUIManager* manager) {
+    GameObject* rowObject = Frame("MissionRow_" + std::to_string(row), parent, {900, 120}, {-200, 170.0f - 140.0f * row},
+                                  Color{0.22f, 0.18f, 0.13f, 1})->gameObject();
+    auto* element = rowObject->AddComponent<DailyMissionUIElement>();
+    manager->_missionElements.emplace_back(rowObject);
+
+    GameObject* available = Group("AvailableState", rowObject->transform(), {900, 120}, {0, 0});
+    element->AvailableState = available;
+    element->MissionTitle = Words("MissionTitle", available->transform(), {520, 50}, {-150, 25}, 26);
+    element->MissionCountProgress = Words("MissionCountProgress", available->transform(), {200, 40}, {-150, -30}, 22);
+    RectTransform* bar = Box("MissionProgressSlider", available->transform(), {400, 20}, {-150, -30});
+    element->MissionProgressSlider = bar->gameObject()->AddComponent<engine::Slider>();
+    element->MissionRewardAmount = Words("MissionRewardAmount", available->transform(), {200, 50}, {320, 0}, 26);
+
+    GameObject* social = Group("AvailableStateSocial", rowObject->transform(), {900, 120}, {0, 0});
+    element->AvailableStateSocial = social;
+    auto* body = social->AddComponent<DailyMissionSocialBodyUI>();
+    element->SocialMissionTitle = Words("SocialMissionTitle", social->transform(), {520, 50}, {-150, 25}, 26);
+    element->SocialMissionRewardAmount = Words("SocialMissionRewardAmount", social->transform(), {200, 50}, {320, 0}, 26);
+    body->instagramButton = Press("ButtonPressInstagram", social->transform(), {160, 60}, {120, -25}, "Instagram",
+                                  On(body, [](DailyMissionSocialBodyUI* b) { b->ButtonPressInstagram(); }), true)->gameObject();
+    body->facebookButton = Press("ButtonPressFacebook", social->transform(), {160, 60}, {120, -25}, "Facebook",
+                                 On(body, [](DailyMissionSocialBodyUI* b) { b->ButtonPressFacebook(); }), true)->gameObject();
+    body->discordButton = Press("ButtonPresDiscord", social->transform(), {160, 60}, {120, -25}, "Discord",
+                                On(body, [](DailyMissionSocialBodyUI* b) { b->ButtonPresDiscord(); }), true)->gameObject();
+    body->youtubeButton = Press("ButtonPressYouTB", social->transform(), {160, 60}, {120, -25}, "YouTube",
+                                On(body, [](DailyMissionSocialBodyUI* b) { b->ButtonPressYouTB(); }), true)->gameObject();
+    social->SetActive(false);
+
+    GameObject* claimable = Group("ClaimableState", rowObject->transform(), {900, 120}, {0, 0});
+    element->ClaimableState = claimable;
+    element->ClaimeableGlow = Picture("ClaimeableGlow", claimable->transform(), {900, 120}, {0, 0}, "", Color{0, 146 / 255.0f, 1, 0.1f});
+    element->ClaimeableGlow->raycastTarget = false;
+    element->ClaimRewardCoinLabel = Words("ClaimRewardCoinLabel", claimable->transform(), {200, 50}, {120, 0}, 26);
+    Press("ClaimMission_" + std::to_string(row), claimable->transform(), {200, 80}, {320, 0}, "MISSIONS/claim",
+          On(element, [](DailyMissionUIElement* e) { e->ClaimMission(); }));
+    claimable->SetActive(false);
+
+    GameObject* claimed = Group("ClaimedState", rowObject->transform(), {900, 120}, {0, 0});
+    element->ClaimedState = claimed;
+    Translated("ClaimedLabel", claimed->transform(), {300, 50}, {320, 0}, 26, "MISSIONS/claimed");
+    claimed->SetActive(false);
+}
+
+void BuildWeeklyChallenge(Transform* parent) {
+    GameObject* root = Group("WeeklyRewardsController", parent, {500, 480}, {500, 0});
+    auto* weekly = root->AddComponent<WeeklyRewardsController>();
+    for (const char* chest : kFactionChests) weekly->_factionsChests.emplace_back(chest);
+    weekly->_timerLabel = Words("MissionsTimerLabel", root->transform(), {480, 40}, {0, 220}, 22);
+    weekly->_globalTimerLabel = Words("CycleTimerLabel", root->transform(), {480, 40}, {0, 180}, 22);
+    GameObject* stamps = Group("StampsContainer", root->transform(), {480, 300}, {0, 0});
+    weekly->StampsContainer = stamps;
+    for (int i = 0; i < WeeklyRewardsController::kSeals; ++i)
+        weekly->_dailyStamps.emplace_back(Picture("Stamp_" + std::to_string(i), stamps->transform(), {110, 110},
+                                                  {-150.0f + 150.0f * (i % 3), 60.0f - 130.0f * (i / 3)}, weekly->_offStamp));
+    weekly->TimelineChestImage = Picture("TimelineChestImage", stamps->transform(), {120, 120}, {0, -200}, "");
+    GameObject* claim = Group("ClaimChestObject", root->transform(), {480, 300}, {0, 0});
+    weekly->ClaimChestObject = claim;
+    weekly->ClaimChestImage = Picture("ClaimChestImage", claim->transform(), {200, 200}, {0, 40}, "");
+    Press("ClaimChestReward", claim->transform(), {240, 80}, {0, -120}, "MISSIONS/claim",
+          On(weekly, [](WeeklyRewardsController* w) { w->ClaimChestReward(); }));
+    claim->SetActive(false);
+    GameObject* done = Group("ChallengeCompletedContainer", root->transform(), {480, 300}, {0, 0});
+    weekly->ChallengeCompletedContainer = done;
+    weekly->CompletedChallengeChestImage = Picture("CompletedChallengeChestImage", done->transform(), {200, 200}, {0, 0}, "");
+    done->SetActive(false);
+}
+
+GameObject* BuildDailyRewardsWindow(Transform* parent) {
+    GameObject* root = Canvas("DailyRewards", parent, kWindowOrder);
+    auto* window = root->AddComponent<DailiesRewardUIWindow>();
+    Dimmer(root->transform());
+    Transform* f = Frame("DailyRewardsFrame", root->transform(), {1600, 900}, {0, 0})->transform();
+    window->windowTitle = Words("WindowTitle", f, {800, 70}, {0, 400}, 36);
+    Press("ButtonPressClose", f, {76, 76}, {760, 410}, "X", On(window, [](DailiesRewardUIWindow* w) { w->ButtonPressClose(); }), true);
+    Press("OpenDailyGiftsPanel", f, {300, 70}, {-400, 320}, "DAILYGIFT/headertitle",
+          On(window, [](DailiesRewardUIWindow* w) { w->OpenDailyGiftsPanel(); }));
+    engine::Button* missionsTab = Press("OpenWeeklyMissionsPanel", f, {300, 70}, {0, 320}, "MISSIONS/title",
+                                        On(window, [](DailiesRewardUIWindow* w) { w->OpenWeeklyMissionsPanel(); }));
+    window->missionsNotification = Picture("MissionsNotification", missionsTab->transform(), {40, 40}, {140, 30}, "Exclamation",
+                                           Color{1, 0.8f, 0.1f, 1})->gameObject();
+    window->missionsNotification->SetActive(false);
+
+    GameObject* gifts = Group("DailyGiftsPanel", f, {1500, 600}, {0, -60});
+    window->DailyGiftsPanel = gifts;
+    for (int i = 0; i < DailiesRewardUIWindow::kDailySlots + DailiesRewardUIWindow::kMilestones; ++i) {
+        const bool milestone = i >= DailiesRewardUIWindow::kDailySlots;
+        const Vec2 at = milestone ? Vec2{-450.0f + 300.0f * (i - 7), -200} : Vec2{-630.0f + 210.0f * i, 120};
+        engine::Button* b = Press("ClaimReward_" + std::to_string(i), gifts->transform(), {180, 180}, at, "", {}, true);
+        auto* slot = b->gameObject()->AddComponent<DailyRewardUI>();
+        slot->milestone = milestone;
+        slot->day = i;
+        slot->rewardImage = Picture("RewardImage", b->transform(), {120, 120}, {0, 10}, "");
+        slot->rewardImage->raycastTarget = false;
+        slot->amountText = Words("AmountText", b->transform(), {160, 40}, {0, -70}, 24);
+        slot->glow = Picture("Glow", b->transform(), {190, 190}, {0, 0}, "", Color{1, 0.9f, 0.3f, 0.3f});
+        slot->glow->raycastTarget = false;
+        b->onClick.Add(On(slot, [](DailyRewardUI* s) { s->ClaimReward(); }));
+        (milestone ? window->milestoneSlots : window->dailySlots).emplace_back(slot);
+    }
+    RectTransform* bar = Box("ProgressBar", gifts->transform(), {1200, 30}, {0, -50});
+    window->progressBar = bar->gameObject()->AddComponent<engine::Image>();
+    window->progressBar->type = engine::Image::Type::Filled;
+    window->progressBar->fillMethod = engine::Image::FillMethod::Horizontal;
+    window->progressBar->color = Color{0.85f, 0.65f, 0.2f, 1};
+    window->timerText = Words("CalendarTimer", gifts->transform(), {500, 40}, {0, 260}, 24);
+
+    GameObject* missions = Group("WeeklyMissionsPanel", f, {1500, 600}, {0, -60});
+    window->WeeklyMissionsPanel = missions;
+    auto* manager = missions->AddComponent<WeeklyMissionsUIManager>();
+    for (int row = 0; row < MissionsManager::MaxAmountOfMissions; ++row) BuildMissionRow(row, missions->transform(), manager);
+    BuildWeeklyChallenge(missions->transform());
+    missions->SetActive(false);
+    return root;
+}
+
+GameObject* BuildSeventhRewardPopup(Transform* parent) {
+    GameObject* root = Canvas("UIResumeSeventhReward", parent, kWindowOrder + 10);
+    auto* popup = root->AddComponent<UIResumeRewardsPopUp>();
+    Dimmer(root->transform());
+    Transform* f = Frame("SeventhRewardFrame", root->transform(), {900, 520}, {0, 0})->transform();
+    Translated("SeventhRewardTitle", f, {800, 60}, {0, 210}, 32, "DAILYGIFT/headertitle");
+    const char* icons[] = {"Coin", "GemStone", "Potion", "Card"};
+    for (int k = 0; k < popup->totalRewards; ++k) {
+        const Vec2 at{-300.0f + 200.0f * k, 20};
+        Picture(std::string("RewardIcon_") + std::to_string(k), f, {120, 120}, at, icons[k % 4]);
+        popup->rowTexts.emplace_back(Words("RewardValue_" + std::to_string(k), f, {180, 40}, {at.x, -70}, 26));
+    }
+    Press("ClosePopUp", f, {240, 80}, {0, -190}, "MISSIONS/claim", On(popup, [](UIResumeRewardsPopUp* p) { p->ClosePopUp(); }));
+    return root;
+}
+
+GameObject* BuildRewardsButton(Transform* parent) {
+    GameObject* root = Canvas("CanvasRewardsButton", parent, kButtonOrder);
+    auto* open = root->AddComponent<OpenRewardsPanel>();
+    RectTransform* anchor = RectTransform::Create("RewardsButtonAnchor", root->transform(), {140, 140});
+    anchor->anchorMin = anchor->anchorMax = {1.0f, 0.5f};
+    anchor->SetAnchoredPosition({-90, -40});
+    engine::Button* button = Press("Open", anchor->transform(), {130, 130}, {0, 0}, "DAILYGIFT/button",
+                                   On(open, [](OpenRewardsPanel* o) { o->Open(); }));
+    open->exclamation = Picture("RewardsExclamation", button->transform(), {44, 44}, {50, 50}, "Exclamation",
+                                Color{1, 0.8f, 0.1f, 1})->gameObject();
+    open->exclamation->SetActive(false);
+    return root;
+}
+
+// The services' persistent object: it also places the rewards button in
+// every main scene once the tutorial is over.
+class DailyRewardsShell : public engine::Component {
+public:
+    void Awake() override { engine::SceneManager::sceneLoaded().Add(engine::Bind(this, &DailyRewardsShell::OnSceneLoaded)); }
+    void OnDestroy() override { engine::SceneManager::sceneLoaded().Remove(engine::Bind(this, &DailyRewardsShell::OnSceneLoaded)); }
+
+private:
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
+        // The missions and gifts begin after the tutorial; until then the home
+        // screen stays as the tutorial shows it.
+        if (scene.name == "MainScene" && PlayerSaveController::tutorialSteps.back())
+            engine::Resources::Instantiate(kButtonTemplate);
+    }
+};
+
+GameObject* BuildServices(Transform* parent) {
+    GameObject* root = GameObject::Create("DailyMissions", parent);
+    root->AddComponent<MissionsManager>();
+    root->AddComponent<CalendarManager>();
+    root->AddComponent<DailyRewardsShell>();
+    return root;
+}
+
+} // namespace
+
+void RegisterDailyRewardsTemplates() {
+    using engine::Resources;
+    Resources::RegisterTemplate("UI/DailyRewards", BuildDailyRewardsWindow);
+    Resources::RegisterTemplate(kButtonTemplate, BuildRewardsButton);
+    Resources::RegisterTemplate(UIResumeRewardsPopUp::kTemplatePath, BuildSeventhRewardPopup);
+    Resources::RegisterTemplate(kServicesTemplate, BuildServices);
+
+    TutorialController::StartDailyMissions = [] {
+        if (MissionsManager* missions = MissionsManager::Instance()) missions->Initialize();
+    };
+    UIWindowCloud::resetCalendarProgress = [] {
+        if (CalendarManager* calendar = CalendarManager::Instance()) calendar->ResetCalendarProgress();
+    };
+    RemoteConfigManager::hooks().deleteCalendarProgress = [] { CalendarSaveManager::DeleteCalendarProgress(); };
+    // The save is loaded by the main scene: only then is it known whether the
+    // tutorial is over and what the timers held.
+    MainController::OnLoadInitialComplete = [] {
+        if (CalendarManager* calendar = CalendarManager::Instance()) calendar->TryInitializeCalendar();
+        MissionsManager* missions = MissionsManager::Instance();
+        if (missions && !missions->Initialized() && PlayerSaveController::tutorialSteps.back()) missions->Initialize();
+    };
+}
+
+} // namespace content

@@ -1,0 +1,36 @@
+#pragma once
+// Draws a DrawList through an SDL renderer (the window's, accelerated or not,
+// or a software renderer over a surface in memory). What stays the same from
+// one frame to the next is made into a texture once and kept: texts, and each
+// sprite image at the size, tint and mirroring it is drawn with, so a frame is
+// mostly plain copies of ready textures.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/DrawList.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class FramePainter {
+public:
+    FramePainter(SDL_Renderer* renderer, std::string fontPath);
+    ~FramePainter();
+    FramePainter(const FramePainter&) = delete;
+    FramePainter& operator=(const FramePainter&) = delete;
+
+    bool HasFont();
+    // Draws the list over the whole target (the background first); the caller presents or flushes.
+    void Paint(const DrawList& list, int width, int height);
+
+    size_t CachedTextureBytes() const;   // what the kept textures hold
+    void ClearCaches();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

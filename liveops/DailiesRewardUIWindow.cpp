@@ -1,0 +1,325 @@
+#include "liveops/DailiesRewardUIWindow.h"
+
+#include "battle/MainController.h"
+#include "battle/UIController.h"
+#include "engine/Input.h"
+#include "engine/Localization.h"
+#include "engine/Random.h"
+#include "framework/LogHelper.h"
+#include "framework/SfxUIController.h"
+#include "framework/TarvelInjector.h"
+#include "framework/UIGenericDialog.h"
+#include "framework/UIManager.h"
+#include "engine/Resources.h"
+#include "liveops/MissionsManager.h"
+#include "liveops/UIResumeRewardsPopUp.h"
+#include "liveops/WeeklyRewardsController.h"
+#include "progression/ClaimChestBehaviour.h"
+#include "progression/UpgradeWindowHooks.h"
+#include "services/AnalyticEvents.h"
+#include "services/ConectivityManager.h"
+#include "state/PlayerSaveController.h"
+#include "state/RemoteConfigManager.h"
+#include "platform/DeviceInfo.h"
+
+using Type = DailyRewardDataModel::typeOfRewardEnum;
+
+namespace {
+void Play(SfxUI sound) {
+    if (SfxUIController* sfx = UpgradeWindowHooks::Sfx()) sfx->PlaySound(sound);
+}
+CalendarManager* Calendar() { return CalendarManager::Instance(); }
+bool TimerFinished() { return Calendar() && Calendar()->IsRewardClaimeable(); }
+} // namespace
+
+// --- a slot ---------------------------------------------------------------------------------
+
+void DailyRewardUI::ShowRewardInUI(int rewardType, int rewardState, int rewardAmount, bool timerFinished) {
+    if (rewardType > 8 || (!milestone && rewardType > 7) || rewardState > 3) {
+        LogHelper::LogWarning("rewardState || rewardType value will be out of the index array");
+        return;
+    }
+    const auto state = static_cast<CalendarRewardClaimStatus>(rewardState);
+    const bool active = state == CalendarRewardClaimStatus::ACTIVE;
+    if (rewardImage) {
+        switch (state) {
+        case CalendarRewardClaimStatus::CLAIMED: rewardImage->sprite = "GiftClaimed"; break;
+        case CalendarRewardClaimStatus::NONE: rewardImage->sprite = "GiftMissed"; break;
+        default: rewardImage->sprite = milestone ? "GiftMilestone" : "Gift_" + std::to_string(rewardType); break;
+        }
+    }
+    if (glow) glow->gameObject()->SetActive(active && timerFinished);
+    if (amountText)
+        amountText->text = (state == CalendarRewardClaimStatus::PENDING || active) && rewardAmount > 0 && !milestone
+                               ? "x" + std::to_string(rewardAmount) : "";
+}
+
+void DailyRewardUI::ClaimReward() {
+    auto* window = gameObject()->GetComponentInParent<DailiesRewardUIWindow>();
+    if (!window) return;
+    if (milestone) {
+        window->ClaimMilestone(day);
+        return;
+    }
+    if (day == DailiesRewardUIWindow::kDailySlots - 1) {
+        window->ClaimLastRewardWeek();
+        return;
+    }
+    const auto* model = Calendar() ? Calendar()->GetCalendarModel() : nullptr;
+    const int type = model && day < static_cast<int>(model->calendarRewards.size()) ? model->calendarRewards[day].typeOfReward : -1;
+    const bool chest = type == static_cast<int>(Type::BronzeChest) || type == static_cast<int>(Type::SilverChest) ||
+                       type == static_cast<int>(Type::GoldCard);
+    Play(chest ? SfxUI::DailyGiftChest : SfxUI::ClickDefault);
+    window->ClaimReward(day);
+}
+
+// --- the window -----------------------------------------------------------------------------
+
+void DailiesRewardUIWindow::OnEnable() {
+    LoadRewards();
+    if (UILayersController* layers = UpgradeWindowHooks::Layers()) layer = layers->AddLayer(gameObject(), false);
+    SetWindowTitle(0);
+    OpenDailyGiftsPanel();
+    UpdateProgressBar(PlayerSaveController::currentDayInMonth());
+    if (notificationsToggle) notificationsToggle->SetIsOnWithoutNotify(PlayerSaveController::AllowCalendarNotifications());
+    CalendarManager::clearMonthDisplay = [this] { ClearMonthDisplay(); };
+}
+
+void DailiesRewardUIWindow::OnDisable() { CalendarManager::clearMonthDisplay = nullptr; }
+
+void DailiesRewardUIWindow::Update() {
+    if (timerText && Calendar()) timerText->text = TimerFinished() ? "" : Calendar()->GetTimeRemaining();
+    LoadRewards();
+    RefreshMissionNotification();
+    if (UILayersController* layers = UpgradeWindowHooks::Layers(); layers && layers->TakeBackKey(layer)) ButtonPressClose();
+}
+
+void DailiesRewardUIWindow::LoadRewards() {
+    CalendarManager* calendar = Calendar();
+    const CalendarDataModel* model = calendar ? calendar->GetCalendarModel() : nullptr;
+    if (!model || model->calendarRewards.empty()) return;
+    const bool finished = TimerFinished();
+    for (int i = 0; i < static_cast<int>(dailySlots.size()) && i < static_cast<int>(model->calendarRewards.size()); ++i)
+        if (auto& slot = dailySlots[static_cast<size_t>(i)]) {
+            const auto& entry = model->calendarRewards[static_cast<size_t>(i)];
+            slot->SetDay(i);
+            slot->ShowRewardInUI(entry.typeOfReward, static_cast<int>(calendar->GetStatusForReward(i)), entry.amountOfReward, finished);
+        }
+    for (int i = 0; i < static_cast<int>(milestoneSlots.size()); ++i)
+        if (auto& slot = milestoneSlots[static_cast<size_t>(i)]) {
+            slot->SetDay(i + kDailySlots);
+            slot->ShowRewardInUI(0, static_cast<int>(calendar->GetStatusForReward(i + kDailySlots)), 1, finished);
+        }
+}
+
+void DailiesRewardUIWindow::ClaimReward(int day) {
+    CalendarManager* calendar = Calendar();
+    if (!calendar || !TimerFinished()) {
+        LogHelper::Log("There is no reward available to claim in day: " + std::to_string(day));
+        return;
+    }
+    if (calendar->GetStatusForReward(day) == CalendarRewardClaimStatus::ACTIVE) {
+        const DailyRewardDataModel entry = calendar->GetCalendarModel()->calendarRewards[static_cast<size_t>(day)];
+        calendar->NotifyRewardClaimed();
+        AssignReward(entry.typeOfReward, entry.amountOfReward);
+        PlayerSaveController::currentDayInMonth(PlayerSaveController::currentDayInMonth() + 1);
+        PlayerSaveController::CheckpointSave();
+    } else {
+        LogHelper::Log("Reward it is not available or is already claimed");
+    }
+    LoadRewards();
+    UpdateProgressBar(PlayerSaveController::currentDayInMonth());
+}
+
+bool DailiesRewardUIWindow::ClaimWithoutReward(int day) {
+    CalendarManager* calendar = Calendar();
+    if (!calendar || !TimerFinished()) {
+        LogHelper::Log("There is no reward available to claim in day: " + std::to_string(day));
+        return false;
+    }
+    if (calendar->GetStatusForReward(day) != CalendarRewardClaimStatus::ACTIVE) return false;
+    calendar->NotifyRewardClaimed();
+    Play(SfxUI::ClickDefault);
+    LoadRewards();
+    return true;
+}
+
+void DailiesRewardUIWindow::ClaimLastRewardWeek() {
+    constexpr int seventh = kDailySlots - 1;
+    CalendarManager* calendar = Calendar();
+    if (!calendar || calendar->GetStatusForReward(seventh) != CalendarRewardClaimStatus::ACTIVE) return;
+    if (!ClaimWithoutReward(seventh)) return;
+    if (engine::Resources::HasTemplate(UIResumeRewardsPopUp::kTemplatePath)) engine::Resources::Instantiate(UIResumeRewardsPopUp::kTemplatePath);
+    PlayerSaveController::currentDayInMonth(PlayerSaveController::currentDayInMonth() + 1);
+    PlayerSaveController::CheckpointSave();
+    UpdateProgressBar(PlayerSaveController::currentDayInMonth());
+}
+
+void DailiesRewardUIWindow::ClaimMilestone(int day) {
+    const int count = PlayerSaveController::currentDayInMonth();
+    if (count != 8 && count != 16 && count != 24 && count != 32) return;
+    Play(SfxUI::DailyGiftChest);
+    const int before = count;
+    ClaimReward(day);
+    if (PlayerSaveController::currentDayInMonth() == before) return;
+    CalendarManager* calendar = Calendar();
+    if (calendar && PlayerSaveController::currentDayInMonth() != 33) calendar->_calendarTimer->currentValue = 0;
+    if (calendar && day == kDailySlots + kMilestones - 1) calendar->ResetWeeklyProgress();
+}
+
+void DailiesRewardUIWindow::AssignReward(int type, int amount) {
+    switch (static_cast<Type>(type)) {
+    case Type::Potion: PlayerSaveController::playerXpPotions(PlayerSaveController::playerXpPotions() + amount); break;
+    case Type::Gem:
+        PlayerSaveController::playerGems(PlayerSaveController::playerGems() + amount);
+        EarnedGemsAnalyticEvent::Instance()->Send(EarnedGemsAnalyticEvent::Sources::DAILY_GIFT, PlayerSaveController::playerWave(),
+                                                  static_cast<float>(amount));
+        break;
+    case Type::BronzeChest: ClaimChestBehaviour::Claim(ChestGrade::Bronze); break;
+    case Type::SilverChest: ClaimChestBehaviour::Claim(ChestGrade::Silver); break;
+    case Type::GoldChest: ClaimChestBehaviour::Claim(ChestGrade::Gold); break;
+    case Type::MasterChest: ClaimChestBehaviour::Claim(static_cast<ChestGrade>(8)); break;
+    case Type::BronzeCard:
+    case Type::SilverCard:
+    case Type::GoldCard: {
+        const auto grade = static_cast<CardGrade>(type - static_cast<int>(Type::BronzeCard));
+        for (int i = 0; i < amount; ++i) {
+            const int effect = engine::Random::Gameplay().Range(1, 11);
+            LogHelper::Log("card effect " + std::to_string(effect));
+            PlayerSaveController::cardGradeArray.push_back(grade);
+            PlayerSaveController::cardEffectArray.push_back(static_cast<CardEffect>(effect));
+        }
+        if (!PlayerSaveController::cardWasDrawed()) PlayerSaveController::cardWasDrawed(true);
+        PlayerSaveController::SaveCards();
+        break;
+    }
+    default: LogHelper::LogWarning("Warning, the rewardType it is not being contemplated"); break;
+    }
+    if (UpgradeWindowHooks::UpdateUIGems) UpgradeWindowHooks::UpdateUIGems(false);
+    PlayerSaveController::CheckpointSave();
+}
+
+void DailiesRewardUIWindow::OpenDailyGiftsPanel() {
+    if (DailyGiftsPanel) DailyGiftsPanel->SetActive(true);
+    if (WeeklyMissionsPanel) WeeklyMissionsPanel->SetActive(false);
+    SetWindowTitle(0);
+}
+
+void DailiesRewardUIWindow::OpenWeeklyMissionsPanel() {
+    Play(SfxUI::ClickDefault);
+    if (DailyGiftsPanel) DailyGiftsPanel->SetActive(false);
+    if (WeeklyMissionsPanel) WeeklyMissionsPanel->SetActive(true);
+    SetWindowTitle(1);
+}
+
+void DailiesRewardUIWindow::SetWindowTitle(int activeSection) {
+    if (!windowTitle) return;
+    if (activeSection == 0) windowTitle->text = engine::Localization::Get("DAILYGIFT/headertitle");
+    else if (activeSection == 1) windowTitle->text = engine::Localization::Get("MISSIONS/title");
+}
+
+void DailiesRewardUIWindow::UpdateProgressBar(int currentDay) {
+    if (progressBar) progressBar->fillAmount = std::min(1.0f, static_cast<float>(currentDay) / kMonthDays);
+}
+
+void DailiesRewardUIWindow::ToggleNotifications(bool isOn) {
+    Play(SfxUI::ClickDefault);
+    if (CalendarManager* c = Calendar()) c->ToggleAllowNotifications(isOn);
+}
+
+void DailiesRewardUIWindow::ButtonPressClose() {
+    if (MainController* main = UpgradeWindowHooks::Main()) main->_shouldShowOffer = true;
+    UILayersController* layers = UpgradeWindowHooks::Layers();
+    if (layers && !layers->IsCurrentLayer(layer)) return;
+    Play(SfxUI::ClickClose);
+    if (layers) layers->CloseAllLayers();
+    else gameObject()->SetActive(false);
+}
+
+void DailiesRewardUIWindow::RefreshMissionNotification() {
+    if (!missionsNotification) return;
+    auto* weekly = WeeklyMissionsPanel ? WeeklyMissionsPanel->GetComponentInChildren<WeeklyRewardsController>(true) : nullptr;
+    MissionsManager* missions = MissionsManager::Instance();
+    const bool waiting = (weekly && weekly->IsShowinChest()) || (missions && missions->MissionRewardAvailable());
+    missionsNotification->SetActive(DailyGiftsPanel && DailyGiftsPanel->activeSelf() && waiting);
+}
+
+void DailiesRewardUIWindow::ClearMonthDisplay() {
+    for (auto& slot : milestoneSlots)
+        if (slot && slot->glow) slot->glow->gameObject()->SetActive(false);
+    UpdateProgressBar(0);
+}
+
+// --- the home screen's button --------------------------------------------------------------
+
+void OpenRewardsPanel::Start() {
+    BaseMission::OnMissionCompleted.AddCallback(engine::Bind(this, &OpenRewardsPanel::OnRewardClaimable));
+    CalendarManager::OnRewardClaimeable.AddCallback(engine::Bind(this, &OpenRewardsPanel::OnRewardClaimable));
+    CalendarManager::OnRewardClaimed.AddCallback(engine::Bind(this, &OpenRewardsPanel::OnRewardClaimed));
+    listening_ = true;
+    const bool tutorialDone = PlayerSaveController::tutorialSteps.back();
+    // Opening by itself only when the window can show: an error dialog at
+    // every start would cover the home screen.
+    if (tutorialDone && CanOpen() && TimerFinished() && !DailyGiftState::IsDailyGiftInstantiated) Open();
+    MissionsManager* missions = MissionsManager::Instance();
+    if (TimerFinished() || (missions && missions->MissionRewardAvailable())) OnRewardClaimable();
+}
+
+bool OpenRewardsPanel::CanOpen() {
+    RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    CalendarManager* calendar = Calendar();
+    ConectivityManager* net = ConectivityManager::Instance();
+    return remote && !remote->IsLocalData() && calendar && calendar->Initialized() && net && net->IsAvailable;
+}
+
+void OpenRewardsPanel::OnDestroy() {
+    if (!listening_) return;
+    BaseMission::OnMissionCompleted.RemoveCallback(engine::Bind(this, &OpenRewardsPanel::OnRewardClaimable), true);
+    CalendarManager::OnRewardClaimeable.RemoveCallback(engine::Bind(this, &OpenRewardsPanel::OnRewardClaimable), true);
+    CalendarManager::OnRewardClaimed.RemoveCallback(engine::Bind(this, &OpenRewardsPanel::OnRewardClaimed), true);
+}
+
+void OpenRewardsPanel::Update() {
+    if (platform::DeviceInfo::InternetReachability() == platform::NetworkReachability::NotReachable && exclamation) {
+        exclamation->SetActive(false);
+        playing_ = false;
+    }
+}
+
+void OpenRewardsPanel::Open() {
+    if (exclamation) exclamation->SetActive(false);
+    playing_ = false;
+    if (MainController* main = UpgradeWindowHooks::Main()) {
+        main->HideOffer();
+        main->_shouldShowOffer = false;
+    }
+    RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    CalendarManager* calendar = Calendar();
+    if (!remote || remote->IsLocalData() || !calendar || !calendar->Initialized()) {
+        if (auto* dialog = UIGenericDialog::CreateGenericDialogCloseable("CALENDAR/error", 350, 200, false))
+            dialog->OnGenericDialogClosedEvent.Clear();
+    } else if (ConectivityManager* net = ConectivityManager::Instance(); net && net->IsAvailable) {
+        UIManager* windows = TarvelInjector::the().InjectInstance<UIManager>();
+        engine::GameObject* window = windows ? windows->OpenWindow(Window::DailyRewards) : nullptr;
+        if (auto* weekly = window ? window->GetComponentInChildren<WeeklyRewardsController>(true) : nullptr) weekly->Initialize();
+        DailyGiftState::IsDailyGiftInstantiated = true;
+        LogHelper::Log("DailyGift ha sido instanciado.");
+    } else if (auto* dialog = UIGenericDialog::CreateGenericDialogCloseable("INTERNET/required", 350, 200, false)) {
+        dialog->OnGenericDialogClosedEvent.Clear();
+    }
+    Play(SfxUI::ClickDefault);
+}
+
+void OpenRewardsPanel::OnRewardClaimable() {
+    ConectivityManager* net = ConectivityManager::Instance();
+    CalendarManager* calendar = Calendar();
+    if (net && net->IsAvailable && calendar && calendar->Initialized() && !playing_) {
+        if (exclamation) exclamation->SetActive(true);
+        playing_ = true;
+    }
+}
+
+void OpenRewardsPanel::OnRewardClaimed() {
+    if (exclamation) exclamation->SetActive(false);
+    playing_ = false;
+}

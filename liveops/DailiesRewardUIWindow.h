@@ -1,0 +1,87 @@
+#pragma once
+// The daily rewards window: a week of daily gifts and four milestones from the
+// calendar, the month's progress bar, the countdown to the next gift, the
+// reminders toggle, and the missions panel on its second tab. OpenRewardsPanel
+// is the home screen's button that opens it and pulses while something waits.
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Ref.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+#include "framework/UILayersController.h"
+#include "liveops/CalendarManager.h"
+
+// One gift slot: the state picture, the amount and the glow.
+class DailyRewardUI : public engine::Component {
+public:
+    engine::Ref<engine::Image> rewardImage, glow;
+    engine::Ref<engine::Text> amountText;
+    int day = 0;
+    bool milestone = false;
+    void SetDay(int d) { day = d; }
+    void ShowRewardInUI(int rewardType, int rewardState, int rewardAmount, bool timerFinished);
+    void ClaimReward();
+};
+
+class DailiesRewardUIWindow : public engine::Component {
+public:
+    static constexpr int kDailySlots = 7;
+    static constexpr int kMilestones = 4;
+    static constexpr int kMonthDays = 30;
+
+    std::vector<engine::Ref<DailyRewardUI>> dailySlots, milestoneSlots;
+    engine::Ref<engine::GameObject> DailyGiftsPanel, WeeklyMissionsPanel, missionsNotification;
+    engine::Ref<engine::Text> windowTitle, timerText;
+    engine::Ref<engine::Image> progressBar;
+    engine::Ref<engine::Toggle> notificationsToggle;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    void LoadRewards();
+    void ClaimReward(int day);
+    bool ClaimWithoutReward(int day);
+    void ClaimMilestone(int day);
+    // The seventh gift: the pop-up grants instead of the entry.
+    void ClaimLastRewardWeek();
+    void AssignReward(int type, int amount);
+    void OpenDailyGiftsPanel();
+    void OpenWeeklyMissionsPanel();
+    void SetWindowTitle(int activeSection);
+    void UpdateProgressBar(int currentDay);
+    void ToggleNotifications(bool isOn);
+    void ButtonPressClose();
+    void RefreshMissionNotification();
+    void ClearMonthDisplay();
+
+private:
+    UILayer layer;
+};
+
+class OpenRewardsPanel : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> exclamation;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Open();
+    void OnRewardClaimable();
+    void OnRewardClaimed();
+    // The remote configuration, the calendar and the network all answer.
+    static bool CanOpen();
+
+private:
+    bool playing_ = false;
+    bool listening_ = false;
+};
+
+// The automatic opening happens once a process.
+struct DailyGiftState {
+    static inline bool IsDailyGiftInstantiated = false;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// The missions panel: one row per current mission in three states (to do,
+// claimable, claimed), bound again after every reroll.
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Ref.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "liveops/MissionModel.h"
+
+class BaseMission;
+
+enum class MissionState : int32_t { Available = 0, Claimable = 1, Claimed = 2 };
+
+class DailyMissionUIElement : public engine::Component {
+public:
+    static constexpr const char* kMoneyRewardPath = "Canvas/CanvasMoneyReward";
+
+    engine::Ref<engine::GameObject> ClaimableState, ClaimedState, AvailableState, AvailableStateSocial;
+    engine::Ref<engine::Text> ClaimRewardCoinLabel, MissionTitle, MissionCountProgress, MissionRewardAmount;
+    engine::Ref<engine::Text> SocialMissionTitle, SocialMissionRewardAmount;
+    engine::Ref<engine::Slider> MissionProgressSlider;
+    engine::Ref<engine::Image> ClaimeableGlow;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void Initialize(const std::string& missionId);
+    void RefreshUI();
+    void ClaimMission();
+    MissionState State() const { return _missionState; }
+    const std::string& MissionID() const { return _missionID; }
+
+private:
+    BaseMission* Mission() const;
+    void MissionUpdated(int) { RefreshUI(); }
+    std::string _missionID;
+    MissionState _missionState = MissionState::Available;
+    bool _isSocial = false;
+};
+
+// The social row's buttons: each tells the weekly challenge first, then the bus.
+class DailyMissionSocialBodyUI : public engine::Component {
+public:
+    static constexpr const char* instagramURL = "https://www.instagram.com/orvanthe.game";
+    static constexpr const char* facebookURL = "https://www.facebook.com/orvanthe.game";
+    static constexpr const char* discordURL = "https://discord.gg/orvanthe";
+    static constexpr const char* youtubeURL = "https://www.youtube.com/@orvanthe";
+
+    engine::Ref<engine::GameObject> instagramButton, youtubeButton, facebookButton, discordButton;
+
+    void ActivateButton(MissionType myMissionType);
+    void ButtonPressInstagram();
+    void ButtonPressFacebook();
+    void ButtonPresDiscord();
+    void ButtonPressYouTB();
+};
+
+class WeeklyMissionsUIManager : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> _missionElements;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void UpdateView();
+
+private:
+    void OnMissionsRerolled() { UpdateView(); }
+    bool _listening = false;
+};

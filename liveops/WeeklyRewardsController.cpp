@@ -1,0 +1,256 @@
+#include "liveops/WeeklyRewardsController.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Localization.h"
+#include "engine/PlayerPrefs.h"
+#include "framework/LogHelper.h"
+#include "framework/TarvelEngine.h"
+#include "liveops/BaseMission.h"
+#include "liveops/MissionsManager.h"
+#include "progression/ClaimChestBehaviour.h"
+#include "services/ServerTimeManager.h"
+#include "state/RemoteConfigManager.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+constexpr double kDay = 86400.0;
+void CloudSave() {
+    if (TarvelEngine::CloudSaveGame) TarvelEngine::CloudSaveGame();
+}
+} // namespace
+
+int WeeklyRewardsController::CycleOfDay(int64_t day, int duration) {
+    if (duration <= 0 || day <= 0) return 0;
+    return static_cast<int>(day / duration) + 1;
+}
+
+double WeeklyRewardsController::ServerNow() {
+    ServerTimeManager* clock = ServerTimeManager::Instance();
+    return clock ? clock->lastTimeStamp() : 0.0;
+}
+
+void WeeklyRewardsController::Initialize() {
+    if (_initialized) return;
+    BaseMission::OnMissionCompleted.AddCallback(engine::Bind(this, &WeeklyRewardsController::OnMissionCompleted));
+    MissionsManager::OnMissionsRerolled.AddCallback(engine::Bind(this, &WeeklyRewardsController::OnMissionsRerolled));
+    OnOpenSocial.AddCallback(engine::Bind(this, &WeeklyRewardsController::OnOpenSocialCallback));
+    LogHelper::Log("Subscribed to events");
+    if (MissionsManager* m = MissionsManager::Instance(); m && m->TimedOutOffSession()) OnMissionsRerolled();
+    _conceededSeals = PlayerPrefs::GetInt(CONCEEDED_SEALS_KEY, 0);
+    _cycleTotalDays = PlayerPrefs::GetInt(CYCLE_TOTAL_DAYS, 0);
+    _initialized = true;
+}
+
+void WeeklyRewardsController::Start() {
+    Initialize();
+    RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    if (remote && !remote->IsLocalData()) {
+        _cicleDuration = remote->GetInt(CICLE_DURATION_KEY);
+        _eventsStartDate = remote->GetInt(EVENTS_WEEKLY_CHEST_START_KEY);
+    }
+    // A duration of 0 has no cycle end: the challenge runs without cycles.
+    if (_cicleDuration == 0) {
+        LogHelper::LogWarning("weeklyrewards_duration 0 is refused; the weekly cycles are off");
+        _cicleDuration = -1;
+    }
+    if (ServerNow() > 0 && _cicleDuration > 0) CheckCycles();
+    RefreshUI(false);
+}
+
+void WeeklyRewardsController::OnDestroy() {
+    BaseMission::OnMissionCompleted.RemoveCallback(engine::Bind(this, &WeeklyRewardsController::OnMissionCompleted), true);
+    MissionsManager::OnMissionsRerolled.RemoveCallback(engine::Bind(this, &WeeklyRewardsController::OnMissionsRerolled), true);
+    OnOpenSocial.RemoveCallback(engine::Bind(this, &WeeklyRewardsController::OnOpenSocialCallback), true);
+}
+
+void WeeklyRewardsController::CheckCycles() {
+    if (_cicleDuration <= 0) return;
+    const int64_t d = static_cast<int64_t>(std::floor((ServerNow() - _eventsStartDate) / kDay));
+    _checked = true;
+    if (d > 0) {
+        _totalCycles = CycleOfDay(d, _cicleDuration);
+        _selectedFaction = static_cast<Faction>((_totalCycles - 1) % TOTAL_FACTIONS);
+    }
+    LogHelper::DebugLog("Selected Faction for day " + std::to_string(d) + " should be " +
+                            std::to_string(static_cast<int>(_selectedFaction)), BriselSDK::Helpers::LogLevel::LOG);
+    const int stored = PlayerPrefs::GetInt(EVENT_CURRENT_CYCLE, -1);
+    if (stored < _totalCycles) {
+        ResetProgress();
+        RefreshUI(false);
+        PlayerPrefs::SetInt(EVENT_CURRENT_CYCLE, _totalCycles);
+        PlayerPrefs::Save();
+        CloudSave();
+    }
+}
+
+void WeeklyRewardsController::ResetProgress() {
+    LogHelper::Log("Weekly challenge reset with " + std::to_string(_conceededSeals) + " seals");
+    if (MissionsManager* m = MissionsManager::Instance()) {
+        m->RerollMissions();
+        m->ResetTimers();
+    }
+    _conceededSeals = 0;
+    PlayerPrefs::SetInt(CONCEEDED_SEALS_KEY, 0);
+    PlayerPrefs::SetInt(CURRENT_CHEST_CLAIMED, 0);
+    PlayerPrefs::Save();
+    CloudSave();
+    ResetStamps();
+    _cycleTotalDays = 0;
+    PlayerPrefs::SetInt(CYCLE_TOTAL_DAYS, 0);
+}
+
+int WeeklyRewardsController::CompletedMissions() {
+    int n = 0;
+    if (MissionsManager* m = MissionsManager::Instance())
+        for (const auto& mission : m->CurrentMissions()) n += mission->IsMissionCompleted() ? 1 : 0;
+    return n;
+}
+
+bool WeeklyRewardsController::CanNotProgressInWeeklyChallenge() const {
+    return PlayerPrefs::GetInt(CHEST_CLAIMEABLE, 0) == 1 || PlayerPrefs::GetInt(CURRENT_CHEST_CLAIMED, 0) == 1;
+}
+
+bool WeeklyRewardsController::IsTheFirstMissionCompleted() const { return CompletedMissions() == 1; }
+
+bool WeeklyRewardsController::ShouldConceedSeal() const {
+    return !CanNotProgressInWeeklyChallenge() && CompletedMissions() == 1 && _conceededSeals != kSeals &&
+           PlayerPrefs::GetInt(SEAL_CONCEEDED_KEY, 0) != 1;
+}
+
+bool WeeklyRewardsController::IsShowinChest() const { return PlayerPrefs::GetInt(CHEST_CLAIMEABLE, 0) == 1; }
+
+void WeeklyRewardsController::OnMissionCompleted() {
+    if (CanNotProgressInWeeklyChallenge() || _openingSocial) return;
+    if (ShouldConceedSeal()) {
+        ConceedSeal();
+    } else if (_conceededSeals == kSeals && IsTheFirstMissionCompleted()) {
+        PlayerPrefs::SetInt(CHEST_CLAIMEABLE, 1);
+        PlayerPrefs::SetInt(PENDING_CLAIM_CHEST_FACTION, static_cast<int>(_selectedFaction));
+        PlayerPrefs::Save();
+        RefreshUI(true);
+        CloudSave();
+    }
+}
+
+void WeeklyRewardsController::ConceedSeal() {
+    PlayerPrefs::SetInt(SEAL_CONCEEDED_KEY, 1);
+    PlayerPrefs::SetInt(FIRST_OPEN_KEY, 1);
+    _conceededSeals = std::clamp(PlayerPrefs::GetInt(CONCEEDED_SEALS_KEY, 0) + 1, 0, kSeals);
+    PlayerPrefs::SetInt(CONCEEDED_SEALS_KEY, _conceededSeals);
+    PlayerPrefs::Save();
+    CloudSave();
+    RefreshUI(false);
+}
+
+void WeeklyRewardsController::OnMissionsRerolled() {
+    PlayerPrefs::SetInt(FIRST_OPEN_KEY, 0);
+    PlayerPrefs::SetInt(SEAL_CONCEEDED_KEY, 0);
+    ++_cycleTotalDays;
+    PlayerPrefs::SetInt(CYCLE_TOTAL_DAYS, _cycleTotalDays);
+    PlayerPrefs::Save();
+    CloudSave();
+}
+
+void WeeklyRewardsController::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus || !_openingSocial || !gameObject()->activeInHierarchy()) return;
+    _openingSocial = false;
+    OnMissionCompleted();
+}
+
+void WeeklyRewardsController::ClaimChestReward() {
+    if (!claimChestBehaviour) {
+        engine::GameObject* holder = engine::GameObject::Create("ClaimChestBehaviour");
+        claimChestBehaviour = holder->AddComponent<ClaimChestBehaviour>();
+    }
+    const int p = PlayerPrefs::GetInt(PENDING_CLAIM_CHEST_FACTION, 1);
+    claimChestBehaviour->ClaimChest(GetChestCodeForFaction(p));
+    _conceededSeals = 0;
+    PlayerPrefs::SetInt(CONCEEDED_SEALS_KEY, 0);
+    PlayerPrefs::SetInt(CHEST_CLAIMEABLE, 0);
+    if (p == static_cast<int>(_selectedFaction)) PlayerPrefs::SetInt(CURRENT_CHEST_CLAIMED, 1);
+    PlayerPrefs::SetInt(PENDING_CLAIM_CHEST_FACTION, 1);
+    RefreshUI(false);
+    _cycleTotalDays = 0;
+    PlayerPrefs::SetInt(CYCLE_TOTAL_DAYS, 0);
+    PlayerPrefs::Save();
+}
+
+void WeeklyRewardsController::ResetStamps() {
+    for (auto& stamp : _dailyStamps)
+        if (stamp) {
+            stamp->sprite = _offStamp;
+            stamp->gameObject()->transform()->localScale = {0.8f, 0.8f, 0.8f};
+        }
+}
+
+void WeeklyRewardsController::RefreshUI(bool shouldShowChest) {
+    const auto chestOf = [this](int faction) {
+        return faction >= 0 && faction < static_cast<int>(_factionsChests.size()) ? _factionsChests[static_cast<size_t>(faction)] : std::string();
+    };
+    if (TimelineChestImage) TimelineChestImage->sprite = chestOf(static_cast<int>(_selectedFaction));
+    if (CompletedChallengeChestImage) CompletedChallengeChestImage->sprite = chestOf(static_cast<int>(_selectedFaction));
+    if (ClaimChestImage) ClaimChestImage->sprite = chestOf(PlayerPrefs::GetInt(PENDING_CLAIM_CHEST_FACTION, 1));
+    auto show = [](const engine::Ref<engine::GameObject>& g, bool on) {
+        if (g) g->SetActive(on);
+    };
+    if (IsShowinChest() || shouldShowChest) {
+        if (ClaimChestObject) {
+            show(ChallengeCompletedContainer, false);
+            show(StampsContainer, false);
+            show(ClaimChestObject, true);
+        }
+        ResetStamps();
+    } else if (PlayerPrefs::GetInt(CURRENT_CHEST_CLAIMED, 0) == 1) {
+        show(StampsContainer, false);
+        show(ClaimChestObject, false);
+        show(ChallengeCompletedContainer, true);
+    } else {
+        show(ChallengeCompletedContainer, false);
+        show(StampsContainer, true);
+        show(ClaimChestObject, false);
+        for (int i = 0; i < static_cast<int>(_dailyStamps.size()) && i < _conceededSeals; ++i)
+            if (auto& s = _dailyStamps[static_cast<size_t>(i)]) {
+                s->sprite = _onStamp;
+                s->gameObject()->transform()->localScale = {1, 1, 1};
+            }
+    }
+    if (_conceededSeals <= 5 && _conceededSeals < static_cast<int>(_dailyStamps.size()))
+        if (auto& s = _dailyStamps[static_cast<size_t>(_conceededSeals)]) s->gameObject()->transform()->localScale = {1, 1, 1};
+}
+
+void WeeklyRewardsController::OnEnable() {
+    if (_initialized) RefreshUI(false);
+}
+
+void WeeklyRewardsController::OnDisable() {}
+
+void WeeklyRewardsController::Update() {
+    MissionsManager* m = MissionsManager::Instance();
+    if (_timerLabel && m && m->GetTimerCurrentValue() >= 0)
+        _timerLabel->text = engine::Localization::Get("MISSIONS/timer_pending") + " " + m->GetTimeRemaining();
+    if (_globalTimerLabel) UpdateGlobalCountdown();
+}
+
+void WeeklyRewardsController::UpdateGlobalCountdown() {
+    if (!_checked || _cicleDuration <= 0) return;
+    const int cycles = _totalCycles == 0 ? 1 : _totalCycles;
+    const double end = _eventsStartDate + static_cast<double>(_cicleDuration) * cycles * kDay;
+    const double left = end - ServerNow();
+    if (left <= 0) {
+        // One reset per cycle end: the check below finds the new cycle stored.
+        CheckCycles();
+        RefreshUI(false);
+    }
+    const auto s = static_cast<int64_t>(std::max(0.0, left));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%lldD %02lldh:%02lldm:%02llds", static_cast<long long>(s / 86400),
+                  static_cast<long long>(s / 3600 % 24), static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+    const std::string format = engine::Localization::Get("MISSIONS/ending");
+    std::string text = format;
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, buf);
+    else text = buf;
+    _globalTimerLabel->text = text;
+}

@@ -1,0 +1,250 @@
+// The daily calendar: the month claim by claim, the stored and remote months
+// that are refused, and the gift's day across offline time and a clock set
+// back, on the server clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Numbers.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Text.h"
+#include "framework/TarvelTimeManager.h"
+#include "liveops/CalendarManager.h"
+#include "liveops/DailiesRewardUIWindow.h"
+#include "liveops/MissionsManager.h"
+#include "liveops/WeeklyRewardsController.h"
+#include "services/ConectivityManager.h"
+#include "services/ServerTimeManager.h"
+#include "state/ConfigPrefsController.h"
+#include "state/PlayerSaveController.h"
+#include "tests/services/StartupTestSupport.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+
+std::string Month(int entries, int index = 0, const std::string& extra = "") {
+    std::string s = R"({"calendarRewards": [)";
+    for (int i = 0; i < entries; ++i)
+        s += std::string(i ? "," : "") + R"({"typeOfReward": )" + std::to_string(i % 9) + R"(, "amountOfReward": )" +
+             std::to_string(i + 1) + "}";
+    return s + R"(], "currentIndex": )" + std::to_string(index) + extra + "}";
+}
+
+TEST(CalendarMonth, ThirtyTwoClaimsWalkTheWeeksAndTheirMilestonesAndResetTheMonth) {
+    auto model = CalendarSaveManager::LoadFromJson(Month(11));
+    ASSERT_TRUE(model);
+    // Day count at the claim -> entry claimed and the index after it.
+    struct Step {
+        int day, claimed, indexAfter;
+    };
+    std::vector<Step> steps;
+    for (int week = 0; week < 4; ++week) {
+        const int first = 1 + 8 * week;
+        for (int d = 0; d < 6; ++d) steps.push_back({first + d, d, d + 1});
+        steps.push_back({first + 6, 6, week == 0 ? 7 : 7 + week});
+        steps.push_back({first + 7, 7 + week, 0});
+    }
+    for (const Step& s : steps) {
+        const int index = model->currentIndex;
+        EXPECT_EQ(index, s.claimed) << "day " << s.day;
+        model->CurrentDayClaimed();
+        model->RepairIndexToRewardMonth(s.day);
+        EXPECT_EQ(model->currentIndex, s.indexAfter) << "day " << s.day;
+    }
+    for (const auto& r : model->calendarRewards) EXPECT_FALSE(r.IsClaimed()) << "the month reset clears every claim";
+}
+
+TEST(CalendarMonth, ARestartInsideAWeekComesBackWithIndexToResetEightAndItsIndexIsIgnoredInText) {
+    auto model = CalendarSaveManager::LoadFromJson(Month(11, 8, R"(, "indexToReset": 9)"));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->indexToReset, 8);
+    EXPECT_EQ(model->ToJson().find("indexToReset"), std::string::npos);
+    model->CurrentDayClaimed();   // the milestone of week 2 after a restart
+    EXPECT_EQ(model->currentIndex, 0);
+}
+
+TEST(CalendarMonth, MonthsTheWindowCannotDrawAreRefused) {
+    struct Case {
+        const char* why;
+        std::string json;
+        bool valid;
+    } cases[] = {
+        {"a whole month", Month(11), true},
+        {"seven gifts only", Month(7), false},
+        {"no gift", Month(0), false},
+        {"an index past the list", Month(11, 11), false},
+        {"a negative index", Month(11, -1), false},
+        {"not JSON", "{calendar", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CalendarSaveManager::LoadCalendarDataFromConfig(c.json) != nullptr, c.valid) << c.why;
+}
+
+constexpr double kNow = 1700000000.0;
+
+class CalendarTest : public startup_test::StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        CalendarManager::ResetForTests();
+        PlayerSaveController::ResetStaticState();
+        ConfigPrefsController::calendarRewardsJson = Month(11);
+    }
+    void TearDown() override {
+        CalendarManager::ResetForTests();
+        StartupTest::TearDown();
+        ConfigPrefsController::ResetToDefaults();
+    }
+    // The server clock, the time manager (offline time since the stored login)
+    // and the calendar, started as the game starts them.
+    CalendarManager* Start() {
+        UseSettings(R"({"serverTime": {"url": ")" + server.Url() + R"("}})");
+        {
+            engine::Engine::BuildScope scope;
+            auto* net = engine::GameObject::Create("ConectivityManager")->AddComponent<ConectivityManager>();
+            net->IsLoaded = true;
+            net->IsAvailable = true;
+            clock = engine::GameObject::Create("ServerTimeManager")->AddComponent<ServerTimeManager>();
+        }
+        game().Step();
+        clock->StartLoading(true);
+        EXPECT_TRUE(startup_test::StepUntilWithIo(game(), [&] { return clock->IsLoaded; }, 400));
+        engine::GameObject::Create("TarvelTimeManager")->AddComponent<TarvelTimeManager>();
+        auto* calendar = engine::GameObject::Create("Calendar")->AddComponent<CalendarManager>();
+        calendar->Initialize();
+        calendar->TryInitializeCalendar();
+        return calendar;
+    }
+    void LastSession(double loginAt, float timerLeft) {
+        PlayerPrefs::SetString(TarvelTimeManager::LAST_LOGIN_TIMESTAMP, engine::Numbers::Double(loginAt));
+        PlayerPrefs::SetFloat(CalendarManager::kTimerKey, timerLeft);
+    }
+
+    startup_test::TimeServer server{startup_test::TimestampBody(kNow)};
+    ServerTimeManager* clock = nullptr;
+};
+
+TEST_F(CalendarTest, ANewPlayersFirstGiftIsClaimableAtOnceAndTheMonthIsStored) {
+    CalendarManager* calendar = Start();
+    ASSERT_TRUE(calendar->Initialized());
+    EXPECT_TRUE(calendar->IsRewardClaimeable());
+    EXPECT_EQ(calendar->GetStatusForReward(0), CalendarRewardClaimStatus::ACTIVE);
+    EXPECT_EQ(calendar->GetStatusForReward(1), CalendarRewardClaimStatus::PENDING);
+    EXPECT_TRUE(PlayerPrefs::HasKey(CalendarSaveManager::CALENDARSAVEDKEY));
+    calendar->NotifyRewardClaimed();
+    EXPECT_FALSE(calendar->IsRewardClaimeable()) << "the next gift waits a day";
+    EXPECT_EQ(calendar->GetStatusForReward(0), CalendarRewardClaimStatus::CLAIMED);
+    EXPECT_EQ(calendar->GetStatusForReward(1), CalendarRewardClaimStatus::ACTIVE);
+}
+
+TEST_F(CalendarTest, ADayPassedOfflineMakesTheNextGiftClaimable) {
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 3));
+    LastSession(kNow - 600, 500.0f);
+    CalendarManager* calendar = Start();
+    EXPECT_TRUE(calendar->IsRewardClaimeable());
+    EXPECT_EQ(calendar->GetActiveDay(), 3) << "the stored month goes on";
+}
+
+TEST_F(CalendarTest, AClockSetBackGivesNoGiftEarly) {
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 3));
+    LastSession(kNow + 3 * 86400.0, 500.0f);   // the last session stamped a later time than the server's now
+    CalendarManager* calendar = Start();
+    EXPECT_FALSE(calendar->IsRewardClaimeable());
+    EXPECT_EQ(calendar->GetActiveDay(), 3);
+}
+
+TEST_F(CalendarTest, AStoredMonthTooShortToDrawIsReplacedByTheConfiguredOne) {
+    CalendarSaveManager::SaveCalendarProgress(Month(7, 2));
+    CalendarManager* calendar = Start();
+    ASSERT_TRUE(calendar->Initialized());
+    EXPECT_EQ(calendar->GetCalendarModel()->calendarRewards.size(), 11u);
+    EXPECT_EQ(calendar->GetActiveDay(), 0);
+}
+
+TEST_F(CalendarTest, WithoutAUsableMonthTheCalendarStaysClosed) {
+    ConfigPrefsController::calendarRewardsJson = Month(7);
+    CalendarManager* calendar = Start();
+    EXPECT_FALSE(calendar->Initialized());
+    EXPECT_FALSE(calendar->IsRewardClaimeable());
+}
+
+TEST_F(CalendarTest, AMonthResetKeepsTheResetMonthWhenTheConfiguredOneIsBroken) {
+    CalendarManager* calendar = Start();
+    ConfigPrefsController::calendarRewardsJson = "{broken";
+    calendar->ResetCalendarProgress();
+    ASSERT_NE(calendar->GetCalendarModel(), nullptr);
+    EXPECT_EQ(calendar->GetCalendarModel()->calendarRewards.size(), 11u);
+}
+
+TEST_F(CalendarTest, ARefusedReminderStaysRefusedAfterARestart) {
+    PlayerSaveController::AllowCalendarNotifications(false);
+    CalendarManager* calendar = Start();
+    EXPECT_FALSE(calendar->AllowNotifications());
+}
+
+TEST_F(CalendarTest, AWeeklyCycleEndResetsTheChallengeOnceOnTheServerClock) {
+    Start();
+    ConfigPrefsController::missionsConfigJson =
+        R"({"missions": [{"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionWeight": 5, "isRecurrent": true}]})";
+    auto* missions = engine::GameObject::Create("Missions")->AddComponent<MissionsManager>();
+    missions->Initialize();
+    int rerolls = 0;
+    MissionsManager::OnMissionsRerolled.AddCallback([&] { ++rerolls; });
+    PlayerPrefs::SetInt(WeeklyRewardsController::CONCEEDED_SEALS_KEY, 4);
+    PlayerPrefs::SetInt(WeeklyRewardsController::CHEST_CLAIMEABLE, 1);
+
+    auto* weekly = engine::GameObject::Create("Weekly")->AddComponent<WeeklyRewardsController>();
+    weekly->_globalTimerLabel = engine::GameObject::Create("CycleTimerLabel")->AddComponent<engine::Text>();
+    weekly->_cicleDuration = 7;
+    weekly->_eventsStartDate = kNow - 15 * 86400.0;
+    weekly->Initialize();
+    weekly->CheckCycles();
+    EXPECT_EQ(weekly->CycleCount(), 3);
+    EXPECT_EQ(weekly->SelectedFaction(), WeeklyRewardsController::Faction::Egyptian);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::EVENT_CURRENT_CYCLE), 3);
+    EXPECT_EQ(rerolls, 1) << "a new cycle draws new missions";
+    EXPECT_EQ(weekly->ConceededSeals(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::CHEST_CLAIMEABLE), 1) << "an earned chest outlives its cycle";
+    weekly->Update();
+    EXPECT_EQ(rerolls, 1) << "six days (less the seconds the start took) are left of the cycle";
+    EXPECT_NE(weekly->_globalTimerLabel->text.find("5D 23h"), std::string::npos) << "[" << weekly->_globalTimerLabel->text << "]";
+
+    // The cycle ends while the panel shows: one reset, not two.
+    weekly->_eventsStartDate -= 6 * 86400.0 + 1;
+    weekly->Update();
+    EXPECT_EQ(weekly->CycleCount(), 4);
+    EXPECT_EQ(rerolls, 2);
+    weekly->Update();
+    EXPECT_EQ(rerolls, 2);
+}
+
+TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnce) {
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 7));
+    CalendarManager* calendar = Start();
+    ASSERT_TRUE(calendar->IsRewardClaimeable());
+    auto* window = engine::GameObject::Create("DailyRewards")->AddComponent<DailiesRewardUIWindow>();
+    PlayerSaveController::currentDayInMonth(7);
+    window->ClaimMilestone(7);
+    EXPECT_EQ(calendar->GetActiveDay(), 7) << "day count 7 has no milestone";
+
+    PlayerSaveController::currentDayInMonth(8);
+    const int gems = PlayerSaveController::playerGems();
+    window->ClaimMilestone(7);
+    EXPECT_EQ(calendar->GetActiveDay(), 0) << "the week is over";
+    EXPECT_EQ(PlayerSaveController::currentDayInMonth(), 9);
+    EXPECT_TRUE(calendar->IsRewardClaimeable()) << "the next week's first gift follows the milestone";
+    EXPECT_EQ(PlayerSaveController::playerGems(), gems) << "entry 7 is a chest here, not gems";
+
+    // The first gift of the week: one potion, and then a day's wait.
+    window->ClaimReward(0);
+    EXPECT_EQ(PlayerSaveController::playerXpPotions(), 1);
+    EXPECT_FALSE(calendar->IsRewardClaimeable());
+    window->ClaimReward(1);
+    EXPECT_EQ(calendar->GetActiveDay(), 1) << "no second gift the same day";
+}
+
+} // namespace
