@@ -19,16 +19,25 @@ python3 -c '
 import socket, sys
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(64)
 print(s.getsockname()[1], flush=True)
-while True: s.accept()[0].close()' > "$WORK/port" &
+body = b"{\"status\":\"ok\",\"timestamp\":1700003600}"
+while True:
+    c = s.accept()[0]; c.settimeout(0.2)
+    try:
+        if c.recv(4096): c.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(body) + body)
+    except OSError: pass
+    c.close()' > "$WORK/port" &
 PROBE_PID=$!
 while [ ! -s "$WORK/port" ]; do sleep 0.1; done
 PORT=$(cat "$WORK/port")
-for folder in data device late; do
+for folder in data device late daily; do
   mkdir -p "$WORK/$folder"
   printf '{"network": {"probeHost": "127.0.0.1", "probePort": %s}, "remoteConfig": {"file": "remote.json"}}\n' \
     "$PORT" > "$WORK/$folder/settings.json"
   cp content/data/Data/RemoteConfigDefaults.json "$WORK/$folder/remote.json"
 done
+# The daily gifts need the server clock: the same port answers as it does.
+printf '{"network": {"probeHost": "127.0.0.1", "probePort": %s}, "remoteConfig": {"file": "remote.json"}, "serverTime": {"url": "http://127.0.0.1:%s/time"}}\n' \
+  "$PORT" "$PORT" > "$WORK/daily/settings.json"
 
 play() {   # play SCRIPT FOLDER [--headless]
   sed "s#SHOTS/#$SHOTS/#" "tests/app/play/$1" > "$WORK/$1"
@@ -46,6 +55,8 @@ play 02-home.script data
 play 03-waves.script data --headless
 cp -r "$WORK/data/cloud" "$WORK/device/cloud"
 play 04-new-device.script device
+cp "$WORK/data/prefs.sqlite3" "$WORK/daily/prefs.sqlite3"
+play 06-daily.script daily
 # A player far on (as tests/app/PlayThroughTests.cpp seeds it): wave 30, two heroes, arena tickets.
 python3 - "$WORK/late/prefs.sqlite3" <<'SEED'
 import sqlite3, sys

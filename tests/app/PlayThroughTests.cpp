@@ -48,7 +48,8 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 // What the connectivity check pings: a local port that takes every connection,
-// so the game has "internet" without leaving the machine.
+// so the game has "internet" without leaving the machine. A request sent there
+// is answered as the server clock answers, always the same time.
 class ProbeListener {
 public:
     ProbeListener() {
@@ -66,7 +67,16 @@ public:
                 pollfd p{fd_, POLLIN, 0};
                 if (poll(&p, 1, 50) > 0) {
                     const int client = accept(fd_, nullptr, nullptr);
-                    if (client >= 0) close(client);
+                    if (client < 0) continue;
+                    pollfd c{client, POLLIN, 0};
+                    char request[4096];
+                    if (poll(&c, 1, 200) > 0 && recv(client, request, sizeof request, 0) > 0) {
+                        const std::string body = "{\"status\":\"ok\",\"timestamp\":1700003600}";
+                        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                        (void)send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+                    }
+                    close(client);
                 }
             }
         });
@@ -98,10 +108,14 @@ public:
     PlayThrough(const fs::path& root, int probePort) : root_(root) {
         // The stand-ins' set-up: the server answers with the game's own built-in
         // values, and the probe port stands for the internet.
-        for (const char* folder : {"data", "device", "late"}) {
+        for (const char* folder : {"data", "device", "late", "daily"}) {
+            // The daily gifts need the server clock: only that folder asks for it.
+            const std::string clock = std::string(folder) == "daily"
+                                          ? ", \"serverTime\": {\"url\": \"http://127.0.0.1:" + std::to_string(probePort) + "/time\"}"
+                                          : "";
             WriteFile(root_ / folder / "settings.json",
                       "{\"network\": {\"probeHost\": \"127.0.0.1\", \"probePort\": " + std::to_string(probePort) +
-                          "}, \"remoteConfig\": {\"file\": \"remote.json\"}}\n");
+                          "}, \"remoteConfig\": {\"file\": \"remote.json\"}" + clock + "}\n");
             WriteFile(root_ / folder / "remote.json",
                       ReadFile(kRepo / "content/data/Data/RemoteConfigDefaults.json"));
         }
@@ -132,6 +146,9 @@ public:
         for (const char* script : {"01-first-start.script", "02-home.script", "03-waves.script"})
             if (Play(script, "data").exitCode != 0) return;
         fs::copy(root_ / "data/cloud", root_ / "device/cloud", fs::copy_options::recursive);
+        // The same player on a day the server clock tells: the daily gifts and the missions.
+        fs::copy_file(root_ / "data/prefs.sqlite3", root_ / "daily/prefs.sqlite3");
+        if (Play("06-daily.script", "daily").exitCode != 0) return;
         if (Play("04-new-device.script", "device").exitCode != 0) return;
         SeedFarOn(root_ / "late/prefs.sqlite3");
         Play("05-heroes-arena.script", "late");
@@ -200,7 +217,7 @@ protected:
     }
 
     static void ExpectAllPlayed(const PlayThrough& play) {
-        ASSERT_EQ(play.Runs().size(), 5u);
+        ASSERT_EQ(play.Runs().size(), 6u);
         for (const ScriptRun& run : play.Runs()) EXPECT_EQ(run.exitCode, 0) << run.script << "\n" << run.output;
     }
 
@@ -213,7 +230,8 @@ TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
     play.PlayAll();
     ExpectAllPlayed(play);
     for (const ScriptRun& run : play.Runs()) {
-        EXPECT_EQ(run.output.find("no art for the sprite"), std::string::npos) << run.script;
+        const size_t noArt = run.output.find("no art for the sprite");
+        EXPECT_EQ(noArt, std::string::npos) << run.script << ": " << run.output.substr(std::min(noArt, run.output.size()), 80);
         EXPECT_EQ(run.output.find("no internet"), std::string::npos) << run.script;
     }
 
@@ -241,6 +259,11 @@ TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
     EXPECT_EQ(device["playerWave"], "13");
     EXPECT_EQ(device["playerGems"], "33");
     EXPECT_EQ(device["playerCards"], "3");
+
+    // The first daily gift (five experience potions) claimed on the server's day.
+    auto daily = Values(play.Root() / "daily/prefs.sqlite3");
+    EXPECT_EQ(daily["playerXpPotions"], std::to_string(std::stoi(values["playerXpPotions"].empty() ? "0" : values["playerXpPotions"]) + 5));
+    EXPECT_NE(daily["PlayerCalendar"].find("\"_rewardClaimed\":true"), std::string::npos);
 
     // Far on: the starter offer bought through the purchase stand-in (150 gems, 1625 gold), a skin picked
     // in the heroes window, an arena wave started for a ticket and played in
@@ -277,7 +300,7 @@ TEST_F(PlayThroughTest, TheSameScriptsOnTheSameSeedGiveTheSameBytes) {
         EXPECT_TRUE(ReadFile(entry.path()) == ReadFile(other)) << entry.path().filename() << " differs";
     }
     EXPECT_GE(shots, 15);
-    for (const char* folder : {"data", "device", "late"}) {
+    for (const char* folder : {"data", "device", "late", "daily"}) {
         EXPECT_EQ(StoredValues(first.Root() / folder / "prefs.sqlite3"), StoredValues(second.Root() / folder / "prefs.sqlite3"))
             << folder;
         for (const char* file : {"analytics.jsonl", "crash-reports.log", "gameservices.jsonl"})
