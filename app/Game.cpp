@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Http.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/StandardSystems.h"
 #include "platform/CrashReports.h"
 #include "platform/Reachability.h"
@@ -139,6 +140,7 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
 
     StopSignals stopSignals;
     SaveWatch saveWatch;
+    engine::MainThreadQueue::SetSerialWorkers(frontEnd.IsHeadless());
     {
         engine::Engine engine;
         engine::InstallStandardSystems(engine);   // touches to the UI, physics, tweens
@@ -203,6 +205,7 @@ RunResult RunGame(const Options& options, FrontEnd& frontEnd, const std::string&
         if (!scriptFailed) engine.Quit();
         engine.onRender = nullptr;
     }
+    engine::MainThreadQueue::SetSerialWorkers(false);
     // The quit saved already; a failure there is tried once more as the store closes.
     const bool saved = engine::PlayerPrefs::Save();
     const std::string saveError = engine::PlayerPrefs::Store().LastSaveError();

@@ -214,10 +214,12 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, float timeoutSeco
         return request;
     }
     WorkerStarted();
-    std::thread([request, url, timeoutSeconds, deliver]() {
+    std::thread worker([request, url, timeoutSeconds, deliver]() {
         deliver(Fetch(url, timeoutSeconds, &request->cancelled_));
         WorkerDone();
-    }).detach();
+    });
+    if (MainThreadQueue::SerialWorkers()) worker.join();
+    else worker.detach();
     return request;
 }
 
@@ -231,7 +233,7 @@ std::shared_ptr<ReachabilityProbe> Http::Probe(const std::string& host, int port
                                                std::function<void(int)> onDone) {
     auto probe = std::make_shared<ReachabilityProbe>();
     WorkerStarted();
-    std::thread([probe, host, port, timeoutSeconds, onDone]() {
+    std::thread worker([probe, host, port, timeoutSeconds, onDone]() {
         int ms = Connect(host, port, timeoutSeconds);
         MainThreadQueue::Post([probe, ms, onDone]() {
             probe->replyMs_ = ms;
@@ -239,7 +241,9 @@ std::shared_ptr<ReachabilityProbe> Http::Probe(const std::string& host, int port
             if (onDone) onDone(ms);
         });
         WorkerDone();
-    }).detach();
+    });
+    if (MainThreadQueue::SerialWorkers()) worker.join();
+    else worker.detach();
     return probe;
 }
 

@@ -1,18 +1,54 @@
 #include "engine/Log.h"
 
 #include <execinfo.h>
+#include <algorithm>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace engine {
 namespace {
+
+bool StderrIsTerminal() {
+    if (!isatty(fileno(stderr))) return false;
+    const char* term = std::getenv("TERM");
+    return !(term && std::strcmp(term, "dumb") == 0);
+}
+
+// The terminal's select-graphic-rendition parameters for a colour mark's value;
+// empty for a value no terminal colour stands for.
+std::string ColourCode(std::string v) {
+    if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v.erase(0, 1);
+    if (!v.empty() && (v.back() == '"' || v.back() == '\'')) v.pop_back();
+    if (!v.empty() && v[0] == '#') {
+        if (v.size() != 7 && v.size() != 9) return {};
+        int ch[3];
+        for (int i = 0; i < 3; ++i) {
+            char* end = nullptr;
+            const std::string pair = v.substr(1 + 2 * i, 2);
+            ch[i] = static_cast<int>(std::strtol(pair.c_str(), &end, 16));
+            if (end != pair.c_str() + 2) return {};
+        }
+        return "38;2;" + std::to_string(ch[0]) + ";" + std::to_string(ch[1]) + ";" + std::to_string(ch[2]);
+    }
+    static const struct { const char* name; const char* code; } named[] = {
+        {"black", "30"}, {"red", "31"},     {"green", "32"},   {"yellow", "33"},      {"blue", "34"},
+        {"magenta", "35"}, {"cyan", "36"},  {"white", "37"},   {"grey", "90"},        {"gray", "90"},
+        {"orange", "38;5;208"},
+    };
+    for (auto& n : named)
+        if (v == n.name) return n.code;
+    return {};
+}
 
 struct Sink {
     std::mutex mutex;
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextId = 1;
     bool echo = true;
+    bool colours = StderrIsTerminal();
     LogLevel echoLevel = LogLevel::Info;
     int errors = 0;
     int warnings = 0;
@@ -48,6 +84,53 @@ const char* LevelName(LogLevel level) {
 
 } // namespace
 
+std::string FormatLogLine(const std::string& text, bool colours) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    std::vector<std::string> colourStack;  // one entry per open colour mark ("" for none)
+    int bold = 0, italic = 0;
+    std::string current = "0";  // the style last written; "0" is the terminal's own
+    auto restyle = [&] {
+        if (!colours) return;
+        std::string sgr = "0";
+        if (bold > 0) sgr += ";1";
+        if (italic > 0) sgr += ";3";
+        for (auto it = colourStack.rbegin(); it != colourStack.rend(); ++it)
+            if (!it->empty()) {
+                sgr += ";" + *it;
+                break;
+            }
+        if (sgr == current) return;
+        out += "\033[" + sgr + "m";
+        current = sgr;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            const size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                const std::string tag = text.substr(i + 1, close - i - 1);
+                bool mark = true;
+                if (tag.rfind("color=", 0) == 0 && tag.size() > 6) colourStack.push_back(ColourCode(tag.substr(6)));
+                else if (tag == "/color") {
+                    if (!colourStack.empty()) colourStack.pop_back();
+                } else if (tag == "b") ++bold;
+                else if (tag == "/b") bold = std::max(0, bold - 1);
+                else if (tag == "i") ++italic;
+                else if (tag == "/i") italic = std::max(0, italic - 1);
+                else mark = false;
+                if (mark) {
+                    restyle();
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    if (current != "0") out += "\033[0m";
+    return out;
+}
+
 void Log::Write(LogLevel level, const std::string& text) {
     Sink& sink = GetSink();
     bool heard = false;
@@ -58,7 +141,8 @@ void Log::Write(LogLevel level, const std::string& text) {
             // Nobody reads an entry: count and print only.
             if (level == LogLevel::Error) ++sink.errors;
             if (level == LogLevel::Warning) ++sink.warnings;
-            if (sink.echo && level >= sink.echoLevel) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+            if (sink.echo && level >= sink.echoLevel)
+                std::fprintf(stderr, "[%s] %s\n", LevelName(level), FormatLogLine(text, sink.colours).c_str());
             return;
         }
     }
@@ -70,7 +154,7 @@ void Log::Write(LogLevel level, const std::string& text) {
         if (level == LogLevel::Error) ++sink.errors;
         if (level == LogLevel::Warning) ++sink.warnings;
         if (sink.echo && level >= sink.echoLevel)
-            std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+            std::fprintf(stderr, "[%s] %s\n", LevelName(level), FormatLogLine(text, sink.colours).c_str());
         for (auto& [id, l] : sink.listeners) snapshot.push_back(l);
     }
     for (auto& l : snapshot) l(entry);
@@ -93,6 +177,11 @@ void Log::RemoveListener(int id) {
 void Log::SetEcho(bool echo) {
     std::lock_guard<std::mutex> lock(GetSink().mutex);
     GetSink().echo = echo;
+}
+
+void Log::SetEchoColours(bool colours) {
+    std::lock_guard<std::mutex> lock(GetSink().mutex);
+    GetSink().colours = colours;
 }
 
 void Log::SetEchoLevel(LogLevel minimum) {

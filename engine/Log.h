@@ -28,8 +28,11 @@ public:
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
 
-    // Printing to stderr; tests and the headless runner may quiet it.
+    // Printing to stderr; tests and the headless runner may quiet it. On a
+    // terminal the colour marks become terminal colours; into a file or a pipe
+    // they are taken out. SetEchoColours overrides what stderr was found to be.
     static void SetEcho(bool echo);
+    static void SetEchoColours(bool colours);
     static void SetEchoLevel(LogLevel minimum);
 
     // Counts since start or since ResetCounts (for "no error logged" checks).
@@ -37,6 +40,10 @@ public:
     static int WarningCount();
     static void ResetCounts();
 };
+
+// A line's "<color=..>", "<b>" and "<i>" marks as terminal escapes (`colours`)
+// or taken out. Anything else that looks like a tag stays as written.
+std::string FormatLogLine(const std::string& text, bool colours);
 
 // Keeps every line written while it lives (tests).
 class LogCapture {

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <atomic>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -20,7 +21,12 @@ Queue& GetQueue() {
     return *queue;
 }
 
+std::atomic<bool> serialWorkers{false};
+
 } // namespace
+
+void MainThreadQueue::SetSerialWorkers(bool serial) { serialWorkers = serial; }
+bool MainThreadQueue::SerialWorkers() { return serialWorkers; }
 
 void MainThreadQueue::Post(std::function<void()> job) {
     if (!job) return;

@@ -16,6 +16,12 @@ public:
     static size_t PendingCount();
     // Drops every queued job without running it (tests).
     static void Clear();
+
+    // Headless runs: the stand-ins wait for a worker they start before going on,
+    // so what workers post is queued in the order their work was started, not in
+    // the order threads happen to finish (a seed replays the same frames).
+    static void SetSerialWorkers(bool serial);
+    static bool SerialWorkers();
 };
 
 } // namespace engine

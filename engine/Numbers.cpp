@@ -7,6 +7,9 @@
 #include <limits>
 #include <system_error>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 namespace engine {
 namespace Numbers {
 namespace {
@@ -278,98 +281,29 @@ std::optional<T> ParseReal(std::string_view text) {
 
 // --- UTF-8 case mapping ---------------------------------------------------------
 
-uint32_t UpperOf(uint32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c < 0x80) return c;
-    if (c == 0xB5) return 0x39C;                                   // micro sign
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;     // Latin-1
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x17F) {                                // Latin Extended-A
-        if (c == 0x131) return 'I';
-        if (c == 0x17F) return 'S';
-        if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-            return (c % 2 == 1) ? c - 1 : c;
-        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
-        return c;
-    }
-    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 0x20;   // Greek
-    if (c == 0x3C2) return 0x3A3;                                  // final sigma
-    if (c == 0x3AC) return 0x386;
-    if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
-    if (c == 0x3CC) return 0x38C;
-    if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;                 // Cyrillic
-    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-    if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
-        return (c % 2 == 1) ? c - 1 : c;
-    return c;
-}
-
-uint32_t LowerOf(uint32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c < 0x80) return c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-    if (c == 0x178) return 0xFF;
-    if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x130) return 'i';
-        if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-            return (c % 2 == 0) ? c + 1 : c;
-        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
-        return c;
-    }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;
-    if (c == 0x386) return 0x3AC;
-    if (c >= 0x388 && c <= 0x38A) return c + 0x25;
-    if (c == 0x38C) return 0x3CC;
-    if (c == 0x38E || c == 0x38F) return c + 0x3F;
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-    if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
-        return (c % 2 == 0) ? c + 1 : c;
-    return c;
-}
-
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// Maps every well-formed two-byte sequence (the only letters we change outside
-// ASCII); everything else, malformed bytes included, is copied as it is.
+// Letters mapped one code point at a time by ICU's simple, locale-free case
+// mapping (so "\xC3\x9F" stays itself and a Turkish locale changes nothing);
+// malformed bytes are copied as they are.
 template <class Map>
 std::string MapCase(std::string_view text, Map map) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        if (b0 < 0x80) {
-            out.push_back(static_cast<char>(map(b0)));
-            ++i;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            out.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
             continue;
         }
-        if ((b0 & 0xE0) == 0xC0 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-            const uint32_t c = (static_cast<uint32_t>(b0 & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
-            if (c >= 0x80) {
-                AppendUtf8(out, map(c));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
-        ++i;
+        uint8_t encoded[U8_MAX_LENGTH];
+        int32_t n = 0;
+        UBool failed = false;
+        U8_APPEND(encoded, n, U8_MAX_LENGTH, map(c), failed);
+        if (failed) out.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+        else out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(n));
     }
     return out;
 }
@@ -497,8 +431,8 @@ std::string Format(std::string_view pattern, const std::vector<std::string>& arg
 
 std::string FormatNoArgs(std::string_view pattern) { return FormatImpl(pattern, nullptr, 0); }
 
-std::string ToUpper(std::string_view utf8) { return MapCase(utf8, UpperOf); }
-std::string ToLower(std::string_view utf8) { return MapCase(utf8, LowerOf); }
+std::string ToUpper(std::string_view utf8) { return MapCase(utf8, [](UChar32 c) { return u_toupper(c); }); }
+std::string ToLower(std::string_view utf8) { return MapCase(utf8, [](UChar32 c) { return u_tolower(c); }); }
 
 } // namespace Numbers
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/MainThreadQueue.h"
 #include "platform/Settings.h"
 
 namespace platform {
@@ -56,9 +57,9 @@ void CrashReports::CheckDependencies(std::function<void(bool, const std::string&
         if (S().available) return *S().available;
         return Settings::GetBool("crashReports.dependenciesAvailable", true);
     }();
-    std::lock_guard lock(S().mutex);
+    std::unique_lock lock(S().mutex);
     ++S().running;
-    S().workers.emplace_back([available, onDone = std::move(onDone)] {
+    auto work = [available, onDone = std::move(onDone)] {
         {
             std::unique_lock lock(S().mutex);
             S().changed.wait(lock, [] { return !S().hold; });
@@ -69,7 +70,14 @@ void CrashReports::CheckDependencies(std::function<void(bool, const std::string&
             --S().running;
         }
         S().changed.notify_all();
-    });
+    };
+    // A held check is released by the test holding it: it cannot be waited for here.
+    if (!engine::MainThreadQueue::SerialWorkers() || S().hold) {
+        S().workers.emplace_back(std::move(work));
+        return;
+    }
+    lock.unlock();
+    std::thread(std::move(work)).join();
 }
 
 void CrashReports::SetDebugLogLevel() {}

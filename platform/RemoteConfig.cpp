@@ -8,6 +8,7 @@
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Numbers.h"
 #include "platform/Settings.h"
 
@@ -146,8 +147,15 @@ std::optional<std::string> ReadSource(const Source& source, std::string& error) 
 }
 
 void StartWorker(std::function<void()> work) {
-    std::lock_guard lock(S().mutex);
-    S().workers.emplace_back(std::move(work));
+    {
+        std::lock_guard lock(S().mutex);
+        // A held fetch is released by the test holding it: it cannot be waited for here.
+        if (!engine::MainThreadQueue::SerialWorkers() || S().held) {
+            S().workers.emplace_back(std::move(work));
+            return;
+        }
+    }
+    std::thread(std::move(work)).join();
 }
 
 } // namespace

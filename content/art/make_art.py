@@ -486,6 +486,16 @@ def icons():
             f'<rect x="10" y="30" width="76" height="8" fill="{colour}" stroke="#2a1a0a" stroke-width="2"/>'
             f'<rect x="42" y="30" width="12" height="18" rx="2" fill="#f0c64c" stroke="#2a1a0a" stroke-width="2"/>'
             + "".join(f'<rect x="{x}" y="34" width="5" height="40" fill="{colour}"/>' for x in (22, 69)))
+    # The weekly missions' chests, one a faction, banded in the faction's colours.
+    for name, key in (("Iberian", "Iberian"), ("Carthaginian", "Carthaginian"), ("Egyptian", "Egyptian"),
+                      ("Italian", "Italian"), ("Gallic", "Gaul")):
+        f = FACTIONS[key]
+        svg(f"Chest{name}", 96, 80,
+            f'<path d="M10,34 Q10,10 48,10 Q86,10 86,34 Z" fill="{f["tunic"]}" stroke="#2a1a0a" stroke-width="3"/>'
+            f'<rect x="10" y="34" width="76" height="40" rx="4" fill="#8a5a2a" stroke="#2a1a0a" stroke-width="3"/>'
+            f'<rect x="10" y="30" width="76" height="8" fill="{f["trim"]}" stroke="#2a1a0a" stroke-width="2"/>'
+            f'<rect x="42" y="30" width="12" height="18" rx="2" fill="#f0c64c" stroke="#2a1a0a" stroke-width="2"/>'
+            + "".join(f'<rect x="{x}" y="34" width="5" height="40" fill="{f["dark"]}"/>' for x in (22, 69)))
     powers = POWER_PICS
     for power, pic in powers.items():
         svg(f"Sprites/Powers/Power_{power}", 64, 64,

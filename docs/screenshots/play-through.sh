@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The play-through's screenshots in docs/screenshots, from the scripts under tests/app/play (the ones the
+# test command plays headless), run from the repository root after a build:
+#   docs/screenshots/play-through.sh
+# The long scripts (the first start, fifteen waves) play headless, as fast as the machine allows; the
+# windows' scripts play in the window on a virtual display (Xvfb), at the game's own pace.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${BUILD_DIR:-build}
+GAME="$BUILD_DIR/orvanthe"
+SHOTS=docs/screenshots/play
+WORK=$(mktemp -d /tmp/orvanthe-play.XXXXXX)
+trap 'kill "${PROBE_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+mkdir -p "$SHOTS"
+
+# The connectivity check pings a local port that takes every connection: the game has "internet"
+# without leaving the machine.
+python3 -c '
+import socket, sys
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(64)
+print(s.getsockname()[1], flush=True)
+body = b"{\"status\":\"ok\",\"timestamp\":1700003600}"
+while True:
+    c = s.accept()[0]; c.settimeout(0.2)
+    try:
+        if c.recv(4096): c.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(body) + body)
+    except OSError: pass
+    c.close()' > "$WORK/port" &
+PROBE_PID=$!
+while [ ! -s "$WORK/port" ]; do sleep 0.1; done
+PORT=$(cat "$WORK/port")
+for folder in data device late daily; do
+  mkdir -p "$WORK/$folder"
+  printf '{"network": {"probeHost": "127.0.0.1", "probePort": %s}, "remoteConfig": {"file": "remote.json"}}\n' \
+    "$PORT" > "$WORK/$folder/settings.json"
+  cp content/data/Data/RemoteConfigDefaults.json "$WORK/$folder/remote.json"
+done
+# The daily gifts need the server clock: the same port answers as it does.
+printf '{"network": {"probeHost": "127.0.0.1", "probePort": %s}, "remoteConfig": {"file": "remote.json"}, "serverTime": {"url": "http://127.0.0.1:%s/time"}}\n' \
+  "$PORT" "$PORT" > "$WORK/daily/settings.json"
+
+play() {   # play SCRIPT FOLDER [--headless]
+  sed "s#SHOTS/#$SHOTS/#" "tests/app/play/$1" > "$WORK/$1"
+  if [ "${3:-}" = --headless ]; then
+    "$GAME" --headless --seed 5 --data-dir "$WORK/$2" --script "$WORK/$1" > "$WORK/$1.out" 2>&1
+  else
+    xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --seed 5 --data-dir "$WORK/$2" --script "$WORK/$1" \
+      > "$WORK/$1.out" 2>&1
+  fi || { echo "$1 failed:"; tail -20 "$WORK/$1.out"; exit 1; }
+  echo "played $1"
+}
+
+play 01-first-start.script data --headless
+play 02-home.script data
+play 03-waves.script data --headless
+cp -r "$WORK/data/cloud" "$WORK/device/cloud"
+play 04-new-device.script device
+cp "$WORK/data/prefs.sqlite3" "$WORK/daily/prefs.sqlite3"
+play 06-daily.script daily
+# A player far on (as tests/app/PlayThroughTests.cpp seeds it): wave 30, two heroes, arena tickets.
+python3 - "$WORK/late/prefs.sqlite3" <<'SEED'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value) WITHOUT ROWID")
+rows = [("tutorialStep_%d" % i, "int", 1) for i in range(28)] + [
+    ("tarvelEnginePrivacyAccept", "int", 1), ("lastSavedVersion", "string", "1.0.0"), ("firstTimeSignIn", "int", 0),
+    ("playerWave", "int", 30), ("playerMoney", "float", 100.0), ("heroLevel_0", "int", 3), ("heroLevel_5", "int", 23),
+    ("heroSelected_0", "int", 1), ("heroSelected_1", "int", 6), ("Vesta_Awaken_unlocked", "int", 1),
+    ("colliseumTickets", "int", 2), ("ColliseumTimer", "float", 3000.0)]
+db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", rows)
+db.commit()
+SEED
+play 05-heroes-arena.script late

@@ -1,0 +1,311 @@
+// The whole game played as a player plays it: scripts under tests/app/play that
+// only tap and wait on what the screen shows, run through the real executable
+// from a brand-new data folder, one after the other over that folder; then a
+// second device that starts with nothing but the cloud save. And the same
+// scripts on the same seed, played twice, give the same bytes.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "engine/PlayerPrefs.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRepo = fs::path(ORVANTHE_TEST_DATA_DIR).parent_path().parent_path();
+
+std::string Executable() {
+    auto self = fs::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "orvanthe").string();
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// What the connectivity check pings: a local port that takes every connection,
+// so the game has "internet" without leaving the machine. A request sent there
+// is answered as the server clock answers, always the same time.
+class ProbeListener {
+public:
+    ProbeListener() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 64) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (poll(&p, 1, 50) > 0) {
+                    const int client = accept(fd_, nullptr, nullptr);
+                    if (client < 0) continue;
+                    pollfd c{client, POLLIN, 0};
+                    char request[4096];
+                    if (poll(&c, 1, 200) > 0 && recv(client, request, sizeof request, 0) > 0) {
+                        const std::string body = "{\"status\":\"ok\",\"timestamp\":1700003600}";
+                        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                        (void)send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+                    }
+                    close(client);
+                }
+            }
+        });
+    }
+    ~ProbeListener() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) close(fd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+struct ScriptRun {
+    std::string script;
+    int exitCode = -1;
+    std::string output;
+};
+
+// One play-through under `root`: data/ is the player's folder, device/ a second
+// device that only has the cloud folder, shots/ every screenshot the scripts take.
+class PlayThrough {
+public:
+    PlayThrough(const fs::path& root, int probePort) : root_(root) {
+        // The stand-ins' set-up: the server answers with the game's own built-in
+        // values, and the probe port stands for the internet.
+        for (const char* folder : {"data", "device", "late", "daily"}) {
+            // The daily gifts need the server clock: only that folder asks for it.
+            const std::string clock = std::string(folder) == "daily"
+                                          ? ", \"serverTime\": {\"url\": \"http://127.0.0.1:" + std::to_string(probePort) + "/time\"}"
+                                          : "";
+            WriteFile(root_ / folder / "settings.json",
+                      "{\"network\": {\"probeHost\": \"127.0.0.1\", \"probePort\": " + std::to_string(probePort) +
+                          "}, \"remoteConfig\": {\"file\": \"remote.json\"}" + clock + "}\n");
+            WriteFile(root_ / folder / "remote.json",
+                      ReadFile(kRepo / "content/data/Data/RemoteConfigDefaults.json"));
+        }
+        fs::create_directories(root_ / "shots");
+    }
+
+    ScriptRun Play(const std::string& script, const std::string& folder) {
+        std::string text = ReadFile(kRepo / "tests/app/play" / script);
+        for (size_t at; (at = text.find("SHOTS/")) != std::string::npos;)
+            text.replace(at, 6, (root_ / "shots").string() + "/");
+        const fs::path scriptFile = root_ / (script + ".txt");
+        WriteFile(scriptFile, text);
+        const fs::path log = root_ / (script + ".out");
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" +
+                                root_.string() + " " + Executable() + " --headless --seed 5 --data-dir " +
+                                (root_ / folder).string() + " --script " + scriptFile.string() + " >" +
+                                log.string() + " 2>&1 </dev/null";
+        const int status = std::system(cmd.c_str());
+        ScriptRun run{script, WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
+        runs_.push_back(run);
+        return run;
+    }
+
+    // The whole game: the first start, the home screen's windows, fifteen more
+    // waves, a new device that only has the cloud save; then a player far on
+    // (wave 30, two heroes, arena tickets) in the heroes window and the arena.
+    void PlayAll() {
+        for (const char* script : {"01-first-start.script", "02-home.script", "03-waves.script"})
+            if (Play(script, "data").exitCode != 0) return;
+        fs::copy(root_ / "data/cloud", root_ / "device/cloud", fs::copy_options::recursive);
+        // The same player on a day the server clock tells: the daily gifts and the missions.
+        fs::copy_file(root_ / "data/prefs.sqlite3", root_ / "daily/prefs.sqlite3");
+        if (Play("06-daily.script", "daily").exitCode != 0) return;
+        if (Play("04-new-device.script", "device").exitCode != 0) return;
+        SeedFarOn(root_ / "late/prefs.sqlite3");
+        Play("05-heroes-arena.script", "late");
+    }
+
+    static void SeedFarOn(const fs::path& file) {
+        engine::KeyValueStore store(file.string());
+        for (int i = 0; i < 28; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
+        store.SetInt("tarvelEnginePrivacyAccept", 1);
+        store.SetString("lastSavedVersion", "1.0.0");
+        store.SetInt("firstTimeSignIn", 0);
+        store.SetInt("playerWave", 30);
+        store.SetFloat("playerMoney", 100);
+        store.SetInt("heroLevel_0", 3);
+        store.SetInt("heroLevel_5", 23);   // Vesta
+        store.SetInt("heroSelected_0", 1);
+        store.SetInt("heroSelected_1", 6);
+        store.SetInt("Vesta_Awaken_unlocked", 1);
+        store.SetInt("colliseumTickets", 2);
+        store.SetFloat("ColliseumTimer", 3000);
+        store.Save();
+    }
+
+    const std::vector<ScriptRun>& Runs() const { return runs_; }
+    fs::path Root() const { return root_; }
+
+private:
+    fs::path root_;
+    std::vector<ScriptRun> runs_;
+};
+
+// Every stored value, "key kind value" a line in key order.
+std::string StoredValues(const fs::path& store) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned char* v = sqlite3_column_text(stmt, c);
+                    out += v ? reinterpret_cast<const char*>(v) : "";
+                    out += c == 2 ? "\n" : " ";
+                }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::map<std::string, std::string> Values(const fs::path& store) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(StoredValues(store));
+    for (std::string line; std::getline(lines, line);) {
+        const auto a = line.find(' '), b = line.find(' ', a + 1);
+        values[line.substr(0, a)] = line.substr(b + 1);
+    }
+    return values;
+}
+
+class PlayThroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        ASSERT_NE(probe.Port(), 0);
+    }
+
+    static void ExpectAllPlayed(const PlayThrough& play) {
+        ASSERT_EQ(play.Runs().size(), 6u);
+        for (const ScriptRun& run : play.Runs()) EXPECT_EQ(run.exitCode, 0) << run.script << "\n" << run.output;
+    }
+
+    ProbeListener probe;
+    test::TempDir dir{"orvanthe-play"};
+};
+
+TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
+    PlayThrough play(dir.Path(), probe.Port());
+    play.PlayAll();
+    ExpectAllPlayed(play);
+    for (const ScriptRun& run : play.Runs()) {
+        const size_t noArt = run.output.find("no art for the sprite");
+        EXPECT_EQ(noArt, std::string::npos) << run.script << ": " << run.output.substr(std::min(noArt, run.output.size()), 80);
+        EXPECT_EQ(run.output.find("no internet"), std::string::npos) << run.script;
+    }
+
+    auto values = Values(play.Root() / "data/prefs.sqlite3");
+    // The tutorial's waves, the first colony, then eight of fifteen more waves won with the wall and
+    // the archers bought up between them (the army of wave 10 breaks through now and then).
+    EXPECT_EQ(values["playerWave"], "13");
+    EXPECT_EQ(values["tutorialStep_0"], "1");
+    EXPECT_EQ(values["citiesConquered_1"], "1");
+    EXPECT_EQ(values["archersLvl"], "3");
+    // The gem pack bought through the purchase stand-in (40), less a basic card pack (12) whose three
+    // cards are kept, and the gems the waves paid since.
+    EXPECT_EQ(values["playerGems"], "33");
+    EXPECT_EQ(values["playerCards"], "3");
+    // The pause window's switches went back to where they were; English again after Spanish.
+    EXPECT_EQ(values["isSfx"], "1");
+    EXPECT_EQ(values["isMusic"], "1");
+    EXPECT_EQ(values["selectedLanguage"], "en");
+    const std::string analytics = ReadFile(play.Root() / "data/analytics.jsonl");
+    EXPECT_NE(analytics.find("gdprAccepted"), std::string::npos);
+
+    // The second device starts from the cloud save alone (the autosave kept it up to date) and lands
+    // where the player left.
+    auto device = Values(play.Root() / "device/prefs.sqlite3");
+    EXPECT_EQ(device["playerWave"], "13");
+    EXPECT_EQ(device["playerGems"], "33");
+    EXPECT_EQ(device["playerCards"], "3");
+
+    // The first daily gift (five experience potions) claimed on the server's day.
+    auto daily = Values(play.Root() / "daily/prefs.sqlite3");
+    EXPECT_EQ(daily["playerXpPotions"], std::to_string(std::stoi(values["playerXpPotions"].empty() ? "0" : values["playerXpPotions"]) + 5));
+    EXPECT_NE(daily["PlayerCalendar"].find("\"_rewardClaimed\":true"), std::string::npos);
+
+    // Far on: the starter offer bought through the purchase stand-in (150 gems, 1625 gold), a skin picked
+    // in the heroes window, an arena wave started for a ticket and played in
+    // the archery scene, given up from its pause window.
+    auto late = Values(play.Root() / "late/prefs.sqlite3");
+    EXPECT_EQ(late["playerGems"], "150");
+    EXPECT_EQ(late["playerMoney"], "1725.0");
+    EXPECT_EQ(late["Vesta_SelectedSkin"], "Vesta_Awaken");
+    EXPECT_EQ(late["colliseumTickets"], "1");
+    EXPECT_NE(ReadFile(play.Root() / "late/analytics.jsonl").find("Coliseum_VestaTrial_Started"), std::string::npos);
+}
+
+TEST_F(PlayThroughTest, TheSameScriptsOnTheSameSeedGiveTheSameBytes) {
+    PlayThrough first((fs::path(dir.Path()) / "a").string(), probe.Port());
+    PlayThrough second((fs::path(dir.Path()) / "b").string(), probe.Port());
+    first.PlayAll();
+    second.PlayAll();
+    ExpectAllPlayed(first);
+    ExpectAllPlayed(second);
+
+    // What the game prints, the folder it was given aside.
+    for (size_t i = 0; i < first.Runs().size() && i < second.Runs().size(); ++i) {
+        auto plain = [](std::string text, const fs::path& root) {
+            for (size_t at; (at = text.find(root.string())) != std::string::npos;) text.replace(at, root.string().size(), "ROOT");
+            return text;
+        };
+        EXPECT_EQ(plain(first.Runs()[i].output, first.Root()), plain(second.Runs()[i].output, second.Root()))
+            << first.Runs()[i].script;
+    }
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator(first.Root() / "shots")) {
+        ++shots;
+        const fs::path other = second.Root() / "shots" / entry.path().filename();
+        EXPECT_TRUE(ReadFile(entry.path()) == ReadFile(other)) << entry.path().filename() << " differs";
+    }
+    EXPECT_GE(shots, 15);
+    for (const char* folder : {"data", "device", "late", "daily"}) {
+        EXPECT_EQ(StoredValues(first.Root() / folder / "prefs.sqlite3"), StoredValues(second.Root() / folder / "prefs.sqlite3"))
+            << folder;
+        for (const char* file : {"analytics.jsonl", "crash-reports.log", "gameservices.jsonl"})
+            EXPECT_EQ(ReadFile(first.Root() / folder / file), ReadFile(second.Root() / folder / file)) << folder << "/" << file;
+    }
+}
+
+} // namespace
