@@ -243,6 +243,10 @@ private:
 
     void BuildItems();
     void EnsureQueryCache();
+    void RefitTree();
+    // Fits the colliders that came or went since the tree was made into it;
+    // false when too many came to keep it.
+    bool RemapTree();
     int BuildNode(int first, int count, int depth);
     bool Accepts(const Item& it, int mask, QueryTriggerInteraction q) const;
     void Integrate(float dt);
@@ -275,6 +279,9 @@ private:
     std::vector<int> order_;
     std::vector<Node> nodes_;
     std::vector<Vec3> treeMn_, treeMx_, treeCenter_;   // by item, for the build
+    std::vector<uint64_t> treeIds_;   // the ids of the items the tree holds, in item order
+    std::vector<int> loose_;          // items outside the tree (came since it was built)
+    std::vector<int> remap_;          // scratch: old item index to new, -1 when gone
     bool itemsDirty_ = true;
     bool treeDirty_ = true;
     uint64_t structure_ = 0, treeStructure_ = ~uint64_t{0};  // bumps when colliders come or go
