@@ -288,14 +288,31 @@ void EraseById(std::vector<T*>& v, T* x) {
 }
 } // namespace
 
+size_t PhysicsSystem::ColliderSlot(const Collider* c) const {
+    const uint64_t id = c->GetInstanceID();
+    const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), id);
+    if (at == colliderIds_.end() || *at != id) return colliderIds_.size();
+    return static_cast<size_t>(at - colliderIds_.begin());
+}
+
 void PhysicsSystem::Register(Collider* c) {
-    InsertById(colliders_, c);
+    const size_t slot = ColliderSlot(c);
+    if (slot == colliders_.size()) {
+        // Mostly the newest of all: its place is at the end.
+        const uint64_t id = c->GetInstanceID();
+        const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), id) - colliderIds_.begin();
+        colliderIds_.insert(colliderIds_.begin() + at, id);
+        colliders_.insert(colliders_.begin() + at, c);
+    } else if (!colliders_[slot]) {
+        colliders_[slot] = c;   // back before its hole was closed
+        --colliderHoles_;
+    }
     itemsDirty_ = true;
     ++structure_;
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
-    EraseById(colliders_, c);
+    ForgetCollider(c);
     itemsDirty_ = true;
     ++structure_;
     // Its contacts end now: take them out first so callbacks see the world without them.
@@ -340,11 +357,7 @@ void PhysicsSystem::BodiesChangedUnder(GameObject* go) {
 void PhysicsSystem::OnDestroyed(Object* obj) {
     // Colliders unregister in OnDisable; this catches one freed without it.
     if (auto* c = dynamic_cast<Collider*>(obj)) {
-        auto it = std::lower_bound(colliders_.begin(), colliders_.end(), c, [](const Collider* a, const Collider* b) {
-            return a->GetInstanceID() < b->GetInstanceID();
-        });
-        if (it != colliders_.end() && *it == c) {
-            colliders_.erase(it);
+        if (ForgetCollider(c)) {
             itemsDirty_ = true;
             ++structure_;
         }
@@ -358,7 +371,29 @@ void PhysicsSystem::OnDestroyed(Object* obj) {
     }
 }
 
+bool PhysicsSystem::ForgetCollider(const Collider* c) {
+    // A hole in its place, closed at the next build: a crowd's colliders going
+    // one by one would each move the whole list down a place.
+    const size_t slot = ColliderSlot(c);
+    if (slot == colliders_.size() || colliders_[slot] != c) return false;
+    colliders_[slot] = nullptr;
+    ++colliderHoles_;
+    return true;
+}
+
 void PhysicsSystem::BuildItems() {
+    if (colliderHoles_ > 0) {
+        size_t w = 0;
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i]) {
+                colliders_[w] = colliders_[i];
+                colliderIds_[w] = colliderIds_[i];
+                ++w;
+            }
+        colliders_.resize(w);
+        colliderIds_.resize(w);
+        colliderHoles_ = 0;
+    }
     items_.clear();
     items_.reserve(colliders_.size());
     const size_t n = colliders_.size();

@@ -202,7 +202,7 @@ public:
     // colliders there look up their body again.
     void BodiesChangedUnder(GameObject* go);
     uint64_t BodiesGeneration() const { return bodiesGeneration_; }
-    int ColliderCount() const { return static_cast<int>(colliders_.size()); }
+    int ColliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
     int ContactCount() const { return liveContacts_; }
 
 private:
@@ -263,7 +263,13 @@ private:
     void Deliver(const Contact& c, ContactEvent kind);
     void DeliverTo(Collider* self, Collider* other, const Contact& c, bool selfIsA, ContactEvent kind);
 
-    std::vector<Collider*> colliders_;  // by instance id: creation order
+    std::vector<Collider*> colliders_;  // by instance id: creation order; null where one went since the last build
+    std::vector<uint64_t> colliderIds_; // their ids, holes included
+    size_t colliderHoles_ = 0;
+    // Where `c` is in colliders_ (its id's place), or colliders_.size().
+    size_t ColliderSlot(const Collider* c) const;
+    // Takes `c` out of colliders_; false when it was not there.
+    bool ForgetCollider(const Collider* c);
     std::vector<Rigidbody*> bodies_;
     // Last step's contacts by (ida, idb, trigger). Ended ones stay in place,
     // marked, until the next step, so indices held while delivering stay good.

@@ -535,7 +535,9 @@ TEST_F(PhysicsTest, QueriesAnswerRightWhileCollidersComeAndGo) {
             for (size_t k = 0; k < hits.size(); ++k) EXPECT_EQ(hits[k].collider->GetInstanceID(), expected[k].second);
             RaycastHit nearest;
             EXPECT_EQ(Physics::Raycast(o, d, nearest, 8.0f), !expected.empty());
-            if (!expected.empty()) EXPECT_EQ(nearest.collider->GetInstanceID(), expected[0].second);
+            if (!expected.empty()) {
+                EXPECT_EQ(nearest.collider->GetInstanceID(), expected[0].second);
+            }
             EXPECT_EQ(Physics::OverlapBox(probe.center, probe.extents), inBox) << "round " << round;
         }
         game.Step();
