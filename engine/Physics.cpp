@@ -641,7 +641,20 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float 
             }
         }
     }
-    // The same test for the colliders outside the tree: the nearest stays the nearest in any order.
+    if (!loose_.empty()) [[unlikely]]
+        RaycastLoose(&r, mask, q, best, bestItem, bestAxis);
+    if (bestItem < 0) return false;
+    if (hit) *hit = MakeHit(items_[static_cast<size_t>(bestItem)].collider, r, best, bestAxis);
+    return true;
+}
+
+// Out of the hot path: the colliders outside the tree, with the same test
+// (the nearest stays the nearest in any order).
+[[gnu::noinline]] void PhysicsSystem::RaycastLoose(const void* ray, int mask, QueryTriggerInteraction q, float& best,
+                                                   int& bestItem, int& bestAxis) const {
+    const RayQuery& r = *static_cast<const RayQuery*>(ray);
+    float t;
+    int axis;
     for (int k : loose_) {
         const Item& it = items_[static_cast<size_t>(k)];
         if (!Accepts(it, mask, q) || !RayBox(r, it.mn, it.mx, best, t, axis)) continue;
@@ -651,9 +664,6 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float 
             bestAxis = axis;
         }
     }
-    if (bestItem < 0) return false;
-    if (hit) *hit = MakeHit(items_[static_cast<size_t>(bestItem)].collider, r, best, bestAxis);
-    return true;
 }
 
 void PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q,

@@ -247,6 +247,8 @@ private:
     // Fits the colliders that came or went since the tree was made into it;
     // false when too many came to keep it.
     bool RemapTree();
+    void RaycastLoose(const void* ray, int mask, QueryTriggerInteraction q, float& best, int& bestItem,
+                      int& bestAxis) const;
     int BuildNode(int first, int count, int depth);
     bool Accepts(const Item& it, int mask, QueryTriggerInteraction q) const;
     void Integrate(float dt);
