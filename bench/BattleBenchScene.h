@@ -114,7 +114,8 @@ public:
         engine::PlayerPrefs::Close();
     }
 
-    void Step() { engine_->StepFrames(1, kFrame); }
+    // Out of line so that a profiler can single out the measured frames.
+    [[gnu::noinline]] void Step() { engine_->StepFrames(1, kFrame); }
 
     int LiveSoldiers() const {
         int n = 0;

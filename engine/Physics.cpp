@@ -288,14 +288,31 @@ void EraseById(std::vector<T*>& v, T* x) {
 }
 } // namespace
 
+size_t PhysicsSystem::ColliderSlot(const Collider* c) const {
+    const uint64_t id = c->GetInstanceID();
+    const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), id);
+    if (at == colliderIds_.end() || *at != id) return colliderIds_.size();
+    return static_cast<size_t>(at - colliderIds_.begin());
+}
+
 void PhysicsSystem::Register(Collider* c) {
-    InsertById(colliders_, c);
+    const size_t slot = ColliderSlot(c);
+    if (slot == colliders_.size()) {
+        // Mostly the newest of all: its place is at the end.
+        const uint64_t id = c->GetInstanceID();
+        const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), id) - colliderIds_.begin();
+        colliderIds_.insert(colliderIds_.begin() + at, id);
+        colliders_.insert(colliders_.begin() + at, c);
+    } else if (!colliders_[slot]) {
+        colliders_[slot] = c;   // back before its hole was closed
+        --colliderHoles_;
+    }
     itemsDirty_ = true;
     ++structure_;
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
-    EraseById(colliders_, c);
+    ForgetCollider(c);
     itemsDirty_ = true;
     ++structure_;
     // Its contacts end now: take them out first so callbacks see the world without them.
@@ -340,11 +357,7 @@ void PhysicsSystem::BodiesChangedUnder(GameObject* go) {
 void PhysicsSystem::OnDestroyed(Object* obj) {
     // Colliders unregister in OnDisable; this catches one freed without it.
     if (auto* c = dynamic_cast<Collider*>(obj)) {
-        auto it = std::lower_bound(colliders_.begin(), colliders_.end(), c, [](const Collider* a, const Collider* b) {
-            return a->GetInstanceID() < b->GetInstanceID();
-        });
-        if (it != colliders_.end() && *it == c) {
-            colliders_.erase(it);
+        if (ForgetCollider(c)) {
             itemsDirty_ = true;
             ++structure_;
         }
@@ -358,7 +371,29 @@ void PhysicsSystem::OnDestroyed(Object* obj) {
     }
 }
 
+bool PhysicsSystem::ForgetCollider(const Collider* c) {
+    // A hole in its place, closed at the next build: a crowd's colliders going
+    // one by one would each move the whole list down a place.
+    const size_t slot = ColliderSlot(c);
+    if (slot == colliders_.size() || colliders_[slot] != c) return false;
+    colliders_[slot] = nullptr;
+    ++colliderHoles_;
+    return true;
+}
+
 void PhysicsSystem::BuildItems() {
+    if (colliderHoles_ > 0) {
+        size_t w = 0;
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i]) {
+                colliders_[w] = colliders_[i];
+                colliderIds_[w] = colliderIds_[i];
+                ++w;
+            }
+        colliders_.resize(w);
+        colliderIds_.resize(w);
+        colliderHoles_ = 0;
+    }
     items_.clear();
     items_.reserve(colliders_.size());
     const size_t n = colliders_.size();
@@ -420,36 +455,92 @@ int PhysicsSystem::BuildNode(int first, int count, int depth) {
     return index;
 }
 
+void PhysicsSystem::RefitTree() {
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        Node& n = nodes_[i];
+        if (n.left >= 0) {
+            n.mn = Min(nodes_[static_cast<size_t>(n.left)].mn, nodes_[static_cast<size_t>(n.right)].mn);
+            n.mx = Max(nodes_[static_cast<size_t>(n.left)].mx, nodes_[static_cast<size_t>(n.right)].mx);
+            continue;
+        }
+        Vec3 mn{Physics::kInfinity, Physics::kInfinity, Physics::kInfinity}, mx = -mn;
+        for (int k = n.first; k < n.first + n.count; ++k) {
+            const Item& it = items_[static_cast<size_t>(order_[static_cast<size_t>(k)])];
+            mn = Min(mn, it.mn);
+            mx = Max(mx, it.mx);
+        }
+        n.mn = mn;
+        n.mx = mx;
+    }
+}
+
+bool PhysicsSystem::RemapTree() {
+    // Old and new items are both in creation order: one merge pairs them up.
+    const size_t n = items_.size(), old = treeIds_.size();
+    remap_.assign(old, -1);
+    size_t matched = 0;
+    for (size_t i = 0, j = 0; i < old && j < n;) {
+        if (treeIds_[i] == items_[j].id) {
+            remap_[i] = static_cast<int>(j);
+            ++matched;
+            ++i;
+            ++j;
+        } else if (treeIds_[i] < items_[j].id) {
+            ++i;   // gone
+        } else {
+            ++j;   // came
+        }
+    }
+    // Newcomers wait in a short list every query reads whole; past a few, build anew.
+    const size_t came = n - matched;
+    if (loose_.size() + came > 16 + n / 32) return false;
+    for (Node& node : nodes_) {
+        if (node.left >= 0) continue;
+        int w = node.first;
+        for (int k = node.first; k < node.first + node.count; ++k) {
+            const int to = remap_[static_cast<size_t>(order_[static_cast<size_t>(k)])];
+            if (to >= 0) order_[static_cast<size_t>(w++)] = to;
+        }
+        node.count = w - node.first;
+    }
+    size_t w = 0;
+    for (int k : loose_) {
+        const int to = remap_[static_cast<size_t>(k)];
+        if (to >= 0) loose_[w++] = to;
+    }
+    loose_.resize(w);
+    if (came > 0) {
+        size_t i = 0;
+        for (size_t j = 0; j < n; ++j) {
+            while (i < old && treeIds_[i] < items_[j].id) ++i;
+            if (i == old || treeIds_[i] != items_[j].id) loose_.push_back(static_cast<int>(j));
+        }
+    }
+    treeIds_.resize(n);
+    for (size_t j = 0; j < n; ++j) treeIds_[j] = items_[j].id;
+    treeStructure_ = structure_;
+    return true;
+}
+
 void PhysicsSystem::EnsureQueryCache() {
     if (itemsDirty_ || autoSyncTransforms) BuildItems();
     if (!treeDirty_) return;
     treeDirty_ = false;
-    // Same colliders as the last build: refit the boxes, rebuilding now and
-    // then so moving colliders do not wear the tree down.
-    if (!nodes_.empty() && treeStructure_ == structure_ && order_.size() == items_.size() && refits_ < 30) {
+    // Refit the boxes of the tree there is, rebuilding now and then so moving
+    // colliders do not wear it down. Colliders that came or went are patched
+    // in: a query's answer never depends on the tree's shape, only its cost.
+    if (!nodes_.empty() && refits_ < 30 &&
+        ((treeStructure_ == structure_ && treeIds_.size() == items_.size()) || RemapTree())) {
         ++refits_;
-        for (size_t i = nodes_.size(); i-- > 0;) {
-            Node& n = nodes_[i];
-            if (n.left >= 0) {
-                n.mn = Min(nodes_[static_cast<size_t>(n.left)].mn, nodes_[static_cast<size_t>(n.right)].mn);
-                n.mx = Max(nodes_[static_cast<size_t>(n.left)].mx, nodes_[static_cast<size_t>(n.right)].mx);
-                continue;
-            }
-            Vec3 mn{Physics::kInfinity, Physics::kInfinity, Physics::kInfinity}, mx = -mn;
-            for (int k = n.first; k < n.first + n.count; ++k) {
-                const Item& it = items_[static_cast<size_t>(order_[static_cast<size_t>(k)])];
-                mn = Min(mn, it.mn);
-                mx = Max(mx, it.mx);
-            }
-            n.mn = mn;
-            n.mx = mx;
-        }
+        RefitTree();
         return;
     }
     refits_ = 0;
     treeStructure_ = structure_;
     nodes_.clear();
+    loose_.clear();
     order_.resize(items_.size());
+    treeIds_.resize(items_.size());
     // The build reads these, packed, over and over. A NaN centre sorts last:
     // the split's ordering must stay a strict one.
     treeMn_.resize(items_.size());
@@ -458,6 +549,7 @@ void PhysicsSystem::EnsureQueryCache() {
     auto key = [](float v) { return std::isnan(v) ? Physics::kInfinity : v; };
     for (size_t i = 0; i < items_.size(); ++i) {
         order_[i] = static_cast<int>(i);
+        treeIds_[i] = items_[i].id;
         treeMn_[i] = items_[i].mn;
         treeMx_[i] = items_[i].mx;
         const Vec3 c = items_[i].box.center;
@@ -509,8 +601,8 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float 
     int sp = 0;
     float t;
     int axis;
-    if (!RayBox(r, nodes_[0].mn, nodes_[0].mx, best, t, axis)) return false;
-    stack[sp++] = {0, t};
+    if (RayBox(r, nodes_[0].mn, nodes_[0].mx, best, t, axis)) stack[sp++] = {0, t};
+    else if (loose_.empty()) return false;
     while (sp > 0) {
         Entry e = stack[--sp];
         if (e.t > best) continue;
@@ -549,9 +641,29 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float 
             }
         }
     }
+    if (!loose_.empty()) [[unlikely]]
+        RaycastLoose(&r, mask, q, best, bestItem, bestAxis);
     if (bestItem < 0) return false;
     if (hit) *hit = MakeHit(items_[static_cast<size_t>(bestItem)].collider, r, best, bestAxis);
     return true;
+}
+
+// Out of the hot path: the colliders outside the tree, with the same test
+// (the nearest stays the nearest in any order).
+[[gnu::noinline]] void PhysicsSystem::RaycastLoose(const void* ray, int mask, QueryTriggerInteraction q, float& best,
+                                                   int& bestItem, int& bestAxis) const {
+    const RayQuery& r = *static_cast<const RayQuery*>(ray);
+    float t;
+    int axis;
+    for (int k : loose_) {
+        const Item& it = items_[static_cast<size_t>(k)];
+        if (!Accepts(it, mask, q) || !RayBox(r, it.mn, it.mx, best, t, axis)) continue;
+        if (bestItem < 0 || t < best || (t == best && it.id < items_[static_cast<size_t>(bestItem)].id)) {
+            best = t;
+            bestItem = k;
+            bestAxis = axis;
+        }
+    }
 }
 
 void PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q,
@@ -579,6 +691,12 @@ void PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, i
             if (!Accepts(it, mask, q)) continue;
             if (RayBox(r, it.mn, it.mx, r.maxDist, t, axis)) out.push_back(MakeHit(it.collider, r, t, axis));
         }
+    }
+    for (int k : loose_) {
+        const Item& it = items_[static_cast<size_t>(k)];
+        float t;
+        int axis;
+        if (Accepts(it, mask, q) && RayBox(r, it.mn, it.mx, r.maxDist, t, axis)) out.push_back(MakeHit(it.collider, r, t, axis));
     }
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
@@ -612,6 +730,12 @@ void PhysicsSystem::Overlap(const Bounds& box, const Vec3* sphereCenter, float r
             if (sphereCenter && it.box.SqrDistance(*sphereCenter) > radius * radius) continue;
             found.push_back(k);
         }
+    }
+    for (int k : loose_) {
+        const Item& it = items_[static_cast<size_t>(k)];
+        if (!Accepts(it, mask, q) || !it.box.Intersects(box)) continue;
+        if (sphereCenter && it.box.SqrDistance(*sphereCenter) > radius * radius) continue;
+        found.push_back(k);
     }
     // Items are built in creation order, so their index is the order to answer in.
     std::sort(found.begin(), found.end());

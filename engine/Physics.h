@@ -202,7 +202,7 @@ public:
     // colliders there look up their body again.
     void BodiesChangedUnder(GameObject* go);
     uint64_t BodiesGeneration() const { return bodiesGeneration_; }
-    int ColliderCount() const { return static_cast<int>(colliders_.size()); }
+    int ColliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
     int ContactCount() const { return liveContacts_; }
 
 private:
@@ -243,6 +243,12 @@ private:
 
     void BuildItems();
     void EnsureQueryCache();
+    void RefitTree();
+    // Fits the colliders that came or went since the tree was made into it;
+    // false when too many came to keep it.
+    bool RemapTree();
+    void RaycastLoose(const void* ray, int mask, QueryTriggerInteraction q, float& best, int& bestItem,
+                      int& bestAxis) const;
     int BuildNode(int first, int count, int depth);
     bool Accepts(const Item& it, int mask, QueryTriggerInteraction q) const;
     void Integrate(float dt);
@@ -259,7 +265,13 @@ private:
     void Deliver(const Contact& c, ContactEvent kind);
     void DeliverTo(Collider* self, Collider* other, const Contact& c, bool selfIsA, ContactEvent kind);
 
-    std::vector<Collider*> colliders_;  // by instance id: creation order
+    std::vector<Collider*> colliders_;  // by instance id: creation order; null where one went since the last build
+    std::vector<uint64_t> colliderIds_; // their ids, holes included
+    size_t colliderHoles_ = 0;
+    // Where `c` is in colliders_ (its id's place), or colliders_.size().
+    size_t ColliderSlot(const Collider* c) const;
+    // Takes `c` out of colliders_; false when it was not there.
+    bool ForgetCollider(const Collider* c);
     std::vector<Rigidbody*> bodies_;
     // Last step's contacts by (ida, idb, trigger). Ended ones stay in place,
     // marked, until the next step, so indices held while delivering stay good.
@@ -275,6 +287,9 @@ private:
     std::vector<int> order_;
     std::vector<Node> nodes_;
     std::vector<Vec3> treeMn_, treeMx_, treeCenter_;   // by item, for the build
+    std::vector<uint64_t> treeIds_;   // the ids of the items the tree holds, in item order
+    std::vector<int> loose_;          // items outside the tree (came since it was built)
+    std::vector<int> remap_;          // scratch: old item index to new, -1 when gone
     bool itemsDirty_ = true;
     bool treeDirty_ = true;
     uint64_t structure_ = 0, treeStructure_ = ~uint64_t{0};  // bumps when colliders come or go
