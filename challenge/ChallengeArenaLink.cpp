@@ -52,7 +52,9 @@ ChallengeArenaHooks::Victory ChallengeArenaLink::RecordVictory() {
 void ChallengeArenaLink::OnEventWaveFinished(bool won) { ColliseumEventsManager::OnEventWaveFinished.Dispatch(won); }
 
 void ChallengeArenaLink::WavePlayable() {
-    // The wave is played: what paid for it is settled.
+    // The wave is played: what paid for it is settled, on disk too, so a run
+    // killed during the wave does not find its ticket unspent at the next start.
+    engine::PlayerPrefs::Save();
     ticketSpent_ = false;
     Listen();
 }

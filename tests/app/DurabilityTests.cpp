@@ -11,6 +11,13 @@
 // what the grants, the victory track and the packs account for, and the bank
 // paid for exactly the time its stamp moved on.
 //
+// And twenty more (five under the sanitizers) across the live events: a daily
+// mission claimed, the day's chest opened from the gifts, and an arena ticket
+// spent on a wave held fire on. After each kill and the start that follows it,
+// the mission's gold is there exactly when its claim is, the chest is pending
+// and unpaid or paid once with its gift marked, and a wave under way has its
+// ticket spent on disk.
+//
 // A kill lands at a chosen frame: the script holds a screenshot into a FIFO at
 // that frame, the child blocks writing it, and the test kills it there. The
 // session drives what the main scene offers at the time of the run (found by a
@@ -37,9 +44,16 @@
 #include <string>
 #include <vector>
 
+#include "challenge/ChallengeTutorialController.h"
+#include "engine/DataFiles.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
+#include "liveops/CalendarManager.h"
+#include "liveops/MissionModel.h"
+#include "liveops/MissionsManager.h"
+#include "progression/ClaimChestBehaviour.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "tests/services/StartupTestSupport.h"
@@ -543,3 +557,237 @@ TEST_F(DurabilityTest, KilledAcrossBankPurchaseAndCardPackNoRewardIsLostOrDouble
 }
 
 } // namespace
+
+// --- the live events: a mission claimed, a chest claimed, an arena ticket spent ----------
+
+namespace {
+
+constexpr int kLiveSeedMoney = 500;
+constexpr int kLiveSeedGems = 3;
+
+// The shipped remote values with a finished kill-enemies mission possible and a
+// bronze chest as the day's gift.
+std::string LiveRemote() {
+    std::ifstream in(engine::DataFiles::ContentDir() + "/Data/RemoteConfigDefaults.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const engine::JsonParseResult defaults = engine::Json::ParseObject(text);
+    engine::JsonWriter out;
+    for (const engine::JsonMember& m : defaults.value.Members()) {
+        if (m.key == "dailyMissions")
+            out.Raw(m.key, R"({"missions": [
+    {"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionRewardModifier": 100, "missionWeight": 10, "isRecurrent": true},
+    {"missionId": "USE_POWER_1", "missionModifier": 3, "missionRewardModifier": 60, "missionWeight": 5},
+    {"missionId": "DEPLOY_UNITS_1", "missionModifier": 40, "missionRewardModifier": 70, "missionWeight": 5}]})");
+        else if (m.key == "calendar")
+            out.Raw(m.key, R"({"calendarRewards": [{"typeOfReward": 5, "amountOfReward": 1}, {"typeOfReward": 1, "amountOfReward": 2}, {"typeOfReward": 0, "amountOfReward": 10}, {"typeOfReward": 2, "amountOfReward": 1}, {"typeOfReward": 0, "amountOfReward": 15}, {"typeOfReward": 1, "amountOfReward": 4}, {"typeOfReward": 0, "amountOfReward": 25}, {"typeOfReward": 5, "amountOfReward": 1}, {"typeOfReward": 6, "amountOfReward": 1}, {"typeOfReward": 7, "amountOfReward": 1}, {"typeOfReward": 8, "amountOfReward": 1}], "currentIndex": 0})");
+        else
+            out.Value(m.key, m.value);
+    }
+    return out.Text();
+}
+
+// Past the arena's wave with Vesta recruited, the kill mission of the day done
+// and not claimed, and the day's gift waiting.
+void SeedLivePlayer(const std::string& dataDir) {
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
+    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+    seed.SetInt(kAcceptanceKey, 1);
+    seed.SetInt("playerWave", 21);
+    seed.SetFloat("playerMoney", static_cast<float>(kLiveSeedMoney));
+    seed.SetInt("playerGems", kLiveSeedGems);
+    seed.SetInt("heroLevel_0", 1);
+    seed.SetInt("heroLevel_5", 1);
+    seed.SetInt(ChallengeTutorialController::CHALLENGE_TUTORIAL_DONE, 1);
+    seed.SetString("lastSavedVersion", "1.0.0");
+    MissionsSaveData missions;
+    missions.CurrentMissions = {{"KILL_ENEMIES_1", 1000, true, false}, {"USE_POWER_1", 0, false, false},
+                                {"DEPLOY_UNITS_1", 0, false, false}};
+    seed.SetString(MissionsSaveManager::PLAYERSAVEKEY, engine::Json::ToJson(missions));
+    seed.SetFloat(MissionsManager::kTimerKey, 80000.0f);   // the mission day has hours to run
+    seed.Save();
+}
+
+struct LiveState {
+    std::string integrity;
+    float money = 0;
+    int gems = 0, potions = 0, cards = 0;
+    std::optional<int> tickets;
+    int wins = 0;
+    bool missionClaimed = false, giftClaimed = false;
+    std::vector<ChestClaim> pending;
+};
+
+LiveState ReadLive(const std::string& dataDir) {
+    LiveState s;
+    s.integrity = ReadStore(dataDir + "/prefs.sqlite3").integrity;
+    engine::KeyValueStore store(dataDir + "/prefs.sqlite3");
+    s.money = store.GetFloat("playerMoney", 0.0f);
+    s.gems = store.GetInt("playerGems", 0);
+    s.potions = store.GetInt("playerXpPotions", 0);
+    s.cards = store.GetInt("playerCards", 0);
+    if (store.HasKey("colliseumTickets")) s.tickets = store.GetInt("colliseumTickets", 0);
+    s.wins = store.GetInt("VestaTrial_winsAmount", 0);
+    MissionsSaveData missions;
+    if (engine::Json::FromJson(store.GetString(MissionsSaveManager::PLAYERSAVEKEY, ""), missions))
+        for (const MissionProgress& m : missions.CurrentMissions)
+            if (m.MissionID == "KILL_ENEMIES_1") s.missionClaimed = m.MissionClaimed;
+    CalendarDataModel month;
+    if (engine::Json::FromJson(store.GetString(CalendarSaveManager::CALENDARSAVEDKEY, ""), month) &&
+        !month.calendarRewards.empty())
+        s.giftClaimed = month.calendarRewards[0].IsClaimed();
+    struct Pending {
+        std::vector<ChestClaim> claims;
+        static constexpr auto Fields() { return engine::Json::Fields(engine::Json::Field("claims", &Pending::claims)); }
+    } pending;
+    if (engine::Json::FromJson(store.GetString(ClaimChestBehaviour::kPendingKey, ""), pending)) s.pending = pending.claims;
+    return s;
+}
+
+// What the chest hands out, as the store counts it.
+struct ChestGrant {
+    float gold = 0;
+    int gems = 0, potions = 0, cards = 0;
+    bool operator==(const ChestGrant&) const = default;
+};
+ChestGrant GrantOf(const ChestClaim& c) {
+    return {static_cast<float>(c.gold), c.gems, c.potions, static_cast<int>(c.cards.size())};
+}
+std::ostream& operator<<(std::ostream& o, const ChestGrant& g) {
+    return o << "{gold " << g.gold << ", gems " << g.gems << ", potions " << g.potions << ", cards " << g.cards << "}";
+}
+
+} // namespace
+
+TEST_F(DurabilityTest, KilledAcrossMissionChestAndArenaNoRewardIsLostOrDoubled) {
+    startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
+    const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
+    const std::string settings = R"({"serverTime": {"url": ")" + server.Url() +
+                                 R"("}, "remoteConfig": {"file": "remote.json"}, "network": {"probeHost": "127.0.0.1", "probePort": )" +
+                                 port + "}}";
+    const std::string remote = LiveRemote();
+    auto seed = [&] {
+        SeedLivePlayer(data);
+        std::ofstream(data + "/settings.json") << settings;
+        std::ofstream(data + "/remote.json") << remote;
+    };
+
+    // The rewards window opens by itself: the mission, then the day's chest, then the arena's wave lost.
+    Plan plan;
+    plan.Frames(750);
+    plan.Tap("OpenWeeklyMissionsPanel");
+    plan.Frames(30);
+    plan.Tap("ClaimMission_0");
+    plan.Frames(90);
+    plan.Tap("OpenDailyGiftsPanel");
+    plan.Frames(30);
+    plan.Tap("ClaimReward_0");
+    plan.Frames(90);
+    plan.Tap("Close");
+    plan.Frames(30);
+    plan.Tap("ButtonPressClose");
+    plan.Frames(30);
+    plan.Tap("ButtonPressColliseum");
+    plan.Frames(30);
+    plan.Tap("ButtonPlayTicket_VestaTrial");
+    plan.Frames(30);
+    plan.Tap("ButtonStoryNext");
+    plan.Tap("ButtonStoryPlay");
+    // From here the wave is played and its ticket spent, on disk too.
+    const int wavePlayed = plan.TotalFrames() + 30;
+    plan.Frames(45 * 30);
+    plan.Frames(90);
+    plan.Tap("ButtonCloseColliseum");
+    plan.Frames(10);
+
+    // Two runs to the end tell what the mission pays and what the chest rolls (the
+    // same on every run of the seed); the chest is paid as its screen opens.
+    Plan toMission;
+    toMission.Frames(750);
+    toMission.Tap("OpenWeeklyMissionsPanel");
+    toMission.Frames(30);
+    toMission.Tap("ClaimMission_0");
+    toMission.Frames(30);
+    seed();
+    ASSERT_EQ(RunToEnd(toMission.Text() + "quit\n", dir.File("live-mission.txt")), 0) << dir.Read("live-mission.txt");
+    const LiveState mission = ReadLive(data);
+    ASSERT_TRUE(mission.missionClaimed && !mission.giftClaimed) << dir.Read("live-mission.txt");
+    const float missionGold = mission.money - kLiveSeedMoney;
+    ASSERT_GT(missionGold, 0.0f);
+    seed();
+    ASSERT_EQ(RunToEnd(plan.Text() + "quit\n", dir.File("live-full.txt")), 0) << dir.Read("live-full.txt");
+    const LiveState full = ReadLive(data);
+    ASSERT_TRUE(full.missionClaimed && full.giftClaimed && full.pending.empty()) << dir.Read("live-full.txt");
+    ASSERT_TRUE(full.tickets.has_value());
+    const ChestGrant chest{full.money - kLiveSeedMoney - missionGold, full.gems - kLiveSeedGems, full.potions, full.cards};
+    ASSERT_NE(chest, ChestGrant{}) << "the chest pays something";
+    const int fullTickets = *full.tickets;
+
+    // What must hold after any kill: the mission's gold paid with its claim, the
+    // chest either pending and not yet paid, or paid once with the gift marked.
+    auto expectWhole = [&](const LiveState& s) {
+        EXPECT_EQ(s.integrity, "ok");
+        EXPECT_GE(s.money, 0.0f);
+        EXPECT_GE(s.gems, 0);
+        EXPECT_LE(s.pending.size(), 1u);
+        if (!s.pending.empty()) {
+            EXPECT_EQ(GrantOf(s.pending[0]), chest) << "the pending chest is the one rolled";
+        }
+        const bool chestPaid = s.gems != kLiveSeedGems || s.potions != 0 || s.cards != 0 ||
+                               s.money != kLiveSeedMoney + (s.missionClaimed ? missionGold : 0.0f);
+        if (!s.giftClaimed) {
+            EXPECT_TRUE(s.pending.empty() && !chestPaid) << "a chest without its gift claimed";
+        } else if (!s.pending.empty()) {
+            EXPECT_FALSE(chestPaid) << "a chest paid and still pending";
+        } else {
+            const ChestGrant paid{s.money - kLiveSeedMoney - (s.missionClaimed ? missionGold : 0.0f),
+                                  s.gems - kLiveSeedGems, s.potions, s.cards};
+            EXPECT_EQ(paid, chest) << "the gift claimed and its chest not paid exactly once";
+        }
+        if (s.tickets) {
+            EXPECT_GE(*s.tickets, fullTickets);
+            EXPECT_LE(s.wins, 0) << "a wave held fire on is never won";
+        }
+    };
+
+    std::mt19937 rng(kSeed + 2);
+    std::uniform_int_distribution<int> frameOf(600, plan.TotalFrames() - 1);
+    constexpr int kLiveKills = kKills * 2 / 3;
+    int reached = 0, pendingAtKill = 0, claimedAtKill = 0, ticketSpentAtKill = 0;
+    for (int k = 0; k < kLiveKills; ++k) {
+        seed();
+        const int frame = frameOf(rng);
+        const std::string log = "live-" + std::to_string(k) + ".txt";
+        const Kill kill = RunAndKill(plan, frame, dir.File(log));
+        SCOPED_TRACE("live kill " + std::to_string(k) + " at frame " + std::to_string(frame));
+        ASSERT_TRUE(kill.reached || kill.exitCode == 0) << "the run ended with " << kill.exitCode << ":\n"
+                                                        << dir.Read(log);
+        reached += kill.reached;
+        const LiveState killed = ReadLive(data);
+        expectWhole(killed);
+        pendingAtKill += !killed.pending.empty();
+        claimedAtKill += killed.missionClaimed;
+        ticketSpentAtKill += killed.tickets && *killed.tickets == fullTickets;
+        if (frame >= wavePlayed) {
+            EXPECT_EQ(killed.tickets, fullTickets) << "killed during the wave with its ticket unspent";
+        }
+
+        RunToEnd("frames 750\ntap __screen_probe__\n", dir.File("live-next.txt"));
+        const std::string output = dir.Read("live-next.txt");
+        EXPECT_EQ(ParseScreen(output).scene, "MainScene") << output;
+        const LiveState next = ReadLive(data);
+        expectWhole(next);
+        EXPECT_TRUE(next.pending.empty()) << "the next start pays the pending chest";
+        EXPECT_EQ(next.missionClaimed, killed.missionClaimed);
+        EXPECT_EQ(next.giftClaimed, killed.giftClaimed);
+        if (killed.tickets) {
+            EXPECT_EQ(next.tickets, killed.tickets) << "a ticket spent stays spent";
+        }
+        EXPECT_EQ(next.wins, killed.wins);
+    }
+    EXPECT_GE(reached, kLiveKills * 9 / 10);
+    std::cout << "[ note ] live events: " << reached << " of " << kLiveKills << " kills held at their frame; "
+              << claimedAtKill << " after the mission's claim, " << pendingAtKill << " with the chest pending, "
+              << ticketSpentAtKill << " after the ticket was spent\n";
+}
