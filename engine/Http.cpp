@@ -23,6 +23,24 @@
 namespace engine {
 namespace {
 
+// libcurl's messages carry how long a failure took ("after 3 ms", "after 300
+// milliseconds"): that is
+// wall-clock time, and a seeded run must log the same text every time.
+std::string WithoutTimings(std::string text) {
+    for (size_t at = text.find(" after "); at != std::string::npos; at = text.find(" after ", at + 1)) {
+        size_t end = at + 7;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end == at + 7) continue;
+        for (const char* unit : {" milliseconds", " ms"})
+            if (text.compare(end, std::strlen(unit), unit) == 0) {
+                text.erase(at, end + std::strlen(unit) - at);
+                break;
+            }
+    }
+    return text;
+}
+
+
 constexpr float kDefaultTimeout = 30.0f;
 
 long TimeoutMs(float seconds) {
@@ -89,7 +107,7 @@ HttpResult Fetch(const std::string& url, float timeoutSeconds, const std::atomic
     result.statusCode = static_cast<int>(status);
     if (code != CURLE_OK) {
         if (code == CURLE_ABORTED_BY_CALLBACK) result.error = "cancelled";
-        else result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        else result.error = WithoutTimings(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
         return result;
     }
     if (status < 200 || status > 299) {

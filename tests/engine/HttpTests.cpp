@@ -183,6 +183,7 @@ TEST_F(HttpTest, RefusedConnectionIsALoggedFailureTheCallerSees) {
     EXPECT_FALSE(seen.ok);
     EXPECT_EQ(seen.statusCode, 0);
     EXPECT_FALSE(seen.error.empty());
+    EXPECT_EQ(seen.error.find(" after "), std::string::npos) << "no wall-clock time in the text: " << seen.error;
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "HTTP GET"));
 }
 
@@ -222,6 +223,7 @@ TEST_F(HttpTest, SilentServerTimesOut) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.statusCode, 0);
     EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.error.find(" after "), std::string::npos) << "no wall-clock time in the text: " << r.error;
 }
 
 TEST_F(HttpTest, CancelledRequestNeverCallsBack) {
