@@ -274,7 +274,7 @@ TEST_F(ComposedGameTest, AFreshStartLogsTheConsentRequestTheFirstLoadingAndTheAc
 
 // --- every hook, and who fills it ---------------------------------------------------------
 
-enum class Filler { Built, NotBuiltYet, LeftUnset };
+enum class Filler { Built, NotBuiltYet };
 
 struct HookRow {
     const char* hook;
@@ -297,7 +297,6 @@ std::vector<HookRow> HookTable() {
     return {
         FN_ROW(TarvelEventHandler::gameStartedReporter, "analytics manager", F::Built),
         FN_ROW(TarvelEngine::CloudSaveGame, "login manager", F::Built),
-        FN_ROW(ManagersRetryController::FindAdsManager, "none: the ads manager is found among the objects", F::LeftUnset),
         FN_ROW(WorldScreenSource::reader, "main-scene driver", F::Built),
         FN_ROW(PlayerSaveController::analytics, "analytics manager", F::Built),
         FN_ROW(PlayerSaveController::onLoadInitialComplete, "main-scene driver", F::Built),
@@ -305,7 +304,6 @@ std::vector<HookRow> HookTable() {
         FN_ROW(CloudSave::hooks().unlockedSkinKeys, "hero skins (game composition)", F::Built),
         FN_ROW(CloudSave::hooks().arenaEventIds, "arena", F::Built),
         FN_ROW(CloudSave::hooks().stopTimerSystem, "timer manager", F::Built),
-        FN_ROW(RemoteConfigManager::hooks().isANewVersion, "none: the save model answers", F::LeftUnset),
         FN_ROW(RemoteConfigManager::hooks().deleteCalendarProgress, "daily calendar", F::Built),
         FN_ROW(RemoteConfigManager::hooks().setExperimentId, "analytics manager", F::Built),
         FN_ROW(RemoteConfigLoadData::receivers().decodeChest, "chests", F::Built),
@@ -335,6 +333,16 @@ std::vector<HookRow> HookTable() {
         SlotRow<ArenaHooks>("ArenaHooks", "arena", F::Built),
     };
 }
+
+// Seams a test fills to stand in for the game's own answer (the ads manager found among the objects, the save
+// model's version check); the running game leaves them empty so that answer is the one it uses.
+std::vector<HookRow> TestSeams() {
+    using F = Filler;
+    return {
+        FN_ROW(ManagersRetryController::FindAdsManager, "none: the ads manager is found among the objects", F::Built),
+        FN_ROW(RemoteConfigManager::hooks().isANewVersion, "none: the save model answers", F::Built),
+    };
+}
 #undef FN_ROW
 
 // The headless front end, looking at the hooks once the main scene has run a while.
@@ -345,6 +353,7 @@ public:
         if (seen || engine::SceneManager::GetActiveScene().name != "MainScene") return;
         if (++mainSceneFrames < 30) return;
         for (const auto& row : HookTable()) filled[row.hook] = row.filled();
+        for (const auto& row : TestSeams()) filled[row.hook] = row.filled();
         seen = true;
     }
     int mainSceneFrames = 0;
@@ -354,6 +363,7 @@ public:
 
 TEST(HookTable, EveryHookWhoseSubsystemIsBuiltIsFilledOnceTheMainSceneRuns) {
     for (const auto& row : HookTable()) row.clear();   // nothing left over from other tests
+    for (const auto& row : TestSeams()) row.clear();
     content::RegisterAll();
     test::TempDir dir;
     StoreReturningPlayer(dir.File("data"));
@@ -373,9 +383,12 @@ TEST(HookTable, EveryHookWhoseSubsystemIsBuiltIsFilledOnceTheMainSceneRuns) {
         SCOPED_TRACE(std::string(row.hook) + " (filled by " + row.filledBy + ")");
         switch (row.filler) {
             case Filler::Built: EXPECT_TRUE(probe.filled[row.hook]) << "its subsystem is built: the game must fill it"; break;
-            case Filler::NotBuiltYet:
-            case Filler::LeftUnset: EXPECT_FALSE(probe.filled[row.hook]) << "filled: mark its row as built"; break;
+            case Filler::NotBuiltYet: EXPECT_FALSE(probe.filled[row.hook]) << "filled: mark its row as built"; break;
         }
+    }
+    for (const auto& row : TestSeams()) {
+        SCOPED_TRACE(row.hook);
+        EXPECT_FALSE(probe.filled[row.hook]) << "a test seam: the game's own answer must be the one it uses";
     }
 }
 
