@@ -2,6 +2,7 @@
 // chord, picks the gameplay tab, types an amount and gives the player gold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -67,3 +68,29 @@ TEST(DeveloperBuildScript, TheGeneralTabMarksEveryNewsPopupUnseen) {
     engine::PlayerPrefs::Close();
 }
 
+
+TEST(DeveloperBuildScript, TheCalendarTabPutsAChosenDailyMissionInTheFirstRow) {
+    if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
+    test::TempDir dir;
+    {
+        // A player past the tutorial, so the main scene starts the daily missions.
+        std::filesystem::create_directories(dir.File("data"));
+        engine::KeyValueStore seed(dir.File("data") + "/prefs.sqlite3");
+        for (int i = 0; i < 28; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+        seed.SetInt("tarvelEnginePrivacyAccept", 1);
+        seed.SetString("lastSavedVersion", "1.0.0");
+        ASSERT_TRUE(seed.Save());
+    }
+    std::string data = RunScript(dir, R"("DebugCalendarCommand")",
+                                 "wait 8\nkey ctrl+shift+d\nframes 2\ntap DebugCalendarCommand\n"
+                                 "tap CMD_ActivateDailyMission_0\n"
+                                 "key backspace\nkey backspace\nkey backspace\n"
+                                 "type CONQUER_CITY_1\n"
+                                 "tap CMD_ActivateDailyMission\nframes 2\nquit\n");
+    ASSERT_FALSE(data.empty());
+    engine::PlayerPrefs::Open(data);
+    const std::string stored = engine::PlayerPrefs::GetString("PlayerMission", "");
+    engine::PlayerPrefs::Close();
+    EXPECT_EQ(stored.find(R"({"MissionID":"CONQUER_CITY_1")"), stored.find("MissionID") - 2) << stored;
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), '{') - 1, 3) << "the set keeps three rows: " << stored;
+}
