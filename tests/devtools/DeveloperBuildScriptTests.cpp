@@ -2,12 +2,13 @@
 // chord, picks the gameplay tab, types an amount and gives the player gold.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 
+#include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
+#include "liveops/MissionModel.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -91,6 +92,8 @@ TEST(DeveloperBuildScript, TheCalendarTabPutsAChosenDailyMissionInTheFirstRow) {
     engine::PlayerPrefs::Open(data);
     const std::string stored = engine::PlayerPrefs::GetString("PlayerMission", "");
     engine::PlayerPrefs::Close();
-    EXPECT_EQ(stored.find(R"({"MissionID":"CONQUER_CITY_1")"), stored.find("MissionID") - 2) << stored;
-    EXPECT_EQ(std::count(stored.begin(), stored.end(), '{') - 1, 3) << "the set keeps three rows: " << stored;
+    MissionsSaveData set;
+    ASSERT_TRUE(engine::Json::FromJson(stored, set)) << stored;
+    ASSERT_EQ(set.CurrentMissions.size(), 3u) << "the set keeps three rows: " << stored;
+    EXPECT_EQ(set.CurrentMissions[0].MissionID, "CONQUER_CITY_1");
 }
