@@ -136,6 +136,7 @@ class DebugCalendarCommand : public AbstractCommanderHolder {
     void CMD_Reduce1MN();
     void CMD_RemoveEventTime();
     void CMD_ResetMissionsTimer();
+    void CMD_ActivateDailyMission(std::string value);
     void CMD_SetMissionsTimer(int value);
     void CMD_WinAllMissions();
 

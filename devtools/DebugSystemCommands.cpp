@@ -50,6 +50,7 @@ const std::vector<CommandMethod>& DebugCalendarCommand::Methods() const {
         Method("CMD_Reduce30MN", &H::CMD_Reduce30MN),       Method("CMD_Reduce10MN", &H::CMD_Reduce10MN),
         Method("CMD_Reduce1MN", &H::CMD_Reduce1MN),         Method("CMD_RemoveEventTime", &H::CMD_RemoveEventTime),
         Method("CMD_ResetMissionsTimer", &H::CMD_ResetMissionsTimer),
+        Method("CMD_ActivateDailyMission", &H::CMD_ActivateDailyMission),
         Method("CMD_SetMissionsTimer", &H::CMD_SetMissionsTimer),
         Method("CMD_WinAllMissions", &H::CMD_WinAllMissions),
     };
@@ -89,6 +90,9 @@ void DebugCalendarCommand::CMD_RerrollDailyMissions() {
 }
 void DebugCalendarCommand::CMD_ResetMissionsTimer() {
     if (auto* m = Missions()) m->ResetTimers();
+}
+void DebugCalendarCommand::CMD_ActivateDailyMission(std::string value) {
+    if (auto* m = Missions()) m->RerollMisionsCheat(value);
 }
 void DebugCalendarCommand::CMD_SetMissionsTimer(int value) {
     if (auto* m = Missions()) SetTimer(m->MissionsTimer(), value);

@@ -190,8 +190,6 @@ void Http::WaitIdle() {
     Workers().idle.wait(lock, [] { return Workers().count == 0; });
 }
 
-void Http::WaitProbes() { WaitIdle(); }
-
 bool Http::IsAllowedUrl(const std::string& url) {
     auto startsWith = [&](const char* prefix) {
         size_t n = std::strlen(prefix);

@@ -71,16 +71,14 @@ public:
                                                     std::function<void(int replyMs)> onDone = {});
     // Blocking form: milliseconds, or negative on failure.
     static int ProbeSync(const std::string& host, int port, float timeoutSeconds);
-    // Blocks until every probe started so far has posted its answer to the
-    // main-thread queue (headless runs, so a seed plays the same on any machine).
-    static void WaitProbes();
 
     // True for http:// and https:// addresses (any case).
     static bool IsAllowedUrl(const std::string& url);
 
     // Blocks until every request and probe started so far has handed its answer
     // to the main-thread queue (each is bounded by its own time-out). The
-    // headless front end calls it each frame so a run does not race the network.
+    // headless front end calls it each frame so a run does not race the network
+    // and a seed plays the same on any machine.
     static void WaitIdle();
 };
 

@@ -12,16 +12,30 @@
 namespace engine {
 
 // Truncates toward zero. NaN and values outside the int range give
-// INT32_MIN, the answer the game's formulas were balanced against
-// (so +infinity gives -2147483648).
+// INT32_MIN, the answer the game's wave and combat formulas were balanced
+// against (so +infinity gives -2147483648). Numbers from outside and amounts
+// of currency use SaturateToInt instead.
 inline int32_t FloatToInt(double value) {
     if (std::isnan(value) || value >= 2147483648.0 || value < -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+// Truncates toward zero, holding values outside the int range at its ends and
+// taking NaN as 0: for numbers read from outside (remote values, saves) and for
+// prices and amounts, where a huge value must not turn into a huge negative one.
+inline int32_t SaturateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+// Integer arithmetic held at the int range's ends instead of overflowing.
+inline int32_t SaturatingAdd(int32_t a, int32_t b) { return SaturateToInt(static_cast<double>(int64_t{a} + b)); }
+inline int32_t SaturatingMul(int32_t a, int32_t b) { return SaturateToInt(static_cast<double>(int64_t{a} * b)); }
 inline int32_t FloorToInt(float value) { return FloatToInt(std::floor(value)); }
 inline int32_t CeilToInt(float value) { return FloatToInt(std::ceil(value)); }
 // Round half to even, as the game's rounding of floats does.
 inline int32_t RoundToInt(float value) { return FloatToInt(std::nearbyint(static_cast<double>(value))); }
+inline int32_t SaturatingRoundToInt(float value) { return SaturateToInt(std::nearbyint(static_cast<double>(value))); }
 inline float RoundHalfEven(float value) { return static_cast<float>(std::nearbyint(static_cast<double>(value))); }
 
 namespace Numbers {

@@ -44,7 +44,7 @@ int BaseMission::GetMissionReward(int playerWave) const {
     const float gold = ConfigPrefsController::waveUnitsEnemy_Gold_Base[e] +
                        ConfigPrefsController::waveUnitsEnemy_Gold_Increment[e] * static_cast<float>(playerWave);
     const float share = gold * static_cast<float>(_model ? _model->missionRewardModifier : 0);
-    return engine::FloatToInt(share / 100.0f);
+    return engine::SaturateToInt(share / 100.0f);
 }
 
 void BaseMission::Count(int amount) {
@@ -55,7 +55,7 @@ void BaseMission::Count(int amount) {
 }
 
 void BaseMission::UpdateProgress(int count, bool shouldNotify) {
-    missionProgress += count;
+    missionProgress = engine::SaturatingAdd(missionProgress, count);
     if (_model) _model->missionProgress = missionProgress;
     if (MissionsManager* manager = MissionsManager::Instance()) manager->SaveMissionsProgress_Instant(nullptr);
     if (!shouldNotify) return;
@@ -168,15 +168,17 @@ int KindMission::CalculateMissionObjectiveCount() {
     const int m = _model ? _model->missionModifier : 0;
     const int w = InitialWave();
     switch (kind_) {
-    case MissionType::KILL_ENEMIES: return ConfigPrefsController::GetUnitsBarbarianAmount(w, 0) * m;
+    // Remote modifiers and far waves can take the products past the int range:
+    // they are held at its ends.
+    case MissionType::KILL_ENEMIES: return engine::SaturatingMul(ConfigPrefsController::GetUnitsBarbarianAmount(w, 0), m);
     case MissionType::GET_GOLD:
-        return engine::FloatToInt(static_cast<float>(ConfigPrefsController::GetGoldForWave(w) * m));
-    case MissionType::USE_POWER: return m * 4;
+        return engine::SaturateToInt(static_cast<float>(int64_t{ConfigPrefsController::GetGoldForWave(w)} * m));
+    case MissionType::USE_POWER: return engine::SaturatingMul(m, 4);
     case MissionType::DEFEAT_WAVES: {
         const float level = static_cast<float>(PlayerSaveController::playerLevel) * 0.1f;
-        return engine::RoundToInt(level + static_cast<float>(m));
+        return engine::SaturatingRoundToInt(level + static_cast<float>(m));
     }
-    case MissionType::DEPLOY_UNITS: return engine::RoundToInt(static_cast<float>(m) * 2.5f);
+    case MissionType::DEPLOY_UNITS: return engine::SaturatingRoundToInt(static_cast<float>(m) * 2.5f);
     case MissionType::OPEN_INSTAGRAM:
     case MissionType::OPEN_DISCORD: return 1;
     default: return m;
@@ -233,7 +235,7 @@ void KindMission::DeInit() {
     BaseMission::DeInit();
 }
 
-void KindMission::OnGold(float gold) { Count(engine::RoundToInt(gold)); }
+void KindMission::OnGold(float gold) { Count(engine::SaturatingRoundToInt(gold)); }
 
 void KindMission::Listen(bool on) {
     TarvelSignal* plain = nullptr;

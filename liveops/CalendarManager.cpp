@@ -1,5 +1,7 @@
 #include "liveops/CalendarManager.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
@@ -67,6 +69,13 @@ std::shared_ptr<CalendarDataModel> CalendarSaveManager::LoadFromJson(const std::
     if (json.empty()) return nullptr;
     auto model = std::make_shared<CalendarDataModel>();
     if (!engine::Json::FromJson(json, *model)) return nullptr;
+    for (DailyRewardDataModel& gift : model->calendarRewards) {
+        const int kept = std::clamp(gift.amountOfReward, 0, CalendarDataModel::kMaxGiftAmount);
+        if (kept == gift.amountOfReward) continue;
+        LogHelper::LogError("CalendarData. A gift of " + std::to_string(gift.amountOfReward) + " is taken as " +
+                            std::to_string(kept));
+        gift.amountOfReward = kept;
+    }
     return model;
 }
 

@@ -44,6 +44,10 @@ public:
     static constexpr int kDefaultIndexToReset = 8;
     // The window draws entries 0 to 10.
     static constexpr int kMonthEntries = 11;
+    // Far above any gift the game ships (25 potions, 4 gems, 1 card): a gift
+    // outside 0 to this is held to it, so a bad month can neither take
+    // currency away nor stall the claim granting millions of cards.
+    static constexpr int kMaxGiftAmount = 10000;
 
     // Shared so that the model stays a plain copyable record.
     std::shared_ptr<TarvelSignal> EvtCalendarReset = std::make_shared<TarvelSignal>();

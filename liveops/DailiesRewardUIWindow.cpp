@@ -4,6 +4,7 @@
 #include "battle/UIController.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"
+#include "engine/Numbers.h"
 #include "engine/Random.h"
 #include "framework/LogHelper.h"
 #include "framework/SfxUIController.h"
@@ -169,9 +170,9 @@ void DailiesRewardUIWindow::ClaimMilestone(int day) {
 
 void DailiesRewardUIWindow::AssignReward(int type, int amount) {
     switch (static_cast<Type>(type)) {
-    case Type::Potion: PlayerSaveController::playerXpPotions(PlayerSaveController::playerXpPotions() + amount); break;
+    case Type::Potion: PlayerSaveController::playerXpPotions(engine::SaturatingAdd(PlayerSaveController::playerXpPotions(), amount)); break;
     case Type::Gem:
-        PlayerSaveController::playerGems(PlayerSaveController::playerGems() + amount);
+        PlayerSaveController::playerGems(engine::SaturatingAdd(PlayerSaveController::playerGems(), amount));
         EarnedGemsAnalyticEvent::Instance()->Send(EarnedGemsAnalyticEvent::Sources::DAILY_GIFT, PlayerSaveController::playerWave(),
                                                   static_cast<float>(amount));
         break;

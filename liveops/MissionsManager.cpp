@@ -145,13 +145,46 @@ void MissionsManager::RerollMissions() {
     _currentMissions.clear();
     if (_missionsSaveData) _missionsSaveData->CurrentMissions.clear();
     PopulateRandomMissions();
-    if (_missionsSaveData) {
-        for (const auto& m : _currentMissions)
-            _missionsSaveData->CurrentMissions.push_back({m->MissionId, m->missionProgress, m->IsMissionCompleted(), false});
-        _missionsSaveManager.SaveMissionsData(*_missionsSaveData);
-    }
+    if (_missionsSaveData) StoreCurrentSet();
     OnMissionsRerolled.Dispatch();
     DailyMissionCompletedPerDayAnalyticEvent::Instance()->Send(completed);
+}
+
+bool MissionsManager::RerollMisionsCheat(const std::string& missionID) {
+    std::unique_ptr<BaseMission> mission = GetMissionFromID(missionID);
+    // An unknown id leaves the stored set alone: emptying it would lose the
+    // day's progress at the next start.
+    if (!mission) {
+        LogHelper::LogError("Mission - Reroll Error");
+        return false;
+    }
+    const bool current = std::any_of(_currentMissions.begin(), _currentMissions.end(),
+                                     [&](const auto& m) { return m->MissionId == missionID; });
+    if (current) {
+        LogHelper::LogWarning("Mission (" + missionID + ") is already a current mission");
+        return false;
+    }
+    if (!_currentMissions.empty()) {
+        BaseMission& first = *_currentMissions.front();
+        PlayerPrefs::SetInt(BaseMission::StartWaveKey(first.MissionId), -1);
+        first.UpdateProgress(0, false);
+        first.DeInit();
+        _currentMissions.erase(_currentMissions.begin());
+    }
+    // Started like a drawn mission, so the row has its id, objective and signal.
+    mission->Initialize();
+    _currentMissions.insert(_currentMissions.begin(), std::move(mission));
+    if (!_missionsSaveData) _missionsSaveData = MissionsSaveData{};
+    StoreCurrentSet();
+    OnMissionsRerolled.Dispatch();
+    return true;
+}
+
+void MissionsManager::StoreCurrentSet() {
+    _missionsSaveData->CurrentMissions.clear();
+    for (const auto& m : _currentMissions)
+        _missionsSaveData->CurrentMissions.push_back({m->MissionId, m->missionProgress, m->IsMissionCompleted(), m->IsClaimed()});
+    _missionsSaveManager.SaveMissionsData(*_missionsSaveData);
 }
 
 std::shared_ptr<MissionModel> MissionsManager::Draw(const std::vector<std::shared_ptr<MissionModel>>& pool) const {

@@ -39,6 +39,10 @@ public:
     bool Initialized() const { return _initialized; }
     bool MissionRewardAvailable() const;
     void RerollMissions();
+    // Developer tools: the configured mission with that id takes the first row
+    // (started, and stored with the set); an unknown id logs "Mission - Reroll
+    // Error" and changes nothing. False when nothing changed.
+    bool RerollMisionsCheat(const std::string& missionID);
     void ResetTimers();
     float GetTimerCurrentValue() const { return _missionsTimer ? _missionsTimer->currentValue : 0.0f; }
     std::string GetTimeRemaining() const;
@@ -66,6 +70,8 @@ private:
     void TimerEnded();
     void PopulateRandomMissions();
     void LoadMissionsSaveFile();
+    // Writes the current missions as the stored set (the record must exist).
+    void StoreCurrentSet();
     std::shared_ptr<MissionModel> Draw(const std::vector<std::shared_ptr<MissionModel>>& pool) const;
 
     static inline engine::Ref<MissionsManager> _instance;

@@ -74,7 +74,7 @@ std::shared_ptr<PingOperation> Reachability::Ping(float timeoutSeconds) {
     return op;
 }
 
-void Reachability::WaitIdle() { engine::Http::WaitProbes(); }
+void Reachability::WaitIdle() { engine::Http::WaitIdle(); }
 
 void Reachability::ScriptReply(int replyMs) {
     std::lock_guard lock(S().mutex);

@@ -74,7 +74,7 @@ void BankController::Initialize() {
     _isInitialized = true;
     if (PlayerPrefs::HasKey(KeyPendingReward)) {
         if (auto stored = save_store::TryReadFloat(KeyPendingReward))
-            PSC::pendingBankReward(engine::FloatToInt(std::floor(*stored)));
+            PSC::pendingBankReward(engine::SaturateToInt(std::floor(*stored)));
         else
             LogHelper::LogError("reading \"bankCheckPendingReward\" failed; the pending reward stays " +
                                 engine::Numbers::Int(PSC::pendingBankReward()));
@@ -133,7 +133,7 @@ int BankController::AccruedReward(double minutes, float incomePerMinute, int lev
     if (!(clamped > 1.0)) return held;
     const float income = std::max(incomePerMinute, 0.0f);
     const float added = std::max(static_cast<float>(clamped) * (income * Multiplier(level)), 0.0f);
-    const int64_t total = static_cast<int64_t>(held) + engine::FloatToInt(added);
+    const int64_t total = static_cast<int64_t>(held) + engine::SaturateToInt(added);
     return static_cast<int>(std::min<int64_t>(total, std::max(cap, 0)));
 }
 
@@ -196,14 +196,14 @@ float BankController::GetRewardPerMinute(int bankLevel) {
 
 int BankController::GetMaxReward(int bankLevel) {
     if (bankLevel == -1) bankLevel = save_store::ReadInt(KeyBankCheckLevel, 0);
-    return engine::FloatToInt(GetRewardPerMinute(bankLevel) * static_cast<float>(C::bankMinutesFull));
+    return engine::SaturateToInt(GetRewardPerMinute(bankLevel) * static_cast<float>(C::bankMinutesFull));
 }
 
 void BankController::PayReward(bool giveExtra) {
     if (!rewardCalculated) CheckReward();
     if (ClockAvailable() && PSC::pendingBankReward() > 0 && rewardCalculated) {
         int reward = PSC::pendingBankReward();
-        if (giveExtra) reward += engine::FloatToInt(C::bankExtraMultiplier * static_cast<float>(reward));
+        if (giveExtra) reward = engine::SaturatingAdd(reward, engine::SaturateToInt(C::bankExtraMultiplier * static_cast<float>(reward)));
         RewardAnimation::ShowMoney(kMoneyRewardPath, reward);
         PSC::playerMoney(PSC::playerMoney() + static_cast<float>(reward));
         PSC::pendingBankReward(0);

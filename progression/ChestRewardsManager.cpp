@@ -50,7 +50,7 @@ int Within(const std::string& chest, const char* field, int value, int most) {
 }
 
 int IntOf(const engine::JsonValue& v, int fallback) {
-    if (std::optional<double> d = v.AsDouble()) return engine::FloatToInt(static_cast<float>(*d));
+    if (std::optional<double> d = v.AsDouble()) return engine::SaturateToInt(static_cast<float>(*d));
     return fallback;
 }
 

@@ -179,7 +179,7 @@ void UIUnitsUpgrade::OnEnable() {
 }
 
 void UIUnitsUpgrade::Update() {
-    const int money = engine::FloorToInt(PSC::playerMoney());
+    const int money = engine::SaturateToInt(std::floor(PSC::playerMoney()));
     if (money != lastPlayerMoney) {
         SetText(goldText, TarvelFormatter::FormatNumber(static_cast<float>(money), "##0"));
         UpdateWindowStatus();

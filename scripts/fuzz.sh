@@ -19,7 +19,7 @@ cmake -S fuzz -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 status=0
 for target in CloudSaveJsonFuzz LegacyCloudSaveFuzz RemoteConfigJsonFuzz ChestDefinitionFuzz OfferPackFuzz \
-              PromotionFuzz ArenaEventFuzz PotionsFuzz ReceiptFuzz ContentRecordFuzz; do
+              PromotionFuzz ArenaEventFuzz PotionsFuzz ReceiptFuzz ContentRecordFuzz DailyMissionsFuzz CalendarFuzz; do
   corpus="$BUILD_DIR/corpus/$target"
   mkdir -p "$corpus"
   echo "fuzz: $target for ${SECONDS_EACH}s"

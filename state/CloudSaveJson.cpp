@@ -137,7 +137,9 @@ std::string Encode(Enc enc, int32_t v) {
     return engine::Numbers::Int(v);
 }
 std::string Encode(Enc enc, float v) {
-    if (enc == Enc::Truncated) return engine::Numbers::Int(engine::FloatToInt(v));
+    // A float past the int range is written at its end, not as INT32_MIN: a rich
+    // player restored from the cloud must not come back in debt.
+    if (enc == Enc::Truncated) return engine::Numbers::Int(engine::SaturateToInt(v));
     return engine::Numbers::Float(v);
 }
 std::string Encode(Enc enc, bool v) {

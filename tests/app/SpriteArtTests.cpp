@@ -193,6 +193,8 @@ Names EverySpriteName(size_t& marchers) {
         if (engine::GameObject* still = root.get()) engine::Destroy(still);
         game.Step();
     }
+    // The walk forced the tutorial done; later tests in this process start new games.
+    TutorialController::forceTutorialDone = false;
     names.insert(LoadingAnimation::kAttackBackground);
     names.insert(LoadingAnimation::kDefenceBackground);
     SkinList skins;

@@ -16,6 +16,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "platform/Reachability.h"
+#include "tests/support/BattleStatics.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -103,6 +104,9 @@ quit
 class TutorialControllerScript : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A brand-new game as a fresh process starts it: earlier in-process runs
+        // may have left the tutorial forced done or the battle's statics set.
+        battle_test::ResetBattleStatics();
         content::RegisterAll();
         content::RegisterTutorialTemplates();
         // A device on a network: no start-up warning about the connection.

@@ -47,13 +47,22 @@ void WithBank() {
 
 // A calendar manager with its two day timers (no server clock: it stays closed).
 void WithCalendar() { engine::GameObject::Create("Calendar")->AddComponent<CalendarManager>(); }
-void WithMissions() {
-    ConfigPrefsController::missionsConfigJson = R"({"missions": [
+constexpr const char* kThreeMissions = R"(
         {"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionWeight": 5, "isRecurrent": true},
         {"missionId": "DEFEAT_WAVES_1", "missionModifier": 2, "missionWeight": 5, "isRecurrent": true},
-        {"missionId": "GET_GOLD_1", "missionModifier": 1, "missionWeight": 5, "isRecurrent": true}]})";
+        {"missionId": "GET_GOLD_1", "missionModifier": 1, "missionWeight": 5, "isRecurrent": true})";
+void StartMissions(const std::string& entries) {
+    ConfigPrefsController::missionsConfigJson = R"({"missions": [)" + entries + "]}";
     engine::GameObject::Create("Missions")->AddComponent<MissionsManager>()->Initialize();
 }
+void WithMissions() { StartMissions(kThreeMissions); }
+// The same set, with a fourth entry the draw never picks (weight 0) for the
+// developer command to bring in.
+void WithMissionsAndASpare() {
+    StartMissions(std::string(kThreeMissions) + R"(,
+        {"missionId": "USE_POWER_1", "missionModifier": 3, "missionWeight": 0})");
+}
+MissionsSaveData StoredMissions() { return MissionsSaveManager().LoadMissionsData().value_or(MissionsSaveData{}); }
 int gRerolls = 0;
 std::vector<std::string> MissionIds() {
     std::vector<std::string> ids;
@@ -302,6 +311,35 @@ std::vector<Row> Table() {
          }, [] {
              WithMissions();
              MissionsManager::Instance()->MissionsTimer()->currentValue = 5.0f;
+         }},
+        {"DebugCalendarCommand", "CMD_ActivateDailyMission", {std::string("USE_POWER_1")}, [](auto&) {
+             const auto& missions = MissionsManager::Instance()->CurrentMissions();
+             ASSERT_EQ(missions.size(), 3u);
+             EXPECT_EQ(missions[0]->MissionId, "USE_POWER_1");
+             EXPECT_EQ(missions[0]->missionObjective, 12) << "started: its objective is the modifier times 4";
+             EXPECT_TRUE(missions[0]->Listening());
+             EXPECT_EQ(gRerolls, 1);
+             const MissionsSaveData stored = StoredMissions();
+             ASSERT_EQ(stored.CurrentMissions.size(), 3u) << "the new set is stored, so a restart keeps it";
+             for (size_t i = 0; i < 3; ++i) EXPECT_EQ(stored.CurrentMissions[i].MissionID, missions[i]->MissionId);
+         }, [] {
+             WithMissionsAndASpare();
+             gRerolls = 0;
+             MissionsManager::OnMissionsRerolled.AddCallback([] { ++gRerolls; });
+         }},
+        {"DebugCalendarCommand", "CMD_ActivateDailyMission", {std::string("NO_SUCH_1")}, [](const engine::LogCapture& log) {
+             EXPECT_TRUE(log.Contains("Mission - Reroll Error"));
+             EXPECT_EQ(gRerolls, 0);
+             ASSERT_EQ(MissionIds().size(), 3u);
+             EXPECT_NE(MissionIds()[0], "NO_SUCH_1");
+             EXPECT_EQ(StoredMissions().CurrentMissions.size(), 3u) << "an unknown id keeps the stored set";
+         }, [] {
+             WithMissionsAndASpare();
+             gRerolls = 0;
+             MissionsManager::OnMissionsRerolled.AddCallback([] { ++gRerolls; });
+         }},
+        {"DebugCalendarCommand", "CMD_ActivateDailyMission", {std::string("USE_POWER_1")}, [](const engine::LogCapture& log) {
+             EXPECT_TRUE(log.Contains("missions manager has not started"));
          }},
         {"DebugCalendarCommand", "CMD_SetMissionsTimer", {120}, [](auto&) {
              EXPECT_EQ(MissionsManager::Instance()->GetTimerCurrentValue(), 120.0f);

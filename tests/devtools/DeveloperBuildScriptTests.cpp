@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sys/wait.h>
 
+#include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
+#include "liveops/MissionModel.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -67,3 +69,31 @@ TEST(DeveloperBuildScript, TheGeneralTabMarksEveryNewsPopupUnseen) {
     engine::PlayerPrefs::Close();
 }
 
+
+TEST(DeveloperBuildScript, TheCalendarTabPutsAChosenDailyMissionInTheFirstRow) {
+    if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
+    test::TempDir dir;
+    {
+        // A player past the tutorial, so the main scene starts the daily missions.
+        std::filesystem::create_directories(dir.File("data"));
+        engine::KeyValueStore seed(dir.File("data") + "/prefs.sqlite3");
+        for (int i = 0; i < 28; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+        seed.SetInt("tarvelEnginePrivacyAccept", 1);
+        seed.SetString("lastSavedVersion", "1.0.0");
+        ASSERT_TRUE(seed.Save());
+    }
+    std::string data = RunScript(dir, R"("DebugCalendarCommand")",
+                                 "wait 8\nkey ctrl+shift+d\nframes 2\ntap DebugCalendarCommand\n"
+                                 "tap CMD_ActivateDailyMission_0\n"
+                                 "key backspace\nkey backspace\nkey backspace\n"
+                                 "type CONQUER_CITY_1\n"
+                                 "tap CMD_ActivateDailyMission\nframes 2\nquit\n");
+    ASSERT_FALSE(data.empty());
+    engine::PlayerPrefs::Open(data);
+    const std::string stored = engine::PlayerPrefs::GetString("PlayerMission", "");
+    engine::PlayerPrefs::Close();
+    MissionsSaveData set;
+    ASSERT_TRUE(engine::Json::FromJson(stored, set)) << stored;
+    ASSERT_EQ(set.CurrentMissions.size(), 3u) << "the set keeps three rows: " << stored;
+    EXPECT_EQ(set.CurrentMissions[0].MissionID, "CONQUER_CITY_1");
+}

@@ -34,6 +34,42 @@ TEST(FloatToInt, DefinedResultsOutsideTheIntRange) {
     for (const Case& c : cases) EXPECT_EQ(FloatToInt(c.value), c.expected) << c.value;
 }
 
+TEST(SaturateToInt, HoldsOutsideNumbersAtTheEndsOfTheIntRange) {
+    struct Case { double value; int32_t expected; };
+    const Case cases[] = {
+        {kNaN, 0},
+        {kInf, INT32_MAX},
+        {-kInf, INT32_MIN},
+        {2147483648.0, INT32_MAX},
+        {2147483647.0f, INT32_MAX},  // 2^31 as a float
+        {1e30, INT32_MAX},
+        {-1e30, INT32_MIN},
+        {-2147483649.0, INT32_MIN},
+        {2147483520.0f, 2147483520},
+        {2.9, 2},
+        {-2.9, -2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SaturateToInt(c.value), c.expected) << c.value;
+    EXPECT_EQ(SaturatingRoundToInt(2.5f), 2);
+    EXPECT_EQ(SaturatingRoundToInt(5e9f), INT32_MAX);
+}
+
+TEST(SaturateToInt, IntArithmeticStopsAtTheEnds) {
+    struct Case { int32_t a, b, sum, product; };
+    const Case cases[] = {
+        {3, 4, 7, 12},
+        {INT32_MAX, 1, INT32_MAX, INT32_MAX},
+        {INT32_MIN, -1, INT32_MIN, INT32_MAX},
+        {INT32_MIN, 3, INT32_MIN + 3, INT32_MIN},
+        {-5, 2000000000, 1999999995, INT32_MIN},
+        {65536, 65536, 131072, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(SaturatingMul(c.a, c.b), c.product) << c.a << " * " << c.b;
+    }
+}
+
 TEST(FloatToInt, RoundingHelpers) {
     EXPECT_EQ(RoundToInt(2.5f), 2);   // half to even
     EXPECT_EQ(RoundToInt(3.5f), 4);

@@ -84,6 +84,41 @@ TEST(CalendarMonth, MonthsTheWindowCannotDrawAreRefused) {
         EXPECT_EQ(CalendarSaveManager::LoadCalendarDataFromConfig(c.json) != nullptr, c.valid) << c.why;
 }
 
+TEST(CalendarMonth, GiftsOutsideZeroToTheCapAreHeldAndGrantsStopAtTheIntRangesEnd) {
+    // A negative gift took gems away; a huge one overflowed the purse or stalled
+    // the claim granting billions of cards.
+    struct Case { int amount, kept; } cases[] = {
+        {5, 5}, {0, 0}, {-5, 0}, {INT32_MIN, 0},
+        {CalendarDataModel::kMaxGiftAmount, CalendarDataModel::kMaxGiftAmount},
+        {2000000000, CalendarDataModel::kMaxGiftAmount},
+    };
+    for (const auto& c : cases) {
+        std::string month = Month(11);
+        month.replace(month.find(R"("amountOfReward": 1})"), 20, R"("amountOfReward": )" + std::to_string(c.amount) + "}");
+        for (const bool stored : {false, true}) {
+            std::shared_ptr<CalendarDataModel> model;
+            if (stored) {
+                PlayerPrefs::SetString(CalendarSaveManager::CALENDARSAVEDKEY, month);
+                model = CalendarSaveManager::LoadCalendarDataFromPlayerSave();
+            } else {
+                model = CalendarSaveManager::LoadCalendarDataFromConfig(month);
+            }
+            ASSERT_TRUE(model) << c.amount;
+            EXPECT_EQ(model->calendarRewards[0].amountOfReward, c.kept) << c.amount << (stored ? " stored" : " remote");
+        }
+    }
+    PlayerSaveController::ResetStaticState();
+    PlayerSaveController::playerGems(INT32_MAX - 1);
+    PlayerSaveController::playerXpPotions(INT32_MAX - 1);
+    DailiesRewardUIWindow window;
+    window.AssignReward(static_cast<int>(DailyRewardDataModel::typeOfRewardEnum::Gem), CalendarDataModel::kMaxGiftAmount);
+    window.AssignReward(static_cast<int>(DailyRewardDataModel::typeOfRewardEnum::Potion), CalendarDataModel::kMaxGiftAmount);
+    EXPECT_EQ(PlayerSaveController::playerGems(), INT32_MAX);
+    EXPECT_EQ(PlayerSaveController::playerXpPotions(), INT32_MAX);
+    PlayerSaveController::ResetStaticState();
+    PlayerPrefs::DeleteAll();
+}
+
 constexpr double kNow = 1700000000.0;
 
 class CalendarTest : public startup_test::StartupTest {

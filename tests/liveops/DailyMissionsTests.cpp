@@ -164,6 +164,39 @@ TEST_F(MissionsTest, ObjectivesRoundInSinglePrecisionWithHalvesToEven) {
     }
 }
 
+TEST_F(MissionsTest, HugeRemoteModifiersHoldObjectivesRewardsAndProgressAtTheIntRangesEnd) {
+    // Each product once overflowed or turned into INT32_MIN, a mission done at
+    // its first signal or a claim that took gold away.
+    struct Case {
+        const char* id;
+        int modifier, percent, objective, reward;
+    } cases[] = {
+        {"GET_GOLD_1", 2000000000, 100, INT32_MAX, 363},
+        {"KILL_ENEMIES_1", INT32_MAX, 100, INT32_MAX, 363},
+        {"USE_POWER_1", 1000000000, 100, INT32_MAX, 363},
+        {"USE_POWER_1", -1000000000, 100, INT32_MIN, 363},
+        {"DEPLOY_UNITS_1", 2000000000, 100, INT32_MAX, 363},
+        {"DEFEAT_WAVES_1", INT32_MAX, 100, INT32_MAX, 363},
+        {"USE_POWER_1", 1, INT32_MAX, 4, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        PlayerPrefs::DeleteKey(BaseMission::StartWaveKey(c.id));
+        auto model = std::make_shared<MissionModel>();
+        model->missionId = c.id;
+        model->missionModifier = c.modifier;
+        model->missionRewardModifier = c.percent;
+        auto mission = MissionsManager::CreateMissionFromModel(model);
+        ASSERT_NE(mission, nullptr) << c.id;
+        mission->Initialize();
+        EXPECT_EQ(mission->missionObjective, c.objective) << c.id << " m=" << c.modifier;
+        EXPECT_EQ(mission->MissionReward(), c.reward) << c.id << " percent=" << c.percent;
+        mission->UpdateProgress(INT32_MAX, false);
+        mission->UpdateProgress(5, false);
+        EXPECT_EQ(mission->missionProgress, INT32_MAX) << "progress past the range stays at its end";
+        mission->DeInit();
+    }
+}
+
 TEST_F(MissionsTest, TheRewardIsAShareOfTheWaveGoldOfTheStartWave) {
     struct Case {
         int wave, percent, reward;
@@ -234,9 +267,12 @@ TEST_F(MissionsTest, TheDaysEndRerollsDroppingProgressAndStartWaves) {
         EXPECT_EQ(mission->missionProgress, 0);
         EXPECT_EQ(mission->InitialWave(), 55) << "the new set starts at the current wave";
     }
-    for (const auto& id : before)
-        if (std::find(Ids(m).begin(), Ids(m).end(), id) == Ids(m).end())
+    // One list: begin and end of two separate copies would walk off the heap.
+    const std::vector<std::string> after = Ids(m);
+    for (const auto& id : before) {
+        if (std::find(after.begin(), after.end(), id) == after.end())
             EXPECT_EQ(PlayerPrefs::GetInt(BaseMission::StartWaveKey(id), 0), -1) << id;
+    }
 }
 
 TEST_F(MissionsTest, ADayThatEndedWhileTheGameWasClosedRerollsAtTheStartOnce) {

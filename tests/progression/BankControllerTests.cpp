@@ -31,6 +31,7 @@ TEST(BankReward, TimeAwayTable) {
         {60, 100, 0, 3500, 2000, 2000},   // a cap that fell (less colony income) holds
         {60, -5, 0, 100, 3600, 100},      // a negative stored income adds nothing
         {60, 100, 0, -40, 3600, 600},     // a negative pending reward counts as none
+        {60, 1e30f, 0, 0, INT32_MAX, INT32_MAX},  // an income past the int range fills the bank, not a debt
     };
     for (const auto& c : cases)
         EXPECT_EQ(BankController::AccruedReward(c.minutes, c.income, c.level, c.pending, c.cap), c.expected)

@@ -33,6 +33,8 @@ TEST(CloudSaveJson, EachEncodingIsWrittenAsTheFormatSays) {
         {"int", [](CloudSaveData& d) { d.playerGems = -42; }, R"("playerGems":"-42")"},
         {"truncated gold", [](CloudSaveData& d) { d.playerMoney = 12.9f; }, R"("playerMoney":"12")"},
         {"truncated negative", [](CloudSaveData& d) { d.playTime = -3.7f; }, R"("playTime":"-3")"},
+        // Past the int range the gold is held at its end: once it came back as a debt.
+        {"truncated gold past the int range", [](CloudSaveData& d) { d.playerMoney = 3.0e9f; }, R"("playerMoney":"2147483647")"},
         {"bool text", [](CloudSaveData& d) { d.ChallengeInvertInput = true; }, R"("ChallengeInvertInput":"True")"},
         {"bool text false", [](CloudSaveData& d) { d.xpPotionRewardGranted = false; }, R"("xpPotionRewardGranted":"False")"},
         {"flag", [](CloudSaveData& d) { d.tutorialArmy = true; }, R"("tutorialArmy":"1")"},
