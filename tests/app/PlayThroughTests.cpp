@@ -320,6 +320,10 @@ TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
     };
     EXPECT_EQ(count("\"softEarnSource\":\"Bank\""), 1);
     EXPECT_EQ(count("\"hardSpendSource\":\"Hero_1\""), 1);
+
+    // Every screen the scripts shoot has its picture in the docs (docs/screenshots/play-through.sh).
+    for (const auto& shot : fs::directory_iterator(play.Root() / "shots"))
+        EXPECT_TRUE(fs::exists(kRepo / "docs/screenshots/play" / shot.path().filename())) << shot.path().filename();
 }
 
 TEST_F(PlayThroughTest, TheSameScriptsOnTheSameSeedGiveTheSameBytes) {
