@@ -225,7 +225,7 @@ std::string CalendarManager::GetTimeRemaining() const {
     return TarvelTimeUtils::GetFormattedSecondsAsClock(_calendarTimer ? _calendarTimer->currentValue : 0.0f);
 }
 
-void CalendarManager::NotifyRewardClaimed() {
+void CalendarManager::NotifyRewardClaimed(const std::function<void()>& grant) {
     if (!_configModel) return;
     CalendarRewardClaimedAnalyticEvent::Instance()->Send(_configModel->currentIndex + 1);
     OnRewardClaimed.Dispatch();
@@ -235,7 +235,11 @@ void CalendarManager::NotifyRewardClaimed() {
     const auto claimed = _configModel;
     claimed->CurrentDayClaimed();
     _configModel->RepairIndexToRewardMonth(PlayerSaveController::currentDayInMonth());
-    SaveCalendarProgress();
+    // The claim is only staged: written on its own, a crash before the grant's
+    // save would leave the gift claimed and never paid.
+    if (_configModel) PlayerPrefs::SetString(CalendarSaveManager::CALENDARSAVEDKEY, _configModel->ToJson());
+    if (grant) grant();
+    PlayerSaveController::CheckpointSave();
     SetNotificationRepeat();
     if (TarvelEngine::CloudSaveGame) TarvelEngine::CloudSaveGame();
 }

@@ -3,6 +3,7 @@
 // the milestones closing weeks 1-4) from the remote "calendar" text, its
 // progress stored under "PlayerCalendar", paced by a one-day countdown that
 // also counts the time the game was closed.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,7 +117,9 @@ public:
     CalendarRewardClaimStatus GetStatusForReward(int index) const;
     int GetActiveDay() const { return _configModel ? _configModel->currentIndex : 0; }
     std::string GetTimeRemaining() const;
-    void NotifyRewardClaimed();
+    // Marks the day's gift claimed, runs `grant` (what the gift pays), and saves
+    // the claim and the grant in one write.
+    void NotifyRewardClaimed(const std::function<void()>& grant = nullptr);
     void SaveCalendarProgress();
     bool AllowNotifications() const { return _allowNotifications; }
     void ToggleAllowNotifications(bool allow);

@@ -144,13 +144,17 @@ ColliseumEventsManager::VictoryResult ColliseumEventsManager::RecordVictory() {
     }
     const EventDefinition& event = *currentEventInPlay_;
     const bool wasCompleted = PlayerSaveController::IsEventCompleted(event);
-    PlayerSaveController::IncreasePlayerProgressForEvent(event, false);
-    result.recorded = true;
-    result.completed = PlayerSaveController::IsEventCompleted(event);
-    if (result.completed && !wasCompleted) {
+    const bool completes = !wasCompleted && PlayerSaveController::GetPlayerProgressForEvent(event.eventID) + 1 >= event.WavesCount();
+    // The skin reaches the disk before the win that completes the event: a crash
+    // between the two leaves the last wave to play again, never a completed event
+    // whose skin was not given (unlocking it twice changes nothing).
+    if (completes) {
         if (HeroesSkinsManager* skins = HeroesSkinsManager::Instance()) skins->UnlockSkin(event.skinAwarded);
         result.skinGranted = event.skinAwarded;
     }
+    PlayerSaveController::IncreasePlayerProgressForEvent(event, false);
+    result.recorded = true;
+    result.completed = PlayerSaveController::IsEventCompleted(event);
     return result;
 }
 

@@ -121,10 +121,11 @@ void DailiesRewardUIWindow::ClaimReward(int day) {
     }
     if (calendar->GetStatusForReward(day) == CalendarRewardClaimStatus::ACTIVE) {
         const DailyRewardDataModel entry = calendar->GetCalendarModel()->calendarRewards[static_cast<size_t>(day)];
-        calendar->NotifyRewardClaimed();
-        AssignReward(entry.typeOfReward, entry.amountOfReward);
-        PlayerSaveController::currentDayInMonth(PlayerSaveController::currentDayInMonth() + 1);
-        PlayerSaveController::CheckpointSave();
+        // The day count first: a chest's claim flushes at once, and takes it along.
+        calendar->NotifyRewardClaimed([&] {
+            PlayerSaveController::currentDayInMonth(PlayerSaveController::currentDayInMonth() + 1);
+            AssignReward(entry.typeOfReward, entry.amountOfReward);
+        });
     } else {
         LogHelper::Log("Reward it is not available or is already claimed");
     }
@@ -132,14 +133,14 @@ void DailiesRewardUIWindow::ClaimReward(int day) {
     UpdateProgressBar(PlayerSaveController::currentDayInMonth());
 }
 
-bool DailiesRewardUIWindow::ClaimWithoutReward(int day) {
+bool DailiesRewardUIWindow::ClaimWithoutReward(int day, const std::function<void()>& alongside) {
     CalendarManager* calendar = Calendar();
     if (!calendar || !TimerFinished()) {
         LogHelper::Log("There is no reward available to claim in day: " + std::to_string(day));
         return false;
     }
     if (calendar->GetStatusForReward(day) != CalendarRewardClaimStatus::ACTIVE) return false;
-    calendar->NotifyRewardClaimed();
+    calendar->NotifyRewardClaimed(alongside);
     Play(SfxUI::ClickDefault);
     LoadRewards();
     return true;
@@ -149,10 +150,9 @@ void DailiesRewardUIWindow::ClaimLastRewardWeek() {
     constexpr int seventh = kDailySlots - 1;
     CalendarManager* calendar = Calendar();
     if (!calendar || calendar->GetStatusForReward(seventh) != CalendarRewardClaimStatus::ACTIVE) return;
-    if (!ClaimWithoutReward(seventh)) return;
+    if (!ClaimWithoutReward(seventh, [] { PlayerSaveController::currentDayInMonth(PlayerSaveController::currentDayInMonth() + 1); }))
+        return;
     if (engine::Resources::HasTemplate(UIResumeRewardsPopUp::kTemplatePath)) engine::Resources::Instantiate(UIResumeRewardsPopUp::kTemplatePath);
-    PlayerSaveController::currentDayInMonth(PlayerSaveController::currentDayInMonth() + 1);
-    PlayerSaveController::CheckpointSave();
     UpdateProgressBar(PlayerSaveController::currentDayInMonth());
 }
 
@@ -197,7 +197,6 @@ void DailiesRewardUIWindow::AssignReward(int type, int amount) {
     default: LogHelper::LogWarning("Warning, the rewardType it is not being contemplated"); break;
     }
     if (UpgradeWindowHooks::UpdateUIGems) UpgradeWindowHooks::UpdateUIGems(false);
-    PlayerSaveController::CheckpointSave();
 }
 
 void DailiesRewardUIWindow::OpenDailyGiftsPanel() {

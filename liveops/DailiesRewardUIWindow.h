@@ -3,6 +3,7 @@
 // calendar, the month's progress bar, the countdown to the next gift, the
 // reminders toggle, and the missions panel on its second tab. OpenRewardsPanel
 // is the home screen's button that opens it and pulses while something waits.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
 
     void LoadRewards();
     void ClaimReward(int day);
-    bool ClaimWithoutReward(int day);
+    // The claim and whatever goes `alongside` it are saved in one write.
+    bool ClaimWithoutReward(int day, const std::function<void()>& alongside = nullptr);
     void ClaimMilestone(int day);
     // The seventh gift: the pop-up grants instead of the entry.
     void ClaimLastRewardWeek();

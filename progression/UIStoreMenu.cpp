@@ -25,6 +25,7 @@
 #include "progression/UIStoreHeroes.h"
 #include "progression/UIStoreIAPs.h"
 #include "progression/UIStoreMercenaries.h"
+#include "progression/UIUnlockCharacter.h"
 #include "services/AnalyticEvents.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
@@ -241,6 +242,14 @@ int UIStoreMenu::HeroPrice(const HeroUnitData& heroData) {
     return remote != -1 ? remote : heroData.purchasePrice;
 }
 
+namespace {
+// The banner names and shows the one recruited, and closes itself when its time is up.
+template <class Who>
+void ShowRecruited(engine::GameObject* banner, const Who& who) {
+    if (auto* b = banner ? banner->GetComponentInChildren<AnimationUnlockCharacter>(true) : nullptr) b->Initialize(who);
+}
+} // namespace
+
 void UIStoreMenu::BuyHero(const HeroUnitData& heroData) {
     const int index = heroData.heroIndex();
     if (index < 0 || index >= PSC::kHeroes) return;
@@ -255,7 +264,7 @@ void UIStoreMenu::BuyHero(const HeroUnitData& heroData) {
     PSC::playerGems(PSC::playerGems() - price);
     PSC::heroeLvl[static_cast<size_t>(index)] = 1;
     PSC::SaveJustCharacters();
-    if (engine::Resources::HasTemplate(kUnlockHeroTemplate)) engine::Resources::Instantiate(kUnlockHeroTemplate);
+    if (engine::Resources::HasTemplate(kUnlockHeroTemplate)) ShowRecruited(engine::Resources::Instantiate(kUnlockHeroTemplate), heroData);
     UpdatePanel();
     const int screen = static_cast<int>(MainController::worldScreen);
     if (InScene("MainScene") && (screen == 0 || screen == 4)) {
@@ -277,7 +286,7 @@ void UIStoreMenu::BuyMercenary(int mercenaryIndex) {
     PSC::UnitsTechMercenary[static_cast<size_t>(mercenaryIndex)] = true;
     PSC::SaveJustCharacters();
     if (engine::Resources::HasTemplate(kUnlockMercenaryTemplate))
-        engine::Resources::Instantiate(kUnlockMercenaryTemplate);
+        ShowRecruited(engine::Resources::Instantiate(kUnlockMercenaryTemplate), mercenaryIndex);
     UpdatePanel();
     if (auto* map = store::Find<UIMapController>(); map && InScene("MapScene")) map->UpdateNotifications();
     SpentGemsAnalyticEvent::Instance()->Send(SpentGemsAnalyticEvent::SpentSources::MERCENARY, PSC::playerWave(),

@@ -29,15 +29,16 @@ while True:
 PROBE_PID=$!
 while [ ! -s "$WORK/port" ]; do sleep 0.1; done
 PORT=$(cat "$WORK/port")
-for folder in data device late daily; do
+for folder in data device late daily bank; do
   mkdir -p "$WORK/$folder"
   printf '{"network": {"probeHost": "127.0.0.1", "probePort": %s}, "remoteConfig": {"file": "remote.json"}}\n' \
     "$PORT" > "$WORK/$folder/settings.json"
   cp content/data/Data/RemoteConfigDefaults.json "$WORK/$folder/remote.json"
 done
-# The daily gifts need the server clock: the same port answers as it does.
+# The daily gifts and the bank need the server clock: the same port answers as it does.
 printf '{"network": {"probeHost": "127.0.0.1", "probePort": %s}, "remoteConfig": {"file": "remote.json"}, "serverTime": {"url": "http://127.0.0.1:%s/time"}}\n' \
   "$PORT" "$PORT" > "$WORK/daily/settings.json"
+cp "$WORK/daily/settings.json" "$WORK/bank/settings.json"
 
 play() {   # play SCRIPT FOLDER [--headless]
   sed "s#SHOTS/#$SHOTS/#" "tests/app/play/$1" > "$WORK/$1"
@@ -57,17 +58,26 @@ cp -r "$WORK/data/cloud" "$WORK/device/cloud"
 play 04-new-device.script device
 cp "$WORK/data/prefs.sqlite3" "$WORK/daily/prefs.sqlite3"
 play 06-daily.script daily
-# A player far on (as tests/app/PlayThroughTests.cpp seeds it): wave 30, two heroes, arena tickets.
-python3 - "$WORK/late/prefs.sqlite3" <<'SEED'
+# The players tests/app/PlayThroughTests.cpp seeds far on: wave 30, two heroes and arena tickets; and
+# ten colonies whose bank was stamped an hour before the server's now, one hero and 150 gems.
+python3 - "$WORK" <<'SEED'
 import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value) WITHOUT ROWID")
-rows = [("tutorialStep_%d" % i, "int", 1) for i in range(28)] + [
-    ("tarvelEnginePrivacyAccept", "int", 1), ("lastSavedVersion", "string", "1.0.0"), ("firstTimeSignIn", "int", 0),
-    ("playerWave", "int", 30), ("playerMoney", "float", 100.0), ("heroLevel_0", "int", 3), ("heroLevel_5", "int", 23),
-    ("heroSelected_0", "int", 1), ("heroSelected_1", "int", 6), ("Vesta_Awaken_unlocked", "int", 1),
-    ("colliseumTickets", "int", 2), ("ColliseumTimer", "float", 3000.0)]
-db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", rows)
-db.commit()
+def seed(path, rows):
+    db = sqlite3.connect(path)
+    db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value) WITHOUT ROWID")
+    played = [("tutorialStep_%d" % i, "int", 1) for i in range(28)] + [
+        ("tarvelEnginePrivacyAccept", "int", 1), ("lastSavedVersion", "string", "1.0.0"), ("firstTimeSignIn", "int", 0),
+        ("playerWave", "int", 30), ("heroLevel_0", "int", 3), ("heroSelected_0", "int", 1)]
+    db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", played + rows)
+    db.commit()
+seed(sys.argv[1] + "/late/prefs.sqlite3", [
+    ("playerMoney", "float", 100.0), ("heroLevel_5", "int", 23), ("heroSelected_1", "int", 6),
+    ("Vesta_Awaken_unlocked", "int", 1), ("colliseumTickets", "int", 2), ("ColliseumTimer", "float", 3000.0)])
+seed(sys.argv[1] + "/bank/prefs.sqlite3", [
+    ("playerMoney", "float", 1000.0), ("playerGems", "int", 150), ("playerVictories", "int", 0), ("bankLvl", "int", 0),
+    ("bankCheckLevel", "int", 0), ("bankCheckColoniesIncome", "float", 50.0),
+    ("bankCheckTimeStamp", "string", "1700000000"), ("tutorialBank", "int", 1)] +
+    [("citiesConquered_%d" % i, "int", 1) for i in range(1, 11)] + [("citiesLevel_%d" % i, "int", 4) for i in range(1, 11)])
 SEED
 play 05-heroes-arena.script late
+play 07-bank-hero.script bank

@@ -32,56 +32,13 @@
 #include "progression/HeroesSkinsManager.h"
 #include "app/StartScene.h"
 #include <fstream>
+#include "tests/app/ArenaWinningScript.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
-constexpr float kSpeed = 0.6f;        // the basic Italian soldier's record
-constexpr float kDraw = 1.0f;         // a drag this long draws the bow fully
-constexpr float kScreenH = 720.0f;
-
-struct Aim {
-    float fromTop;   // touch height, pixels from the top
-    float flight;    // seconds the arrow takes to get there
-};
-
-// The touch height whose full-power arc meets height 1 (the body) at x.
-Aim AimAt(float x) {
-    const ChallengeArcherBehaviour archer;   // the defaults the scene keeps
-    const float lx = content::challenge_layout::kArcherX + 0.4f, ly = content::challenge_layout::kLaunchY;
-    Aim best{0, 0};
-    float bestMiss = 1e9f;
-    for (float h = 0; h <= kScreenH; h += 1) {
-        const float a = (archer.angleOffset - archer.AimFor(h, kScreenH, false)) * engine::kDeg2Rad;
-        const float vx = 10 * std::sin(a), vy = 10 * std::cos(a);
-        const float t = (x - lx) / vx;
-        const float miss = std::fabs(ly + vy * t - 0.5f * 9.81f * t * t - 1.0f);
-        if (miss < bestMiss) {
-            bestMiss = miss;
-            best = {kScreenH - h, t};
-        }
-    }
-    return best;
-}
-
-// One drag per enemy of wave 1 (released at 0, 9 and 18 s, marching from the spawner),
-// started once it is in reach and aimed where it will be when the arrow lands.
-std::string WinningScript() {
-    std::ostringstream s;
-    float now = 0;
-    for (float spawned : {2 * kFrame, 9 + 2 * kFrame, 18 + 2 * kFrame}) {
-        const float start = spawned + 3.5f, release = start + kDraw;
-        Aim aim{0, 1};
-        for (int i = 0; i < 5; ++i)
-            aim = AimAt(content::challenge_layout::kSpawnX - kSpeed * (release - spawned + aim.flight));
-        s << "wait " << (start - now) << "\n";
-        s << "drag 400 " << aim.fromTop << " 400 " << aim.fromTop << " " << kDraw << "\n";
-        now = release;
-    }
-    s << "wait 1.5\nquit\n";
-    return s.str();
-}
+// Wave 1 won, then the end of the run.
+std::string WinningScript() { return test::ArenaWaveOneWinningLines() + "quit\n"; }
 
 // The game run headless on the scratch folder's "data", from `scene`, playing `script`.
 app::RunResult RunHeadless(const test::TempDir& dir, const std::string& script, const std::string& scene,

@@ -15,8 +15,14 @@
 // mission claimed, the day's chest opened from the gifts, and an arena ticket
 // spent on a wave held fire on. After each kill and the start that follows it,
 // the mission's gold is there exactly when its claim is, the chest is pending
-// and unpaid or paid once with its gift marked, and a wave under way has its
-// ticket spent on disk.
+// and unpaid or paid once with its gift (and the gift's day) marked, and a wave
+// under way has its ticket spent on disk.
+//
+// And twenty more (five under the sanitizers) across an arena wave won by aimed
+// drags, which completes a one-wave event and pays its skin, and the return home
+// with the skin shown. After each kill and the start that follows it: the store
+// whole, no currency changed, the win on disk at most once and the skin exactly
+// with it, the ticket spent once from the wave's start on.
 //
 // A kill lands at a chosen frame: the script holds a screenshot into a FIFO at
 // that frame, the child blocks writing it, and the test kills it there. The
@@ -57,6 +63,7 @@
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "tests/services/StartupTestSupport.h"
+#include "tests/app/ArenaWinningScript.h"
 #include "tests/app/ReturningBankPlayer.h"
 #include "tests/support/TempDir.h"
 
@@ -123,6 +130,7 @@ public:
     }
     void Tap(const std::string& name) { lines_.push_back({"tap " + name, 2}); }
     void Raw(const std::string& line) { lines_.push_back({line, 0}); }
+    void Lasting(const std::string& line, int frames) { lines_.push_back({line, frames}); }
 
     int TotalFrames() const {
         int n = 0;
@@ -417,6 +425,15 @@ TEST_F(DurabilityTest, KilledAtSeededFramesTheStoreStaysWholeAndTheWaveNeverGoes
 // --- the economy: bank payouts, purchases, card packs, the victory track -------------
 
 constexpr double kServerNow = 1700003600.0;
+
+// Settings for a run beside the loopback `server`: its port stands for the
+// internet and, with `clock`, it answers as the server clock; `more` adds members.
+std::string LoopbackSettings(const startup_test::TimeServer& server, bool clock, const std::string& more = "") {
+    const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
+    std::string s = R"({"network": {"probeHost": "127.0.0.1", "probePort": )" + port + "}";
+    if (clock) s += R"(, "serverTime": {"url": ")" + server.Url() + R"("})";
+    return s + more + "}";
+}
 constexpr int kSeedGems = 2;
 constexpr int kTrackGems = 5;          // the seeded full home track pays this once
 constexpr int kCardPackGems = 12;      // the basic card pack: three cards
@@ -492,11 +509,8 @@ void ExpectBankPaidForItsStamp(const Economy& before, const Economy& after) {
 
 TEST_F(DurabilityTest, KilledAcrossBankPurchaseAndCardPackNoRewardIsLostOrDoubled) {
     startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
-    const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
     // The store's acknowledgement takes a few frames, so kills land between a grant and its finish.
-    const std::string settings = R"({"serverTime": {"url": ")" + server.Url() +
-                                 R"("}, "network": {"probeHost": "127.0.0.1", "probePort": )" + port +
-                                 R"(}, "purchases": {"finishDelayFrames": 20}})";
+    const std::string settings = LoopbackSettings(server, true, R"(, "purchases": {"finishDelayFrames": 20})");
 
     Plan plan;
     plan.Frames(600);
@@ -565,48 +579,79 @@ namespace {
 constexpr int kLiveSeedMoney = 500;
 constexpr int kLiveSeedGems = 3;
 
-// The shipped remote values with a finished kill-enemies mission possible and a
-// bronze chest as the day's gift.
-std::string LiveRemote() {
+constexpr const char* kRemoteFile = R"(, "remoteConfig": {"file": "remote.json"})";
+
+// The shipped remote values with the members in `raw` (JSON text) in place of theirs.
+std::string RemoteWith(const std::map<std::string, std::string>& raw) {
     std::ifstream in(engine::DataFiles::ContentDir() + "/Data/RemoteConfigDefaults.json");
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     const engine::JsonParseResult defaults = engine::Json::ParseObject(text);
     engine::JsonWriter out;
     for (const engine::JsonMember& m : defaults.value.Members()) {
-        if (m.key == "dailyMissions")
-            out.Raw(m.key, R"({"missions": [
-    {"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionRewardModifier": 100, "missionWeight": 10, "isRecurrent": true},
-    {"missionId": "USE_POWER_1", "missionModifier": 3, "missionRewardModifier": 60, "missionWeight": 5},
-    {"missionId": "DEPLOY_UNITS_1", "missionModifier": 40, "missionRewardModifier": 70, "missionWeight": 5}]})");
-        else if (m.key == "calendar")
-            out.Raw(m.key, R"({"calendarRewards": [{"typeOfReward": 5, "amountOfReward": 1}, {"typeOfReward": 1, "amountOfReward": 2}, {"typeOfReward": 0, "amountOfReward": 10}, {"typeOfReward": 2, "amountOfReward": 1}, {"typeOfReward": 0, "amountOfReward": 15}, {"typeOfReward": 1, "amountOfReward": 4}, {"typeOfReward": 0, "amountOfReward": 25}, {"typeOfReward": 5, "amountOfReward": 1}, {"typeOfReward": 6, "amountOfReward": 1}, {"typeOfReward": 7, "amountOfReward": 1}, {"typeOfReward": 8, "amountOfReward": 1}], "currentIndex": 0})");
+        if (auto it = raw.find(m.key); it != raw.end())
+            out.Raw(m.key, it->second);
         else
             out.Value(m.key, m.value);
     }
     return out.Text();
 }
 
-// Past the arena's wave with Vesta recruited, the kill mission of the day done
-// and not claimed, and the day's gift waiting.
-void SeedLivePlayer(const std::string& dataDir) {
+// The shipped remote values with a finished kill-enemies mission possible and a
+// bronze chest as the day's gift.
+std::string LiveRemote() {
+    return RemoteWith({{"dailyMissions", R"({"missions": [
+    {"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionRewardModifier": 100, "missionWeight": 10, "isRecurrent": true},
+    {"missionId": "USE_POWER_1", "missionModifier": 3, "missionRewardModifier": 60, "missionWeight": 5},
+    {"missionId": "DEPLOY_UNITS_1", "missionModifier": 40, "missionRewardModifier": 70, "missionWeight": 5}]})"},
+                       {"calendar", R"({"calendarRewards": [{"typeOfReward": 5, "amountOfReward": 1}, {"typeOfReward": 1, "amountOfReward": 2}, {"typeOfReward": 0, "amountOfReward": 10}, {"typeOfReward": 2, "amountOfReward": 1}, {"typeOfReward": 0, "amountOfReward": 15}, {"typeOfReward": 1, "amountOfReward": 4}, {"typeOfReward": 0, "amountOfReward": 25}, {"typeOfReward": 5, "amountOfReward": 1}, {"typeOfReward": 6, "amountOfReward": 1}, {"typeOfReward": 7, "amountOfReward": 1}, {"typeOfReward": 8, "amountOfReward": 1}], "currentIndex": 0})"}});
+}
+
+// The settings and the remote values a run over `dataDir` reads.
+void WriteRunFiles(const std::string& dataDir, const std::string& settings, const std::string& remote) {
+    std::ofstream(dataDir + "/settings.json") << settings;
+    std::ofstream(dataDir + "/remote.json") << remote;
+}
+
+// From the home screen into the archery scene: the arena window, Vesta's event for a ticket, its story.
+void ToTheArenaWave(Plan& plan) {
+    plan.Tap("ButtonPressColliseum");
+    plan.Frames(30);
+    plan.Tap("ButtonPlayTicket_VestaTrial");
+    plan.Frames(30);
+    plan.Tap("ButtonStoryNext");
+    plan.Tap("ButtonStoryPlay");
+}
+
+// A fresh folder whose player is past the arena's wave with Vesta recruited,
+// `money` gold and `gems` gems; `more` adds to the seed before it is saved.
+template <class Fn>
+void SeedVestaPlayer(const std::string& dataDir, int money, int gems, Fn&& more) {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
     for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
     seed.SetInt(kAcceptanceKey, 1);
+    seed.SetString("lastSavedVersion", "1.0.0");
     seed.SetInt("playerWave", 21);
-    seed.SetFloat("playerMoney", static_cast<float>(kLiveSeedMoney));
-    seed.SetInt("playerGems", kLiveSeedGems);
+    seed.SetFloat("playerMoney", static_cast<float>(money));
+    seed.SetInt("playerGems", gems);
     seed.SetInt("heroLevel_0", 1);
     seed.SetInt("heroLevel_5", 1);
     seed.SetInt(ChallengeTutorialController::CHALLENGE_TUTORIAL_DONE, 1);
-    seed.SetString("lastSavedVersion", "1.0.0");
-    MissionsSaveData missions;
-    missions.CurrentMissions = {{"KILL_ENEMIES_1", 1000, true, false}, {"USE_POWER_1", 0, false, false},
-                                {"DEPLOY_UNITS_1", 0, false, false}};
-    seed.SetString(MissionsSaveManager::PLAYERSAVEKEY, engine::Json::ToJson(missions));
-    seed.SetFloat(MissionsManager::kTimerKey, 80000.0f);   // the mission day has hours to run
+    more(seed);
     seed.Save();
+}
+
+// Past the arena's wave with Vesta recruited, the kill mission of the day done
+// and not claimed, and the day's gift waiting.
+void SeedLivePlayer(const std::string& dataDir) {
+    SeedVestaPlayer(dataDir, kLiveSeedMoney, kLiveSeedGems, [](engine::KeyValueStore& seed) {
+        MissionsSaveData missions;
+        missions.CurrentMissions = {{"KILL_ENEMIES_1", 1000, true, false}, {"USE_POWER_1", 0, false, false},
+                                    {"DEPLOY_UNITS_1", 0, false, false}};
+        seed.SetString(MissionsSaveManager::PLAYERSAVEKEY, engine::Json::ToJson(missions));
+        seed.SetFloat(MissionsManager::kTimerKey, 80000.0f);   // the mission day has hours to run
+    });
 }
 
 struct LiveState {
@@ -616,6 +661,7 @@ struct LiveState {
     std::optional<int> tickets;
     int wins = 0;
     bool missionClaimed = false, giftClaimed = false;
+    int giftDay = 0;   // the month's day count, one on from the seed with each gift claimed
     std::vector<ChestClaim> pending;
 };
 
@@ -629,6 +675,7 @@ LiveState ReadLive(const std::string& dataDir) {
     s.cards = store.GetInt("playerCards", 0);
     if (store.HasKey("colliseumTickets")) s.tickets = store.GetInt("colliseumTickets", 0);
     s.wins = store.GetInt("VestaTrial_winsAmount", 0);
+    s.giftDay = store.GetInt("currentDayInMonthKey", 1);
     MissionsSaveData missions;
     if (engine::Json::FromJson(store.GetString(MissionsSaveManager::PLAYERSAVEKEY, ""), missions))
         for (const MissionProgress& m : missions.CurrentMissions)
@@ -662,15 +709,11 @@ std::ostream& operator<<(std::ostream& o, const ChestGrant& g) {
 
 TEST_F(DurabilityTest, KilledAcrossMissionChestAndArenaNoRewardIsLostOrDoubled) {
     startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
-    const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
-    const std::string settings = R"({"serverTime": {"url": ")" + server.Url() +
-                                 R"("}, "remoteConfig": {"file": "remote.json"}, "network": {"probeHost": "127.0.0.1", "probePort": )" +
-                                 port + "}}";
+    const std::string settings = LoopbackSettings(server, true, kRemoteFile);
     const std::string remote = LiveRemote();
     auto seed = [&] {
         SeedLivePlayer(data);
-        std::ofstream(data + "/settings.json") << settings;
-        std::ofstream(data + "/remote.json") << remote;
+        WriteRunFiles(data, settings, remote);
     };
 
     // The rewards window opens by itself: the mission, then the day's chest, then the arena's wave lost.
@@ -688,12 +731,7 @@ TEST_F(DurabilityTest, KilledAcrossMissionChestAndArenaNoRewardIsLostOrDoubled) 
     plan.Frames(30);
     plan.Tap("ButtonPressClose");
     plan.Frames(30);
-    plan.Tap("ButtonPressColliseum");
-    plan.Frames(30);
-    plan.Tap("ButtonPlayTicket_VestaTrial");
-    plan.Frames(30);
-    plan.Tap("ButtonStoryNext");
-    plan.Tap("ButtonStoryPlay");
+    ToTheArenaWave(plan);
     // From here the wave is played and its ticket spent, on disk too.
     const int wavePlayed = plan.TotalFrames() + 30;
     plan.Frames(45 * 30);
@@ -731,6 +769,7 @@ TEST_F(DurabilityTest, KilledAcrossMissionChestAndArenaNoRewardIsLostOrDoubled) 
         EXPECT_GE(s.money, 0.0f);
         EXPECT_GE(s.gems, 0);
         EXPECT_LE(s.pending.size(), 1u);
+        EXPECT_EQ(s.giftDay, s.giftClaimed ? 2 : 1) << "the gift's claim and its day count saved apart";
         if (!s.pending.empty()) {
             EXPECT_EQ(GrantOf(s.pending[0]), chest) << "the pending chest is the one rolled";
         }
@@ -790,4 +829,152 @@ TEST_F(DurabilityTest, KilledAcrossMissionChestAndArenaNoRewardIsLostOrDoubled) 
     std::cout << "[ note ] live events: " << reached << " of " << kLiveKills << " kills held at their frame; "
               << claimedAtKill << " after the mission's claim, " << pendingAtKill << " with the chest pending, "
               << ticketSpentAtKill << " after the ticket was spent\n";
+}
+
+// --- the arena: a wave won, the event it completes and the skin it pays ----------------
+
+namespace {
+
+constexpr int kArenaSeedTickets = 2;
+constexpr int kArenaSeedMoney = 500;
+constexpr int kArenaSeedGems = 3;
+constexpr const char* kArenaSkinKey = "Vesta_Awaken_unlocked";
+
+// The shipped remote values with Vesta's trial one wave long: the wave won completes it.
+std::string OneWaveArenaRemote() {
+    return RemoteWith({{"ColliseumEvent_1", R"({"eventID": "VestaTrial", "eventName": "Vesta's Trial", "skinAwarded": "Vesta_Awaken", "eventPortrait": "Card_VestaTrial", "heroName": "Vesta", "eventStartWave": 1, "eventEndWave": 2, "eventStartDate": 0, "eventEndDate": 0, "eventAvailable": true, "eventTitle": "EVENTS/vesta_trial_title", "story1": ["VestaTrial_Story1_1", "VestaTrial_Story1_2"], "story2": ["VestaTrial_Story2_1"]})"}});
+}
+
+// Past the arena's wave with Vesta recruited (no skin of hers yet), two tickets
+// and the next refill far off.
+void SeedArenaPlayer(const std::string& dataDir) {
+    SeedVestaPlayer(dataDir, kArenaSeedMoney, kArenaSeedGems, [](engine::KeyValueStore& seed) {
+        seed.SetInt("colliseumTickets", kArenaSeedTickets);
+        seed.SetFloat("ColliseumTimer", 3000.0f);
+    });
+}
+
+struct ArenaState {
+    std::string integrity;
+    float money = 0;
+    int gems = 0, wins = 0;
+    std::optional<int> tickets;
+    bool skin = false;
+};
+
+ArenaState ReadArena(const std::string& dataDir) {
+    ArenaState s;
+    s.integrity = ReadStore(dataDir + "/prefs.sqlite3").integrity;
+    engine::KeyValueStore store(dataDir + "/prefs.sqlite3");
+    s.money = store.GetFloat("playerMoney", 0.0f);
+    s.gems = store.GetInt("playerGems", 0);
+    s.wins = store.GetInt("VestaTrial_winsAmount", 0);
+    if (store.HasKey("colliseumTickets")) s.tickets = store.GetInt("colliseumTickets", 0);
+    s.skin = store.GetInt(kArenaSkinKey, 0) == 1;
+    return s;
+}
+
+} // namespace
+
+TEST_F(DurabilityTest, KilledAcrossAnArenaWinAndItsSkinTheRewardIsPaidOnceOrNotAtAll) {
+    startup_test::TimeServer probe(startup_test::TimestampBody(kServerNow));
+    const std::string settings = LoopbackSettings(probe, false, kRemoteFile);
+    const std::string remote = OneWaveArenaRemote();
+    auto seed = [&] {
+        SeedArenaPlayer(data);
+        WriteRunFiles(data, settings, remote);
+    };
+
+    // The arena's wave for a ticket, won by aimed drags; back home the skin it
+    // completed is shown over the arena window.
+    Plan plan;
+    plan.Frames(750);
+    ToTheArenaWave(plan);
+    const int wavePlayed = plan.TotalFrames() + 30;
+    float now = 0;
+    for (const test::ArenaShot& shot : test::ArenaWaveOneShots()) {
+        plan.Frames(static_cast<int>(std::lround((shot.start - now) / test::kArenaFrame)));
+        plan.Lasting(shot.line, static_cast<int>(std::lround(test::kArenaDraw / test::kArenaFrame)) + 2);
+        now = shot.start + test::kArenaDraw;
+    }
+    const int waveWon = plan.TotalFrames();
+    plan.Frames(150);
+    plan.Tap("ButtonNewSkinClose");
+    plan.Frames(30);
+    plan.Tap("ButtonCloseColliseum");
+    plan.Frames(10);
+
+    // A run to the end: the wave is won, the event completed and its skin given.
+    seed();
+    ASSERT_EQ(RunToEnd(plan.Text() + "quit\n", dir.File("arena-full.txt")), 0) << dir.Read("arena-full.txt");
+    ASSERT_NE(dir.Read("arena-full.txt").find("wave won with"), std::string::npos) << dir.Read("arena-full.txt");
+    const ArenaState full = ReadArena(data);
+    ASSERT_EQ(full.wins, 1);
+    ASSERT_TRUE(full.skin);
+    ASSERT_EQ(full.tickets, kArenaSeedTickets - 1);
+
+    // What must hold after any kill: the store whole, nothing negative, no currency
+    // from the arena, the win recorded at most once and the skin given exactly with it,
+    // the ticket spent at most once.
+    auto expectWhole = [&](const ArenaState& s) {
+        EXPECT_EQ(s.integrity, "ok");
+        EXPECT_GE(s.money, 0.0f);
+        EXPECT_GE(s.gems, 0);
+        EXPECT_EQ(s.money, static_cast<float>(kArenaSeedMoney));
+        EXPECT_EQ(s.gems, kArenaSeedGems);
+        EXPECT_GE(s.wins, 0);
+        EXPECT_LE(s.wins, 1) << "the win recorded twice";
+        EXPECT_EQ(s.skin, s.wins == 1) << "the event completed without its skin, or the skin without the win";
+        ASSERT_TRUE(s.tickets.has_value());
+        EXPECT_GE(*s.tickets, kArenaSeedTickets - 1) << "the ticket spent twice";
+        EXPECT_LE(*s.tickets, kArenaSeedTickets);
+        if (s.wins == 1) {
+            EXPECT_EQ(*s.tickets, kArenaSeedTickets - 1) << "a won wave with its ticket given back";
+        }
+    };
+
+    std::mt19937 rng(kSeed + 3);
+    // A few kills before the wave, some during it, most about the win and the return with its reward.
+    std::uniform_int_distribution<int> anyFrame(600, plan.TotalFrames() - 1), waveFrame(wavePlayed - 30, waveWon),
+        winFrame(waveWon - 45, plan.TotalFrames() - 1);
+    constexpr int kArenaKills = kKills * 2 / 3;
+    int reached = 0, wonAtKill = 0, spentAtKill = 0, corrupt = 0, doubled = 0, lost = 0;
+    for (int k = 0; k < kArenaKills; ++k) {
+        seed();
+        const int frame = k % 5 == 0 ? anyFrame(rng) : k % 5 == 1 ? waveFrame(rng) : winFrame(rng);
+        const std::string log = "arena-" + std::to_string(k) + ".txt";
+        const Kill kill = RunAndKill(plan, frame, dir.File(log));
+        SCOPED_TRACE("arena kill " + std::to_string(k) + " at frame " + std::to_string(frame));
+        ASSERT_TRUE(kill.reached || kill.exitCode == 0) << "the run ended with " << kill.exitCode << ":\n"
+                                                        << dir.Read(log);
+        reached += kill.reached;
+        const ArenaState killed = ReadArena(data);
+        expectWhole(killed);
+        corrupt += killed.integrity != "ok";
+        doubled += killed.wins > 1 || (killed.tickets && *killed.tickets < kArenaSeedTickets - 1);
+        lost += killed.wins == 1 && !killed.skin;
+        wonAtKill += killed.wins == 1;
+        spentAtKill += killed.tickets == kArenaSeedTickets - 1;
+        if (frame >= wavePlayed) {
+            EXPECT_EQ(killed.tickets, kArenaSeedTickets - 1) << "killed during the wave with its ticket unspent";
+        }
+        if (frame >= waveWon + 60) {
+            EXPECT_EQ(killed.wins, 1) << "killed well after the win with the win not on disk";
+        }
+
+        RunToEnd("frames 750\ntap __screen_probe__\n", dir.File("arena-next.txt"));
+        const std::string output = dir.Read("arena-next.txt");
+        EXPECT_EQ(ParseScreen(output).scene, "MainScene") << output;
+        const ArenaState next = ReadArena(data);
+        expectWhole(next);
+        corrupt += next.integrity != "ok";
+        EXPECT_EQ(next.wins, killed.wins);
+        EXPECT_EQ(next.skin, killed.skin);
+        EXPECT_EQ(next.tickets, killed.tickets) << "a ticket spent stays spent, and none is spent by a start";
+    }
+    EXPECT_GE(reached, kArenaKills * 9 / 10);
+    EXPECT_GT(wonAtKill, 0) << "some kills land after the win";
+    std::cout << "[ note ] arena: " << reached << " of " << kArenaKills << " kills held at their frame; " << spentAtKill
+              << " after the ticket was spent, " << wonAtKill << " after the win and its skin; " << corrupt
+              << " stores not whole, " << doubled << " rewards or tickets doubled, " << lost << " skins lost\n";
 }

@@ -1,8 +1,10 @@
 // The whole game played as a player plays it: scripts under tests/app/play that
 // only tap and wait on what the screen shows, run through the real executable
 // from a brand-new data folder, one after the other over that folder; then a
-// second device that starts with nothing but the cloud save. And the same
-// scripts on the same seed, played twice, give the same bytes.
+// second device that starts with nothing but the cloud save; and players
+// seeded far on (ten colonies take hours of play) for the arena, the bank and
+// a hero bought. And the same scripts on the same seed, played twice, give the
+// same bytes.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -22,6 +24,7 @@
 #include <thread>
 
 #include "engine/PlayerPrefs.h"
+#include "tests/app/ReturningBankPlayer.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +32,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kRepo = fs::path(ORVANTHE_TEST_DATA_DIR).parent_path().parent_path();
+// What the local server answers as its clock.
+constexpr double kServerNow = 1700003600.0;
+constexpr int kBankSeedGems = 150;
 
 std::string Executable() {
     auto self = fs::read_symlink("/proc/self/exe");
@@ -71,7 +77,8 @@ public:
                     pollfd c{client, POLLIN, 0};
                     char request[4096];
                     if (poll(&c, 1, 200) > 0 && recv(client, request, sizeof request, 0) > 0) {
-                        const std::string body = "{\"status\":\"ok\",\"timestamp\":1700003600}";
+                        const std::string body = "{\"status\":\"ok\",\"timestamp\":" +
+                                                 std::to_string(static_cast<long long>(kServerNow)) + "}";
                         const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                                                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
                         (void)send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
@@ -108,9 +115,9 @@ public:
     PlayThrough(const fs::path& root, int probePort) : root_(root) {
         // The stand-ins' set-up: the server answers with the game's own built-in
         // values, and the probe port stands for the internet.
-        for (const char* folder : {"data", "device", "late", "daily"}) {
-            // The daily gifts need the server clock: only that folder asks for it.
-            const std::string clock = std::string(folder) == "daily"
+        for (const char* folder : kFolders) {
+            // The daily gifts and the bank need the server clock: only their folders ask for it.
+            const std::string clock = std::string(folder) == "daily" || std::string(folder) == "bank"
                                           ? ", \"serverTime\": {\"url\": \"http://127.0.0.1:" + std::to_string(probePort) + "/time\"}"
                                           : "";
             WriteFile(root_ / folder / "settings.json",
@@ -141,7 +148,8 @@ public:
 
     // The whole game: the first start, the home screen's windows, fifteen more
     // waves, a new device that only has the cloud save; then a player far on
-    // (wave 30, two heroes, arena tickets) in the heroes window and the arena.
+    // (wave 30, two heroes, arena tickets) in the heroes window and the arena;
+    // then one with ten colonies who collects the bank and buys a hero.
     void PlayAll() {
         for (const char* script : {"01-first-start.script", "02-home.script", "03-waves.script"})
             if (Play(script, "data").exitCode != 0) return;
@@ -151,7 +159,23 @@ public:
         if (Play("06-daily.script", "daily").exitCode != 0) return;
         if (Play("04-new-device.script", "device").exitCode != 0) return;
         SeedFarOn(root_ / "late/prefs.sqlite3");
-        Play("05-heroes-arena.script", "late");
+        if (Play("05-heroes-arena.script", "late").exitCode != 0) return;
+        SeedBankAndHero(root_ / "bank");
+        Play("07-bank-hero.script", "bank");
+    }
+
+    // Ten colonies whose bank was last stamped an hour before the server's now,
+    // one hero and gems for a second one.
+    static void SeedBankAndHero(const fs::path& dataDir) {
+        test::SeedReturningBankPlayer(dataDir.string(), kServerNow);
+        engine::KeyValueStore store((dataDir / "prefs.sqlite3").string());
+        store.SetString("lastSavedVersion", "1.0.0");
+        store.SetInt("firstTimeSignIn", 0);
+        store.SetInt("playerVictories", 0);
+        store.SetInt("playerGems", kBankSeedGems);
+        store.SetInt("heroLevel_0", 3);
+        store.SetInt("heroSelected_0", 1);
+        store.Save();
     }
 
     static void SeedFarOn(const fs::path& file) {
@@ -171,6 +195,8 @@ public:
         store.SetFloat("ColliseumTimer", 3000);
         store.Save();
     }
+
+    static constexpr const char* kFolders[] = {"data", "device", "late", "daily", "bank"};
 
     const std::vector<ScriptRun>& Runs() const { return runs_; }
     fs::path Root() const { return root_; }
@@ -217,7 +243,7 @@ protected:
     }
 
     static void ExpectAllPlayed(const PlayThrough& play) {
-        ASSERT_EQ(play.Runs().size(), 6u);
+        ASSERT_EQ(play.Runs().size(), 7u);
         for (const ScriptRun& run : play.Runs()) EXPECT_EQ(run.exitCode, 0) << run.script << "\n" << run.output;
     }
 
@@ -274,6 +300,30 @@ TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
     EXPECT_EQ(late["Vesta_SelectedSkin"], "Vesta_Awaken");
     EXPECT_EQ(late["colliseumTickets"], "1");
     EXPECT_NE(ReadFile(play.Root() / "late/analytics.jsonl").find("Coliseum_VestaTrial_Started"), std::string::npos);
+
+    // Ten colonies' bank collected by a tap: an hour at 5 gold a minute, paid once (the second tap,
+    // with nothing gathered, opens the bank's window) and stamped at the server's time. Then the
+    // Gladiator bought in the store for 120 gems and put in the second battle slot.
+    auto bank = Values(play.Root() / "bank/prefs.sqlite3");
+    EXPECT_EQ(bank["playerMoney"], "1300.0");
+    EXPECT_EQ(bank["bankCheckPendingReward"], "0.0");
+    EXPECT_GT(std::stod(bank["bankCheckTimeStamp"]), kServerNow);
+    EXPECT_EQ(bank["heroLevel_1"], "1");
+    EXPECT_EQ(bank["heroSelected_0"], "1");
+    EXPECT_EQ(bank["heroSelected_1"], "2");
+    EXPECT_EQ(bank["playerGems"], std::to_string(kBankSeedGems - 120));
+    const std::string bankLog = ReadFile(play.Root() / "bank/analytics.jsonl");
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = bankLog.find(what); at != std::string::npos; at = bankLog.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"softEarnSource\":\"Bank\""), 1);
+    EXPECT_EQ(count("\"hardSpendSource\":\"Hero_1\""), 1);
+
+    // Every screen the scripts shoot has its picture in the docs (docs/screenshots/play-through.sh).
+    for (const auto& shot : fs::directory_iterator(play.Root() / "shots"))
+        EXPECT_TRUE(fs::exists(kRepo / "docs/screenshots/play" / shot.path().filename())) << shot.path().filename();
 }
 
 TEST_F(PlayThroughTest, TheSameScriptsOnTheSameSeedGiveTheSameBytes) {
@@ -300,7 +350,7 @@ TEST_F(PlayThroughTest, TheSameScriptsOnTheSameSeedGiveTheSameBytes) {
         EXPECT_TRUE(ReadFile(entry.path()) == ReadFile(other)) << entry.path().filename() << " differs";
     }
     EXPECT_GE(shots, 15);
-    for (const char* folder : {"data", "device", "late", "daily"}) {
+    for (const char* folder : PlayThrough::kFolders) {
         EXPECT_EQ(StoredValues(first.Root() / folder / "prefs.sqlite3"), StoredValues(second.Root() / folder / "prefs.sqlite3"))
             << folder;
         for (const char* file : {"analytics.jsonl", "crash-reports.log", "gameservices.jsonl"})

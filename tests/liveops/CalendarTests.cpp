@@ -282,4 +282,41 @@ TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnc
     EXPECT_EQ(calendar->GetActiveDay(), 1) << "no second gift the same day";
 }
 
+// A gift's claim and what it pays go to disk in the same write: a crash after
+// a write that holds only the claim would lose the gift. (A card or a chest
+// flushes as it is drawn, and that write carries the claim along.)
+struct GiftWrite {
+    const char* gift;
+    int index;   // the day of Month(11) whose gift is claimed: type index % 9, amount index + 1
+    const char* key;
+    int paid;
+    friend void PrintTo(const GiftWrite& c, std::ostream* out) { *out << c.gift; }
+};
+
+class CalendarGiftWrite : public CalendarTest, public ::testing::WithParamInterface<GiftWrite> {};
+
+TEST_P(CalendarGiftWrite, TheClaimAndItsRewardAreWrittenTogether) {
+    const GiftWrite c = GetParam();
+    CalendarSaveManager::SaveCalendarProgress(Month(11, c.index));
+    PlayerSaveController::currentDayInMonth(c.index + 1);
+    CalendarManager* calendar = Start();
+    ASSERT_TRUE(calendar->IsRewardClaimeable());
+    auto* window = engine::GameObject::Create("DailyRewards")->AddComponent<DailiesRewardUIWindow>();
+    PlayerSaveController::CheckpointSave();
+    const int writes = PlayerPrefs::Store().SaveCount();
+
+    window->ClaimReward(c.index);
+    EXPECT_EQ(PlayerPrefs::Store().SaveCount(), writes + 1) << "one write for the claim and its reward";
+    engine::KeyValueStore disk(game().dataDir() + "/prefs.sqlite3");
+    auto month = CalendarSaveManager::LoadFromJson(disk.GetString(CalendarSaveManager::CALENDARSAVEDKEY, ""));
+    ASSERT_TRUE(month);
+    EXPECT_TRUE(month->calendarRewards[static_cast<size_t>(c.index)].IsClaimed());
+    EXPECT_EQ(disk.GetInt(c.key, 0), c.paid);
+    EXPECT_EQ(disk.GetInt("currentDayInMonthKey", 0), c.index + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gifts, CalendarGiftWrite,
+                         ::testing::Values(GiftWrite{"potions", 0, "playerXpPotions", 1}, GiftWrite{"gems", 1, "playerGems", 2}),
+                         [](const auto& info) { return std::string(info.param.gift); });
+
 } // namespace

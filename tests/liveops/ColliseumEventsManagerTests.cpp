@@ -1,6 +1,7 @@
 #include "liveops/ColliseumEventsManager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -162,6 +163,44 @@ TEST_F(ArenaTest, WinsAreCappedAndTheLastWinGrantsTheSkinOnce) {
 
     arena->DeleteColliseumEventsProgress();
     EXPECT_FALSE(store().HasKey("Two_winsAmount"));
+}
+
+// Every write of the wins that completes an event finds the skin already on disk: a
+// crash between two writes never leaves the event completed with its skin not given.
+TEST_F(ArenaTest, TheWinThatCompletesAnEventIsWrittenOnlyAfterItsSkin) {
+    auto config = Config(R"({"ColliseumEvents_Amount": 1, "ColliseumEvent_1": )" + EventJson("One", "Vesta_Awaken", 3, 4) + "}");
+    ColliseumEventsManager* arena = MakeManager(config.get());
+    ASSERT_TRUE(store().Save());
+    // The file records, beside the game, what each write of the wins found on disk.
+    const std::string file = game->dataDir() + "/prefs.sqlite3";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string seen =
+        "BEGIN INSERT INTO winsWritten VALUES (NEW.value, (SELECT count(*) FROM prefs "
+        "WHERE key = 'Vesta_Awaken_unlocked' AND value = 1)); END;";
+    const std::string sql = "CREATE TABLE winsWritten(wins, skin);"
+                            "CREATE TRIGGER winsInserted AFTER INSERT ON prefs WHEN NEW.key = 'One_winsAmount' " + seen +
+                            "CREATE TRIGGER winsUpdated AFTER UPDATE ON prefs WHEN NEW.key = 'One_winsAmount' " + seen;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    arena->StartEventWave(arena->GetColliseumEvents()[0]);
+    const auto win = arena->RecordVictory();
+    EXPECT_TRUE(win.completed);
+    EXPECT_EQ(win.skinGranted, "Vesta_Awaken");
+
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT wins, skin FROM winsWritten", -1, &rows, nullptr), SQLITE_OK);
+    int writes = 0;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        ++writes;
+        EXPECT_EQ(sqlite3_column_int(rows, 0), 1);
+        EXPECT_EQ(sqlite3_column_int(rows, 1), 1) << "the event's completion written before its skin";
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    EXPECT_GE(writes, 1);
 }
 
 TEST_F(ArenaTest, TheWaveResultHandlerRemovesItself) {

@@ -6,8 +6,11 @@
 
 #include <stdexcept>
 
+#include "content/HeroArenaTemplates.h"
 #include "content/StoreTemplates.h"
+#include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Text.h"
 #include "engine/Resources.h"
 #include "progression/DoubleConfirmBehaviour.h"
 #include "progression/OpenCardPack.h"
@@ -158,6 +161,24 @@ TEST_F(Store, HeroPricesAndAnOwnedHeroIsNotSoldAgain) {
     menu->BuyHero(hero);
     EXPECT_EQ(PSC::heroeLvl[1], 1);
     EXPECT_EQ(PSC::playerGems(), 380);
+}
+
+TEST_F(Store, TheRecruitedBannerNamesTheHeroBoughtAndGoesAway) {
+    content::RegisterHeroAndArenaTemplates();
+    PSC::playerGems(500);
+    PSC::heroeLvl[1] = 0;
+    Open(2);
+    Panel<UIStoreHeroes>()->ButtonBuyHero(1);
+    ASSERT_EQ(PSC::heroeLvl[1], 1);
+    engine::GameObject* banner = engine::GameObject::Find("CanvasUnlockHero");
+    ASSERT_NE(banner, nullptr);
+    engine::Text* name = nullptr;
+    for (auto* t : banner->GetComponentsInChildren<engine::Text>(true))
+        if (t->gameObject()->name == "TextName") name = t;
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text, engine::Localization::Get("MAP/invasion_unit_hero1"));
+    game.StepSeconds(3.2f);
+    EXPECT_FALSE(banner->activeSelf()) << "the banner stays over the store";
 }
 
 TEST_F(Store, AMercenaryIsBuyableOnlyFromItsMapShare) {
