@@ -346,10 +346,30 @@ void Engine::CompactObjects() {
     // Found by their creation numbers, so the survivors' memory is not read.
     std::sort(freedOrders_.begin(), freedOrders_.end());
     auto freed = [this](long long order) { return std::binary_search(freedOrders_.begin(), freedOrders_.end(), order); };
-    for (auto& list : hookLists_) std::erase_if(list, [&](const HookEntry& e) { return freed(e.order); });
-    std::erase_if(startQueue_, [&](const HookEntry& e) { return freed(e.order); });
-    // order_ and owned_ hold the same objects in creation order.
-    size_t kept = 0, next = 0;
+    // A hook list keeps holes where the freed were, closed once they are many:
+    // a few going each frame must not move the whole list each time.
+    for (size_t l = 0; l < 3; ++l) {
+        auto& list = hookLists_[l];
+        for (long long order : freedOrders_) {
+            auto at = std::lower_bound(list.begin(), list.end(), order,
+                                       [](const HookEntry& e, long long o) { return e.order < o; });
+            for (; at != list.end() && at->order == order; ++at)
+                if (at->component) {
+                    at->component = nullptr;
+                    ++hookHoles_[l];
+                }
+        }
+        if (hookHoles_[l] * 8 > list.size()) {
+            std::erase_if(list, [](const HookEntry& e) { return !e.component; });
+            hookHoles_[l] = 0;
+        }
+    }
+    if (!startQueue_.empty()) std::erase_if(startQueue_, [&](const HookEntry& e) { return freed(e.order); });
+    // order_ and owned_ hold the same objects in creation order; those before
+    // the first freed stay where they are.
+    auto firstFreed = std::lower_bound(order_.begin(), order_.end(), freedOrders_.empty() ? 0 : freedOrders_.front(),
+                                       [](const GameObject* g, long long o) { return g->order_ < o; });
+    size_t kept = static_cast<size_t>(firstFreed - order_.begin()), next = kept;
     for (long long order : freedOrders_) {
         auto at = std::lower_bound(order_.begin() + static_cast<std::ptrdiff_t>(next), order_.end(), order,
                                    [](const GameObject* g, long long o) { return g->order_ < o; });
@@ -609,7 +629,8 @@ void Engine::UpdatePass(void (Component::*fn)()) {
     // snapshot stays valid while hooks add or destroy others.
     auto& snapshot = passScratch_;
     snapshot.clear();
-    for (const HookEntry& e : hookLists_[list]) snapshot.push_back(e.component);
+    for (const HookEntry& e : hookLists_[list])
+        if (e.component) snapshot.push_back(e.component);   // holes: freed
     const size_t n = snapshot.size();
     constexpr size_t kAhead = 4;
     for (size_t i = 0; i < n; ++i) {

@@ -409,7 +409,7 @@ void PhysicsSystem::BuildItems() {
         if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
         Rigidbody* rb = c->CachedBody(bodiesGeneration_);
         if (rb && (!rb->enabled() || rb->IsDestroying())) rb = nullptr;
-        Bounds b = c->bounds();
+        Bounds b = c->CachedBounds();
         items_.push_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer, c->isTrigger,
                               rb && !rb->isKinematic});
     }

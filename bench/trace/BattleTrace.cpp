@@ -3,7 +3,11 @@
 // 240 frames of one and ten copies, bare and defended. Two builds that should
 // play the same battle must write the same bytes (compare with cmp).
 //   battle_trace OUT_DIR
+// Or, for a profiler, only the frames the battle benchmarks measure: SET_UPS
+// times a fresh scene of COPIES copies and its 60 frames (BattleScene::Step).
+//   battle_trace --frames COPIES SET_UPS [defended]
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -90,8 +94,21 @@ bool Trace(const std::string& path, int copies, bool defended) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--frames") == 0) {
+        const int copies = std::atoi(argv[2]);
+        const int setUps = std::atoi(argv[3]);
+        const bool defended = argc > 4 && std::strcmp(argv[4], "defended") == 0;
+        for (int s = 0; s < setUps; ++s) {
+            bench::BattleScene scene(copies, defended);
+            for (int f = 0; f < bench::kFramesPerSetUp; ++f) {
+                if (defended) bench::PlayEveryDefence(scene);
+                else scene.Step();
+            }
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT_DIR | --frames COPIES SET_UPS [defended]\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
