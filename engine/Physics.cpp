@@ -1,6 +1,7 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <span>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -479,9 +480,11 @@ bool PhysicsSystem::RemapTree() {
     const size_t n = items_.size(), old = treeIds_.size();
     remap_.assign(old, -1);
     size_t matched = 0;
+    bool same = true;   // every old item kept its index: only newcomers at the end
     for (size_t i = 0, j = 0; i < old && j < n;) {
         if (treeIds_[i] == items_[j].id) {
             remap_[i] = static_cast<int>(j);
+            same = same && i == j;
             ++matched;
             ++i;
             ++j;
@@ -494,7 +497,9 @@ bool PhysicsSystem::RemapTree() {
     // Newcomers wait in a short list every query reads whole; past a few, build anew.
     const size_t came = n - matched;
     if (loose_.size() + came > 16 + n / 32) return false;
-    for (Node& node : nodes_) {
+    same = same && matched == old;
+    // With the same indices the leaves and the loose list stand as they are.
+    for (Node& node : same ? std::span<Node>{} : std::span<Node>{nodes_}) {
         if (node.left >= 0) continue;
         int w = node.first;
         for (int k = node.first; k < node.first + node.count; ++k) {
@@ -503,12 +508,23 @@ bool PhysicsSystem::RemapTree() {
         }
         node.count = w - node.first;
     }
-    size_t w = 0;
-    for (int k : loose_) {
-        const int to = remap_[static_cast<size_t>(k)];
-        if (to >= 0) loose_[w++] = to;
+    if (!same) {
+        size_t w = 0;
+        for (int k : loose_) {
+            const int to = remap_[static_cast<size_t>(k)];
+            if (to >= 0) loose_[w++] = to;
+        }
+        loose_.resize(w);
     }
-    loose_.resize(w);
+    if (same) {
+        treeIds_.resize(n);
+        for (size_t j = old; j < n; ++j) {
+            loose_.push_back(static_cast<int>(j));
+            treeIds_[j] = items_[j].id;
+        }
+        treeStructure_ = structure_;
+        return true;
+    }
     if (came > 0) {
         size_t i = 0;
         for (size_t j = 0; j < n; ++j) {
