@@ -121,10 +121,21 @@ void TagList::ForEachNear(const Vec3& pos, float reach, Fn&& fn) {
     const int row0 = std::max(0, grid.Row(std::max(pos.z - reach, grid.minZ)));
     const int row1 = std::min(grid.rows - 1, grid.Row(std::min(pos.z + reach, grid.minZ + grid.side * grid.rows)));
     if (col0 > col1) return;
+    // Only squares whose nearest point lies within reach: a row far off along
+    // z needs few columns. A little margin keeps rounding on the safe side.
+    const float circle = reach * 1.001f + 0.01f;
     for (int row = row0; row <= row1; ++row) {
+        const float bandLo = grid.minZ + grid.side * static_cast<float>(row);
+        const float bandHi = bandLo + grid.side;
+        const float dz = std::max({0.0f, bandLo - pos.z, pos.z - bandHi}) - 0.01f;
+        const float half = dz <= 0.0f ? circle : std::sqrt(std::max(0.0f, circle * circle - dz * dz));
+        if (dz > circle) continue;
+        const int c0 = std::max(col0, grid.Column(pos.x - half));
+        const int c1 = std::min(col1, grid.Column(pos.x + half));
+        if (c0 > c1) continue;
         // A row's squares within reach are one run of `order`.
-        const size_t first = static_cast<size_t>(row * grid.columns + col0);
-        const size_t last = static_cast<size_t>(row * grid.columns + col1);
+        const size_t first = static_cast<size_t>(row * grid.columns + c0);
+        const size_t last = static_cast<size_t>(row * grid.columns + c1);
         for (int k = grid.start[first]; k < grid.start[last + 1]; ++k) fn(grid.order[static_cast<size_t>(k)]);
     }
 }
