@@ -4,8 +4,9 @@
 // play the same battle must write the same bytes (compare with cmp).
 //   battle_trace OUT_DIR
 // Or, for a profiler, only the frames the battle benchmarks measure: SET_UPS
-// times a fresh scene of COPIES copies and its 60 frames (BattleScene::Step).
-//   battle_trace --frames COPIES SET_UPS [defended]
+// times a fresh scene of COPIES copies and its 60 frames (BattleScene::Step),
+// the copies in lanes (bare or defended) or packed into one battle's ground.
+//   battle_trace --frames COPIES SET_UPS [defended|packed]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,8 +99,9 @@ int main(int argc, char** argv) {
         const int copies = std::atoi(argv[2]);
         const int setUps = std::atoi(argv[3]);
         const bool defended = argc > 4 && std::strcmp(argv[4], "defended") == 0;
+        const bool packed = argc > 4 && std::strcmp(argv[4], "packed") == 0;
         for (int s = 0; s < setUps; ++s) {
-            bench::BattleScene scene(copies, defended);
+            bench::BattleScene scene(copies, defended, true, packed ? bench::Layout::Packed : bench::Layout::Lanes);
             for (int f = 0; f < bench::kFramesPerSetUp; ++f) {
                 if (defended) bench::PlayEveryDefence(scene);
                 else scene.Step();
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR | --frames COPIES SET_UPS [defended]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT_DIR | --frames COPIES SET_UPS [defended|packed]\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
