@@ -91,6 +91,14 @@ Bounds Collider::CachedBounds() const {
     int depth = 0;
     for (const Transform* p = transform(); p && depth <= kCachedDepth; p = p->parent()) chain[depth++] = p;
     if (depth > kCachedDepth) return bounds();
+    // One that moved at the last looks mostly moves again: it is computed
+    // without the look and the copy, and tried again every few times.
+    constexpr uint8_t kMoving = 2, kRetry = kMoving + 8;
+    if (boundsMisses_ >= kMoving && boundsMisses_ < kRetry) {
+        ++boundsMisses_;
+        return bounds();
+    }
+    if (boundsMisses_ == kRetry) boundsMisses_ = kMoving - 1;
     const Vec3 half = LocalHalfExtents();
     bool same = boundsDepth_ == depth && SameBits(boundsCenter_, center) && SameBits(boundsHalf_, half);
     for (int i = 0; same && i < depth; ++i)
@@ -98,7 +106,11 @@ Bounds Collider::CachedBounds() const {
         const Locals now = LocalsOf<Locals>(chain[i]);
         same = boundsChain_[i] == chain[i] && std::memcmp(&boundsLocals_[i], &now, sizeof(Locals)) == 0;
     }
-    if (same) return boundsBox_;
+    if (same) {
+        boundsMisses_ = 0;
+        return boundsBox_;
+    }
+    ++boundsMisses_;
     boundsBox_ = bounds();
     boundsDepth_ = depth;
     boundsCenter_ = center;

@@ -40,6 +40,7 @@ private:
     mutable Vec3 boundsCenter_{}, boundsHalf_{};
     mutable Bounds boundsBox_;
     mutable int boundsDepth_ = 0;   // 0: nothing kept
+    mutable uint8_t boundsMisses_ = 0;   // the looks in a row that found it moved
     // The world clears the generation of every collider at or below an object
     // whose body comes, goes or is freed, or that moves to another parent, so
     // a pointer cached under the current generation is alive and current.
