@@ -57,6 +57,7 @@ struct TagList {
         int columns = 0, rows = 0;
         std::vector<int> start;   // per square (row by row), into `order`
         std::vector<int> order;   // list indices, ascending within a square
+        std::vector<float> at;    // where each of `order` stood (x, z), when the grid was made
         int Column(float x) const { return static_cast<int>(std::floor((x - minX) / side)); }
         int Row(float z) const { return static_cast<int>(std::floor((z - minZ) / side)); }
     } index;
@@ -97,8 +98,13 @@ struct TagList {
         for (size_t q = 0; q < squares; ++q) index.start[q + 1] += index.start[q];
         index.order.resize(n);
         std::vector<int> fill(index.start.begin(), index.start.begin() + static_cast<std::ptrdiff_t>(squares));
-        for (size_t i = 0; i < n; ++i)
-            index.order[static_cast<size_t>(fill[static_cast<size_t>(squareOf[i])]++)] = static_cast<int>(i);
+        index.at.resize(2 * n);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t k = static_cast<size_t>(fill[static_cast<size_t>(squareOf[i])]++);
+            index.order[k] = static_cast<int>(i);
+            index.at[2 * k] = at[i].x;
+            index.at[2 * k + 1] = at[i].z;
+        }
         return index;
     }
 
@@ -121,11 +127,28 @@ void TagList::ForEachNear(const Vec3& pos, float reach, Fn&& fn) {
     const int row0 = std::max(0, grid.Row(std::max(pos.z - reach, grid.minZ)));
     const int row1 = std::min(grid.rows - 1, grid.Row(std::min(pos.z + reach, grid.minZ + grid.side * grid.rows)));
     if (col0 > col1) return;
+    // Only squares whose nearest point lies within reach: a row far off along
+    // z needs few columns. A little margin keeps rounding on the safe side.
+    const float circle = reach * 1.001f + 0.01f;
     for (int row = row0; row <= row1; ++row) {
+        const float bandLo = grid.minZ + grid.side * static_cast<float>(row);
+        const float bandHi = bandLo + grid.side;
+        const float dz = std::max({0.0f, bandLo - pos.z, pos.z - bandHi}) - 0.01f;
+        const float half = dz <= 0.0f ? circle : std::sqrt(std::max(0.0f, circle * circle - dz * dz));
+        if (dz > circle) continue;
+        const int c0 = std::max(col0, grid.Column(pos.x - half));
+        const int c1 = std::min(col1, grid.Column(pos.x + half));
+        if (c0 > c1) continue;
         // A row's squares within reach are one run of `order`.
-        const size_t first = static_cast<size_t>(row * grid.columns + col0);
-        const size_t last = static_cast<size_t>(row * grid.columns + col1);
-        for (int k = grid.start[first]; k < grid.start[last + 1]; ++k) fn(grid.order[static_cast<size_t>(k)]);
+        const size_t first = static_cast<size_t>(row * grid.columns + c0);
+        const size_t last = static_cast<size_t>(row * grid.columns + c1);
+        for (int k = grid.start[first]; k < grid.start[last + 1]; ++k) {
+            // One that stood out of reach then is out of reach now, as for the squares.
+            const size_t j = 2 * static_cast<size_t>(k);
+            const float sx = grid.at[j] - pos.x, sz = grid.at[j + 1] - pos.z;
+            if (sx * sx + sz * sz > circle * circle) continue;
+            fn(grid.order[static_cast<size_t>(k)]);
+        }
     }
 }
 

@@ -10,6 +10,7 @@ namespace engine {
 
 struct AudioClipRegistry {
     std::map<std::string, std::unique_ptr<AudioClip>> clips;
+    uint64_t lengthsVersion = 0;
     static AudioClipRegistry& Get() {
         static AudioClipRegistry r;
         return r;
@@ -21,10 +22,13 @@ const AudioClip* AudioClip::Register(const std::string& path, float length) {
     auto& clips = AudioClipRegistry::Get().clips;
     auto& slot = clips[path];
     if (!slot) slot = std::make_unique<AudioClip>(path, length);
+    if (slot->length_ != length) ++AudioClipRegistry::Get().lengthsVersion;
     slot->length_ = length;
     slot->registered_ = true;
     return slot.get();
 }
+
+uint64_t AudioClip::LengthsVersion() { return AudioClipRegistry::Get().lengthsVersion; }
 
 const AudioClip* AudioClip::Find(const std::string& path) {
     auto& clips = AudioClipRegistry::Get().clips;

@@ -2,6 +2,7 @@
 // Sound clips by resource path ("Sounds/Click"). There is no sound data: a clip
 // is its path and its length, registered by content. Clips live as long as the
 // process, so a pointer to one never dangles.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     // The last part of the path ("Sounds/Click" -> "Click").
     std::string name() const;
     float length() const { return length_; }
+    // Bumps whenever a clip's length changes (the mixer's sounds may end sooner or later).
+    static uint64_t LengthsVersion();
 
     AudioClip(std::string path, float length) : path_(std::move(path)), length_(length) {}
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -28,7 +29,15 @@ struct Voice {
 };
 
 struct MixerState {
-    std::vector<Voice> voices;
+    std::vector<Voice> voices;   // by id (they start in id order)
+    // How many voices each source has, so a source without any is answered
+    // without a look at every voice.
+    std::unordered_map<const AudioSource*, int> perSource;
+    // No voice was finished or left by its source at this real time, these
+    // deaths and these clip lengths: nothing to prune until one changes.
+    bool pruned = false;
+    double prunedAt = 0;
+    uint64_t prunedDeaths = 0, prunedLengths = 0;
     std::vector<SoundPlay> history;
     Mixer::VoiceId next = 1;
     bool clockPaused = false;
@@ -58,14 +67,38 @@ void Fold(Voice& v) {
     v.since = Now();
 }
 
+// Erases the voices `drop` picks, keeping the count by source.
+template <class Drop>
+void EraseVoices(Drop drop) {
+    MixerState& m = M();
+    std::erase_if(m.voices, [&](const Voice& v) {
+        if (!drop(v)) return false;
+        if (v.source) {
+            auto it = m.perSource.find(v.source);
+            if (--it->second == 0) m.perSource.erase(it);
+        }
+        return true;
+    });
+}
+
+bool HasVoices(const AudioSource* source) { return M().perSource.count(source) > 0; }
+
 void Prune() {
-    std::erase_if(M().voices, [](const Voice& v) { return Finished(v) || (v.source && !v.sourceRef); });
+    MixerState& m = M();
+    const double now = Now();
+    const uint64_t deaths = Object::Deaths(), lengths = AudioClip::LengthsVersion();
+    if (m.pruned && m.prunedAt == now && m.prunedDeaths == deaths && m.prunedLengths == lengths) return;
+    EraseVoices([](const Voice& v) { return Finished(v) || (v.source && !v.sourceRef); });
+    m.pruned = true;
+    m.prunedAt = now;
+    m.prunedDeaths = deaths;
+    m.prunedLengths = lengths;
 }
 
 Voice* FindVoice(Mixer::VoiceId id) {
-    for (Voice& v : M().voices)
-        if (v.id == id) return &v;
-    return nullptr;
+    auto& voices = M().voices;
+    auto it = std::lower_bound(voices.begin(), voices.end(), id, [](const Voice& v, Mixer::VoiceId i) { return v.id < i; });
+    return it != voices.end() && it->id == id ? &*it : nullptr;
 }
 
 } // namespace
@@ -117,6 +150,8 @@ Mixer::VoiceId Mixer::Start(const AudioClip& clip, const AudioSource* source, co
     Voice v{m.next++, &clip, source, Ref<AudioSource>(const_cast<AudioSource*>(source)), sourceName,
             volumeScale, pitch, loop, oneShot};
     v.since = Now();
+    if (Finished(v)) m.pruned = false;   // over as it starts: the next look prunes it
+    if (source) ++m.perSource[source];
     m.voices.push_back(v);
 
     SoundPlay rec;
@@ -137,11 +172,13 @@ Mixer::VoiceId Mixer::Start(const AudioClip& clip, const AudioSource* source, co
 }
 
 void Mixer::Stop(VoiceId id) {
-    std::erase_if(M().voices, [id](const Voice& v) { return v.id == id; });
+    if (!FindVoice(id)) return;
+    EraseVoices([id](const Voice& v) { return v.id == id; });
 }
 
 void Mixer::StopAll(const AudioSource* source) {
-    std::erase_if(M().voices, [source](const Voice& v) { return v.source == source; });
+    if (source && !HasVoices(source)) return;   // null: the point sounds, never counted
+    EraseVoices([source](const Voice& v) { return v.source == source; });
 }
 
 void Mixer::SetPaused(VoiceId id, bool paused) {
@@ -173,6 +210,7 @@ float Mixer::VoiceTime(VoiceId id) {
 
 bool Mixer::AnyOneShotPlaying(const AudioSource* source) {
     Prune();
+    if (source && !HasVoices(source)) return false;
     for (const Voice& v : M().voices)
         if (v.source == source && v.oneShot && Running(v)) return true;
     return false;

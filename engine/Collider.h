@@ -27,6 +27,20 @@ public:
 private:
     friend class PhysicsSystem;
     Rigidbody* CachedBody(uint64_t generation) const;
+    // bounds(), kept from the last call while nothing it reads has changed: the
+    // same transforms with the same bits, and the same local box. Most of a
+    // crowd stands still between two syncs of the world.
+    Bounds CachedBounds() const;
+    static constexpr int kCachedDepth = 4;
+    struct Locals {
+        float v[10];   // localPosition, localRotation, localScale
+    };
+    mutable const Transform* boundsChain_[kCachedDepth] = {};
+    mutable Locals boundsLocals_[kCachedDepth];
+    mutable Vec3 boundsCenter_{}, boundsHalf_{};
+    mutable Bounds boundsBox_;
+    mutable int boundsDepth_ = 0;   // 0: nothing kept
+    mutable uint8_t boundsMisses_ = 0;   // the looks in a row that found it moved
     // The world clears the generation of every collider at or below an object
     // whose body comes, goes or is freed, or that moves to another parent, so
     // a pointer cached under the current generation is alive and current.

@@ -105,6 +105,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;   // OnEnable ran without a matching OnDisable
+    // Ever started a routine or an invocation: the engine's look for them when
+    // a component goes is spared for the many that never did.
+    bool hadRoutines_ = false;
+    bool hadInvocations_ = false;
     long long enabledFrame_ = -1;   // frame it last became active; first Update waits a frame
 };
 

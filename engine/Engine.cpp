@@ -80,6 +80,8 @@ Engine::~Engine() {
     invocations_.clear();
     for (auto& list : hookLists_) list.clear();
     startQueue_.clear();
+    // Freed in creation order, as they were made.
+    std::sort(owned_.begin(), owned_.end(), [](const auto& a, const auto& b) { return a->order_ < b->order_; });
     owned_.clear();
     order_.clear();
     systems_.clear();
@@ -241,6 +243,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent, boo
     raw->activeSelf_ = active;
     raw->order_ = nextOrder_++;
     raw->scene_ = activeScene_.handle;
+    raw->ownedSlot_ = owned_.size();
     owned_.push_back(std::move(go));
     order_.push_back(raw);
     if (parent) {
@@ -346,29 +349,47 @@ void Engine::CompactObjects() {
     // Found by their creation numbers, so the survivors' memory is not read.
     std::sort(freedOrders_.begin(), freedOrders_.end());
     auto freed = [this](long long order) { return std::binary_search(freedOrders_.begin(), freedOrders_.end(), order); };
-    for (auto& list : hookLists_) std::erase_if(list, [&](const HookEntry& e) { return freed(e.order); });
-    std::erase_if(startQueue_, [&](const HookEntry& e) { return freed(e.order); });
-    // order_ and owned_ hold the same objects in creation order.
-    size_t kept = 0, next = 0;
-    for (long long order : freedOrders_) {
-        auto at = std::lower_bound(order_.begin() + static_cast<std::ptrdiff_t>(next), order_.end(), order,
-                                   [](const GameObject* g, long long o) { return g->order_ < o; });
-        if (at == order_.end() || (*at)->order_ != order) continue;
-        const size_t index = static_cast<size_t>(at - order_.begin());
-        for (; next < index; ++next, ++kept) {
-            if (kept == next) continue;
-            order_[kept] = order_[next];
-            owned_[kept] = std::move(owned_[next]);
+    // A hook list keeps holes where the freed were, closed once they are many:
+    // a few going each frame must not move the whole list each time.
+    for (size_t l = 0; l < 3; ++l) {
+        auto& list = hookLists_[l];
+        for (long long order : freedOrders_) {
+            auto at = std::lower_bound(list.begin(), list.end(), order,
+                                       [](const HookEntry& e, long long o) { return e.order < o; });
+            for (; at != list.end() && at->order == order; ++at)
+                if (at->component) {
+                    at->component = nullptr;
+                    ++hookHoles_[l];
+                }
         }
-        next = index + 1;   // skipped: freed with owned_ below
+        if (hookHoles_[l] * 8 > list.size()) {
+            std::erase_if(list, [](const HookEntry& e) { return !e.component; });
+            hookHoles_[l] = 0;
+        }
     }
-    for (; next < order_.size(); ++next, ++kept) {
-        if (kept == next) continue;
-        order_[kept] = order_[next];
-        owned_[kept] = std::move(owned_[next]);
+    if (!startQueue_.empty()) std::erase_if(startQueue_, [&](const HookEntry& e) { return freed(e.order); });
+    // order_ holds the objects in creation order: the survivors between two
+    // freed ones move down as one block, and those before the first stay put.
+    // owned_ is in no order: a freed object's place takes the last one.
+    auto byOrder = [](const GameObject* g, long long o) { return g->order_ < o; };
+    auto begin = order_.begin();
+    auto kept = std::lower_bound(order_.begin(), order_.end(), freedOrders_.empty() ? 0 : freedOrders_.front(), byOrder);
+    auto next = kept;
+    for (long long order : freedOrders_) {
+        auto at = std::lower_bound(next, order_.end(), order, byOrder);
+        if (at == order_.end() || (*at)->order_ != order) continue;
+        kept = std::move(next, at, kept);
+        next = at + 1;
+        GameObject* g = *at;
+        const size_t slot = g->ownedSlot_;
+        if (slot + 1 != owned_.size()) {
+            std::swap(owned_[slot], owned_.back());
+            owned_[slot]->ownedSlot_ = slot;
+        }
+        owned_.pop_back();   // frees g
     }
-    order_.resize(kept);
-    owned_.resize(kept);
+    kept = std::move(next, order_.end(), kept);
+    order_.resize(static_cast<size_t>(kept - begin));
     freedOrders_.clear();
 }
 
@@ -399,15 +420,18 @@ void Engine::FlushDestroys() {
 void Engine::AddInvocation(Component* owner, const std::string& key, std::function<void()> fn, float delay,
                            float repeat, bool realtime) {
     double now = realtime ? realTime : gameTime;
+    if (owner) owner->hadInvocations_ = true;
     invocations_.push_back({Ref<Component>(owner), key, std::move(fn), now + std::max(0.0f, delay), repeat, realtime});
 }
 
 void Engine::CancelInvocations(const Component* owner, const std::string* key) {
+    if (owner && !owner->hadInvocations_) return;   // most that go never had one
     for (auto& inv : invocations_)
         if (inv.owner.get() == owner && (!key || inv.key == *key)) inv.cancelled = true;
 }
 
 bool Engine::HasInvocation(const Component* owner, const std::string* key) const {
+    if (owner && !owner->hadInvocations_) return false;
     for (auto& inv : invocations_)
         if (!inv.cancelled && inv.owner.get() == owner && (!key || inv.key == *key)) return true;
     return false;
@@ -499,6 +523,7 @@ RoutineId Engine::AddRoutine(Component* owner, Routine routine) {
         return 0;
     }
     RoutineId id = nextRoutine_++;
+    owner->hadRoutines_ = true;
     Routine::Handle h = routine.Release();
     routines_.push_back({id, Ref<Component>(owner), h});
     bool done = false;
@@ -520,6 +545,7 @@ void Engine::StopRoutine(RoutineId id) {
 }
 
 void Engine::StopRoutines(const Component* owner) {
+    if (owner && !owner->hadRoutines_) return;
     for (auto& r : routines_)
         if (r.owner.get() == owner) r.stopped = true;
 }
@@ -527,6 +553,7 @@ void Engine::StopRoutines(const Component* owner) {
 // Frees the routines of a component about to be freed: their frames may hold
 // references into it, so they must go first. Never called while a routine runs.
 void Engine::DestroyRoutinesNow(const Component* owner) {
+    if (owner && !owner->hadRoutines_) return;
     for (auto& r : routines_) {
         if (r.owner.get() != owner || !r.handle) continue;
         r.stopped = true;
@@ -609,7 +636,8 @@ void Engine::UpdatePass(void (Component::*fn)()) {
     // snapshot stays valid while hooks add or destroy others.
     auto& snapshot = passScratch_;
     snapshot.clear();
-    for (const HookEntry& e : hookLists_[list]) snapshot.push_back(e.component);
+    for (const HookEntry& e : hookLists_[list])
+        if (e.component) snapshot.push_back(e.component);   // holes: freed
     const size_t n = snapshot.size();
     constexpr size_t kAhead = 4;
     for (size_t i = 0; i < n; ++i) {

@@ -268,7 +268,8 @@ private:
     void AddToHookLists(Component* c);
     void RemoveFromHookLists(Component* c);   // the start queue too
     void QueueStart(Component* c);
-    std::vector<HookEntry> hookLists_[3];   // Update, LateUpdate, FixedUpdate
+    std::vector<HookEntry> hookLists_[3];   // Update, LateUpdate, FixedUpdate; a null component is a freed one's hole
+    size_t hookHoles_[3] = {};
     std::vector<HookEntry> startQueue_;     // switched on, not yet started
     std::vector<HookEntry> startScratch_;
     std::vector<Component*> passScratch_;

@@ -194,6 +194,7 @@ private:
     uint32_t nextSequence_ = 0;
     int scene_ = 0;
     long long order_ = 0;   // creation order
+    size_t ownedSlot_ = 0;  // its place in the engine's list of owned objects
 };
 
 // Destroys an object or component at the end of the frame (or after `delay`

@@ -13,7 +13,10 @@ std::atomic<uint64_t> nextId{1};
 
 Object::Object() : id_(nextId++), life_(std::make_shared<LifeToken>(LifeToken{this})) {}
 
-Object::~Object() { life_->target = nullptr; }
+Object::~Object() {
+    life_->target = nullptr;
+    ++deaths_;
+}
 
 std::string Object::TypeName() const { return DemangleTypeName(typeid(*this).name()); }
 

@@ -25,13 +25,20 @@ public:
     bool IsDestroying() const { return destroying_; }
     // Readable class name of the dynamic type (for log lines).
     std::string TypeName() const;
+    // Counts the objects whose handles went null: what was looked at through
+    // handles holds while it stays the same.
+    static uint64_t Deaths() { return deaths_; }
 
 protected:
     friend class Engine;
-    void MarkDead() { life_->target = nullptr; }
+    void MarkDead() {
+        life_->target = nullptr;
+        ++deaths_;
+    }
     bool destroying_ = false;
 
 private:
+    static inline uint64_t deaths_ = 0;
     uint64_t id_;
     std::shared_ptr<LifeToken> life_;
 };

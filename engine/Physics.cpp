@@ -409,7 +409,7 @@ void PhysicsSystem::BuildItems() {
         if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
         Rigidbody* rb = c->CachedBody(bodiesGeneration_);
         if (rb && (!rb->enabled() || rb->IsDestroying())) rb = nullptr;
-        Bounds b = c->bounds();
+        Bounds b = c->CachedBounds();
         items_.push_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer, c->isTrigger,
                               rb && !rb->isKinematic});
     }
@@ -475,8 +475,23 @@ void PhysicsSystem::RefitTree() {
 }
 
 bool PhysicsSystem::RemapTree() {
-    // Old and new items are both in creation order: one merge pairs them up.
     const size_t n = items_.size(), old = treeIds_.size();
+    // Mostly colliders only came, after the rest: the tree's items keep their
+    // indices, and the newcomers join the loose ones.
+    if (old <= n && loose_.size() + (n - old) <= 16 + n / 32) {
+        size_t i = 0;
+        while (i < old && treeIds_[i] == items_[i].id) ++i;
+        if (i == old) {
+            treeIds_.resize(n);
+            for (size_t j = old; j < n; ++j) {
+                loose_.push_back(static_cast<int>(j));
+                treeIds_[j] = items_[j].id;
+            }
+            treeStructure_ = structure_;
+            return true;
+        }
+    }
+    // Old and new items are both in creation order: one merge pairs them up.
     remap_.assign(old, -1);
     size_t matched = 0;
     for (size_t i = 0, j = 0; i < old && j < n;) {
@@ -845,15 +860,24 @@ uint32_t OrderKey(float f) {
     return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-// Sorts by bits [low, low + bits), a byte at a time, keeping the order of equals.
-void RadixSort(std::vector<uint64_t>& v, std::vector<uint64_t>& spare, int low, int bits) {
+// Sorts by bits [low, low + 32), a byte at a time, keeping the order of
+// equals; the counts of all four bytes come from one read of the list.
+void RadixSort32(std::vector<uint64_t>& v, std::vector<uint64_t>& spare, int low) {
+    size_t count[4][257] = {};
+    for (uint64_t x : v) {
+        const uint32_t k = static_cast<uint32_t>(x >> low);
+        ++count[0][(k & 0xffu) + 1];
+        ++count[1][((k >> 8) & 0xffu) + 1];
+        ++count[2][((k >> 16) & 0xffu) + 1];
+        ++count[3][(k >> 24) + 1];
+    }
     spare.resize(v.size());
-    for (int shift = low; shift < low + bits; shift += 8) {
-        size_t count[257] = {};
-        for (uint64_t x : v) ++count[((x >> shift) & 0xffu) + 1];
-        if (count[((v.empty() ? 0 : v[0] >> shift) & 0xffu) + 1] == v.size()) continue;   // one bucket: nothing moves
-        for (size_t d = 0; d < 256; ++d) count[d + 1] += count[d];
-        for (uint64_t x : v) spare[count[(x >> shift) & 0xffu]++] = x;
+    for (int pass = 0; pass < 4; ++pass) {
+        const int shift = low + 8 * pass;
+        size_t* c = count[pass];
+        if (v.empty() || c[((v[0] >> shift) & 0xffu) + 1] == v.size()) continue;   // one bucket: nothing moves
+        for (size_t d = 0; d < 256; ++d) c[d + 1] += c[d];
+        for (uint64_t x : v) spare[c[(x >> shift) & 0xffu]++] = x;
         v.swap(spare);
     }
 }
@@ -1025,7 +1049,7 @@ void PhysicsSystem::FindPairs() {
         for (size_t k = 0; k < list.size(); ++k)
             sortKeys_[k] = (uint64_t{OrderKey(list[k].lo)} << 32) | static_cast<uint32_t>(k);
         if (list.size() < 512) std::sort(sortKeys_.begin(), sortKeys_.end());
-        else RadixSort(sortKeys_, sortSpare_, 32, 32);
+        else RadixSort32(sortKeys_, sortSpare_, 32);
         sortScratch_.resize(list.size());
         for (size_t k = 0; k < list.size(); ++k) sortScratch_[k] = list[static_cast<size_t>(sortKeys_[k] & 0xffffffffu)];
         list.swap(sortScratch_);

@@ -119,3 +119,41 @@ TEST_F(AudioTest, PointPlaysAndInactiveSources) {
     EXPECT_EQ(Mixer::Played().size(), 2u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
+
+TEST_F(AudioTest, WhatIsPlayingFollowsClipLengthsAndSourcesBetweenTwoLooksInOneFrame) {
+    // Nothing of the real clock moves between these looks: what changes is a
+    // clip's length, the sources and the sounds stopped.
+    game.Step();
+    const AudioClip* click = AudioClip::Load("Sounds/Click");
+    source->PlayOneShot(click);
+    AudioSource::PlayClipAtPoint(click, {1, 0, 0}, 1.0f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(Mixer::Playing().size(), 2u);
+    game.StepSeconds(0.1f);
+    EXPECT_TRUE(source->isPlaying());
+    // Re-registered shorter than it has played: over at the next look.
+    AudioClip::Register("Sounds/Click", 0.05f);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(Mixer::Playing().empty());
+    AudioClip::Register("Sounds/Click", 0.2f);
+
+    auto* other = GameObject::Create("Other")->AddComponent<AudioSource>();
+    other->PlayOneShot(click);
+    source->PlayOneShot(click);
+    EXPECT_TRUE(other->isPlaying());
+    // Stopping a source that plays nothing touches no other sound.
+    auto* silent = GameObject::Create("Silent")->AddComponent<AudioSource>();
+    silent->Stop();
+    EXPECT_EQ(Mixer::Playing().size(), 2u);
+    other->Stop();
+    EXPECT_FALSE(other->isPlaying());
+    EXPECT_TRUE(source->isPlaying());
+    ASSERT_EQ(Mixer::Playing().size(), 1u);
+    EXPECT_EQ(Mixer::Playing()[0].source, "Global Sound #1");
+    // A source that goes takes its sounds with it.
+    other->PlayOneShot(click);
+    Destroy(other->gameObject());
+    game.Step();
+    ASSERT_EQ(Mixer::Playing().size(), 1u);
+    EXPECT_EQ(Mixer::Playing()[0].source, "Global Sound #1");
+}

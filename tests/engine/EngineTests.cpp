@@ -590,3 +590,43 @@ TEST(EngineResources, UnknownPathsAreLoggedAndNull) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Windows/Nothing"));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Data/Nothing"));
 }
+
+TEST_F(JournalTest, SurvivorsOfManyDestroysUpdateOnceEachInCreationOrder) {
+    // A few going at a time leave holes in the update lists, many at once
+    // close them: either way the rest run once a frame, in creation order,
+    // and objects made afterwards take their place at the end.
+    std::vector<Recorder*> all;
+    for (int i = 0; i < 40; ++i) {
+        auto* r = GameObject::Create("o" + std::to_string(i))->AddComponent<Recorder>();
+        r->label = std::to_string(i);
+        all.push_back(r);
+    }
+    game.Step(2);
+    auto updatesOfFrame = [&] {
+        log.clear();
+        game.Step();
+        std::vector<std::string> out;
+        for (auto& l : log)
+            if (l.ends_with(".Update")) out.push_back(l.substr(0, l.size() - 7));
+        return out;
+    };
+    std::vector<std::string> alive;
+    for (int i = 0; i < 40; ++i) alive.push_back(std::to_string(i));
+    auto drop = [&](std::initializer_list<int> which) {
+        for (int i : which) {
+            Destroy(all[static_cast<size_t>(i)]->gameObject());
+            std::erase(alive, std::to_string(i));
+        }
+        game.Step();   // freed at the frame's end
+    };
+    drop({3, 17});
+    EXPECT_EQ(updatesOfFrame(), alive);
+    drop({0, 5, 6, 7, 21, 22, 30, 39});
+    EXPECT_EQ(updatesOfFrame(), alive);
+    auto* late = GameObject::Create("late")->AddComponent<Recorder>();
+    late->label = "late";
+    game.Step();   // its first Update waits a frame
+    alive.push_back("late");
+    drop({1});
+    EXPECT_EQ(updatesOfFrame(), alive);
+}

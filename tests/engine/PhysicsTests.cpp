@@ -543,3 +543,45 @@ TEST_F(PhysicsTest, QueriesAnswerRightWhileCollidersComeAndGo) {
         game.Step();
     }
 }
+
+TEST_F(PhysicsTest, QueriesSeeEveryChangeABoxDependsOn) {
+    // The world keeps a box while nothing it is made from has changed: each
+    // change below, to any transform above it, its own box or its parent,
+    // must reach the queries, also after runs of moves and of standing still.
+    auto* top = GameObject::Create("top");
+    auto* mid = GameObject::Create("mid", top->transform());
+    auto* other = GameObject::Create("other");
+    other->transform()->localPosition = {0, 3, 0};
+    auto* go = GameObject::Create("c", mid->transform());
+    auto* box = go->AddComponent<BoxCollider>();
+    auto* cap = GameObject::Create("cap", go->transform())->AddComponent<CapsuleCollider>();
+    cap->transform()->localPosition = {0, 0, 4};
+    Random random(11);
+    for (int i = 0; i < 400; ++i) {
+        const float v = random.Range(-2.0f, 2.0f);
+        // Long runs of one kind of change, and of none, between the others.
+        const int kind = (i / 9) % 3 == 0 ? 0 : random.Range(0, 11);
+        switch (kind) {
+        case 0: break;
+        case 1: top->transform()->localPosition.x = v; break;
+        case 2: mid->transform()->localRotation = Quaternion::Euler(0, 0, v * 40.0f); break;
+        case 3: mid->transform()->localScale.y = 1.0f + v * 0.25f; break;
+        case 4: go->transform()->localPosition.y = v; break;
+        case 5: box->size.x = 1.5f + v * 0.5f; break;
+        case 6: box->center.y = v; break;
+        case 7: cap->radius = 0.75f + v * 0.25f; break;
+        case 8: go->transform()->SetParent(i % 2 ? other->transform() : mid->transform(), false); break;
+        case 9: other->transform()->localPosition.y = 3.0f + v; break;
+        default: cap->direction = (cap->direction + 1) % 3; break;
+        }
+        Physics::SyncTransforms();
+        for (const Collider* c : {static_cast<const Collider*>(box), static_cast<const Collider*>(cap)}) {
+            const Bounds want = c->bounds();
+            RaycastHit hit;
+            // From far off along x at the box's centre: it meets the near side.
+            ASSERT_TRUE(Physics::Raycast({-100.0f, want.center.y, want.center.z}, {1, 0, 0}, hit, 200.0f)) << i;
+            if (hit.collider != c) continue;   // the other one is in the way
+            ASSERT_EQ(hit.distance, want.min().x - -100.0f) << i << " kind " << kind;
+        }
+    }
+}
