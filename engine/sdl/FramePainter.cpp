@@ -26,8 +26,9 @@ Color Scaled(Color c, float k) {
 // How many text images the cache keeps before it starts over.
 constexpr size_t kTextCacheLimit = 512;
 // Past this many bytes of sprite textures the cache starts over: a zooming
-// camera must not grow it without end.
-constexpr size_t kArtBudget = 24u * 1024u * 1024u;
+// camera or a popping window makes a new size every frame, and must not grow
+// it without end. A screen draws from about 4 MB, so this holds several.
+constexpr size_t kArtBudget = 16u * 1024u * 1024u;
 // Frames are drawn from one square raster this big, its corners this wide.
 constexpr int kSlicedSize = 96;
 constexpr int kSlicedBorder = 16;
