@@ -13,22 +13,18 @@
 #include "tests/services/StartupTestSupport.h"
 #include "tests/app/ReturningBankPlayer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 namespace {
 
 constexpr double kServerNow = 1700003600.0;
-
-std::string Executable() {
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "orvanthe").string();
-}
 
 void SeedReturningBankPlayer(const std::string& dataDir) {
     ASSERT_TRUE(test::SeedReturningBankPlayer(dataDir, kServerNow));
 }
 
 TEST(BankScript, AReturningPlayerCollectsAnHourOfBankGoldAndAFullTracksGems) {
-    if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
+    if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
     test::TempDir dir{"orvanthe-bank"};
     startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
     const std::string data = dir.File("data");
@@ -38,7 +34,7 @@ TEST(BankScript, AReturningPlayerCollectsAnHourOfBankGoldAndAFullTracksGems) {
                                         R"("}, "network": {"probeHost": "127.0.0.1", "probePort": )" + port + "}}");
     const std::string script = dir.Write("s.txt", "frames 600\ntap ButtonPressUpgradeBank\nframes 30\nquit\n");
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
-                            " " + Executable() + " --headless --seed 4 --data-dir " + data + " --script " + script +
+                            " " + test::GameExecutable() + " --headless --seed 4 --data-dir " + data + " --script " + script +
                             " >" + dir.File("out.txt") + " 2>&1 </dev/null";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read("out.txt");

@@ -12,13 +12,9 @@
 #include "engine/PlayerPrefs.h"
 #include "state/PlayerSaveController.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 namespace {
-
-std::string Executable() {
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "orvanthe").string();
-}
 
 // What a run killed between a chest's roll and its screen leaves behind.
 constexpr const char* kPendingClaim =
@@ -33,11 +29,11 @@ wait 30
 class CardsScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
         data = dir.File("data");
         std::filesystem::create_directories(data);
         engine::KeyValueStore seed(data + "/prefs.sqlite3");
-        for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+        test::MarkTutorialDone(seed);
         seed.SetInt("playerGems", 50);
         seed.SetInt("cardWasDrawedKey", 1);
         // Three Bronze swordsmen cards and a Gold ballista card.
@@ -56,7 +52,7 @@ protected:
     int Run(const std::string& script) {
         const std::string file = dir.Write("script.txt", script);
         const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
-                                " " + Executable() + " --headless --seed 11 --data-dir " + data + " --script " + file +
+                                " " + test::GameExecutable() + " --headless --seed 11 --data-dir " + data + " --script " + file +
                                 " >" + dir.File("output.txt") + " 2>&1 </dev/null";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -16,15 +16,11 @@
 #include "state/PlayerSaveController.h"
 #include "tests/services/StartupTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 namespace {
 
 constexpr double kServerNow = 1700003600.0;
-
-std::string Executable() {
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "orvanthe").string();
-}
 
 // Only the kill-enemies entry may fill the first row; one wave's worth of
 // barbarians (modifier 1) at the full wave-gold reward.
@@ -40,11 +36,11 @@ constexpr const char* kRemote = R"({
 class DailyMissionsScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
+        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
         data = dir.File("data");
         std::filesystem::create_directories(data);
         engine::KeyValueStore seed(data + "/prefs.sqlite3");
-        for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+        test::MarkTutorialDone(seed);
         seed.SetInt("tarvelEnginePrivacyAccept", 1);
         seed.SetInt("playerWave", 10);
         seed.SetFloat("playerMoney", 5000.0f);
@@ -60,7 +56,7 @@ protected:
     int Play(const std::string& script) {
         const std::string file = dir.Write("s.txt", script);
         const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
-                                " " + Executable() + " --headless --seed 4 --data-dir " + data + " --script " + file + " >" +
+                                " " + test::GameExecutable() + " --headless --seed 4 --data-dir " + data + " --script " + file + " >" +
                                 dir.File("out.txt") + " 2>&1 </dev/null";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -66,15 +66,11 @@
 #include "tests/app/ArenaWinningScript.h"
 #include "tests/app/ReturningBankPlayer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 extern char** environ;
 
 namespace {
-
-std::string Executable() {
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "orvanthe").string();
-}
 
 constexpr const char* kAcceptanceKey = "tarvelEnginePrivacyAccept";
 // Under the sanitizers a frame costs several times as much: fewer kills keep
@@ -211,14 +207,14 @@ void SeedReturningPlayer(const std::string& dataDir) {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
-    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+    test::MarkTutorialDone(seed);
     seed.Save();
 }
 
 class DurabilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
         engine::Log::SetEcho(false);
         data = dir.File("data");
         store = data + "/prefs.sqlite3";
@@ -229,7 +225,7 @@ protected:
     // Starts the game on the data folder with a script; its output goes to `log`.
     pid_t Spawn(const std::string& scriptText, const std::string& log) {
         const std::string script = dir.Write("session.txt", scriptText);
-        std::vector<std::string> args = {Executable(), "--headless", "--seed", std::to_string(kSeed), "--data-dir",
+        std::vector<std::string> args = {test::GameExecutable(), "--headless", "--seed", std::to_string(kSeed), "--data-dir",
                                          data, "--script", script};
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -629,7 +625,7 @@ void SeedVestaPlayer(const std::string& dataDir, int money, int gems, Fn&& more)
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
-    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+    test::MarkTutorialDone(seed);
     seed.SetInt(kAcceptanceKey, 1);
     seed.SetString("lastSavedVersion", "1.0.0");
     seed.SetInt("playerWave", 21);

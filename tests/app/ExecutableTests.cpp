@@ -13,15 +13,11 @@
 
 #include "engine/sdl/PngFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 namespace {
 
 // The executable sits one folder above the test programs in the build tree.
-std::string Executable() {
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "orvanthe").string();
-}
-
 struct Outcome {
     int exitCode = -1;
     std::string output;   // stdout and stderr
@@ -30,13 +26,13 @@ struct Outcome {
 class ExecutableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
     }
 
     Outcome Run(const std::string& args) {
         std::string log = dir.File("output.txt");
         // HOME points into the scratch folder, so no run touches the real data folder.
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() + " " + Executable() + " " + args +
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() + " " + test::GameExecutable() + " " + args +
                           " >" + log + " 2>&1 </dev/null";
         int status = std::system(cmd.c_str());
         Outcome o;

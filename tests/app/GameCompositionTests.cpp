@@ -52,6 +52,7 @@
 #include "state/RemoteConfigLoadData.h"
 #include "state/RemoteConfigManager.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 namespace {
 
@@ -148,19 +149,14 @@ void StoreReturningPlayer(const std::string& dataDir) {
     store.SetInt("playerWave", 10);
     store.SetFloat("playerMoney", 5000.0f);
     store.SetString("lastSavedVersion", "1.0.0");
-    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
+    test::MarkTutorialDone(store);
     store.Save();
-}
-
-std::string Executable() {
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "orvanthe").string();
 }
 
 class ComposedGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
         ASSERT_GT(network.port(), 0);
         data = dir.File("data");
         std::filesystem::create_directories(data);
@@ -171,7 +167,7 @@ protected:
     // orvanthe --headless on the data folder; the exit code (the output goes to output.txt).
     int Play(const std::string& script) {
         const std::string file = dir.Write("script.txt", script);
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + Executable() +
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + test::GameExecutable() +
                                 " --headless --seed 3 --data-dir " + data + " --script " + file + " >" +
                                 dir.File("output.txt") + " 2>&1 </dev/null";
         const int status = std::system(cmd.c_str());

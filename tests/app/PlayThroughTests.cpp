@@ -26,6 +26,7 @@
 #include "engine/PlayerPrefs.h"
 #include "tests/app/ReturningBankPlayer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 namespace fs = std::filesystem;
 
@@ -35,11 +36,6 @@ const fs::path kRepo = fs::path(ORVANTHE_TEST_DATA_DIR).parent_path().parent_pat
 // What the local server answers as its clock.
 constexpr double kServerNow = 1700003600.0;
 constexpr int kBankSeedGems = 150;
-
-std::string Executable() {
-    auto self = fs::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "orvanthe").string();
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -137,7 +133,7 @@ public:
         WriteFile(scriptFile, text);
         const fs::path log = root_ / (script + ".out");
         const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" +
-                                root_.string() + " " + Executable() + " --headless --seed 5 --data-dir " +
+                                root_.string() + " " + test::GameExecutable() + " --headless --seed 5 --data-dir " +
                                 (root_ / folder).string() + " --script " + scriptFile.string() + " >" +
                                 log.string() + " 2>&1 </dev/null";
         const int status = std::system(cmd.c_str());
@@ -238,7 +234,7 @@ std::map<std::string, std::string> Values(const fs::path& store) {
 class PlayThroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first: " << Executable();
+        if (!fs::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
         ASSERT_NE(probe.Port(), 0);
     }
 

@@ -9,13 +9,14 @@
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
 #include "state/PlayerSaveController.h"
+#include "tests/support/GameExecutable.h"
 
 namespace test {
 
 inline bool SeedReturningBankPlayer(const std::string& dataDir, double serverNow) {
     std::filesystem::create_directories(dataDir);
     engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
-    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+    test::MarkTutorialDone(seed);
     seed.SetInt("tarvelEnginePrivacyAccept", 1);
     seed.SetInt("playerWave", 30);
     seed.SetFloat("playerMoney", 1000.0f);

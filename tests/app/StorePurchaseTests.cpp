@@ -20,15 +20,11 @@
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 extern char** environ;
 
 namespace {
-
-std::string Executable() {
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "orvanthe").string();
-}
 
 // From the start to the home screen of a returning, offline player.
 constexpr const char* kToHome = "frames 900\ntap ButtonClose\nframes 10\n";
@@ -36,11 +32,11 @@ constexpr const char* kToHome = "frames 900\ntap ButtonClose\nframes 10\n";
 class StorePurchase : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
+        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
         data = dir.File("data");
         std::filesystem::create_directories(data);
         engine::KeyValueStore seed(data + "/prefs.sqlite3");
-        for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+        test::MarkTutorialDone(seed);
         seed.SetInt("tarvelEnginePrivacyAccept", 1);
         seed.SetInt("playerWave", 5);
         seed.Save();
@@ -49,7 +45,7 @@ protected:
     // Starts the game headless on the data folder; the child's pid.
     pid_t Start(const std::string& script, const std::string& log) {
         const std::string file = dir.Write("script-" + std::to_string(++runs) + ".txt", script);
-        std::vector<std::string> args = {Executable(), "--headless", "--seed", "7", "--data-dir", data, "--script", file};
+        std::vector<std::string> args = {test::GameExecutable(), "--headless", "--seed", "7", "--data-dir", data, "--script", file};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

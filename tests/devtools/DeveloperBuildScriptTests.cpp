@@ -10,13 +10,9 @@
 #include "engine/PlayerPrefs.h"
 #include "liveops/MissionModel.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 namespace {
-
-std::string Executable() {
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "orvanthe").string();
-}
 
 // Runs `script` in the developer build with a commander file enabling `holders`;
 // the data folder the run stored into, or "" (with a failure) when it did not finish.
@@ -26,7 +22,7 @@ std::string RunScript(test::TempDir& dir, const std::string& holders, const std:
     std::ofstream(data + "/CommanderConfiguration.json") << R"({"enabledDebugCommands":[)" + holders + "]}";
     std::string file = dir.Write("s.txt", script);
     std::string log = dir.File("out.txt");
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + Executable() +
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + test::GameExecutable() +
                       " --headless --seed 2 --data-dir " + data + " --script " + file + " >" + log + " 2>&1";
     int status = std::system(cmd.c_str());
     std::ifstream in(log);
@@ -38,7 +34,7 @@ std::string RunScript(test::TempDir& dir, const std::string& holders, const std:
 } // namespace
 
 TEST(DeveloperBuildScript, AScriptOpensThePanelAndGivesGold) {
-    if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
+    if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
     test::TempDir dir;
     std::string data = RunScript(dir, R"("DebugGameplayCommand")",
                                  "wait 8\n"
@@ -58,7 +54,7 @@ TEST(DeveloperBuildScript, AScriptOpensThePanelAndGivesGold) {
 }
 
 TEST(DeveloperBuildScript, TheGeneralTabMarksEveryNewsPopupUnseen) {
-    if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
+    if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
     test::TempDir dir;
     std::string data = RunScript(dir, R"("DebugGeneralCommand")",
                                  "wait 8\nkey ctrl+shift+d\nframes 2\ntap DebugGeneralCommand\n"
@@ -71,7 +67,7 @@ TEST(DeveloperBuildScript, TheGeneralTabMarksEveryNewsPopupUnseen) {
 
 
 TEST(DeveloperBuildScript, TheCalendarTabPutsAChosenDailyMissionInTheFirstRow) {
-    if (!std::filesystem::exists(Executable())) GTEST_SKIP() << "build the orvanthe target first";
+    if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
     test::TempDir dir;
     {
         // A player past the tutorial, so the main scene starts the daily missions.
