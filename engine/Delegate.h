@@ -79,7 +79,7 @@ public:
     bool IsBound() const { return kind_ != Kind::None; }
     explicit operator bool() const { return IsBound(); }
     // False once a bound receiver has been destroyed.
-    bool IsAlive() const { return kind_ != Kind::None && (!life_ || life_->target); }
+    bool IsAlive() const { return kind_ != Kind::None && life_.Alive(); }
     const void* Target() const { return receiver_; }
 
     R operator()(A... a) const {
@@ -109,7 +109,7 @@ private:
     Key key_{};
     uint64_t lambdaId_ = 0;
     Kind kind_ = Kind::None;
-    std::shared_ptr<Object::LifeToken> life_;
+    Life life_;  // the empty life when bound to no object: always alive
 };
 
 // Bind(this, &Class::Method) reads better at call sites than the constructor.

@@ -3,18 +3,57 @@
 #include <cxxabi.h>
 #include <atomic>
 #include <cstdlib>
+#include <limits>
+#include <new>
 #include <typeinfo>
+#include <vector>
 
 namespace engine {
 
 namespace {
 std::atomic<uint64_t> nextId{1};
+
+// Never freed: objects destroyed at exit still give their slots back.
+std::vector<uint32_t>& FreeSlots() {
+    static auto* slots = new std::vector<uint32_t>();
+    return *slots;
+}
+} // namespace
+
+uint32_t LifeTable::Acquire() {
+    auto& free = FreeSlots();
+    if (!free.empty()) {
+        uint32_t slot = free.back();
+        free.pop_back();
+        return slot;
+    }
+    uint32_t slot = used_;
+    uint32_t chunk = slot >> kChunkBits;
+    if (chunk >= kChunks) throw std::bad_alloc();
+    if (!chunks_[chunk]) chunks_[chunk] = new uint32_t[kChunkSize]();
+    ++used_;
+    return slot;
 }
 
-Object::Object() : id_(nextId++), life_(std::make_shared<LifeToken>(LifeToken{this})) {}
+void LifeTable::Release(uint32_t slot) {
+    // A generation at its top stays dead for good rather than wrap to an old handle's.
+    if (Generation(slot) == std::numeric_limits<uint32_t>::max()) return;
+    FreeSlots().push_back(slot);
+}
+
+Object::Object() : id_(nextId++) {
+    life_.slot = LifeTable::Acquire();
+    life_.generation = LifeTable::Generation(life_.slot);
+}
 
 Object::~Object() {
-    life_->target = nullptr;
+    MarkDead();
+    LifeTable::Release(life_.slot);
+}
+
+void Object::MarkDead() {
+    if (!life_.Alive()) return;
+    LifeTable::Kill(life_.slot);
     ++deaths_;
 }
 

@@ -5,22 +5,52 @@
 
 namespace engine {
 
+// Every object's life, engine-wide: one generation per slot in chunks that never
+// move or go away, so a handle checks a 4-byte entry beside its neighbours'
+// instead of a control block of its own, and works before, between and after
+// engines (statics destroyed at exit included). Main thread only, as objects are.
+class LifeTable {
+public:
+    static constexpr uint32_t kChunkBits = 14;
+    static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr uint32_t kChunks = 1u << 12;
+
+    static uint32_t Generation(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+
+    // A slot whose generation is the new object's; reused only once its last
+    // object is gone, retired when its generation would wrap.
+    static uint32_t Acquire();
+    // The slot's generation moves on: every handle to its object reads dead.
+    static void Kill(uint32_t slot) { ++chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    static void Release(uint32_t slot);
+
+private:
+    // Slot 0 never holds an object: empty handles point at it and read alive
+    // with a null target, so checks need no branch of their own.
+    static inline constinit uint32_t first_[kChunkSize] = {};
+    static inline constinit uint32_t* chunks_[kChunks] = {first_};
+    static inline constinit uint32_t used_ = 1;
+};
+
+// Slot and generation of one object's life; the default is the empty handle's.
+struct Life {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    bool Alive() const { return LifeTable::Generation(slot) == generation; }
+};
+
 // Base of everything the engine owns and may destroy while others point at it.
-// The life token is shared with every Ref to this object; it reads null once
-// the object is really destroyed (end of the frame Destroy was called in).
+// Handles to it read null once it is really destroyed (end of the frame Destroy
+// was called in).
 class Object {
 public:
-    struct LifeToken {
-        Object* target;
-    };
-
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     uint64_t GetInstanceID() const { return id_; }
-    const std::shared_ptr<LifeToken>& Life() const { return life_; }
+    engine::Life Life() const { return life_; }
     // Destroy was called; the object still exists until the end of the frame.
     bool IsDestroying() const { return destroying_; }
     // Readable class name of the dynamic type (for log lines).
@@ -31,16 +61,13 @@ public:
 
 protected:
     friend class Engine;
-    void MarkDead() {
-        life_->target = nullptr;
-        ++deaths_;
-    }
+    void MarkDead();
     bool destroying_ = false;
 
 private:
     static inline uint64_t deaths_ = 0;
     uint64_t id_;
-    std::shared_ptr<LifeToken> life_;
+    engine::Life life_;
 };
 
 std::string DemangleTypeName(const char* mangled);

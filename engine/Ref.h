@@ -8,19 +8,28 @@
 namespace engine {
 
 // A weak handle to an engine object. Reads null once the target is destroyed,
-// so "look it up and check for null" is always safe.
+// so "look it up and check for null" is always safe. Plain data: copying one
+// touches neither the target nor a shared count.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : ptr_(target) {
-        if (target) life_ = static_cast<const Object*>(target)->Life();
+    Ref(T* target) {
+        if (target) {
+            ptr_ = target;
+            life_ = static_cast<const Object*>(target)->Life();
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    Ref(const Ref<U>& other) {
+        if (U* p = other.get()) {
+            ptr_ = static_cast<T*>(p);
+            life_ = other.life_;
+        }
+    }
 
-    T* get() const { return (life_ && life_->target) ? ptr_ : nullptr; }
+    T* get() const { return life_.Alive() ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -31,12 +40,16 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() { *this = Ref(); }
 
 private:
+    template <class U>
+    friend class Ref;
     T* ptr_ = nullptr;
-    std::shared_ptr<Object::LifeToken> life_;
+    Life life_;
 };
+
+static_assert(std::is_trivially_copyable_v<Ref<Object>>);
 
 // Safe dynamic cast through a Ref.
 template <class T, class U>
