@@ -30,32 +30,31 @@ uint32_t LifeTable::Acquire() {
     uint32_t slot = used_;
     uint32_t chunk = slot >> kChunkBits;
     if (chunk >= kChunks) throw std::bad_alloc();
-    if (!chunks_[chunk]) chunks_[chunk] = new uint32_t[kChunkSize]();
+    if (!chunks_[chunk]) chunks_[chunk] = new Gen[kChunkSize]();
     ++used_;
     return slot;
 }
 
 void LifeTable::Release(uint32_t slot) {
     // A generation at its top stays dead for good rather than wrap to an old handle's.
-    if (Generation(slot) == std::numeric_limits<uint32_t>::max()) return;
+    if (Generation(slot) == std::numeric_limits<Gen>::max()) return;
     FreeSlots().push_back(slot);
 }
 
-Object::Object() : id_(nextId++) {
-    life_.slot = LifeTable::Acquire();
-    life_.generation = LifeTable::Generation(life_.slot);
-}
+Object::Object() : id_(nextId++), lifeSlot_(LifeTable::Acquire()), lifeGen_(LifeTable::Generation(lifeSlot_)) {}
 
 Object::~Object() {
     MarkDead();
-    LifeTable::Release(life_.slot);
+    LifeTable::Release(lifeSlot_);
 }
 
 void Object::MarkDead() {
-    if (!life_.Alive()) return;
-    LifeTable::Kill(life_.slot);
+    if (!Life().Alive()) return;
+    LifeTable::Kill(lifeSlot_);
     ++deaths_;
 }
+
+static_assert(sizeof(Object) == 24, "an object's header stays one vtable pointer and two words");
 
 std::string Object::TypeName() const { return DemangleTypeName(typeid(*this).name()); }
 

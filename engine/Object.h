@@ -6,16 +6,18 @@
 namespace engine {
 
 // Every object's life, engine-wide: one generation per slot in chunks that never
-// move or go away, so a handle checks a 4-byte entry beside its neighbours'
+// move or go away, so a handle checks a 2-byte entry beside its neighbours'
 // instead of a control block of its own, and works before, between and after
 // engines (statics destroyed at exit included). Main thread only, as objects are.
 class LifeTable {
 public:
+    // Two bytes keep the table small; a slot retires after 65535 reuses.
+    using Gen = uint16_t;
     static constexpr uint32_t kChunkBits = 14;
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
     static constexpr uint32_t kChunks = 1u << 12;
 
-    static uint32_t Generation(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    static Gen Generation(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
 
     // A slot whose generation is the new object's; reused only once its last
     // object is gone, retired when its generation would wrap.
@@ -27,15 +29,15 @@ public:
 private:
     // Slot 0 never holds an object: empty handles point at it and read alive
     // with a null target, so checks need no branch of their own.
-    static inline constinit uint32_t first_[kChunkSize] = {};
-    static inline constinit uint32_t* chunks_[kChunks] = {first_};
+    static inline constinit Gen first_[kChunkSize] = {};
+    static inline constinit Gen* chunks_[kChunks] = {first_};
     static inline constinit uint32_t used_ = 1;
 };
 
 // Slot and generation of one object's life; the default is the empty handle's.
 struct Life {
     uint32_t slot = 0;
-    uint32_t generation = 0;
+    LifeTable::Gen generation = 0;
     bool Alive() const { return LifeTable::Generation(slot) == generation; }
 };
 
@@ -50,7 +52,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     uint64_t GetInstanceID() const { return id_; }
-    engine::Life Life() const { return life_; }
+    engine::Life Life() const { return {lifeSlot_, lifeGen_}; }
     // Destroy was called; the object still exists until the end of the frame.
     bool IsDestroying() const { return destroying_; }
     // Readable class name of the dynamic type (for log lines).
@@ -62,12 +64,16 @@ public:
 protected:
     friend class Engine;
     void MarkDead();
-    bool destroying_ = false;
 
 private:
     static inline uint64_t deaths_ = 0;
     uint64_t id_;
-    engine::Life life_;
+    // The life's fields and the flag share one 8-byte word after the id.
+    uint32_t lifeSlot_;
+    LifeTable::Gen lifeGen_;
+
+protected:
+    bool destroying_ = false;
 };
 
 std::string DemangleTypeName(const char* mangled);

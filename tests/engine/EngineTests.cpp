@@ -187,6 +187,34 @@ TEST_F(JournalTest, ChildrenAreDestroyedWithTheirParent) {
     EXPECT_EQ(log.back(), "c.OnDestroy");
 }
 
+// Handles work on plain objects too, with or without an engine.
+TEST(EngineHandles, AReusedSlotLeavesOldHandlesDeadUntilItRetires) {
+    struct Thing : Object {};
+    auto* first = new Thing;
+    Ref<Thing> old(first);
+    const uint32_t slot = first->Life().slot;
+    delete first;
+    Ref<Object> upcastDead = old;
+    EXPECT_FALSE(upcastDead);
+
+    Object* next = new Thing;
+    ASSERT_EQ(next->Life().slot, slot);
+    Ref<Object> fresh(next);
+    EXPECT_EQ(fresh.get(), next);
+    EXPECT_FALSE(old);
+    EXPECT_FALSE(fresh == Ref<Object>(old));
+    // Past the generation's range the slot must not come back to the first handle.
+    int wrongAlive = 0;
+    for (int i = 0; i < 70000; ++i) {
+        delete next;
+        next = new Thing;
+        if (old) ++wrongAlive;
+    }
+    EXPECT_EQ(wrongAlive, 0);
+    EXPECT_NE(next->Life().slot, slot);
+    delete next;
+}
+
 TEST(EngineHooks, FailingHookIsLoggedAndTheFrameGoesOn) {
     test::HeadlessGame game;
     LogCapture capture;
