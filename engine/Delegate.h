@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -118,17 +119,21 @@ Delegate<R(A...)> Bind(C* receiver, R (C::*method)(A...)) {
     return Delegate<R(A...)>(receiver, method);
 }
 
-// A list of delegates raised over a snapshot, in insertion order.
+// A list of delegates raised over a snapshot, in insertion order. The snapshot is
+// the list itself, shared while a raise holds it: changes during the raise copy
+// it first, so a raise costs no copy of the handlers.
 template <class... A>
 class Event {
 public:
     using Handler = Delegate<void(A...)>;
-    void Add(Handler h) { handlers_.push_back(std::move(h)); }
+    void Add(Handler h) { Own().push_back(std::move(h)); }
     // Removes the last matching handler, as multicast removal does.
     bool Remove(const Handler& h) {
-        for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
-            if (*it == h) {
-                handlers_.erase(std::next(it).base());
+        if (!handlers_) return false;
+        for (size_t i = handlers_->size(); i-- > 0;) {
+            if ((*handlers_)[i] == h) {
+                auto& list = Own();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return true;
             }
         }
@@ -136,17 +141,20 @@ public:
     }
     Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
     Event& operator-=(const Handler& h) { Remove(h); return *this; }
-    void Clear() { handlers_.clear(); }
-    size_t Count() const { return handlers_.size(); }
+    void Clear() { handlers_.reset(); }
+    size_t Count() const { return handlers_ ? handlers_->size() : 0; }
     bool Contains(const Handler& h) const {
-        for (auto& x : handlers_) if (x == h) return true;
+        if (handlers_)
+            for (auto& x : *handlers_) if (x == h) return true;
         return false;
     }
     // Handlers added during the raise wait for the next one; a failing handler
     // is logged and the rest still run.
     void Invoke(A... a) const {
-        auto snapshot = handlers_;
-        for (auto& h : snapshot) {
+        if (!handlers_) return;
+        // Held here too: a handler may change the list or destroy this event's owner.
+        const std::shared_ptr<const List> snapshot = handlers_;
+        for (auto& h : *snapshot) {
             try {
                 h(a...);
             } catch (const std::exception& e) {
@@ -158,7 +166,13 @@ public:
     }
 
 private:
-    std::vector<Handler> handlers_;
+    using List = std::vector<Handler>;
+    List& Own() {
+        if (!handlers_) handlers_ = std::make_shared<List>();
+        else if (handlers_.use_count() > 1) handlers_ = std::make_shared<List>(*handlers_);
+        return *handlers_;
+    }
+    std::shared_ptr<List> handlers_;
 };
 
 } // namespace engine

@@ -568,6 +568,30 @@ TEST(EngineDelegate, SameFunctionOnSameReceiverCompareEqual) {
     EXPECT_EQ(freeHits, 1);
 }
 
+TEST(EngineDelegate, ARaiseRunsTheListAsItWasWhenItBegan) {
+    std::vector<std::string> calls;
+    Event<> ev;
+    Event<>::Handler second([&] { calls.push_back("second"); });
+    Event<>::Handler late([&] { calls.push_back("late"); });
+    ev += Event<>::Handler([&] {
+        calls.push_back("first");
+        ev -= second;
+        ev += late;
+    });
+    ev += second;
+    Event<> copy = ev;
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    calls.clear();
+    copy.Invoke();  // a copy keeps its own list: it still holds second and no late
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(ev.Count(), 3u);  // first, late, and a second late from the copy's raise
+    calls.clear();
+    ev.Clear();
+    ev.Invoke();
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST(EngineDelegate, DestroyedReceiverIsNotCalled) {
     test::HeadlessGame game;
     auto* go = GameObject::Create("a");
