@@ -329,6 +329,7 @@ void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     if (go->activeInHierarchy()) Deactivate(c);
     c->destroying_ = true;
+    c->activeAndEnabled_ = false;
     if (c->awoken_) RunHook(c, "OnDestroy", &Component::OnDestroy);
     CancelInvocations(c, nullptr);
     DestroyRoutinesNow(c);
@@ -355,7 +356,10 @@ void Engine::DestroyNow(GameObject* go) {
     if (go->activeInHierarchy()) DeactivateTree(go);
     for (GameObject* g : tree) {
         g->destroying_ = true;
-        for (auto& c : g->components_) c->destroying_ = true;
+        for (auto& c : g->components_) {
+            c->destroying_ = true;
+            c->activeAndEnabled_ = false;
+        }
     }
     for (GameObject* g : tree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -886,9 +890,13 @@ void GameObject::RefreshActiveInHierarchy() {
     const Transform* p = transform_.parent();
     const bool was = activeInHierarchy_;
     activeInHierarchy_ = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
-    if (was != activeInHierarchy_ && current && (hookMask_ & (kHookUpdate | kHookLateUpdate | kHookFixedUpdate)))
-        for (auto& c : components_)
-            if (c->started_) current->HookStateChanged(c.get());
+    if (was != activeInHierarchy_) {
+        const bool hooked = current && (hookMask_ & (kHookUpdate | kHookLateUpdate | kHookFixedUpdate));
+        for (auto& c : components_) {
+            c->RefreshActiveAndEnabled();
+            if (hooked && c->started_) current->HookStateChanged(c.get());
+        }
+    }
     for (Transform* c : transform_.children()) c->gameObject()->RefreshActiveInHierarchy();
 }
 
@@ -906,6 +914,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t hookMask) {
     raw->gameObject_ = this;
     raw->hookMask_ = hookMask;
     raw->sequence_ = nextSequence_++;
+    raw->RefreshActiveAndEnabled();
     hookMask_ |= hookMask;
     components_.push_back(std::move(c));
     if (current) current->ComponentAttached(raw);
@@ -950,10 +959,13 @@ bool Component::CompareTag(const std::string& t) const { return gameObject_->tag
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    RefreshActiveAndEnabled();
     if (current && !IsDestroying()) current->ComponentEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy() && !IsDestroying(); }
+void Component::RefreshActiveAndEnabled() {
+    activeAndEnabled_ = enabled_ && gameObject_->activeInHierarchy_ && !destroying_;
+}
 
 void Component::Invoke(const std::string& key, std::function<void()> fn, float delay, bool realtime) {
     Require().AddInvocation(this, key, std::move(fn), delay, 0.0f, realtime);
