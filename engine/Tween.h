@@ -229,28 +229,30 @@ struct TweenCore {
     virtual void SetRelative(bool) {}
     virtual void SetOrientToPath(bool) {}
 
-    uint64_t id = 0;
+    // What every frame reads, together at the front: the derived kinds' own
+    // data follows the rest, which is read only when set or when a run ends.
     Ref<Object> target;
-    bool hasTarget = false;
-    uint64_t targetId = 0;
-    uint64_t ownerObjectId = 0;   // the target's game object when the target is a component
-
+    double elapsed = 0;           // within the current run
+    double delayElapsed = 0;
+    long long createdFrame = 0;
     float duration = 0;
     float delay = 0;
     Ease ease = Ease::Linear;
-    std::function<float(float)> curve;
     int loops = 1;
+    int completedLoops = 0;
     LoopType loopType = LoopType::Restart;
+    bool hasTarget = false;
     bool realtime = false;
     bool paused = false;
     bool killed = false;
     bool begun = false;
-    long long createdFrame = 0;
+    bool hasCurve = false;        // `curve` is set
+    bool hasOnUpdate = false;     // `onUpdate` is set
 
-    double delayElapsed = 0;
-    double elapsed = 0;           // within the current run
-    int completedLoops = 0;
-
+    uint64_t id = 0;
+    uint64_t targetId = 0;
+    uint64_t ownerObjectId = 0;   // the target's game object when the target is a component
+    std::function<float(float)> curve;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
 
     float Eased(float p) const;
