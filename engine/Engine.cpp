@@ -124,7 +124,7 @@ void Engine::Activate(Component* c) {
 void Engine::Deactivate(Component* c) {
     if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
-        // An object switched off already told the slots of its components.
+        // An object switched off already told the hook lists of its components.
         if (c->started_ && c->gameObject_->activeInHierarchy_) HookStateChanged(c);
         RunHook(c, "OnDisable", &Component::OnDisable);
     }
@@ -167,11 +167,11 @@ bool HookBefore(long long order, uint32_t sequence, long long order2, uint32_t s
 }
 } // namespace
 
-long long Engine::RunFrom(const Component* c) {
+uint8_t Engine::StateOf(const Component* c) const {
     const GameObject* go = c->gameObject_;
     if (!c->started_ || !c->onEnableCalled_ || c->IsDestroying() || go->IsDestroying() || !go->activeInHierarchy_)
-        return kNeverRuns;
-    return c->enabledFrame_ + 1;   // the first Update waits a frame
+        return kHookIdle;
+    return c->enabledFrame_ >= frameCount ? kHookFresh : kHookReady;   // the first Update waits a frame
 }
 
 size_t Engine::FindSlot(const HookList& list, const Component* c) {
@@ -180,7 +180,7 @@ size_t Engine::FindSlot(const HookList& list, const Component* c) {
     auto it = std::lower_bound(list.keys.begin(), list.keys.end(), HookKey{order, sequence},
                                [](const HookKey& x, const HookKey& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); });
     const size_t i = static_cast<size_t>(it - list.keys.begin());
-    return i < list.slots.size() && list.slots[i].component == c ? i : list.slots.size();
+    return i < list.components.size() && list.components[i] == c ? i : list.components.size();
 }
 
 void Engine::AddToHookLists(Component* c) {
@@ -197,7 +197,8 @@ void Engine::AddToHookLists(Component* c) {
                                                       }) -
                                      list.keys.begin());
         list.keys.insert(list.keys.begin() + static_cast<std::ptrdiff_t>(at), key);
-        list.slots.insert(list.slots.begin() + static_cast<std::ptrdiff_t>(at), HookSlot{c, RunFrom(c)});
+        list.components.insert(list.components.begin() + static_cast<std::ptrdiff_t>(at), c);
+        list.states.insert(list.states.begin() + static_cast<std::ptrdiff_t>(at), StateOf(c));
         if (passList_ == i && at <= passCursor_) ++passCursor_;   // the pass keeps its place
     }
 }
@@ -206,9 +207,10 @@ void Engine::RemoveFromHookLists(Component* c) {
     for (int i = 0; i < 3; ++i) {
         auto& list = hookLists_[i];
         const size_t at = FindSlot(list, c);
-        if (at == list.slots.size()) continue;
+        if (at == list.components.size()) continue;
         list.keys.erase(list.keys.begin() + static_cast<std::ptrdiff_t>(at));
-        list.slots.erase(list.slots.begin() + static_cast<std::ptrdiff_t>(at));
+        list.components.erase(list.components.begin() + static_cast<std::ptrdiff_t>(at));
+        list.states.erase(list.states.begin() + static_cast<std::ptrdiff_t>(at));
         if (passList_ == i && at <= passCursor_) --passCursor_;   // wraps at 0; the pass steps back on
     }
     auto before = [](const HookEntry& x, const HookEntry& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); };
@@ -223,7 +225,7 @@ void Engine::HookStateChanged(Component* c) {
         if (!(c->hookMask_ & bits[i])) continue;
         auto& list = hookLists_[i];
         const size_t at = FindSlot(list, c);
-        if (at != list.slots.size()) list.slots[at].runFrom = RunFrom(c);
+        if (at != list.components.size()) list.states[at] = StateOf(c);
     }
 }
 
@@ -400,20 +402,23 @@ void Engine::CompactObjects() {
             auto it = std::lower_bound(list.keys.begin(), list.keys.end(), order,
                                        [](const HookKey& k, long long o) { return k.order < o; });
             for (size_t at = static_cast<size_t>(it - list.keys.begin()); at < list.keys.size() && list.keys[at].order == order; ++at)
-                if (list.slots[at].component) {
-                    list.slots[at] = {nullptr, kNeverRuns};
+                if (list.components[at]) {
+                    list.components[at] = nullptr;
+                    list.states[at] = kHookIdle;
                     ++list.holes;
                 }
         }
-        if (list.holes * 8 > list.slots.size()) {
+        if (list.holes * 8 > list.components.size()) {
             size_t w = 0;
-            for (size_t r = 0; r < list.slots.size(); ++r) {
-                if (!list.slots[r].component) continue;
+            for (size_t r = 0; r < list.components.size(); ++r) {
+                if (!list.components[r]) continue;
                 list.keys[w] = list.keys[r];
-                list.slots[w++] = list.slots[r];
+                list.states[w] = list.states[r];
+                list.components[w++] = list.components[r];
             }
             list.keys.resize(w);
-            list.slots.resize(w);
+            list.components.resize(w);
+            list.states.resize(w);
             list.holes = 0;
         }
     }
@@ -683,17 +688,22 @@ void Engine::UpdatePass(void (Component::*fn)()) {
     const int list = fn == &Component::Update ? 0 : fn == &Component::LateUpdate ? 1 : 2;
     const char* name = list == 0 ? "Update" : list == 1 ? "LateUpdate" : "FixedUpdate";
     // Only components whose class overrides the hook, in object creation then
-    // attachment order; each slot says whether its hook runs this frame, so
+    // attachment order; a state byte says whether its hook runs, so
     // the rest are never read. Hooks may add components (they insert behind
     // or ahead of the cursor, which follows), never free them.
     HookList& hooks = hookLists_[list];
     constexpr size_t kAhead = 4;
     passList_ = list;
-    for (passCursor_ = 0; passCursor_ < hooks.slots.size(); ++passCursor_) {
-        if (passCursor_ + kAhead < hooks.slots.size()) __builtin_prefetch(hooks.slots[passCursor_ + kAhead].component);
-        const HookSlot slot = hooks.slots[passCursor_];
-        if (slot.runFrom > frameCount) continue;
-        RunHook(slot.component, name, fn);
+    for (passCursor_ = 0; passCursor_ < hooks.components.size(); ++passCursor_) {
+        if (passCursor_ + kAhead < hooks.components.size()) __builtin_prefetch(hooks.components[passCursor_ + kAhead]);
+        const uint8_t state = hooks.states[passCursor_];
+        if (state == kHookIdle) continue;
+        Component* c = hooks.components[passCursor_];
+        if (state == kHookFresh) {
+            if (c->enabledFrame_ >= frameCount) continue;
+            hooks.states[passCursor_] = kHookReady;   // its frame has passed, and stays passed
+        }
+        RunHook(c, name, fn);
     }
     passList_ = -1;
 }

@@ -162,7 +162,7 @@ public:
     void ComponentAttached(Component* c);
     void ObjectActivationChanged(GameObject* go, bool nowActive);
     void ComponentEnabledChanged(Component* c);
-    // Something a pass asks of `c` changed (its object's activity, say): its slots follow.
+    // Something a pass asks of `c` changed (its object's activity, say): its hook lists follow.
     void HookStateChanged(Component* c);
     void MarkDestroy(Object* obj, float delay);
     void MakePersistent(GameObject* go);
@@ -271,20 +271,19 @@ private:
         long long order;
         uint32_t sequence;
     };
-    // What a pass reads: whom to call and from which frame on. A pass never
-    // looks at a component or its object just to find it has nothing to run.
-    struct HookSlot {
-        Component* component;   // null: a freed one's hole
-        long long runFrom;      // first frame its hook may run; kNeverRuns while it may not
-    };
-    // Keys and slots side by side, in object creation then attachment order.
+    // Whether a pass calls a hook: idle (not started, switched off, going),
+    // ready, or switched on this frame (ready once its frame has passed).
+    enum HookState : uint8_t { kHookIdle, kHookReady, kHookFresh };
+    // Side by side, in object creation then attachment order. A pass reads the
+    // states and the components it calls, never a component or its object just
+    // to find it has nothing to run.
     struct HookList {
         std::vector<HookKey> keys;
-        std::vector<HookSlot> slots;
+        std::vector<Component*> components;   // null: a freed one's hole
+        std::vector<uint8_t> states;          // HookState
         size_t holes = 0;
     };
-    static constexpr long long kNeverRuns = 0x7fffffffffffffffLL;
-    static long long RunFrom(const Component* c);
+    uint8_t StateOf(const Component* c) const;
     static size_t FindSlot(const HookList& list, const Component* c);   // its index, or the list's size
     void AddToHookLists(Component* c);
     void RemoveFromHookLists(Component* c);   // the start queue too
