@@ -352,7 +352,11 @@ Tweener TweenSystem::Add(std::unique_ptr<detail::TweenCore> core) {
 
 void TweenSystem::Advance(detail::TweenCore& t) {
     Engine* e = Engine::Current();
-    if (!e || t.paused || t.createdFrame >= e->frameCount) return;
+    if (!e || t.paused) return;
+    if (!t.pastCreatedFrame) {
+        if (t.createdFrame >= e->frameCount) return;
+        t.pastCreatedFrame = true;   // frames only go forward
+    }
     double dt = t.realtime ? e->unscaledDeltaTime : e->deltaTime;
     if (!t.begun) {
         t.delayElapsed += dt;

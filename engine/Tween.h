@@ -218,8 +218,9 @@ public:
 
 namespace detail {
 
-// One running tween. The typed kinds (values, paths) derive from it.
-struct TweenCore {
+// One running tween. The typed kinds (values, paths) derive from it. Cores
+// start on a cache line, and what every frame reads fills that first line.
+struct alignas(64) TweenCore {
     virtual ~TweenCore() = default;
     // Reads the start value (called once, when the delay ends).
     virtual void Begin() {}
@@ -229,18 +230,12 @@ struct TweenCore {
     virtual void SetRelative(bool) {}
     virtual void SetOrientToPath(bool) {}
 
-    // What every frame reads, together at the front: the derived kinds' own
-    // data follows the rest, which is read only when set or when a run ends.
     Ref<Object> target;
     double elapsed = 0;           // within the current run
-    double delayElapsed = 0;
-    long long createdFrame = 0;
     float duration = 0;
-    float delay = 0;
     Ease ease = Ease::Linear;
-    int loops = 1;
-    int completedLoops = 0;
     LoopType loopType = LoopType::Restart;
+    int completedLoops = 0;
     bool hasTarget = false;
     bool realtime = false;
     bool paused = false;
@@ -248,7 +243,12 @@ struct TweenCore {
     bool begun = false;
     bool hasCurve = false;        // `curve` is set
     bool hasOnUpdate = false;     // `onUpdate` is set
+    bool pastCreatedFrame = false;
 
+    long long createdFrame = 0;
+    double delayElapsed = 0;
+    float delay = 0;
+    int loops = 1;
     uint64_t id = 0;
     uint64_t targetId = 0;
     uint64_t ownerObjectId = 0;   // the target's game object when the target is a component
