@@ -48,7 +48,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -109,6 +109,10 @@ private:
     // a component goes is spared for the many that never did.
     bool hadRoutines_ = false;
     bool hadInvocations_ = false;
+    // enabled, on an object active in the hierarchy, not being destroyed: kept
+    // here so the many who ask need not read the object.
+    bool activeAndEnabled_ = false;
+    void RefreshActiveAndEnabled();
     long long enabledFrame_ = -1;   // frame it last became active; first Update waits a frame
 };
 

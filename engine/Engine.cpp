@@ -78,7 +78,7 @@ Engine::~Engine() {
         for (Routine::Handle h = r.handle, child; h; h = child) child = h.promise().child, h.destroy();   // with the child chain
     routines_.clear();
     invocations_.clear();
-    for (auto& list : hookLists_) list.clear();
+    for (auto& list : hookLists_) list = {};
     startQueue_.clear();
     // Freed in creation order, as they were made.
     std::sort(owned_.begin(), owned_.end(), [](const auto& a, const auto& b) { return a->order_ < b->order_; });
@@ -116,6 +116,7 @@ void Engine::Activate(Component* c) {
         c->onEnableCalled_ = true;
         c->enabledFrame_ = frameCount;
         if (!c->started_) QueueStart(c);
+        else HookStateChanged(c);
         RunHook(c, "OnEnable", &Component::OnEnable);
     }
 }
@@ -123,6 +124,8 @@ void Engine::Activate(Component* c) {
 void Engine::Deactivate(Component* c) {
     if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
+        // An object switched off already told the hook lists of its components.
+        if (c->started_ && c->gameObject_->activeInHierarchy_) HookStateChanged(c);
         RunHook(c, "OnDisable", &Component::OnDisable);
     }
 }
@@ -158,32 +161,71 @@ void Engine::DeactivateTree(GameObject* go) {
         if (k && k->activeSelf_) DeactivateTree(k.get());
 }
 
-void Engine::AddToHookLists(Component* c) {
-    static constexpr uint32_t bits[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
-    for (int i = 0; i < 3; ++i) {
-        if (!(c->hookMask_ & bits[i])) continue;
-        auto& list = hookLists_[i];
-        HookEntry e{c->gameObject_->order_, c->sequence_, c};
-        auto before = [](const HookEntry& x, const HookEntry& y) {
-            return x.order < y.order || (x.order == y.order && x.sequence < y.sequence);
-        };
-        if (list.empty() || before(list.back(), e)) list.push_back(e);
-        else list.insert(std::upper_bound(list.begin(), list.end(), e, before), e);
-    }
-}
-
 namespace {
 bool HookBefore(long long order, uint32_t sequence, long long order2, uint32_t sequence2) {
     return order < order2 || (order == order2 && sequence < sequence2);
 }
 } // namespace
 
+uint8_t Engine::StateOf(const Component* c) const {
+    const GameObject* go = c->gameObject_;
+    if (!c->started_ || !c->onEnableCalled_ || c->IsDestroying() || go->IsDestroying() || !go->activeInHierarchy_)
+        return kHookIdle;
+    return c->enabledFrame_ >= frameCount ? kHookFresh : kHookReady;   // the first Update waits a frame
+}
+
+size_t Engine::FindSlot(const HookList& list, const Component* c) {
+    const long long order = c->gameObject_->order_;
+    const uint32_t sequence = c->sequence_;
+    auto it = std::lower_bound(list.keys.begin(), list.keys.end(), HookKey{order, sequence},
+                               [](const HookKey& x, const HookKey& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); });
+    const size_t i = static_cast<size_t>(it - list.keys.begin());
+    return i < list.components.size() && list.components[i] == c ? i : list.components.size();
+}
+
+void Engine::AddToHookLists(Component* c) {
+    static constexpr uint32_t bits[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+    const HookKey key{c->gameObject_->order_, c->sequence_};
+    for (int i = 0; i < 3; ++i) {
+        if (!(c->hookMask_ & bits[i])) continue;
+        auto& list = hookLists_[i];
+        size_t at = list.keys.size();
+        if (!list.keys.empty() && !HookBefore(list.keys.back().order, list.keys.back().sequence, key.order, key.sequence))
+            at = static_cast<size_t>(std::upper_bound(list.keys.begin(), list.keys.end(), key,
+                                                      [](const HookKey& x, const HookKey& y) {
+                                                          return HookBefore(x.order, x.sequence, y.order, y.sequence);
+                                                      }) -
+                                     list.keys.begin());
+        list.keys.insert(list.keys.begin() + static_cast<std::ptrdiff_t>(at), key);
+        list.components.insert(list.components.begin() + static_cast<std::ptrdiff_t>(at), c);
+        list.states.insert(list.states.begin() + static_cast<std::ptrdiff_t>(at), StateOf(c));
+        if (passList_ == i && at <= passCursor_) ++passCursor_;   // the pass keeps its place
+    }
+}
+
 void Engine::RemoveFromHookLists(Component* c) {
+    for (int i = 0; i < 3; ++i) {
+        auto& list = hookLists_[i];
+        const size_t at = FindSlot(list, c);
+        if (at == list.components.size()) continue;
+        list.keys.erase(list.keys.begin() + static_cast<std::ptrdiff_t>(at));
+        list.components.erase(list.components.begin() + static_cast<std::ptrdiff_t>(at));
+        list.states.erase(list.states.begin() + static_cast<std::ptrdiff_t>(at));
+        if (passList_ == i && at <= passCursor_) --passCursor_;   // wraps at 0; the pass steps back on
+    }
     auto before = [](const HookEntry& x, const HookEntry& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); };
     HookEntry e{c->gameObject_->order_, c->sequence_, c};
-    for (auto* list : {&hookLists_[0], &hookLists_[1], &hookLists_[2], &startQueue_}) {
-        auto it = std::lower_bound(list->begin(), list->end(), e, before);
-        if (it != list->end() && it->component == c) list->erase(it);
+    auto it = std::lower_bound(startQueue_.begin(), startQueue_.end(), e, before);
+    if (it != startQueue_.end() && it->component == c) startQueue_.erase(it);
+}
+
+void Engine::HookStateChanged(Component* c) {
+    static constexpr uint32_t bits[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+    for (int i = 0; i < 3; ++i) {
+        if (!(c->hookMask_ & bits[i])) continue;
+        auto& list = hookLists_[i];
+        const size_t at = FindSlot(list, c);
+        if (at != list.components.size()) list.states[at] = StateOf(c);
     }
 }
 
@@ -289,6 +331,7 @@ void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     if (go->activeInHierarchy()) Deactivate(c);
     c->destroying_ = true;
+    c->activeAndEnabled_ = false;
     if (c->awoken_) RunHook(c, "OnDestroy", &Component::OnDestroy);
     CancelInvocations(c, nullptr);
     DestroyRoutinesNow(c);
@@ -315,7 +358,10 @@ void Engine::DestroyNow(GameObject* go) {
     if (go->activeInHierarchy()) DeactivateTree(go);
     for (GameObject* g : tree) {
         g->destroying_ = true;
-        for (auto& c : g->components_) c->destroying_ = true;
+        for (auto& c : g->components_) {
+            c->destroying_ = true;
+            c->activeAndEnabled_ = false;
+        }
     }
     for (GameObject* g : tree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -351,20 +397,29 @@ void Engine::CompactObjects() {
     auto freed = [this](long long order) { return std::binary_search(freedOrders_.begin(), freedOrders_.end(), order); };
     // A hook list keeps holes where the freed were, closed once they are many:
     // a few going each frame must not move the whole list each time.
-    for (size_t l = 0; l < 3; ++l) {
-        auto& list = hookLists_[l];
+    for (auto& list : hookLists_) {
         for (long long order : freedOrders_) {
-            auto at = std::lower_bound(list.begin(), list.end(), order,
-                                       [](const HookEntry& e, long long o) { return e.order < o; });
-            for (; at != list.end() && at->order == order; ++at)
-                if (at->component) {
-                    at->component = nullptr;
-                    ++hookHoles_[l];
+            auto it = std::lower_bound(list.keys.begin(), list.keys.end(), order,
+                                       [](const HookKey& k, long long o) { return k.order < o; });
+            for (size_t at = static_cast<size_t>(it - list.keys.begin()); at < list.keys.size() && list.keys[at].order == order; ++at)
+                if (list.components[at]) {
+                    list.components[at] = nullptr;
+                    list.states[at] = kHookIdle;
+                    ++list.holes;
                 }
         }
-        if (hookHoles_[l] * 8 > list.size()) {
-            std::erase_if(list, [](const HookEntry& e) { return !e.component; });
-            hookHoles_[l] = 0;
+        if (list.holes * 8 > list.components.size()) {
+            size_t w = 0;
+            for (size_t r = 0; r < list.components.size(); ++r) {
+                if (!list.components[r]) continue;
+                list.keys[w] = list.keys[r];
+                list.states[w] = list.states[r];
+                list.components[w++] = list.components[r];
+            }
+            list.keys.resize(w);
+            list.components.resize(w);
+            list.states.resize(w);
+            list.holes = 0;
         }
     }
     if (!startQueue_.empty()) std::erase_if(startQueue_, [&](const HookEntry& e) { return freed(e.order); });
@@ -607,6 +662,7 @@ void Engine::StartPass() {
         if (go->IsDestroying() || !go->activeInHierarchy()) continue;
         if (c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
         c->started_ = true;
+        HookStateChanged(c);
         RunHook(c, "Start", &Component::Start);
     }
     // Keep what still waits (a switched-off one queues again when switched on).
@@ -632,27 +688,24 @@ void Engine::UpdatePass(void (Component::*fn)()) {
     const int list = fn == &Component::Update ? 0 : fn == &Component::LateUpdate ? 1 : 2;
     const char* name = list == 0 ? "Update" : list == 1 ? "LateUpdate" : "FixedUpdate";
     // Only components whose class overrides the hook, in object creation then
-    // attachment order. Components are freed only at the frame's end, so a
-    // snapshot stays valid while hooks add or destroy others.
-    auto& snapshot = passScratch_;
-    snapshot.clear();
-    for (const HookEntry& e : hookLists_[list])
-        if (e.component) snapshot.push_back(e.component);   // holes: freed
-    const size_t n = snapshot.size();
+    // attachment order; a state byte says whether its hook runs, so
+    // the rest are never read. Hooks may add components (they insert behind
+    // or ahead of the cursor, which follows), never free them.
+    HookList& hooks = hookLists_[list];
     constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < n; ++i) {
-        // Components and their objects lie all over the heap: ask for them ahead.
-        if (i + 2 * kAhead < n) __builtin_prefetch(snapshot[i + 2 * kAhead]);
-        if (i + kAhead < n) {
-            const char* g = reinterpret_cast<const char*>(snapshot[i + kAhead]->gameObject_);
-            for (size_t off = 0; off < sizeof(GameObject); off += 64) __builtin_prefetch(g + off);
+    passList_ = list;
+    for (passCursor_ = 0; passCursor_ < hooks.components.size(); ++passCursor_) {
+        if (passCursor_ + kAhead < hooks.components.size()) __builtin_prefetch(hooks.components[passCursor_ + kAhead]);
+        const uint8_t state = hooks.states[passCursor_];
+        if (state == kHookIdle) continue;
+        Component* c = hooks.components[passCursor_];
+        if (state == kHookFresh) {
+            if (c->enabledFrame_ >= frameCount) continue;
+            hooks.states[passCursor_] = kHookReady;   // its frame has passed, and stays passed
         }
-        Component* c = snapshot[i];
-        GameObject* go = c->gameObject_;
-        if (go->IsDestroying() || !go->activeInHierarchy()) continue;
-        if (!c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
         RunHook(c, name, fn);
     }
+    passList_ = -1;
 }
 
 void Engine::Step(float realDelta) {
@@ -845,7 +898,15 @@ GameObject::~GameObject() = default;
 
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* p = transform_.parent();
+    const bool was = activeInHierarchy_;
     activeInHierarchy_ = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+    if (was != activeInHierarchy_) {
+        const bool hooked = current && (hookMask_ & (kHookUpdate | kHookLateUpdate | kHookFixedUpdate));
+        for (auto& c : components_) {
+            c->RefreshActiveAndEnabled();
+            if (hooked && c->started_) current->HookStateChanged(c.get());
+        }
+    }
     for (Transform* c : transform_.children()) c->gameObject()->RefreshActiveInHierarchy();
 }
 
@@ -863,6 +924,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t hookMask) {
     raw->gameObject_ = this;
     raw->hookMask_ = hookMask;
     raw->sequence_ = nextSequence_++;
+    raw->RefreshActiveAndEnabled();
     hookMask_ |= hookMask;
     components_.push_back(std::move(c));
     if (current) current->ComponentAttached(raw);
@@ -907,10 +969,13 @@ bool Component::CompareTag(const std::string& t) const { return gameObject_->tag
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    RefreshActiveAndEnabled();
     if (current && !IsDestroying()) current->ComponentEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy() && !IsDestroying(); }
+void Component::RefreshActiveAndEnabled() {
+    activeAndEnabled_ = enabled_ && gameObject_->activeInHierarchy_ && !destroying_;
+}
 
 void Component::Invoke(const std::string& key, std::function<void()> fn, float delay, bool realtime) {
     Require().AddInvocation(this, key, std::move(fn), delay, 0.0f, realtime);

@@ -162,6 +162,8 @@ public:
     void ComponentAttached(Component* c);
     void ObjectActivationChanged(GameObject* go, bool nowActive);
     void ComponentEnabledChanged(Component* c);
+    // Something a pass asks of `c` changed (its object's activity, say): its hook lists follow.
+    void HookStateChanged(Component* c);
     void MarkDestroy(Object* obj, float delay);
     void MakePersistent(GameObject* go);
     void AddInvocation(Component* owner, const std::string& key, std::function<void()> fn, float delay, float repeat,
@@ -265,14 +267,32 @@ private:
         uint32_t sequence;    // the component's attachment order on it
         Component* component;
     };
+    struct HookKey {
+        long long order;
+        uint32_t sequence;
+    };
+    // Whether a pass calls a hook: idle (not started, switched off, going),
+    // ready, or switched on this frame (ready once its frame has passed).
+    enum HookState : uint8_t { kHookIdle, kHookReady, kHookFresh };
+    // Side by side, in object creation then attachment order. A pass reads the
+    // states and the components it calls, never a component or its object just
+    // to find it has nothing to run.
+    struct HookList {
+        std::vector<HookKey> keys;
+        std::vector<Component*> components;   // null: a freed one's hole
+        std::vector<uint8_t> states;          // HookState
+        size_t holes = 0;
+    };
+    uint8_t StateOf(const Component* c) const;
+    static size_t FindSlot(const HookList& list, const Component* c);   // its index, or the list's size
     void AddToHookLists(Component* c);
     void RemoveFromHookLists(Component* c);   // the start queue too
     void QueueStart(Component* c);
-    std::vector<HookEntry> hookLists_[3];   // Update, LateUpdate, FixedUpdate; a null component is a freed one's hole
-    size_t hookHoles_[3] = {};
+    HookList hookLists_[3];   // Update, LateUpdate, FixedUpdate
+    int passList_ = -1;       // the list a pass walks now, and where it is
+    size_t passCursor_ = 0;
     std::vector<HookEntry> startQueue_;     // switched on, not yet started
     std::vector<HookEntry> startScratch_;
-    std::vector<Component*> passScratch_;
 };
 
 template <class T>

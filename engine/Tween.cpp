@@ -182,7 +182,7 @@ Vec3 BezierPath::Tangent(float t) const {
 namespace detail {
 
 float TweenCore::Eased(float p) const {
-    if (curve) return curve(p);
+    if (hasCurve) return curve(p);
     return Evaluate(ease, p);
 }
 
@@ -352,7 +352,11 @@ Tweener TweenSystem::Add(std::unique_ptr<detail::TweenCore> core) {
 
 void TweenSystem::Advance(detail::TweenCore& t) {
     Engine* e = Engine::Current();
-    if (!e || t.paused || t.createdFrame >= e->frameCount) return;
+    if (!e || t.paused) return;
+    if (!t.pastCreatedFrame) {
+        if (t.createdFrame >= e->frameCount) return;
+        t.pastCreatedFrame = true;   // frames only go forward
+    }
     double dt = t.realtime ? e->unscaledDeltaTime : e->deltaTime;
     if (!t.begun) {
         t.delayElapsed += dt;
@@ -369,12 +373,12 @@ void TweenSystem::Advance(detail::TweenCore& t) {
         if (t.duration > 0.0f && t.elapsed + kTimeEpsilon < t.duration) {
             float p = static_cast<float>(t.elapsed / t.duration);
             Guarded("update", [&] { t.Apply(t.Eased(backward ? 1.0f - p : p)); });
-            if (t.onUpdate && !t.killed && t.TargetAlive()) Guarded("OnUpdate", t.onUpdate);
+            if (t.hasOnUpdate && !t.killed && t.TargetAlive()) Guarded("OnUpdate", t.onUpdate);
             return;
         }
         // This run is over.
         Guarded("update", [&] { t.Apply(t.Eased(backward ? 0.0f : 1.0f)); });
-        if (t.onUpdate && !t.killed && t.TargetAlive()) Guarded("OnUpdate", t.onUpdate);
+        if (t.hasOnUpdate && !t.killed && t.TargetAlive()) Guarded("OnUpdate", t.onUpdate);
         ++t.completedLoops;
         if (t.onStepComplete && !t.killed && t.TargetAlive()) Guarded("OnStepComplete", t.onStepComplete);
         if (t.killed || !t.TargetAlive()) return;
@@ -440,6 +444,7 @@ Tweener& Tweener::SetEase(Ease ease) {
     if (auto* c = Core()) {
         c->ease = ease;
         c->curve = nullptr;
+        c->hasCurve = false;
     }
     return *this;
 }
@@ -449,7 +454,10 @@ Tweener& Tweener::SetEase(std::string_view name) {
     return *this;
 }
 Tweener& Tweener::SetEase(std::function<float(float)> curve) {
-    if (auto* c = Core()) c->curve = std::move(curve);
+    if (auto* c = Core()) {
+        c->curve = std::move(curve);
+        c->hasCurve = static_cast<bool>(c->curve);
+    }
     return *this;
 }
 Tweener& Tweener::SetDelay(float seconds) {
@@ -512,7 +520,10 @@ Tweener& Tweener::OnStart(std::function<void()> fn) {
     return *this;
 }
 Tweener& Tweener::OnUpdate(std::function<void()> fn) {
-    if (auto* c = Core()) c->onUpdate = std::move(fn);
+    if (auto* c = Core()) {
+        c->onUpdate = std::move(fn);
+        c->hasOnUpdate = static_cast<bool>(c->onUpdate);
+    }
     return *this;
 }
 Tweener& Tweener::OnStepComplete(std::function<void()> fn) {

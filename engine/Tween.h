@@ -218,8 +218,9 @@ public:
 
 namespace detail {
 
-// One running tween. The typed kinds (values, paths) derive from it.
-struct TweenCore {
+// One running tween. The typed kinds (values, paths) derive from it. Cores
+// start on a cache line, and what every frame reads fills that first line.
+struct alignas(64) TweenCore {
     virtual ~TweenCore() = default;
     // Reads the start value (called once, when the delay ends).
     virtual void Begin() {}
@@ -229,28 +230,29 @@ struct TweenCore {
     virtual void SetRelative(bool) {}
     virtual void SetOrientToPath(bool) {}
 
-    uint64_t id = 0;
     Ref<Object> target;
-    bool hasTarget = false;
-    uint64_t targetId = 0;
-    uint64_t ownerObjectId = 0;   // the target's game object when the target is a component
-
+    double elapsed = 0;           // within the current run
     float duration = 0;
-    float delay = 0;
     Ease ease = Ease::Linear;
-    std::function<float(float)> curve;
-    int loops = 1;
     LoopType loopType = LoopType::Restart;
+    int completedLoops = 0;
+    bool hasTarget = false;
     bool realtime = false;
     bool paused = false;
     bool killed = false;
     bool begun = false;
+    bool hasCurve = false;        // `curve` is set
+    bool hasOnUpdate = false;     // `onUpdate` is set
+    bool pastCreatedFrame = false;
+
     long long createdFrame = 0;
-
     double delayElapsed = 0;
-    double elapsed = 0;           // within the current run
-    int completedLoops = 0;
-
+    float delay = 0;
+    int loops = 1;
+    uint64_t id = 0;
+    uint64_t targetId = 0;
+    uint64_t ownerObjectId = 0;   // the target's game object when the target is a component
+    std::function<float(float)> curve;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
 
     float Eased(float p) const;

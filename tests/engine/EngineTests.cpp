@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -37,6 +39,15 @@ class JournalTest : public ::testing::Test {
 protected:
     void SetUp() override { journal = &log; }
     void TearDown() override { journal = nullptr; }
+    // Steps a frame; the labels of the recorders updated in it, in order.
+    std::vector<std::string> UpdatesOfAFrame() {
+        log.clear();
+        game.Step();
+        std::vector<std::string> out;
+        for (auto& l : log)
+            if (l.ends_with(".Update")) out.push_back(l.substr(0, l.size() - 7));
+        return out;
+    }
     std::vector<std::string> log;
     test::HeadlessGame game;
 };
@@ -654,14 +665,6 @@ TEST_F(JournalTest, SurvivorsOfManyDestroysUpdateOnceEachInCreationOrder) {
         all.push_back(r);
     }
     game.Step(2);
-    auto updatesOfFrame = [&] {
-        log.clear();
-        game.Step();
-        std::vector<std::string> out;
-        for (auto& l : log)
-            if (l.ends_with(".Update")) out.push_back(l.substr(0, l.size() - 7));
-        return out;
-    };
     std::vector<std::string> alive;
     for (int i = 0; i < 40; ++i) alive.push_back(std::to_string(i));
     auto drop = [&](std::initializer_list<int> which) {
@@ -672,13 +675,80 @@ TEST_F(JournalTest, SurvivorsOfManyDestroysUpdateOnceEachInCreationOrder) {
         game.Step();   // freed at the frame's end
     };
     drop({3, 17});
-    EXPECT_EQ(updatesOfFrame(), alive);
+    EXPECT_EQ(UpdatesOfAFrame(), alive);
     drop({0, 5, 6, 7, 21, 22, 30, 39});
-    EXPECT_EQ(updatesOfFrame(), alive);
+    EXPECT_EQ(UpdatesOfAFrame(), alive);
     auto* late = GameObject::Create("late")->AddComponent<Recorder>();
     late->label = "late";
     game.Step();   // its first Update waits a frame
     alive.push_back("late");
     drop({1});
-    EXPECT_EQ(updatesOfFrame(), alive);
+    EXPECT_EQ(UpdatesOfAFrame(), alive);
+}
+
+TEST_F(JournalTest, HooksFollowSwitchesMadeDuringAFrame) {
+    // Whatever switches a component off or on mid-frame, its hooks and
+    // isActiveAndEnabled follow at once, and switched on it waits a frame.
+    struct Switcher : Component {
+        std::function<void()> act;
+        void Update() override {
+            if (auto f = std::exchange(act, nullptr)) f();
+        }
+    };
+    auto* switcher = GameObject::Create("switcher")->AddComponent<Switcher>();
+    auto* parent = GameObject::Create("parent");
+    auto* hidden = GameObject::Create("hidden", nullptr, false);
+    auto* c = GameObject::Create("c", parent->transform())->AddComponent<Recorder>();
+    c->label = "c";
+    game.Step(2);
+    using Log = std::vector<std::string>;
+    const Log none, both{"c.Update", "c.LateUpdate"}, off{"c.OnDisable"}, on{"c.OnEnable"};
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Log thisFrame, nextFrame;
+        bool activeAndEnabled;
+    };
+    const Case cases[] = {
+        {"off and on again", [&] { c->SetEnabled(false); c->SetEnabled(true); }, {"c.OnDisable", "c.OnEnable"}, both, true},
+        {"parent off", [&] { parent->SetActive(false); }, off, none, false},
+        {"parent on", [&] { parent->SetActive(true); }, on, both, true},
+        {"moved under an inactive object", [&] { c->transform()->SetParent(hidden->transform()); }, off, none, false},
+        {"moved back", [&] { c->transform()->SetParent(parent->transform()); }, on, both, true},
+        {"disabled", [&] { c->SetEnabled(false); }, off, none, false},
+        {"enabled", [&] { c->SetEnabled(true); }, on, both, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        switcher->act = k.act;
+        log.clear();
+        game.Step();
+        EXPECT_EQ(log, k.thisFrame);
+        EXPECT_EQ(c->isActiveAndEnabled(), k.activeAndEnabled);
+        log.clear();
+        game.Step();
+        EXPECT_EQ(log, k.nextFrame);
+    }
+    Destroy(c->gameObject());
+    EXPECT_TRUE(c->isActiveAndEnabled());   // until the frame's end
+    game.Step();
+}
+
+TEST_F(JournalTest, ComponentAddedAheadOfThePassLeavesEveryOtherUpdateOnce) {
+    struct Adder : Recorder {
+        GameObject* to = nullptr;
+        void Update() override {
+            Recorder::Update();
+            if (to) std::exchange(to, nullptr)->AddComponent<Recorder>()->label = "new";
+        }
+    };
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>();
+    a->label = "a";
+    auto* b = GameObject::Create("b")->AddComponent<Adder>();
+    b->label = "b";
+    GameObject::Create("c")->AddComponent<Recorder>()->label = "c";
+    game.Step();
+    b->to = a->gameObject();
+    EXPECT_EQ(UpdatesOfAFrame(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(UpdatesOfAFrame(), (std::vector<std::string>{"a", "new", "b", "c"}));
 }

@@ -340,3 +340,18 @@ TEST_F(TweenTest, UiFillAndColourTweensStopWithTheirObject) {
     game.Step(5);
     EXPECT_EQ(image->color, held);
 }
+
+TEST_F(TweenTest, CustomCurveAndUpdateCallbackFollowTheirSetters) {
+    float seen = -1.0f;
+    int updates = 0;
+    Tweener t = Tween::Value(nullptr, 0.0f, 1.0f, 1.0f, [&](float v) { seen = v; })
+                    .SetEase([](float p) { return p * p; })
+                    .OnUpdate([&] { ++updates; });
+    game.Step(15);   // made between frames: all 15 frames of 1/30 s advance it
+    EXPECT_NEAR(seen, 0.25f, 1e-4f);
+    EXPECT_EQ(updates, 15);
+    t.SetEase(Ease::Linear).OnUpdate(nullptr);
+    game.Step(3);
+    EXPECT_NEAR(seen, 0.6f, 1e-4f);
+    EXPECT_EQ(updates, 15);
+}
