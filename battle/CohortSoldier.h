@@ -61,27 +61,30 @@ public:
     static const std::vector<std::string> attackHitTags;
     static const std::vector<std::string> defenceHitTags;
 
+    // What every frame's hooks read comes first, side by side: a crowd's
+    // frame touches as few of each soldier's cache lines as it can.
+    CohortSoldierState state = CohortSoldierState::Idle;
+    CohortSoldierStatusEffect statusEffect = CohortSoldierStatusEffect::None;
+    float javalineReloadCounter = 0.0f;
+    float checkSituationTimeCounter = 0.0f;
+    float moveSpeed = 0.0f;
+    engine::Ref<Cohort> cohortParent;
+    engine::Ref<MainController> mainController;
+    bool siegeAlreadyAdvancing = false;
+    bool obstacleFront = false;
+    bool obstacleLeft = false;
+    bool obstacleRight = false;   // looked at only when the left is blocked too
     std::string templateJavaline;   // projectile template path
     int unitIndex = 0;
     float statsHP = 0.0f;
     float statsATK = 0.0f;
     float statsRATK = 0.0f;
-    float moveSpeed = 0.0f;
     int javalinesAmount = 0;
     float precisionRadiusError = 0.0f;
-    float javalineReloadCounter = 0.0f;
     engine::Ref<engine::GameObject> targetObject;
     engine::Ref<engine::GameObject> targetTransform;   // its position is the target's position
     engine::Ref<CohortSoldier> targetScript;
     engine::Ref<GateController> gateScript;
-    CohortSoldierState state = CohortSoldierState::Idle;
-    CohortSoldierStatusEffect statusEffect = CohortSoldierStatusEffect::None;
-    bool siegeAlreadyAdvancing = false;
-    bool obstacleFront = false;
-    bool obstacleLeft = false;
-    bool obstacleRight = false;
-    float checkSituationTimeCounter = 0.0f;
-    engine::Ref<Cohort> cohortParent;
     engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::BoxCollider> colliderBox;          // contact box (trigger)
     engine::Ref<engine::CapsuleCollider> colliderCapsule;  // area hits
@@ -95,7 +98,6 @@ public:
     engine::Ref<engine::GameObject> transformHealth;
     engine::Ref<engine::SpriteRenderer> rendererHealth;
     engine::Ref<engine::SpriteRenderer> rendererHealthBack;
-    engine::Ref<MainController> mainController;
     engine::Ref<engine::AudioSource> audioSource;
     // Unit x vector opposite to the facing.
     engine::Vec3 fowardVector{-1, 0, 0};
@@ -182,5 +184,8 @@ private:
     bool IsBlocked(engine::Vec3 origin, engine::Vec3 direction, float length, const std::vector<std::string>& tags);
     bool IsOwnCollider(const engine::Collider* c) const;
     bool rewardGiven_ = false;
+    // The contact box may be off: only this soldier switches it off, so only
+    // then does a frame look at it again.
+    bool boxMayBeOff_ = true;
     std::string registeredTag_;
 };

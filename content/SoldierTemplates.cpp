@@ -189,7 +189,23 @@ public:
         return hero ? engine::Color{1.0f, 0.55f, 0.15f, 1.0f} : engine::Color{0.88f, 0.22f, 0.18f, 1.0f};
     }
 
+    void Awake() override {
+        if (CohortSoldier* s = soldier.get()) {
+            s->OnAnimateDie += engine::Bind(this, &SoldierSideTint::OnDie);
+            subscribed_ = s;
+            listening_ = true;
+        }
+    }
+
+    void OnDestroy() override {
+        if (CohortSoldier* s = subscribed_.get()) s->OnAnimateDie -= engine::Bind(this, &SoldierSideTint::OnDie);
+        subscribed_ = nullptr;
+        listening_ = false;
+    }
+
     void Update() override {
+        // Once painted, nothing changes until the soldier falls (it never rises again).
+        if (tinted_ && listening_ && !fallen_) return;
         CohortSoldier* s = soldier.get();
         if (!s) return;
         if (s->state == CohortSoldierState::Dead) {
@@ -208,7 +224,12 @@ public:
     }
 
 private:
+    void OnDie(CohortSoldier*) { fallen_ = true; }
+
     bool tinted_ = false;
+    bool fallen_ = false;
+    bool listening_ = false;
+    engine::Ref<CohortSoldier> subscribed_;
 };
 
 GameObject* Figure(const std::string& name, const std::string& sprite, const UnitTuning& unit, Transform* parent,

@@ -62,6 +62,7 @@ public:
     bool keepAnimatorStateOnDisable = false;
 
     // Sets the state machines; layers enter their default states and parameters take their defaults.
+    // The controller is read here: one changed afterwards must be set again.
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
 
@@ -109,24 +110,31 @@ private:
     struct LayerRuntime {
         int state = -1;
         double time = 0;   // seconds into the state (after speeds)
+        // The last look at the transitions found none; until a parameter or
+        // the state changes, only an exit time coming due can change that.
+        uint64_t quietEpoch = ~uint64_t{0};
+        uint64_t quietParameters = 0;
     };
     void Reset();
     void Enter(int layer, int state, float normalizedTime);
     int ParameterIndex(const std::string& name, AnimatorParameterType type, bool warn) const;
-    bool ConditionHolds(const AnimatorCondition& c) const;
-    void FireEvents(int layer, double from, double to);
+    bool ConditionHolds(int layer, int condition) const;
+    bool FireEvents(int layer, double from, double to);
     void Dispatch(int layer, const AnimatorState& st, const AnimationEvent& ev, double at);
     bool TryTransitions(int layer);
+    void ParameterChanged() { ++parametersVersion_; }
 
     std::shared_ptr<const AnimatorController> controller_;
+    std::shared_ptr<const AnimatorPlan> plan_;
     std::vector<LayerRuntime> layers_;
+    uint64_t epoch_ = 0;         // bumps on every state entry
+    uint64_t parametersVersion_ = 0;   // bumps on every change of a parameter's value
+    bool recording_ = false;
+    bool needsReset_ = false;
     std::vector<float> floats_;
     std::vector<int> ints_;
     std::vector<char> bools_;   // bools and triggers
     mutable std::set<std::string> warned_;
-    bool recording_ = false;
-    bool needsReset_ = false;
-    uint64_t epoch_ = 0;         // bumps on every state entry
     std::vector<AnimatorRecord> records_;
 };
 
