@@ -319,8 +319,8 @@ void CohortSoldier::MarkGone() {
 void CohortSoldier::CheckSituation() {
     Cohort* c = cohortParent.get();
     if (!c) return;
-    MainController* mc = mainController.get();
-    if (mc && mc->gateLifeActual <= 0.0f && state == State::AttackingGate && c->type != CohortType::Siege) {
+    MainController* mc = state == State::AttackingGate ? mainController.get() : nullptr;
+    if (mc && mc->gateLifeActual <= 0.0f && c->type != CohortType::Siege) {
         if (auto* rb = rigidbody.get()) rb->isKinematic = false;
         state = State::Idle;
     }

@@ -46,7 +46,9 @@ struct AnimationSpeedEventArgs {
     float Speed = 1.0f;
 };
 
-class CohortSoldier : public engine::Component {
+// Aligned so that its first fields share the cache line the engine reads to
+// decide whether to run a hook at all.
+class alignas(64) CohortSoldier : public engine::Component {
 public:
     using AnimationEvent = engine::Event<CohortSoldier*>;
     using SpeedEvent = engine::Event<CohortSoldier*, const AnimationSpeedEventArgs&>;
@@ -67,13 +69,20 @@ public:
     CohortSoldierStatusEffect statusEffect = CohortSoldierStatusEffect::None;
     float javalineReloadCounter = 0.0f;
     float checkSituationTimeCounter = 0.0f;
-    float moveSpeed = 0.0f;
     engine::Ref<Cohort> cohortParent;
-    engine::Ref<MainController> mainController;
     bool siegeAlreadyAdvancing = false;
     bool obstacleFront = false;
     bool obstacleLeft = false;
     bool obstacleRight = false;   // looked at only when the left is blocked too
+
+private:
+    // The contact box may be off: only this soldier switches it off, so only
+    // then does a frame look at it again.
+    bool boxMayBeOff_ = true;
+
+public:
+    float moveSpeed = 0.0f;
+    engine::Ref<MainController> mainController;
     std::string templateJavaline;   // projectile template path
     int unitIndex = 0;
     float statsHP = 0.0f;
@@ -184,8 +193,5 @@ private:
     bool IsBlocked(engine::Vec3 origin, engine::Vec3 direction, float length, const std::vector<std::string>& tags);
     bool IsOwnCollider(const engine::Collider* c) const;
     bool rewardGiven_ = false;
-    // The contact box may be off: only this soldier switches it off, so only
-    // then does a frame look at it again.
-    bool boxMayBeOff_ = true;
     std::string registeredTag_;
 };

@@ -179,7 +179,12 @@ std::shared_ptr<const engine::AnimatorController> ControllerFor(const UnitTuning
 // its side (the player's blue, the enemy's red, heroes brighter), and a fallen
 // soldier leaves the field at once. It only paints: it reads the soldier and
 // changes nothing of it.
-class SoldierSideTint : public engine::Component {
+class alignas(64) SoldierSideTint : public engine::Component {
+    // First, beside what the engine reads before each Update: most frames read nothing else.
+    bool tinted_ = false;
+    bool fallen_ = false;
+    bool listening_ = false;
+
 public:
     engine::Ref<CohortSoldier> soldier;
     std::vector<engine::Ref<engine::SpriteRenderer>> rings;
@@ -226,9 +231,6 @@ public:
 private:
     void OnDie(CohortSoldier*) { fallen_ = true; }
 
-    bool tinted_ = false;
-    bool fallen_ = false;
-    bool listening_ = false;
     engine::Ref<CohortSoldier> subscribed_;
 };
 

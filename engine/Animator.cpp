@@ -283,21 +283,26 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     Reset();
 }
 
+size_t Animator::LayerCount() const { return plan_ ? plan_->firstState.size() : 0; }
+
 void Animator::Reset() {
-    layers_.clear();
+    layer0_ = {};
+    moreLayers_.clear();
     floats_.clear();
     ints_.clear();
     bools_.clear();
     needsReset_ = false;
     ++epoch_;
+    ++stamp_;
     if (!controller_) return;
     for (auto& p : controller_->parameters) {
         floats_.push_back(p.defaultFloat);
         ints_.push_back(p.defaultInt);
         bools_.push_back(p.type == AnimatorParameterType::Bool ? p.defaultBool : false);
     }
-    layers_.resize(controller_->layers.size());
-    for (size_t i = 0; i < controller_->layers.size(); ++i) {
+    const size_t layers = LayerCount();
+    if (layers > 1) moreLayers_.resize(layers - 1);
+    for (size_t i = 0; i < layers; ++i) {
         const AnimatorLayer& l = controller_->layers[i];
         int s = l.StateIndex(l.defaultState);
         if (s < 0 && !l.states.empty()) s = 0;
@@ -307,7 +312,7 @@ void Animator::Reset() {
 
 void Animator::Enter(int layer, int state, float normalizedTime) {
     const AnimatorState& st = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
-    LayerRuntime& rt = layers_[static_cast<size_t>(layer)];
+    LayerRuntime& rt = Layer(static_cast<size_t>(layer));
     if (!std::isfinite(normalizedTime)) normalizedTime = 0.0f;
     const int offset = plan_->StateOf(layer, state).cycleOffsetParameter;
     if (offset >= 0) {
@@ -319,6 +324,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     rt.state = state;
     rt.time = static_cast<double>(normalizedTime) * static_cast<double>(std::max(0.0f, st.length));
     ++epoch_;
+    ++stamp_;
     if (recording_) {
         AnimatorRecord r;
         r.kind = AnimatorRecord::Kind::StateEntered;
@@ -336,8 +342,9 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
         return;
     }
     if (needsReset_) Reset();
-    int first = layer < 0 ? 0 : layer, last = layer < 0 ? static_cast<int>(layers_.size()) - 1 : layer;
-    for (int l = first; l <= last && l < static_cast<int>(layers_.size()); ++l) {
+    const int count = static_cast<int>(LayerCount());
+    int first = layer < 0 ? 0 : layer, last = layer < 0 ? count - 1 : layer;
+    for (int l = first; l <= last && l < count; ++l) {
         int s = controller_->layers[static_cast<size_t>(l)].StateIndex(state);
         if (s >= 0) {
             Enter(l, s, normalizedTime);
@@ -402,8 +409,8 @@ bool Animator::HasParameter(const std::string& n) const { return controller_ && 
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     AnimatorStateInfo info;
-    if (!controller_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return info;
-    const LayerRuntime& rt = layers_[static_cast<size_t>(layer)];
+    if (!controller_ || layer < 0 || layer >= static_cast<int>(LayerCount())) return info;
+    const LayerRuntime& rt = Layer(static_cast<size_t>(layer));
     if (rt.state < 0) return info;
     const AnimatorLayer& l = controller_->layers[static_cast<size_t>(layer)];
     const AnimatorState& st = l.states[static_cast<size_t>(rt.state)];
@@ -437,11 +444,10 @@ void Animator::Update() {
 }
 
 void Animator::Advance(float dt) {
-    if (!controller_) return;
+    if (!plan_) return;   // set with the controller
     if (needsReset_) Reset();
-    const AnimatorController* ctl = controller_.get();
-    for (size_t l = 0; l < layers_.size(); ++l) {
-        LayerRuntime& rt = layers_[l];
+    for (size_t l = 0; l < LayerCount(); ++l) {
+        LayerRuntime& rt = Layer(l);
         if (rt.state < 0) continue;
         const AnimatorPlan::State& st = plan_->StateOf(static_cast<int>(l), rt.state);
         double rate = static_cast<double>(speed) * st.speed;
@@ -457,18 +463,22 @@ void Animator::Advance(float dt) {
         double to = from + static_cast<double>(dt) * rate;
         if (to < 0.0) to = 0.0;  // played backwards: stops at the start
         rt.time = to;
-        uint64_t epoch = epoch_;
-        if (to > from && st.eventCount > 0 && !FireEvents(static_cast<int>(l), from, to)) return;
-        if (controller_.get() != ctl || l >= layers_.size()) return;  // a handler swapped the controller
-        if (epoch_ != epoch) continue;                                 // a handler changed the state
+        if (to > from && st.eventCount > 0) {
+            // Only handlers can change anything here.
+            const AnimatorController* ctl = controller_.get();
+            uint64_t epoch = epoch_;
+            if (!FireEvents(static_cast<int>(l), from, to)) return;
+            if (controller_.get() != ctl || l >= LayerCount()) return;  // a handler swapped the controller
+            if (epoch_ != epoch) continue;                               // a handler changed the state
+        }
         TryTransitions(static_cast<int>(l));
     }
 }
 
 // False when a handler swapped the controller.
 bool Animator::FireEvents(int layer, double from, double to) {
-    const AnimatorPlan::State& ps = plan_->StateOf(layer, layers_[static_cast<size_t>(layer)].state);
-    const int stateIndex = layers_[static_cast<size_t>(layer)].state;
+    const int stateIndex = Layer(static_cast<size_t>(layer)).state;
+    const AnimatorPlan::State& ps = plan_->StateOf(layer, stateIndex);
     const double len = std::max(0.0f, ps.length);
     // Taken at the first event: a handler may swap the controller, and what
     // this loop reads must outlive it.
@@ -562,11 +572,11 @@ bool Animator::ConditionHolds(int layer, int condition) const {
 }
 
 bool Animator::TryTransitions(int layer) {
-    LayerRuntime& rt = layers_[static_cast<size_t>(layer)];
+    LayerRuntime& rt = Layer(static_cast<size_t>(layer));
     const AnimatorPlan::State& cur = plan_->StateOf(layer, rt.state);
     float normalized = cur.length > 0.0f ? static_cast<float>(rt.time / static_cast<double>(cur.length)) : 1.0f;
     // Nothing the last look saw has changed and no exit time is due: it would find none again.
-    if (rt.quietEpoch == epoch_ && rt.quietParameters == parametersVersion_ && normalized < cur.firstExitTime) return false;
+    if (rt.quietStamp == stamp_ && normalized < cur.firstExitTime) return false;
     const int* candidates = plan_->candidates.data() + cur.firstCandidate;
     for (int k = 0; k < cur.candidateCount; ++k) {
         const AnimatorPlan::Transition& t = plan_->transitions[static_cast<size_t>(candidates[k])];
@@ -585,8 +595,7 @@ bool Animator::TryTransitions(int layer) {
         Enter(layer, t.destination, t.offset);
         return true;
     }
-    rt.quietEpoch = epoch_;
-    rt.quietParameters = parametersVersion_;
+    rt.quietStamp = stamp_;
     return false;
 }
 
