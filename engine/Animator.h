@@ -79,7 +79,6 @@ private:
     std::vector<LayerRuntime> moreLayers_;
 
 public:
-
     // Sets the state machines; layers enter their default states and parameters take their defaults.
     // The controller is read here: one changed afterwards must be set again.
     void SetController(std::shared_ptr<const AnimatorController> controller);
