@@ -28,15 +28,29 @@ class CohortSoldier;
 class GateController;
 struct CohortData;
 
-class Cohort : public engine::Component {
+// Aligned so that what its own Update and its soldiers' hooks read every
+// frame shares the cache line the engine reads before each Update.
+class alignas(64) Cohort : public engine::Component {
 public:
     static constexpr int kMaxSoldiers = 8;
 
-    Faction faction = Faction::Dravikan;
     CohortStance stance = CohortStance::Defender;
     CohortType type = CohortType::Mixed;
-    CohortSubType subType = CohortSubType::None;
     HeroeType perk = HeroeType::None;
+    float _syncTime = 1.0f;
+    bool allUnitsDead = false;
+    bool _isElephant = false;
+
+private:
+    bool initialized_ = false;
+
+public:
+    // The objects whose positions are read through the properties below.
+    engine::Ref<engine::GameObject> _gateTransform;
+    engine::Ref<engine::GameObject> _warfareStartTransform;
+    std::vector<bool> deadSoldier;
+    Faction faction = Faction::Dravikan;
+    CohortSubType subType = CohortSubType::None;
     bool isMounted = false;
     bool isHeroe = false;
     float moveSpeed = 0.0f;
@@ -53,7 +67,6 @@ public:
     std::vector<engine::Ref<CohortSoldier>> soldiersArray = std::vector<engine::Ref<CohortSoldier>>(kMaxSoldiers);
     float safeDistance = 0.0f;
     float findTargetDistance = 0.0f;
-    float _syncTime = 1.0f;
     float destroyTime = 0.0f;
     // Riders of an elephant; a non-empty list marks the cohort as an elephant.
     std::vector<engine::Ref<engine::GameObject>> elephantArchers;
@@ -61,16 +74,10 @@ public:
     std::vector<const engine::AudioClip*> sfxAttackRanged;
     std::vector<const engine::AudioClip*> sfxDie;
     float probSound = 0.3f;
-    bool _isElephant = false;
-    std::vector<bool> deadSoldier;
-    bool allUnitsDead = false;
     engine::Ref<engine::GameObject> warfareObject;       // "BattlefieldEnd"
     engine::Ref<engine::GameObject> warfareStartObject;  // "BattlefieldStart"
     engine::Ref<GateController> gateController;
-    // The objects whose positions are read through the properties below.
-    engine::Ref<engine::GameObject> _gateTransform;
     engine::Ref<engine::GameObject> _warfareTransform;
-    engine::Ref<engine::GameObject> _warfareStartTransform;
     // Where soldier i is placed (children of the cohort; 8 entries).
     std::vector<engine::Ref<engine::GameObject>> UnitsSpawnPoints;
 
@@ -111,5 +118,4 @@ public:
 private:
     void FindMarkers();
     void FindGate();
-    bool initialized_ = false;
 };

@@ -233,6 +233,7 @@ void CohortSoldier::Init() {
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
     if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
     if (!colliderBox) colliderBox = GetComponent<engine::BoxCollider>();
+    boxMayBeOff_ = true;
     if (!colliderCapsule) colliderCapsule = GetComponent<engine::CapsuleCollider>();
     const int screen = Screen();
     if (screen >= 2 && screen <= 5 && soldierModel) {
@@ -302,7 +303,10 @@ void CohortSoldier::Update() {
     javalineReloadCounter = std::max(javalineReloadCounter - m * engine::Time::deltaTime(), 0.0f);
     const int screen = Screen();
     if (screen != 2 && screen != 4) CheckSituation();
-    if (auto* box = colliderBox.get(); box && !box->IsDestroying() && !box->enabled()) box->SetEnabled(true);
+    if (boxMayBeOff_) {
+        if (auto* box = colliderBox.get(); box && !box->IsDestroying() && !box->enabled()) box->SetEnabled(true);
+        boxMayBeOff_ = false;
+    }
 }
 
 void CohortSoldier::MarkGone() {
@@ -315,8 +319,8 @@ void CohortSoldier::MarkGone() {
 void CohortSoldier::CheckSituation() {
     Cohort* c = cohortParent.get();
     if (!c) return;
-    MainController* mc = mainController.get();
-    if (mc && mc->gateLifeActual <= 0.0f && state == State::AttackingGate && c->type != CohortType::Siege) {
+    MainController* mc = state == State::AttackingGate ? mainController.get() : nullptr;
+    if (mc && mc->gateLifeActual <= 0.0f && c->type != CohortType::Siege) {
         if (auto* rb = rigidbody.get()) rb->isKinematic = false;
         state = State::Idle;
     }
@@ -326,7 +330,10 @@ void CohortSoldier::CheckSituation() {
         CohortSoldier* t = targetScript.get();
         if (!t || t->IsDeadOrFled()) {
             if (c->type != CohortType::Siege)
-                if (auto* box = colliderBox.get()) box->SetEnabled(false);
+                if (auto* box = colliderBox.get()) {
+                    box->SetEnabled(false);
+                    boxMayBeOff_ = true;
+                }
             UpdateSituation(State::Idle);
         } else if (c->type == CohortType::Mixed && state == State::Fighting &&
                    Vec3::Distance(t->transform()->position(), transform()->position()) > 2.0f) {
@@ -617,6 +624,8 @@ void CohortSoldier::CheckObstacles(Vec3 direction) {
                     IsBlocked(origin - p * 0.2f, u, length, tags);
     if (!obstacleFront) return;
     obstacleLeft = IsBlocked(origin, TurnY(u, 70.0f), length, tags) || IsBlocked(origin, TurnY(u, 35.0f), length, tags);
+    // A free left is taken before the right is looked at.
+    if (!obstacleLeft) return;
     obstacleRight = IsBlocked(origin, TurnY(u, -70.0f), length, tags) || IsBlocked(origin, TurnY(u, -35.0f), length, tags);
 }
 
@@ -707,10 +716,12 @@ void CohortSoldier::OnTriggerEnter(engine::Collider* other) {
 }
 
 void CohortSoldier::OnTriggerStay(engine::Collider* other) {
-    if (!other || other->gameObject()->tag != "Gate") return;
+    // Its own side and state first: most contacts are ruled out without reading the other object.
+    if (!other) return;
     Cohort* c = cohortParent.get();
     if (!c || c->type != CohortType::Mixed || c->stance != CohortStance::Attacker) return;
     if (state == State::Fighting || state == State::AttackingGate || IsDeadOrFled()) return;
+    if (other->gameObject()->tag != "Gate") return;
     auto* g = c->gateTransform();
     if (!g || transform()->position().x > g->position().x + 2.0f) return;
     SetGateAttack(other->gameObject());

@@ -46,7 +46,9 @@ struct AnimationSpeedEventArgs {
     float Speed = 1.0f;
 };
 
-class CohortSoldier : public engine::Component {
+// Aligned so that its first fields share the cache line the engine reads to
+// decide whether to run a hook at all.
+class alignas(64) CohortSoldier : public engine::Component {
 public:
     using AnimationEvent = engine::Event<CohortSoldier*>;
     using SpeedEvent = engine::Event<CohortSoldier*, const AnimationSpeedEventArgs&>;
@@ -61,27 +63,37 @@ public:
     static const std::vector<std::string> attackHitTags;
     static const std::vector<std::string> defenceHitTags;
 
+    // What every frame's hooks read comes first, side by side: a crowd's
+    // frame touches as few of each soldier's cache lines as it can.
+    CohortSoldierState state = CohortSoldierState::Idle;
+    CohortSoldierStatusEffect statusEffect = CohortSoldierStatusEffect::None;
+    float javalineReloadCounter = 0.0f;
+    float checkSituationTimeCounter = 0.0f;
+    engine::Ref<Cohort> cohortParent;
+    bool siegeAlreadyAdvancing = false;
+    bool obstacleFront = false;
+    bool obstacleLeft = false;
+    bool obstacleRight = false;   // looked at only when the left is blocked too
+
+private:
+    // The contact box may be off: only this soldier switches it off, so only
+    // then does a frame look at it again.
+    bool boxMayBeOff_ = true;
+
+public:
+    float moveSpeed = 0.0f;
+    engine::Ref<MainController> mainController;
     std::string templateJavaline;   // projectile template path
     int unitIndex = 0;
     float statsHP = 0.0f;
     float statsATK = 0.0f;
     float statsRATK = 0.0f;
-    float moveSpeed = 0.0f;
     int javalinesAmount = 0;
     float precisionRadiusError = 0.0f;
-    float javalineReloadCounter = 0.0f;
     engine::Ref<engine::GameObject> targetObject;
     engine::Ref<engine::GameObject> targetTransform;   // its position is the target's position
     engine::Ref<CohortSoldier> targetScript;
     engine::Ref<GateController> gateScript;
-    CohortSoldierState state = CohortSoldierState::Idle;
-    CohortSoldierStatusEffect statusEffect = CohortSoldierStatusEffect::None;
-    bool siegeAlreadyAdvancing = false;
-    bool obstacleFront = false;
-    bool obstacleLeft = false;
-    bool obstacleRight = false;
-    float checkSituationTimeCounter = 0.0f;
-    engine::Ref<Cohort> cohortParent;
     engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::BoxCollider> colliderBox;          // contact box (trigger)
     engine::Ref<engine::CapsuleCollider> colliderCapsule;  // area hits
@@ -95,7 +107,6 @@ public:
     engine::Ref<engine::GameObject> transformHealth;
     engine::Ref<engine::SpriteRenderer> rendererHealth;
     engine::Ref<engine::SpriteRenderer> rendererHealthBack;
-    engine::Ref<MainController> mainController;
     engine::Ref<engine::AudioSource> audioSource;
     // Unit x vector opposite to the facing.
     engine::Vec3 fowardVector{-1, 0, 0};

@@ -179,7 +179,12 @@ std::shared_ptr<const engine::AnimatorController> ControllerFor(const UnitTuning
 // its side (the player's blue, the enemy's red, heroes brighter), and a fallen
 // soldier leaves the field at once. It only paints: it reads the soldier and
 // changes nothing of it.
-class SoldierSideTint : public engine::Component {
+class alignas(64) SoldierSideTint : public engine::Component {
+    // First, beside what the engine reads before each Update: most frames read nothing else.
+    bool tinted_ = false;
+    bool fallen_ = false;
+    bool listening_ = false;
+
 public:
     engine::Ref<CohortSoldier> soldier;
     std::vector<engine::Ref<engine::SpriteRenderer>> rings;
@@ -189,7 +194,23 @@ public:
         return hero ? engine::Color{1.0f, 0.55f, 0.15f, 1.0f} : engine::Color{0.88f, 0.22f, 0.18f, 1.0f};
     }
 
+    void Awake() override {
+        if (CohortSoldier* s = soldier.get()) {
+            s->OnAnimateDie += engine::Bind(this, &SoldierSideTint::OnDie);
+            subscribed_ = s;
+            listening_ = true;
+        }
+    }
+
+    void OnDestroy() override {
+        if (CohortSoldier* s = subscribed_.get()) s->OnAnimateDie -= engine::Bind(this, &SoldierSideTint::OnDie);
+        subscribed_ = nullptr;
+        listening_ = false;
+    }
+
     void Update() override {
+        // Once painted, nothing changes until the soldier falls (it never rises again).
+        if (tinted_ && listening_ && !fallen_) return;
         CohortSoldier* s = soldier.get();
         if (!s) return;
         if (s->state == CohortSoldierState::Dead) {
@@ -208,7 +229,9 @@ public:
     }
 
 private:
-    bool tinted_ = false;
+    void OnDie(CohortSoldier*) { fallen_ = true; }
+
+    engine::Ref<CohortSoldier> subscribed_;
 };
 
 GameObject* Figure(const std::string& name, const std::string& sprite, const UnitTuning& unit, Transform* parent,

@@ -16,6 +16,7 @@
 //    are used up, and the new state starts at the transition's offset.
 // Triggers no transition uses stay set. Normalised time counts loops (1.5 is
 // half-way through the second); a non-looping clip's time goes on past 1.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -52,16 +53,34 @@ struct AnimatorRecord {
     std::string ToString() const;
 };
 
-enum class AnimatorUpdateMode { Normal, UnscaledTime };
+enum class AnimatorUpdateMode : uint8_t { Normal, UnscaledTime };
 
-class Animator : public Component {
+// Aligned so that what a quiet frame reads shares the cache line the engine
+// reads before each Update: a crowd of animators costs a line each, not four.
+class alignas(64) Animator : public Component {
 public:
     float speed = 1.0f;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     // Off: switching the object off and on starts the layers and parameters afresh.
     bool keepAnimatorStateOnDisable = false;
 
+private:
+    struct LayerRuntime {
+        double time = 0;   // seconds into the state (after speeds)
+        // The last look at the transitions found none; until the stamp moves
+        // (a parameter or a state changed), only an exit time coming due can change that.
+        uint64_t quietStamp = ~uint64_t{0};
+        int state = -1;
+    };
+    bool needsReset_ = false;
+    std::shared_ptr<const AnimatorPlan> plan_;
+    uint64_t stamp_ = 0;   // bumps on every state entry and every change of a parameter's value
+    LayerRuntime layer0_;
+    std::vector<LayerRuntime> moreLayers_;
+
+public:
     // Sets the state machines; layers enter their default states and parameters take their defaults.
+    // The controller is read here: one changed afterwards must be set again.
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
 
@@ -88,7 +107,7 @@ public:
     std::string CurrentStateName(int layer = 0) const;
     float NormalizedTime(int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).normalizedTime; }
     bool IsInTransition(int layer = 0) const { (void)layer; return false; }
-    int layerCount() const { return static_cast<int>(layers_.size()); }
+    int layerCount() const { return static_cast<int>(LayerCount()); }
     int GetLayerIndex(const std::string& layerName) const;
 
     // Moves every layer on by `dt` seconds before speeds (Update calls it).
@@ -106,27 +125,25 @@ public:
     void Update() override;
 
 private:
-    struct LayerRuntime {
-        int state = -1;
-        double time = 0;   // seconds into the state (after speeds)
-    };
+    size_t LayerCount() const;
+    LayerRuntime& Layer(size_t l) { return l == 0 ? layer0_ : moreLayers_[l - 1]; }
+    const LayerRuntime& Layer(size_t l) const { return l == 0 ? layer0_ : moreLayers_[l - 1]; }
     void Reset();
     void Enter(int layer, int state, float normalizedTime);
     int ParameterIndex(const std::string& name, AnimatorParameterType type, bool warn) const;
-    bool ConditionHolds(const AnimatorCondition& c) const;
-    void FireEvents(int layer, double from, double to);
+    bool ConditionHolds(int layer, int condition) const;
+    bool FireEvents(int layer, double from, double to);
     void Dispatch(int layer, const AnimatorState& st, const AnimationEvent& ev, double at);
     bool TryTransitions(int layer);
+    void ParameterChanged() { ++stamp_; }
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<LayerRuntime> layers_;
+    uint64_t epoch_ = 0;         // bumps on every state entry
+    bool recording_ = false;
     std::vector<float> floats_;
     std::vector<int> ints_;
     std::vector<char> bools_;   // bools and triggers
     mutable std::set<std::string> warned_;
-    bool recording_ = false;
-    bool needsReset_ = false;
-    uint64_t epoch_ = 0;         // bumps on every state entry
     std::vector<AnimatorRecord> records_;
 };
 

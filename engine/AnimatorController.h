@@ -18,6 +18,8 @@
 
 namespace engine {
 
+struct AnimatorPlan;
+
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorParameter {
@@ -146,6 +148,12 @@ public:
 
     const AnimatorParameter* FindParameter(const std::string& p) const;
     int LayerIndex(const std::string& layerName) const;
+
+private:
+    friend class Animator;
+    // The names resolved to indices, shared by the animators that run this
+    // controller; made again when an animator is given it and it changed.
+    mutable std::shared_ptr<const AnimatorPlan> plan_;
 };
 
 } // namespace engine

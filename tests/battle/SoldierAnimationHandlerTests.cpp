@@ -78,10 +78,12 @@ TEST_F(Figures, ADestroyedHandlerLeavesNothingSubscribed) {
     engine::Destroy(sword->GetComponent<MeleeSoldierAnimationHandler>());
     game->Step();
     for (CohortSoldier* s : {hero, sword}) {
+        // Only the side tint, which waits for the fall, still listens.
         EXPECT_EQ(s->OnAnimateIdle.Count() + s->OnAnimateRun.Count() + s->OnAnimateHitted.Count() + s->OnAnimateDie.Count() +
                       s->OnAnimateAttack.Count() + s->OnAnimateShoot.Count() + s->OnResetAnimations.Count() +
                       s->OnAnimateSpeedChange.Count(),
-                  0u);
+                  1u);
+        EXPECT_EQ(s->OnAnimateDie.Count(), 1u);
     }
 }
 

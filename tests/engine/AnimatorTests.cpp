@@ -172,3 +172,21 @@ TEST_F(AnimatorTest, GameTimeDrivesItAndSwitchingOffStartsAfresh) {
     go->SetActive(true);
     EXPECT_TRUE(animator->IsName("Idle"));
 }
+
+TEST_F(AnimatorTest, AnimatorsOfOneControllerKeepTheirOwnParametersAndSeeItChangeWhenSetAgain) {
+    auto c = SoldierController();
+    animator->SetController(c);
+    Animator* other = GameObject::Create("other")->AddComponent<Animator>();
+    other->SetController(c);
+    game.Step(3);   // both look and find nothing to take
+    other->SetTrigger("Attack");
+    game.Step();
+    EXPECT_TRUE(animator->IsName("Idle"));
+    EXPECT_TRUE(other->IsName("Attack"));
+    // A changed controller is read again by whoever is given it.
+    c->layers[0].AddTransition("Idle", "Walk").If("Unused");
+    animator->SetController(c);
+    animator->SetTrigger("Unused");
+    game.Step();
+    EXPECT_TRUE(animator->IsName("Walk"));
+}
