@@ -303,8 +303,10 @@ void PhysicsSystem::Register(Collider* c) {
         const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), id) - colliderIds_.begin();
         colliderIds_.insert(colliderIds_.begin() + at, id);
         colliders_.insert(colliders_.begin() + at, c);
+        boxes_.insert(boxes_.begin() + at, BoxCache{});
     } else if (!colliders_[slot]) {
         colliders_[slot] = c;   // back before its hole was closed
+        boxes_[slot] = BoxCache{};
         --colliderHoles_;
     }
     itemsDirty_ = true;
@@ -388,10 +390,12 @@ void PhysicsSystem::BuildItems() {
             if (colliders_[i]) {
                 colliders_[w] = colliders_[i];
                 colliderIds_[w] = colliderIds_[i];
+                boxes_[w] = boxes_[i];
                 ++w;
             }
         colliders_.resize(w);
         colliderIds_.resize(w);
+        boxes_.resize(w);
         colliderHoles_ = 0;
     }
     items_.clear();
@@ -409,12 +413,40 @@ void PhysicsSystem::BuildItems() {
         if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
         Rigidbody* rb = c->CachedBody(bodiesGeneration_);
         if (rb && (!rb->enabled() || rb->IsDestroying())) rb = nullptr;
-        Bounds b = c->CachedBounds();
+        Bounds b = CachedBounds(c, boxes_[i]);
         items_.push_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer, c->isTrigger,
                               rb && !rb->isKinematic});
     }
     itemsDirty_ = false;
     treeDirty_ = true;
+}
+
+Bounds PhysicsSystem::CachedBounds(const Collider* c, BoxCache& cache) {
+    // bounds() is a function of the chain's locals and the local box alone, so
+    // equal bits in give equal bits out.
+    // One that moved at the last looks mostly moves again: it is computed
+    // without the look, and tried again every few times.
+    constexpr uint8_t kMoving = 2, kRetry = kMoving + 8;
+    if (cache.misses >= kMoving && cache.misses < kRetry) {
+        ++cache.misses;
+        return c->bounds();
+    }
+    if (cache.misses == kRetry) cache.misses = kMoving - 1;
+    const Vec3 half = c->LocalHalfExtents();
+    // Every stamp is taken, so the next look compares with the locals as of now.
+    uint64_t newest = 0;
+    for (const Transform* t = c->transform(); t; t = t->parent()) newest = std::max(newest, t->ChangeStamp());
+    if (cache.stamp != 0 && newest <= cache.stamp && std::memcmp(&cache.center, &c->center, sizeof(Vec3)) == 0 &&
+        std::memcmp(&cache.half, &half, sizeof(Vec3)) == 0) {
+        cache.misses = 0;
+        return cache.box;
+    }
+    ++cache.misses;
+    cache.box = c->bounds();
+    cache.stamp = Transform::StampClock();
+    cache.center = c->center;
+    cache.half = half;
+    return cache.box;
 }
 
 // ---------------------------------------------------------------------------
@@ -1179,7 +1211,7 @@ void PhysicsSystem::FixedStep(float dt) {
         if (n + kAhead < count) {
             const Collider* f = contactOf(n + kAhead).pb;
             Prefetch(f->gameObject(), sizeof(GameObject));
-            if (f->listenerCount_ > 0) __builtin_prefetch(f->listeners_[0].component);
+            if (f->listeners_ && f->listeners_->count > 0) __builtin_prefetch(f->listeners_->list[0].component);
         }
         const PendingEvent& e = events_[n];
         const Contact& k = contactOf(n);
@@ -1230,8 +1262,10 @@ void PhysicsSystem::DeliverTo(Collider* self, Collider* other, const Contact& c,
     // its components stay the same: reading every component each time is
     // most of the cost of a contact.
     const uint64_t version = Engine::ComponentsVersion(go);
-    if (self->listenerCount_ < 0 || self->listenersVersion_ != version) {
-        self->listenersVersion_ = version;
+    if (!self->listeners_) self->listeners_ = std::make_unique<Collider::Listeners>();
+    Collider::Listeners& known = *self->listeners_;
+    if (known.count < 0 || known.version != version) {
+        known.version = version;
         int n = 0;
         for (auto& comp : go->components()) {
             const uint32_t hooks = comp->hookMask() & contactBits;
@@ -1240,17 +1274,17 @@ void PhysicsSystem::DeliverTo(Collider* self, Collider* other, const Contact& c,
                 n = -1;
                 break;
             }
-            self->listeners_[n++] = {comp.get(), hooks};
+            known.list[n++] = {comp.get(), hooks};
         }
-        self->listenerCount_ = n;
+        known.count = n;
     }
     Component* inlineComps[Collider::kListeners];
     std::vector<Component*> manyComps;
     Component** comps = inlineComps;
     size_t count = 0;
-    if (self->listenerCount_ >= 0) {
-        for (int i = 0; i < self->listenerCount_; ++i)
-            if (self->listeners_[i].hooks & bit) inlineComps[count++] = self->listeners_[i].component;
+    if (known.count >= 0) {
+        for (int i = 0; i < known.count; ++i)
+            if (known.list[i].hooks & bit) inlineComps[count++] = known.list[i].component;
     } else {
         for (auto& comp : go->components())
             if (comp->hookMask() & bit) manyComps.push_back(comp.get());

@@ -267,6 +267,17 @@ private:
 
     std::vector<Collider*> colliders_;  // by instance id: creation order; null where one went since the last build
     std::vector<uint64_t> colliderIds_; // their ids, holes included
+    // Each collider's last box, beside colliders_: kept while its local box
+    // and the change stamps of its transform chain stay (see
+    // Transform::ChangeStamp), so an unmoved collider costs a few compact reads.
+    struct BoxCache {
+        uint64_t stamp = 0;   // the stamp clock when it was kept; 0: nothing kept
+        Bounds box;
+        Vec3 center{}, half{};
+        uint8_t misses = 0;   // the looks in a row that found it moved
+    };
+    std::vector<BoxCache> boxes_;
+    static Bounds CachedBounds(const Collider* c, BoxCache& cache);
     size_t colliderHoles_ = 0;
     // Where `c` is in colliders_ (its id's place), or colliders_.size().
     size_t ColliderSlot(const Collider* c) const;
