@@ -296,6 +296,9 @@ size_t PhysicsSystem::ColliderSlot(const Collider* c) const {
 }
 
 void PhysicsSystem::Register(Collider* c) {
+    // Its object's destroy marks every collider there destroying at once, so
+    // the build need not read the object to know; one added after is kept out.
+    if (c->gameObject()->IsDestroying()) return;
     const size_t slot = ColliderSlot(c);
     if (slot == colliders_.size()) {
         // Mostly the newest of all: its place is at the end.
@@ -386,7 +389,8 @@ bool PhysicsSystem::ForgetCollider(const Collider* c) {
 void PhysicsSystem::BuildItems() {
     if (colliderHoles_ > 0) {
         size_t w = 0;
-        for (size_t i = 0; i < colliders_.size(); ++i)
+        while (colliders_[w]) ++w;   // those before the first hole stay
+        for (size_t i = w; i < colliders_.size(); ++i)
             if (colliders_[i]) {
                 colliders_[w] = colliders_[i];
                 colliderIds_[w] = colliderIds_[i];
@@ -401,6 +405,10 @@ void PhysicsSystem::BuildItems() {
     items_.clear();
     items_.reserve(colliders_.size());
     const size_t n = colliders_.size();
+    itemIds_.resize(n);
+    stepBody_.resize(n);
+    stepTrigger_.resize(n);
+    size_t count = 0;
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(colliders_[i + 2 * kAhead], sizeof(BoxCollider));
@@ -410,13 +418,24 @@ void PhysicsSystem::BuildItems() {
             if (f->bodyGeneration_ == bodiesGeneration_ && f->body_) Prefetch(f->body_, sizeof(Rigidbody));
         }
         Collider* c = colliders_[i];
-        if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
+        if (c->IsDestroying()) continue;
         Rigidbody* rb = c->CachedBody(bodiesGeneration_);
         if (rb && (!rb->enabled() || rb->IsDestroying())) rb = nullptr;
         Bounds b = CachedBounds(c, boxes_[i]);
-        items_.push_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer, c->isTrigger,
-                              rb && !rb->isKinematic});
+        const Item& it = items_.emplace_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer,
+                                                  c->isTrigger, rb && !rb->isKinematic});
+        // What the step reads of every item, packed, while the item is at hand.
+        itemIds_[count] = it.id;
+        stepBody_[count] = rb;
+        stepTrigger_[count] = it.trigger;
+        if (count == 0) itemsLo_ = itemsHi_ = it.mn;
+        itemsLo_ = Min(itemsLo_, it.mn);
+        itemsHi_ = Max(itemsHi_, it.mn);
+        ++count;
     }
+    itemIds_.resize(count);
+    stepBody_.resize(count);
+    stepTrigger_.resize(count);
     itemsDirty_ = false;
     treeDirty_ = true;
 }
@@ -1034,23 +1053,12 @@ void PhysicsSystem::FindPairs() {
     pairs_.clear();
     pairShift_ = 1;
     while ((size_t{1} << pairShift_) < items_.size() && pairShift_ < 32) ++pairShift_;
-    stepBody_.resize(items_.size());
-    stepTrigger_.resize(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) {
-        stepBody_[i] = items_[i].body;
-        stepTrigger_[i] = items_[i].trigger;
-    }
     // Sweep along the axis the colliders spread most on (a battle line crowds
     // x), layer by layer against the layers each meets. Pairs are sorted
     // afterwards, so neither the axis nor the layers change what is reported.
     int axis = 0;
     if (!items_.empty()) {
-        Vec3 lo = items_[0].mn, hi = lo;
-        for (const Item& it : items_) {
-            lo = Min(lo, it.mn);
-            hi = Max(hi, it.mn);
-        }
-        Vec3 spread = hi - lo;
+        Vec3 spread = itemsHi_ - itemsLo_;
         if (spread.y > spread.x && spread.y >= spread.z) axis = 1;
         else if (spread.z > spread.x && spread.z > spread.y) axis = 2;
     }
@@ -1134,8 +1142,7 @@ void PhysicsSystem::FixedStep(float dt) {
         if (!(a.trigger || b.trigger)) Separate(a, b, pairNormal_[k], pairPoint_[k]);
     }
     treeDirty_ = true;
-    stepIds_.resize(items_.size());
-    for (size_t k = 0; k < items_.size(); ++k) stepIds_[k] = items_[k].id;
+    stepIds_.swap(itemIds_);   // the next build makes itemIds_ anew
 
     // Compare with the last step's contacts. Both are in (ida, idb, trigger)
     // order: items are in creation order, and a pair of colliders is one kind.

@@ -315,8 +315,11 @@ private:
     std::vector<uint64_t> pairs_;
     int pairShift_ = 0;
     std::vector<Vec3> pairNormal_, pairPoint_;   // by pair; solid pairs only
-    std::vector<Rigidbody*> stepBody_;           // by item, for the pair tests
+    // By item, made with the items, for the pair tests.
+    std::vector<Rigidbody*> stepBody_;
     std::vector<uint8_t> stepTrigger_;
+    std::vector<uint64_t> itemIds_;
+    Vec3 itemsLo_{}, itemsHi_{};   // the least and greatest of the items' minimum corners
     std::vector<int> hits_, pairStart_;
     std::vector<uint64_t> sortKeys_, sortSpare_;
     std::vector<SweepBox> sortScratch_;
