@@ -81,6 +81,7 @@ Rigidbody* Collider::CachedBody(uint64_t gen) const {
         Rigidbody* rb = GetComponentInParent<Rigidbody>();
         body_ = rb;
         bodyGeneration_ = gen;
+        bodyChanged_ = true;
         return rb;
     }
     return body_;

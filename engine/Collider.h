@@ -11,6 +11,11 @@ namespace engine {
 class Collider : public Component {
 public:
     bool isTrigger = false;
+private:
+    friend class PhysicsSystem;
+    // Set when the body cache looks its body up anew (in the padding here).
+    mutable bool bodyChanged_ = true;
+public:
     Vec3 center{};   // local space
 
     // The world AABB now, from the transform as it is.

@@ -344,11 +344,13 @@ void PhysicsSystem::EndContactsOf(Collider* c, std::vector<Contact>* ended) {
 
 void PhysicsSystem::Register(Rigidbody* rb) {
     InsertById(bodies_, rb);
+    ++bodiesList_;
     BodiesChangedUnder(rb->gameObject());
 }
 
 void PhysicsSystem::Unregister(Rigidbody* rb) {
     EraseById(bodies_, rb);
+    ++bodiesList_;
     BodiesChangedUnder(rb->gameObject());
 }
 
@@ -371,7 +373,10 @@ void PhysicsSystem::OnDestroyed(Object* obj) {
         auto it = std::lower_bound(bodies_.begin(), bodies_.end(), rb, [](const Rigidbody* a, const Rigidbody* b) {
             return a->GetInstanceID() < b->GetInstanceID();
         });
-        if (it != bodies_.end() && *it == rb) bodies_.erase(it);
+        if (it != bodies_.end() && *it == rb) {
+            bodies_.erase(it);
+            ++bodiesList_;
+        }
         BodiesChangedUnder(rb->gameObject());   // even one never registered may sit in a collider's cache
     }
 }
@@ -386,7 +391,28 @@ bool PhysicsSystem::ForgetCollider(const Collider* c) {
     return true;
 }
 
-void PhysicsSystem::BuildItems() {
+uint8_t PhysicsSystem::StateOf(const Rigidbody* rb) {
+    return static_cast<uint8_t>((rb->enabled() && !rb->IsDestroying() ? kBodyLive : 0) |
+                                (rb->isKinematic ? kBodyKinematic : 0));
+}
+
+uint32_t PhysicsSystem::BodySlot(const Rigidbody* rb, uint32_t hint) const {
+    // A few bodies came or went since the last look: the place is mostly a
+    // step or two from where it was, found without reading the body.
+    const size_t n = bodies_.size();
+    if (hint < n) {
+        constexpr size_t kNear = 8;
+        const size_t lo = hint > kNear ? hint - kNear : 0, hi = std::min(n, size_t{hint} + kNear + 1);
+        for (size_t k = lo; k < hi; ++k)
+            if (bodies_[k] == rb) return static_cast<uint32_t>(k);
+    }
+    const uint64_t id = rb->GetInstanceID();
+    const auto at = std::lower_bound(bodies_.begin(), bodies_.end(), id,
+                                     [](const Rigidbody* b, uint64_t v) { return b->GetInstanceID() < v; });
+    return at != bodies_.end() && *at == rb ? static_cast<uint32_t>(at - bodies_.begin()) : kBodyAbsent;
+}
+
+void PhysicsSystem::BuildItems(bool afterIntegrate) {
     if (colliderHoles_ > 0) {
         size_t w = 0;
         while (colliders_[w]) ++w;   // those before the first hole stay
@@ -409,21 +435,34 @@ void PhysicsSystem::BuildItems() {
     stepBody_.resize(n);
     stepTrigger_.resize(n);
     size_t count = 0;
+    // A body that came or went moves the others in bodies_: every collider looks its body's place up anew.
+    const bool relook = afterIntegrate && builtList_ != bodiesList_;
+    if (afterIntegrate) builtList_ = bodiesList_;
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(colliders_[i + 2 * kAhead], sizeof(BoxCollider));
         if (i + kAhead < n) {
             const Collider* f = colliders_[i + kAhead];
             Prefetch(f->gameObject(), sizeof(GameObject));
-            if (f->bodyGeneration_ == bodiesGeneration_ && f->body_) Prefetch(f->body_, sizeof(Rigidbody));
         }
         Collider* c = colliders_[i];
         if (c->IsDestroying()) continue;
+        BoxCache& cache = boxes_[i];
         Rigidbody* rb = c->CachedBody(bodiesGeneration_);
-        if (rb && (!rb->enabled() || rb->IsDestroying())) rb = nullptr;
-        Bounds b = CachedBounds(c, boxes_[i]);
+        uint8_t state = 0;
+        if (rb && afterIntegrate) {
+            if (relook || c->bodyChanged_ || cache.bodySlot == kBodyUnknown) {
+                c->bodyChanged_ = false;
+                cache.bodySlot = BodySlot(rb, cache.bodySlot);
+            }
+            state = cache.bodySlot == kBodyAbsent ? StateOf(rb) : bodyState_[cache.bodySlot];
+        } else if (rb) {
+            state = StateOf(rb);
+        }
+        if (!(state & kBodyLive)) rb = nullptr;
+        Bounds b = CachedBounds(c, cache);
         const Item& it = items_.emplace_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer,
-                                                  c->isTrigger, rb && !rb->isKinematic});
+                                                  c->isTrigger, rb && !(state & kBodyKinematic)});
         // What the step reads of every item, packed, while the item is at hand.
         itemIds_[count] = it.id;
         stepBody_[count] = rb;
@@ -814,13 +853,14 @@ void PhysicsSystem::Overlap(const Bounds& box, const Vec3* sphereCenter, float r
 void PhysicsSystem::Integrate(float dt) {
     // A body's step sets transforms only and calls nothing, so the list holds still.
     const size_t n = bodies_.size();
+    bodyState_.resize(n);
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead], sizeof(Rigidbody));
         if (i + kAhead < n) Prefetch(bodies_[i + kAhead]->gameObject(), sizeof(GameObject));
         Rigidbody* rb = bodies_[i];
-        if (rb->IsDestroying() || !rb->isActiveAndEnabled()) continue;
-        rb->Step(dt, gravity);
+        if (!rb->IsDestroying() && rb->isActiveAndEnabled()) rb->Step(dt, gravity);
+        bodyState_[i] = StateOf(rb);
     }
 }
 
@@ -1127,7 +1167,7 @@ void PhysicsSystem::FindPairs() {
 
 void PhysicsSystem::FixedStep(float dt) {
     Integrate(dt);
-    BuildItems();
+    BuildItems(true);
     FindPairs();
 
     const uint64_t pairMask = (uint64_t{1} << pairShift_) - 1;

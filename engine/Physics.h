@@ -241,7 +241,8 @@ private:
         int item;
     };
 
-    void BuildItems();
+    // `afterIntegrate`: the bodies' states are those Integrate just took.
+    void BuildItems(bool afterIntegrate = false);
     void EnsureQueryCache();
     void RefitTree();
     // Fits the colliders that came or went since the tree was made into it;
@@ -275,7 +276,9 @@ private:
         Bounds box;
         Vec3 center{}, half{};
         uint8_t misses = 0;   // the looks in a row that found it moved
+        uint32_t bodySlot = kBodyUnknown;   // its body's place in bodies_ as of bodiesList_
     };
+    static constexpr uint32_t kBodyUnknown = ~0u, kBodyAbsent = ~0u - 1;
     std::vector<BoxCache> boxes_;
     static Bounds CachedBounds(const Collider* c, BoxCache& cache);
     size_t colliderHoles_ = 0;
@@ -284,6 +287,14 @@ private:
     // Takes `c` out of colliders_; false when it was not there.
     bool ForgetCollider(const Collider* c);
     std::vector<Rigidbody*> bodies_;
+    uint64_t bodiesList_ = 1, builtList_ = 0;   // bumps when bodies_ changes; as of the last step's build
+    // By body, taken by Integrate: what the step's build asks of a body,
+    // without reading bodies all over the heap again.
+    static constexpr uint8_t kBodyLive = 1, kBodyKinematic = 2;
+    static uint8_t StateOf(const Rigidbody* rb);
+    // Where `rb` is in bodies_ (looked for near `hint` first), or kBodyAbsent.
+    uint32_t BodySlot(const Rigidbody* rb, uint32_t hint) const;
+    std::vector<uint8_t> bodyState_;
     // Last step's contacts by (ida, idb, trigger). Ended ones stay in place,
     // marked, until the next step, so indices held while delivering stay good.
     std::vector<Contact> contacts_;
