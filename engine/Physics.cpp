@@ -273,18 +273,24 @@ bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 namespace {
+// Both return the first place whose entry changed, or v's size when none did.
 template <class T>
-void InsertById(std::vector<T*>& v, T* x) {
+size_t InsertById(std::vector<T*>& v, T* x) {
     auto it = std::lower_bound(v.begin(), v.end(), x,
                                [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    if (it != v.end() && *it == x) return;
+    if (it != v.end() && *it == x) return v.size();
+    const size_t at = static_cast<size_t>(it - v.begin());
     v.insert(it, x);
+    return at;
 }
 template <class T>
-void EraseById(std::vector<T*>& v, T* x) {
+size_t EraseById(std::vector<T*>& v, T* x) {
     auto it = std::lower_bound(v.begin(), v.end(), x,
                                [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    if (it != v.end() && *it == x) v.erase(it);
+    if (it == v.end() || *it != x) return v.size();
+    const size_t at = static_cast<size_t>(it - v.begin());
+    v.erase(it);
+    return at;
 }
 } // namespace
 
@@ -343,14 +349,14 @@ void PhysicsSystem::EndContactsOf(Collider* c, std::vector<Contact>* ended) {
 }
 
 void PhysicsSystem::Register(Rigidbody* rb) {
-    InsertById(bodies_, rb);
-    ++bodiesList_;
+    // Mostly the newest of all, at the end: the others keep their places.
+    const size_t at = InsertById(bodies_, rb);
+    if (at + 1 < bodies_.size()) BodiesMovedFrom(at);
     BodiesChangedUnder(rb->gameObject());
 }
 
 void PhysicsSystem::Unregister(Rigidbody* rb) {
-    EraseById(bodies_, rb);
-    ++bodiesList_;
+    BodiesMovedFrom(EraseById(bodies_, rb));
     BodiesChangedUnder(rb->gameObject());
 }
 
@@ -374,8 +380,8 @@ void PhysicsSystem::OnDestroyed(Object* obj) {
             return a->GetInstanceID() < b->GetInstanceID();
         });
         if (it != bodies_.end() && *it == rb) {
+            BodiesMovedFrom(static_cast<size_t>(it - bodies_.begin()));
             bodies_.erase(it);
-            ++bodiesList_;
         }
         BodiesChangedUnder(rb->gameObject());   // even one never registered may sit in a collider's cache
     }
@@ -401,10 +407,12 @@ uint32_t PhysicsSystem::BodySlot(const Rigidbody* rb, uint32_t hint) const {
     // step or two from where it was, found without reading the body.
     const size_t n = bodies_.size();
     if (hint < n) {
-        constexpr size_t kNear = 8;
-        const size_t lo = hint > kNear ? hint - kNear : 0, hi = std::min(n, size_t{hint} + kNear + 1);
-        for (size_t k = lo; k < hi; ++k)
-            if (bodies_[k] == rb) return static_cast<uint32_t>(k);
+        if (bodies_[hint] == rb) return hint;
+        constexpr uint32_t kNear = 8;
+        for (uint32_t d = 1; d <= kNear; ++d) {
+            if (hint >= d && bodies_[hint - d] == rb) return hint - d;
+            if (hint + d < n && bodies_[hint + d] == rb) return hint + d;
+        }
     }
     const uint64_t id = rb->GetInstanceID();
     const auto at = std::lower_bound(bodies_.begin(), bodies_.end(), id,
@@ -435,9 +443,14 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
     stepBody_.resize(n);
     stepTrigger_.resize(n);
     size_t count = 0;
-    // A body that came or went moves the others in bodies_: every collider looks its body's place up anew.
-    const bool relook = afterIntegrate && builtList_ != bodiesList_;
-    if (afterIntegrate) builtList_ = bodiesList_;
+    // A body that came or went moves those after it in bodies_: their
+    // colliders look their body's place up anew.
+    const uint32_t moved = afterIntegrate ? bodiesMoved_ : kBodyAbsent;
+    if (afterIntegrate) {
+        bodiesMoved_ = kBodyAbsent;
+        ClearSweepBoxes();
+        sweepBuiltAxis_ = sweepAxis_;
+    }
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(colliders_[i + 2 * kAhead], sizeof(BoxCollider));
@@ -451,9 +464,10 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
         Rigidbody* rb = c->CachedBody(bodiesGeneration_);
         uint8_t state = 0;
         if (rb && afterIntegrate) {
-            if (relook || c->bodyChanged_ || cache.bodySlot == kBodyUnknown) {
+            if (c->bodyChanged_ || cache.bodySlot == kBodyUnknown || (cache.bodySlot >= moved && cache.bodySlot != kBodyAbsent)) {
                 c->bodyChanged_ = false;
-                cache.bodySlot = BodySlot(rb, cache.bodySlot);
+                if (cache.bodySlot >= bodies_.size() || bodies_[cache.bodySlot] != rb)
+                    cache.bodySlot = BodySlot(rb, cache.bodySlot);
             }
             state = cache.bodySlot == kBodyAbsent ? StateOf(rb) : bodyState_[cache.bodySlot];
         } else if (rb) {
@@ -470,6 +484,7 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
         if (count == 0) itemsLo_ = itemsHi_ = it.mn;
         itemsLo_ = Min(itemsLo_, it.mn);
         itemsHi_ = Max(itemsHi_, it.mn);
+        if (afterIntegrate) AddSweepBox(it, static_cast<int>(count), sweepAxis_);
         ++count;
     }
     itemIds_.resize(count);
@@ -1089,6 +1104,23 @@ void PhysicsSystem::SweepSelf(const std::vector<SweepBox>& list) {
     SweepTwo(oversize_.data(), oversize_.size(), ordinary_.data(), ordinary_.size());
 }
 
+void PhysicsSystem::ClearSweepBoxes() {
+    for (auto& list : layerBoxes_) list.clear();
+    sweepPresent_ = 0;
+}
+
+void PhysicsSystem::AddSweepBox(const Item& it, int index, int axis) {
+    const int a1 = axis == 0 ? 1 : 0, a2 = axis == 2 ? 1 : 2;
+    SweepBox s{Axis(it.mn, axis), Axis(it.mx, axis), Axis(it.mn, a1), Axis(it.mx, a1), Axis(it.mn, a2), Axis(it.mx, a2), index};
+    // A box with a NaN side overlaps nothing; it must not upset the sort either.
+    if (std::isnan(s.lo) || std::isnan(s.hi) || std::isnan(s.mn1) || std::isnan(s.mx1) || std::isnan(s.mn2) ||
+        std::isnan(s.mx2))
+        return;
+    const int layer = it.layer & 31;
+    layerBoxes_[layer].push_back(s);
+    sweepPresent_ |= 1u << layer;
+}
+
 void PhysicsSystem::FindPairs() {
     pairs_.clear();
     pairShift_ = 1;
@@ -1102,21 +1134,14 @@ void PhysicsSystem::FindPairs() {
         if (spread.y > spread.x && spread.y >= spread.z) axis = 1;
         else if (spread.z > spread.x && spread.z > spread.y) axis = 2;
     }
-    const int a1 = axis == 0 ? 1 : 0, a2 = axis == 2 ? 1 : 2;
-    uint32_t present = 0;
-    for (auto& list : layerBoxes_) list.clear();
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const Item& it = items_[i];
-        SweepBox s{Axis(it.mn, axis), Axis(it.mx, axis), Axis(it.mn, a1), Axis(it.mx, a1), Axis(it.mn, a2),
-                   Axis(it.mx, a2), static_cast<int>(i)};
-        // A box with a NaN side overlaps nothing; it must not upset the sort either.
-        if (std::isnan(s.lo) || std::isnan(s.hi) || std::isnan(s.mn1) || std::isnan(s.mx1) || std::isnan(s.mn2) ||
-            std::isnan(s.mx2))
-            continue;
-        const int layer = it.layer & 31;
-        layerBoxes_[layer].push_back(s);
-        present |= 1u << layer;
+    // The build made the lists on the last step's axis; mostly it holds.
+    if (sweepBuiltAxis_ != axis) {
+        ClearSweepBoxes();
+        for (size_t i = 0; i < items_.size(); ++i) AddSweepBox(items_[i], static_cast<int>(i), axis);
     }
+    sweepBuiltAxis_ = -1;
+    sweepAxis_ = axis;
+    const uint32_t present = sweepPresent_;
     // Which layers meet which; a layer that meets none needs no sorting.
     uint32_t meets[32] = {};
     for (int la = 0; la < 32; ++la)

@@ -276,7 +276,7 @@ private:
         Bounds box;
         Vec3 center{}, half{};
         uint8_t misses = 0;   // the looks in a row that found it moved
-        uint32_t bodySlot = kBodyUnknown;   // its body's place in bodies_ as of bodiesList_
+        uint32_t bodySlot = kBodyUnknown;   // its body's place in bodies_ at the last step
     };
     static constexpr uint32_t kBodyUnknown = ~0u, kBodyAbsent = ~0u - 1;
     std::vector<BoxCache> boxes_;
@@ -287,7 +287,11 @@ private:
     // Takes `c` out of colliders_; false when it was not there.
     bool ForgetCollider(const Collider* c);
     std::vector<Rigidbody*> bodies_;
-    uint64_t bodiesList_ = 1, builtList_ = 0;   // bumps when bodies_ changes; as of the last step's build
+    // The first place in bodies_ that changed since the last step's build, or kBodyAbsent.
+    uint32_t bodiesMoved_ = kBodyAbsent;
+    void BodiesMovedFrom(size_t at) {
+        if (at < bodiesMoved_) bodiesMoved_ = static_cast<uint32_t>(at);
+    }
     // By body, taken by Integrate: what the step's build asks of a body,
     // without reading bodies all over the heap again.
     static constexpr uint8_t kBodyLive = 1, kBodyKinematic = 2;
@@ -320,7 +324,12 @@ private:
     uint32_t ignore_[32] = {};
     std::vector<RaycastHit> scratch_;
     // Step scratch, kept to spare the allocations.
+    // By layer, made by the step's build on the axis of the last step's sweep.
     std::vector<SweepBox> layerBoxes_[32];
+    uint32_t sweepPresent_ = 0;   // the layers with boxes
+    int sweepAxis_ = 0, sweepBuiltAxis_ = -1;   // -1: not made
+    void ClearSweepBoxes();
+    void AddSweepBox(const Item& it, int index, int axis);
     // The step's overlapping pairs of items, older first, packed as
     // (a << pairShift_) | b so that sorting them sorts by (a, b).
     std::vector<uint64_t> pairs_;
