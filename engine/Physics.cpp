@@ -872,9 +872,11 @@ void PhysicsSystem::Integrate(float dt) {
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead], sizeof(Rigidbody));
-        if (i + kAhead < n) Prefetch(bodies_[i + kAhead]->gameObject(), sizeof(GameObject));
         Rigidbody* rb = bodies_[i];
-        if (!rb->IsDestroying() && rb->isActiveAndEnabled()) rb->Step(dt, gravity);
+        // A registered body's object is active: it leaves the list in OnDisable,
+        // which every deactivation calls. Its flag can still be off for a while
+        // (switched off during a build), and that is on the body's own line.
+        if (!rb->IsDestroying() && rb->enabled()) rb->Step(dt, gravity);
         bodyState_[i] = StateOf(rb);
     }
 }
