@@ -1,7 +1,6 @@
 #include "engine/Collider.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/Rigidbody.h"
@@ -71,57 +70,6 @@ Bounds Collider::bounds() const {
     return Bounds(c, (ex + ey + ez) * 2.0f);
 }
 
-namespace {
-static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Quaternion) == 4 * sizeof(float));
-template <class Locals>
-Locals LocalsOf(const Transform* t) {
-    Locals l;
-    std::memcpy(l.v, &t->localPosition, sizeof(Vec3));
-    std::memcpy(l.v + 3, &t->localRotation, sizeof(Quaternion));
-    std::memcpy(l.v + 7, &t->localScale, sizeof(Vec3));
-    return l;
-}
-bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-} // namespace
-
-Bounds Collider::CachedBounds() const {
-    // bounds() is a function of the chain's locals and the local box alone, so
-    // equal bits in give equal bits out.
-    const Transform* chain[kCachedDepth + 1];
-    int depth = 0;
-    for (const Transform* p = transform(); p && depth <= kCachedDepth; p = p->parent()) chain[depth++] = p;
-    if (depth > kCachedDepth) return bounds();
-    // One that moved at the last looks mostly moves again: it is computed
-    // without the look and the copy, and tried again every few times.
-    constexpr uint8_t kMoving = 2, kRetry = kMoving + 8;
-    if (boundsMisses_ >= kMoving && boundsMisses_ < kRetry) {
-        ++boundsMisses_;
-        return bounds();
-    }
-    if (boundsMisses_ == kRetry) boundsMisses_ = kMoving - 1;
-    const Vec3 half = LocalHalfExtents();
-    bool same = boundsDepth_ == depth && SameBits(boundsCenter_, center) && SameBits(boundsHalf_, half);
-    for (int i = 0; same && i < depth; ++i)
-    {
-        const Locals now = LocalsOf<Locals>(chain[i]);
-        same = boundsChain_[i] == chain[i] && std::memcmp(&boundsLocals_[i], &now, sizeof(Locals)) == 0;
-    }
-    if (same) {
-        boundsMisses_ = 0;
-        return boundsBox_;
-    }
-    ++boundsMisses_;
-    boundsBox_ = bounds();
-    boundsDepth_ = depth;
-    boundsCenter_ = center;
-    boundsHalf_ = half;
-    for (int i = 0; i < depth; ++i) {
-        boundsChain_[i] = chain[i];
-        boundsLocals_[i] = LocalsOf<Locals>(chain[i]);
-    }
-    return boundsBox_;
-}
-
 Rigidbody* Collider::attachedRigidbody() const {
     Engine* e = Engine::Current();
     PhysicsSystem* s = e ? e->GetSystem<PhysicsSystem>() : nullptr;
@@ -133,6 +81,7 @@ Rigidbody* Collider::CachedBody(uint64_t gen) const {
         Rigidbody* rb = GetComponentInParent<Rigidbody>();
         body_ = rb;
         bodyGeneration_ = gen;
+        bodyChanged_ = true;
         return rb;
     }
     return body_;

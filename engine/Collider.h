@@ -1,6 +1,8 @@
 #pragma once
 // Colliders: boxes (and capsules, as their enclosing box) in the physics
 // world while their component is active and enabled. See Physics.h for the rules.
+#include <memory>
+
 #include "engine/Component.h"
 #include "engine/Physics.h"
 
@@ -9,6 +11,11 @@ namespace engine {
 class Collider : public Component {
 public:
     bool isTrigger = false;
+private:
+    friend class PhysicsSystem;
+    // Set when the body cache looks its body up anew (in the padding here).
+    mutable bool bodyChanged_ = true;
+public:
     Vec3 center{};   // local space
 
     // The world AABB now, from the transform as it is.
@@ -27,35 +34,27 @@ public:
 private:
     friend class PhysicsSystem;
     Rigidbody* CachedBody(uint64_t generation) const;
-    // bounds(), kept from the last call while nothing it reads has changed: the
-    // same transforms with the same bits, and the same local box. Most of a
-    // crowd stands still between two syncs of the world.
-    Bounds CachedBounds() const;
-    static constexpr int kCachedDepth = 4;
-    struct Locals {
-        float v[10];   // localPosition, localRotation, localScale
-    };
-    mutable const Transform* boundsChain_[kCachedDepth] = {};
-    mutable Locals boundsLocals_[kCachedDepth];
-    mutable Vec3 boundsCenter_{}, boundsHalf_{};
-    mutable Bounds boundsBox_;
-    mutable int boundsDepth_ = 0;   // 0: nothing kept
-    mutable uint8_t boundsMisses_ = 0;   // the looks in a row that found it moved
     // The world clears the generation of every collider at or below an object
     // whose body comes, goes or is freed, or that moves to another parent, so
     // a pointer cached under the current generation is alive and current.
+    // Kept small: the physics step reads every collider's first lines, and a
+    // box's size comes right after these. Its box cache is the world's own.
     mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyGeneration_ = 0;
     // The components of its object that hear contacts, with their hooks, as of
-    // the object's components version (see Engine::ComponentsVersion).
+    // the object's components version (see Engine::ComponentsVersion); made at
+    // the first contact.
     static constexpr int kListeners = 4;
     struct Listener {
         Component* component;
         uint32_t hooks;
     };
-    mutable Listener listeners_[kListeners];
-    mutable int listenerCount_ = -1;   // -1: not known, or more than fit
-    mutable uint64_t listenersVersion_ = 0;
+    struct Listeners {
+        Listener list[kListeners];
+        int count = -1;   // -1: not known, or more than fit
+        uint64_t version = 0;
+    };
+    mutable std::unique_ptr<Listeners> listeners_;
 };
 
 class BoxCollider : public Collider {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <string>
@@ -87,12 +88,38 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
+    // Grows whenever the locals are found changed by this look, or the parent
+    // changed. The locals are written directly all over, so a change is seen by
+    // comparing them with the last look's, not at the writes: a cache that
+    // took the stamps of a whole parent chain knows it unchanged while none is
+    // above them. Never 0.
+    uint64_t ChangeStamp() const {
+        if (std::memcmp(&seen_.position, &localPosition, sizeof(Vec3)) != 0 ||
+            std::memcmp(&seen_.rotation, &localRotation, sizeof(Quaternion)) != 0 ||
+            std::memcmp(&seen_.scale, &localScale, sizeof(Vec3)) != 0) {
+            seen_ = {localPosition, localRotation, localScale};
+            stamp_ = ++clock_;
+        }
+        return stamp_;
+    }
+    // Above every stamp given so far.
+    static uint64_t StampClock() { return clock_; }
+
 private:
     friend class GameObject;
     friend class Engine;
-    GameObject* gameObject_;
+    // Next to the locals: a look at the stamp reads them together.
     Transform* parent_ = nullptr;
+    mutable uint64_t stamp_ = 1;
+    struct Seen {
+        Vec3 position;
+        Quaternion rotation;
+        Vec3 scale;
+    };
+    mutable Seen seen_{{}, {}, {1, 1, 1}};
+    GameObject* gameObject_;
     std::vector<Transform*> children_;
+    static inline uint64_t clock_ = 1;
 };
 
 // A named object in a scene that owns its components and its transform.

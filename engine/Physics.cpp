@@ -273,18 +273,24 @@ bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 namespace {
+// Both return the first place whose entry changed, or v's size when none did.
 template <class T>
-void InsertById(std::vector<T*>& v, T* x) {
+size_t InsertById(std::vector<T*>& v, T* x) {
     auto it = std::lower_bound(v.begin(), v.end(), x,
                                [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    if (it != v.end() && *it == x) return;
+    if (it != v.end() && *it == x) return v.size();
+    const size_t at = static_cast<size_t>(it - v.begin());
     v.insert(it, x);
+    return at;
 }
 template <class T>
-void EraseById(std::vector<T*>& v, T* x) {
+size_t EraseById(std::vector<T*>& v, T* x) {
     auto it = std::lower_bound(v.begin(), v.end(), x,
                                [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    if (it != v.end() && *it == x) v.erase(it);
+    if (it == v.end() || *it != x) return v.size();
+    const size_t at = static_cast<size_t>(it - v.begin());
+    v.erase(it);
+    return at;
 }
 } // namespace
 
@@ -296,6 +302,9 @@ size_t PhysicsSystem::ColliderSlot(const Collider* c) const {
 }
 
 void PhysicsSystem::Register(Collider* c) {
+    // Its object's destroy marks every collider there destroying at once, so
+    // the build need not read the object to know; one added after is kept out.
+    if (c->gameObject()->IsDestroying()) return;
     const size_t slot = ColliderSlot(c);
     if (slot == colliders_.size()) {
         // Mostly the newest of all: its place is at the end.
@@ -303,8 +312,10 @@ void PhysicsSystem::Register(Collider* c) {
         const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), id) - colliderIds_.begin();
         colliderIds_.insert(colliderIds_.begin() + at, id);
         colliders_.insert(colliders_.begin() + at, c);
+        boxes_.insert(boxes_.begin() + at, BoxCache{});
     } else if (!colliders_[slot]) {
         colliders_[slot] = c;   // back before its hole was closed
+        boxes_[slot] = BoxCache{};
         --colliderHoles_;
     }
     itemsDirty_ = true;
@@ -338,12 +349,14 @@ void PhysicsSystem::EndContactsOf(Collider* c, std::vector<Contact>* ended) {
 }
 
 void PhysicsSystem::Register(Rigidbody* rb) {
-    InsertById(bodies_, rb);
+    // Mostly the newest of all, at the end: the others keep their places.
+    const size_t at = InsertById(bodies_, rb);
+    if (at + 1 < bodies_.size()) BodiesMovedFrom(at);
     BodiesChangedUnder(rb->gameObject());
 }
 
 void PhysicsSystem::Unregister(Rigidbody* rb) {
-    EraseById(bodies_, rb);
+    BodiesMovedFrom(EraseById(bodies_, rb));
     BodiesChangedUnder(rb->gameObject());
 }
 
@@ -366,7 +379,10 @@ void PhysicsSystem::OnDestroyed(Object* obj) {
         auto it = std::lower_bound(bodies_.begin(), bodies_.end(), rb, [](const Rigidbody* a, const Rigidbody* b) {
             return a->GetInstanceID() < b->GetInstanceID();
         });
-        if (it != bodies_.end() && *it == rb) bodies_.erase(it);
+        if (it != bodies_.end() && *it == rb) {
+            BodiesMovedFrom(static_cast<size_t>(it - bodies_.begin()));
+            bodies_.erase(it);
+        }
         BodiesChangedUnder(rb->gameObject());   // even one never registered may sit in a collider's cache
     }
 }
@@ -381,40 +397,129 @@ bool PhysicsSystem::ForgetCollider(const Collider* c) {
     return true;
 }
 
-void PhysicsSystem::BuildItems() {
+uint8_t PhysicsSystem::StateOf(const Rigidbody* rb) {
+    return static_cast<uint8_t>((rb->enabled() && !rb->IsDestroying() ? kBodyLive : 0) |
+                                (rb->isKinematic ? kBodyKinematic : 0));
+}
+
+uint32_t PhysicsSystem::BodySlot(const Rigidbody* rb, uint32_t hint) const {
+    // A few bodies came or went since the last look: the place is mostly a
+    // step or two from where it was, found without reading the body.
+    const size_t n = bodies_.size();
+    if (hint < n) {
+        if (bodies_[hint] == rb) return hint;
+        constexpr uint32_t kNear = 8;
+        for (uint32_t d = 1; d <= kNear; ++d) {
+            if (hint >= d && bodies_[hint - d] == rb) return hint - d;
+            if (hint + d < n && bodies_[hint + d] == rb) return hint + d;
+        }
+    }
+    const uint64_t id = rb->GetInstanceID();
+    const auto at = std::lower_bound(bodies_.begin(), bodies_.end(), id,
+                                     [](const Rigidbody* b, uint64_t v) { return b->GetInstanceID() < v; });
+    return at != bodies_.end() && *at == rb ? static_cast<uint32_t>(at - bodies_.begin()) : kBodyAbsent;
+}
+
+void PhysicsSystem::BuildItems(bool afterIntegrate) {
     if (colliderHoles_ > 0) {
         size_t w = 0;
-        for (size_t i = 0; i < colliders_.size(); ++i)
+        while (colliders_[w]) ++w;   // those before the first hole stay
+        for (size_t i = w; i < colliders_.size(); ++i)
             if (colliders_[i]) {
                 colliders_[w] = colliders_[i];
                 colliderIds_[w] = colliderIds_[i];
+                boxes_[w] = boxes_[i];
                 ++w;
             }
         colliders_.resize(w);
         colliderIds_.resize(w);
+        boxes_.resize(w);
         colliderHoles_ = 0;
     }
     items_.clear();
     items_.reserve(colliders_.size());
     const size_t n = colliders_.size();
+    itemIds_.resize(n);
+    stepBody_.resize(n);
+    stepTrigger_.resize(n);
+    size_t count = 0;
+    // A body that came or went moves those after it in bodies_: their
+    // colliders look their body's place up anew.
+    const uint32_t moved = afterIntegrate ? bodiesMoved_ : kBodyAbsent;
+    if (afterIntegrate) {
+        bodiesMoved_ = kBodyAbsent;
+        ClearSweepBoxes();
+        sweepBuiltAxis_ = sweepAxis_;
+    }
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(colliders_[i + 2 * kAhead], sizeof(BoxCollider));
         if (i + kAhead < n) {
             const Collider* f = colliders_[i + kAhead];
             Prefetch(f->gameObject(), sizeof(GameObject));
-            if (f->bodyGeneration_ == bodiesGeneration_ && f->body_) Prefetch(f->body_, sizeof(Rigidbody));
         }
         Collider* c = colliders_[i];
-        if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
+        if (c->IsDestroying()) continue;
+        BoxCache& cache = boxes_[i];
         Rigidbody* rb = c->CachedBody(bodiesGeneration_);
-        if (rb && (!rb->enabled() || rb->IsDestroying())) rb = nullptr;
-        Bounds b = c->CachedBounds();
-        items_.push_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer, c->isTrigger,
-                              rb && !rb->isKinematic});
+        uint8_t state = 0;
+        if (rb && afterIntegrate) {
+            if (c->bodyChanged_ || cache.bodySlot == kBodyUnknown || (cache.bodySlot >= moved && cache.bodySlot != kBodyAbsent)) {
+                c->bodyChanged_ = false;
+                if (cache.bodySlot >= bodies_.size() || bodies_[cache.bodySlot] != rb)
+                    cache.bodySlot = BodySlot(rb, cache.bodySlot);
+            }
+            state = cache.bodySlot == kBodyAbsent ? StateOf(rb) : bodyState_[cache.bodySlot];
+        } else if (rb) {
+            state = StateOf(rb);
+        }
+        if (!(state & kBodyLive)) rb = nullptr;
+        Bounds b = CachedBounds(c, cache);
+        const Item& it = items_.emplace_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer,
+                                                  c->isTrigger, rb && !(state & kBodyKinematic)});
+        // What the step reads of every item, packed, while the item is at hand.
+        itemIds_[count] = it.id;
+        stepBody_[count] = rb;
+        stepTrigger_[count] = it.trigger;
+        if (count == 0) itemsLo_ = itemsHi_ = it.mn;
+        itemsLo_ = Min(itemsLo_, it.mn);
+        itemsHi_ = Max(itemsHi_, it.mn);
+        if (afterIntegrate) AddSweepBox(it, static_cast<int>(count), sweepAxis_);
+        ++count;
     }
+    itemIds_.resize(count);
+    stepBody_.resize(count);
+    stepTrigger_.resize(count);
     itemsDirty_ = false;
     treeDirty_ = true;
+}
+
+Bounds PhysicsSystem::CachedBounds(const Collider* c, BoxCache& cache) {
+    // bounds() is a function of the chain's locals and the local box alone, so
+    // equal bits in give equal bits out.
+    // One that moved at the last looks mostly moves again: it is computed
+    // without the look, and tried again every few times.
+    constexpr uint8_t kMoving = 2, kRetry = kMoving + 8;
+    if (cache.misses >= kMoving && cache.misses < kRetry) {
+        ++cache.misses;
+        return c->bounds();
+    }
+    if (cache.misses == kRetry) cache.misses = kMoving - 1;
+    const Vec3 half = c->LocalHalfExtents();
+    // Every stamp is taken, so the next look compares with the locals as of now.
+    uint64_t newest = 0;
+    for (const Transform* t = c->transform(); t; t = t->parent()) newest = std::max(newest, t->ChangeStamp());
+    if (cache.stamp != 0 && newest <= cache.stamp && std::memcmp(&cache.center, &c->center, sizeof(Vec3)) == 0 &&
+        std::memcmp(&cache.half, &half, sizeof(Vec3)) == 0) {
+        cache.misses = 0;
+        return cache.box;
+    }
+    ++cache.misses;
+    cache.box = c->bounds();
+    cache.stamp = Transform::StampClock();
+    cache.center = c->center;
+    cache.half = half;
+    return cache.box;
 }
 
 // ---------------------------------------------------------------------------
@@ -763,13 +868,16 @@ void PhysicsSystem::Overlap(const Bounds& box, const Vec3* sphereCenter, float r
 void PhysicsSystem::Integrate(float dt) {
     // A body's step sets transforms only and calls nothing, so the list holds still.
     const size_t n = bodies_.size();
+    bodyState_.resize(n);
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(bodies_[i + 2 * kAhead], sizeof(Rigidbody));
-        if (i + kAhead < n) Prefetch(bodies_[i + kAhead]->gameObject(), sizeof(GameObject));
         Rigidbody* rb = bodies_[i];
-        if (rb->IsDestroying() || !rb->isActiveAndEnabled()) continue;
-        rb->Step(dt, gravity);
+        // A registered body's object is active: it leaves the list in OnDisable,
+        // which every deactivation calls. Its flag can still be off for a while
+        // (switched off during a build), and that is on the body's own line.
+        if (!rb->IsDestroying() && rb->enabled()) rb->Step(dt, gravity);
+        bodyState_[i] = StateOf(rb);
     }
 }
 
@@ -998,45 +1106,44 @@ void PhysicsSystem::SweepSelf(const std::vector<SweepBox>& list) {
     SweepTwo(oversize_.data(), oversize_.size(), ordinary_.data(), ordinary_.size());
 }
 
+void PhysicsSystem::ClearSweepBoxes() {
+    for (auto& list : layerBoxes_) list.clear();
+    sweepPresent_ = 0;
+}
+
+void PhysicsSystem::AddSweepBox(const Item& it, int index, int axis) {
+    const int a1 = axis == 0 ? 1 : 0, a2 = axis == 2 ? 1 : 2;
+    SweepBox s{Axis(it.mn, axis), Axis(it.mx, axis), Axis(it.mn, a1), Axis(it.mx, a1), Axis(it.mn, a2), Axis(it.mx, a2), index};
+    // A box with a NaN side overlaps nothing; it must not upset the sort either.
+    if (std::isnan(s.lo) || std::isnan(s.hi) || std::isnan(s.mn1) || std::isnan(s.mx1) || std::isnan(s.mn2) ||
+        std::isnan(s.mx2))
+        return;
+    const int layer = it.layer & 31;
+    layerBoxes_[layer].push_back(s);
+    sweepPresent_ |= 1u << layer;
+}
+
 void PhysicsSystem::FindPairs() {
     pairs_.clear();
     pairShift_ = 1;
     while ((size_t{1} << pairShift_) < items_.size() && pairShift_ < 32) ++pairShift_;
-    stepBody_.resize(items_.size());
-    stepTrigger_.resize(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) {
-        stepBody_[i] = items_[i].body;
-        stepTrigger_[i] = items_[i].trigger;
-    }
     // Sweep along the axis the colliders spread most on (a battle line crowds
     // x), layer by layer against the layers each meets. Pairs are sorted
     // afterwards, so neither the axis nor the layers change what is reported.
     int axis = 0;
     if (!items_.empty()) {
-        Vec3 lo = items_[0].mn, hi = lo;
-        for (const Item& it : items_) {
-            lo = Min(lo, it.mn);
-            hi = Max(hi, it.mn);
-        }
-        Vec3 spread = hi - lo;
+        Vec3 spread = itemsHi_ - itemsLo_;
         if (spread.y > spread.x && spread.y >= spread.z) axis = 1;
         else if (spread.z > spread.x && spread.z > spread.y) axis = 2;
     }
-    const int a1 = axis == 0 ? 1 : 0, a2 = axis == 2 ? 1 : 2;
-    uint32_t present = 0;
-    for (auto& list : layerBoxes_) list.clear();
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const Item& it = items_[i];
-        SweepBox s{Axis(it.mn, axis), Axis(it.mx, axis), Axis(it.mn, a1), Axis(it.mx, a1), Axis(it.mn, a2),
-                   Axis(it.mx, a2), static_cast<int>(i)};
-        // A box with a NaN side overlaps nothing; it must not upset the sort either.
-        if (std::isnan(s.lo) || std::isnan(s.hi) || std::isnan(s.mn1) || std::isnan(s.mx1) || std::isnan(s.mn2) ||
-            std::isnan(s.mx2))
-            continue;
-        const int layer = it.layer & 31;
-        layerBoxes_[layer].push_back(s);
-        present |= 1u << layer;
+    // The build made the lists on the last step's axis; mostly it holds.
+    if (sweepBuiltAxis_ != axis) {
+        ClearSweepBoxes();
+        for (size_t i = 0; i < items_.size(); ++i) AddSweepBox(items_[i], static_cast<int>(i), axis);
     }
+    sweepBuiltAxis_ = -1;
+    sweepAxis_ = axis;
+    const uint32_t present = sweepPresent_;
     // Which layers meet which; a layer that meets none needs no sorting.
     uint32_t meets[32] = {};
     for (int la = 0; la < 32; ++la)
@@ -1087,7 +1194,7 @@ void PhysicsSystem::FindPairs() {
 
 void PhysicsSystem::FixedStep(float dt) {
     Integrate(dt);
-    BuildItems();
+    BuildItems(true);
     FindPairs();
 
     const uint64_t pairMask = (uint64_t{1} << pairShift_) - 1;
@@ -1102,8 +1209,7 @@ void PhysicsSystem::FixedStep(float dt) {
         if (!(a.trigger || b.trigger)) Separate(a, b, pairNormal_[k], pairPoint_[k]);
     }
     treeDirty_ = true;
-    stepIds_.resize(items_.size());
-    for (size_t k = 0; k < items_.size(); ++k) stepIds_[k] = items_[k].id;
+    stepIds_.swap(itemIds_);   // the next build makes itemIds_ anew
 
     // Compare with the last step's contacts. Both are in (ida, idb, trigger)
     // order: items are in creation order, and a pair of colliders is one kind.
@@ -1179,7 +1285,7 @@ void PhysicsSystem::FixedStep(float dt) {
         if (n + kAhead < count) {
             const Collider* f = contactOf(n + kAhead).pb;
             Prefetch(f->gameObject(), sizeof(GameObject));
-            if (f->listenerCount_ > 0) __builtin_prefetch(f->listeners_[0].component);
+            if (f->listeners_ && f->listeners_->count > 0) __builtin_prefetch(f->listeners_->list[0].component);
         }
         const PendingEvent& e = events_[n];
         const Contact& k = contactOf(n);
@@ -1230,8 +1336,10 @@ void PhysicsSystem::DeliverTo(Collider* self, Collider* other, const Contact& c,
     // its components stay the same: reading every component each time is
     // most of the cost of a contact.
     const uint64_t version = Engine::ComponentsVersion(go);
-    if (self->listenerCount_ < 0 || self->listenersVersion_ != version) {
-        self->listenersVersion_ = version;
+    if (!self->listeners_) self->listeners_ = std::make_unique<Collider::Listeners>();
+    Collider::Listeners& known = *self->listeners_;
+    if (known.count < 0 || known.version != version) {
+        known.version = version;
         int n = 0;
         for (auto& comp : go->components()) {
             const uint32_t hooks = comp->hookMask() & contactBits;
@@ -1240,17 +1348,17 @@ void PhysicsSystem::DeliverTo(Collider* self, Collider* other, const Contact& c,
                 n = -1;
                 break;
             }
-            self->listeners_[n++] = {comp.get(), hooks};
+            known.list[n++] = {comp.get(), hooks};
         }
-        self->listenerCount_ = n;
+        known.count = n;
     }
     Component* inlineComps[Collider::kListeners];
     std::vector<Component*> manyComps;
     Component** comps = inlineComps;
     size_t count = 0;
-    if (self->listenerCount_ >= 0) {
-        for (int i = 0; i < self->listenerCount_; ++i)
-            if (self->listeners_[i].hooks & bit) inlineComps[count++] = self->listeners_[i].component;
+    if (known.count >= 0) {
+        for (int i = 0; i < known.count; ++i)
+            if (known.list[i].hooks & bit) inlineComps[count++] = known.list[i].component;
     } else {
         for (auto& comp : go->components())
             if (comp->hookMask() & bit) manyComps.push_back(comp.get());

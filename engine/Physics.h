@@ -241,7 +241,8 @@ private:
         int item;
     };
 
-    void BuildItems();
+    // `afterIntegrate`: the bodies' states are those Integrate just took.
+    void BuildItems(bool afterIntegrate = false);
     void EnsureQueryCache();
     void RefitTree();
     // Fits the colliders that came or went since the tree was made into it;
@@ -267,12 +268,37 @@ private:
 
     std::vector<Collider*> colliders_;  // by instance id: creation order; null where one went since the last build
     std::vector<uint64_t> colliderIds_; // their ids, holes included
+    // Each collider's last box, beside colliders_: kept while its local box
+    // and the change stamps of its transform chain stay (see
+    // Transform::ChangeStamp), so an unmoved collider costs a few compact reads.
+    struct BoxCache {
+        uint64_t stamp = 0;   // the stamp clock when it was kept; 0: nothing kept
+        Bounds box;
+        Vec3 center{}, half{};
+        uint8_t misses = 0;   // the looks in a row that found it moved
+        uint32_t bodySlot = kBodyUnknown;   // its body's place in bodies_ at the last step
+    };
+    static constexpr uint32_t kBodyUnknown = ~0u, kBodyAbsent = ~0u - 1;
+    std::vector<BoxCache> boxes_;
+    static Bounds CachedBounds(const Collider* c, BoxCache& cache);
     size_t colliderHoles_ = 0;
     // Where `c` is in colliders_ (its id's place), or colliders_.size().
     size_t ColliderSlot(const Collider* c) const;
     // Takes `c` out of colliders_; false when it was not there.
     bool ForgetCollider(const Collider* c);
     std::vector<Rigidbody*> bodies_;
+    // The first place in bodies_ that changed since the last step's build, or kBodyAbsent.
+    uint32_t bodiesMoved_ = kBodyAbsent;
+    void BodiesMovedFrom(size_t at) {
+        if (at < bodiesMoved_) bodiesMoved_ = static_cast<uint32_t>(at);
+    }
+    // By body, taken by Integrate: what the step's build asks of a body,
+    // without reading bodies all over the heap again.
+    static constexpr uint8_t kBodyLive = 1, kBodyKinematic = 2;
+    static uint8_t StateOf(const Rigidbody* rb);
+    // Where `rb` is in bodies_ (looked for near `hint` first), or kBodyAbsent.
+    uint32_t BodySlot(const Rigidbody* rb, uint32_t hint) const;
+    std::vector<uint8_t> bodyState_;
     // Last step's contacts by (ida, idb, trigger). Ended ones stay in place,
     // marked, until the next step, so indices held while delivering stay good.
     std::vector<Contact> contacts_;
@@ -298,14 +324,22 @@ private:
     uint32_t ignore_[32] = {};
     std::vector<RaycastHit> scratch_;
     // Step scratch, kept to spare the allocations.
+    // By layer, made by the step's build on the axis of the last step's sweep.
     std::vector<SweepBox> layerBoxes_[32];
+    uint32_t sweepPresent_ = 0;   // the layers with boxes
+    int sweepAxis_ = 0, sweepBuiltAxis_ = -1;   // -1: not made
+    void ClearSweepBoxes();
+    void AddSweepBox(const Item& it, int index, int axis);
     // The step's overlapping pairs of items, older first, packed as
     // (a << pairShift_) | b so that sorting them sorts by (a, b).
     std::vector<uint64_t> pairs_;
     int pairShift_ = 0;
     std::vector<Vec3> pairNormal_, pairPoint_;   // by pair; solid pairs only
-    std::vector<Rigidbody*> stepBody_;           // by item, for the pair tests
+    // By item, made with the items, for the pair tests.
+    std::vector<Rigidbody*> stepBody_;
     std::vector<uint8_t> stepTrigger_;
+    std::vector<uint64_t> itemIds_;
+    Vec3 itemsLo_{}, itemsHi_{};   // the least and greatest of the items' minimum corners
     std::vector<int> hits_, pairStart_;
     std::vector<uint64_t> sortKeys_, sortSpare_;
     std::vector<SweepBox> sortScratch_;

@@ -22,6 +22,13 @@ public:
     bool useGravity = true;   // the world's gravity (Physics::gravity)
     bool isKinematic = false;
 
+private:
+    // Here, in the padding beside the flags: a step that has no move to make
+    // reads no further than the forces.
+    bool hasMove_ = false, hasRotate_ = false;
+
+public:
+
     // Applied in the next fixed step (a force from FixedUpdate lands in the same step).
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
     // Moves the body to `position` at the next fixed step.
@@ -42,7 +49,6 @@ private:
     Vec3 impulse_{};     // velocity change
     Vec3 movePosition_{};
     Quaternion moveRotation_{};
-    bool hasMove_ = false, hasRotate_ = false;
 };
 
 } // namespace engine

@@ -47,6 +47,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    stamp_ = ++clock_;
     if (parent_) {
         parent_->children_.push_back(this);
         if (parent_->gameObject_->scene_ == Engine::kPersistentScene || gameObject_->scene_ != Engine::kPersistentScene)

@@ -585,3 +585,35 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeABoxDependsOn) {
         }
     }
 }
+
+TEST_F(PhysicsTest, TheStepSeesBodiesSwitchedOffOrMadeKinematicBetweenSteps) {
+    // The step takes each body's state as the move found it, and finds a
+    // body's place among the bodies anew when one before it goes or comes back.
+    Box("wall", {0, 0, 0}, {4, 4, 4});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 4; ++i) {
+        auto* box = Box("b" + std::to_string(i), {2.2f, 0, -1.5f + static_cast<float>(i)}, {0.9f, 0.9f, 0.9f});
+        auto* rb = box->gameObject()->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        bodies.push_back(rb);
+    }
+    auto pushedOut = [&] {
+        std::vector<bool> out;
+        for (auto* rb : bodies) {
+            out.push_back(rb->transform()->localPosition.x > 2.3f);
+            rb->transform()->localPosition.x = 2.2f;
+        }
+        return out;
+    };
+    bodies[1]->isKinematic = true;
+    game.Step();
+    EXPECT_EQ(pushedOut(), (std::vector<bool>{true, false, true, true}));
+    bodies[0]->SetEnabled(false);
+    bodies[1]->isKinematic = false;
+    bodies[2]->isKinematic = true;
+    game.Step();
+    EXPECT_EQ(pushedOut(), (std::vector<bool>{false, true, false, true}));
+    bodies[0]->SetEnabled(true);
+    game.Step();
+    EXPECT_EQ(pushedOut(), (std::vector<bool>{true, true, false, true}));
+}
