@@ -1,8 +1,11 @@
 #include "engine/Object.h"
 
 #include <cxxabi.h>
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <typeinfo>
@@ -18,7 +21,103 @@ std::vector<uint32_t>& FreeSlots() {
     static auto* slots = new std::vector<uint32_t>();
     return *slots;
 }
+// The pool objects and components come from. A crowd's frame walks every
+// soldier's object and components in each pass: from the general heap they lie
+// scattered over many small pages (a page-table walk for most looks at ten
+// battles' worth), here a soldier's parts are made one after another in 2 MB
+// regions the kernel may back with huge pages. Blocks are whole cache lines;
+// a freed block waits in its size's list for the next object of that size.
+// Main thread only, as objects are. The sanitizer build keeps the general heap
+// so that it still sees every use after free.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr size_t kLine = 64;
+constexpr size_t kLargestPooled = 8192;
+constexpr size_t kRegion = size_t{2} << 20;
+
+struct Pool {
+    char* next = nullptr;
+    char* end = nullptr;
+    void* free[kLargestPooled / kLine + 1] = {};
+};
+Pool& ThePool() {
+    static Pool pool;   // never destroyed: objects freed at exit give blocks back to it
+    return pool;
+}
+
+size_t BlockClass(size_t size) { return (size + kLine - 1) / kLine; }
+bool Pooled(size_t size, size_t align) { return kPooled && size <= kLargestPooled && align <= kLine; }
+
+char* NewRegion() {
+    // Twice the size, trimmed to a region-aligned middle, so a huge page fits it exactly.
+    void* raw = mmap(nullptr, 2 * kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kRegion - 1) & ~(kRegion - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    if (const uintptr_t tail = start + 2 * kRegion - (aligned + kRegion)) munmap(reinterpret_cast<void*>(aligned + kRegion), tail);
+    char* region = reinterpret_cast<char*>(aligned);
+#ifdef MADV_HUGEPAGE
+    madvise(region, kRegion, MADV_HUGEPAGE);   // a hint: small pages work the same, only slower
+#endif
+    return region;
+}
+
+void* PoolTake(size_t size) {
+    Pool& pool = ThePool();
+    const size_t k = BlockClass(size);
+    if (void* block = pool.free[k]) {
+        pool.free[k] = *static_cast<void**>(block);
+        return block;
+    }
+    const size_t bytes = k * kLine;
+    if (static_cast<size_t>(pool.end - pool.next) < bytes) {
+        // The old region's tail is too short for this block: it goes to the lists.
+        for (size_t left = static_cast<size_t>(pool.end - pool.next) / kLine; left > 0;) {
+            const size_t piece = std::min(left, kLargestPooled / kLine);
+            *reinterpret_cast<void**>(pool.next) = pool.free[piece];
+            pool.free[piece] = pool.next;
+            pool.next += piece * kLine;
+            left -= piece;
+        }
+        pool.next = NewRegion();
+        pool.end = pool.next + kRegion;
+    }
+    void* block = pool.next;
+    pool.next += bytes;
+    return block;
+}
+
+void PoolGive(void* p, size_t size) {
+    Pool& pool = ThePool();
+    const size_t k = BlockClass(size);
+    *static_cast<void**>(p) = pool.free[k];
+    pool.free[k] = p;
+}
 } // namespace
+
+void* Object::operator new(std::size_t size) {
+    return Pooled(size, alignof(std::max_align_t)) ? PoolTake(size) : ::operator new(size);
+}
+
+void* Object::operator new(std::size_t size, std::align_val_t align) {
+    return Pooled(size, static_cast<size_t>(align)) ? PoolTake(size) : ::operator new(size, align);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (Pooled(size, alignof(std::max_align_t))) PoolGive(p, size);
+    else ::operator delete(p, size);
+}
+
+void Object::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    if (!p) return;
+    if (Pooled(size, static_cast<size_t>(align))) PoolGive(p, size);
+    else ::operator delete(p, size, align);
+}
 
 uint32_t LifeTable::Acquire() {
     auto& free = FreeSlots();

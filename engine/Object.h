@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace engine {
@@ -60,6 +62,12 @@ public:
     // Counts the objects whose handles went null: what was looked at through
     // handles holds while it stays the same.
     static uint64_t Deaths() { return deaths_; }
+
+    // Objects and components come from the engine's own pool (see Object.cpp).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
 protected:
     friend class Engine;
