@@ -439,9 +439,11 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
     items_.clear();
     items_.reserve(colliders_.size());
     const size_t n = colliders_.size();
-    itemIds_.resize(n);
-    stepBody_.resize(n);
-    stepTrigger_.resize(n);
+    if (afterIntegrate) {
+        itemIds_.resize(n);
+        stepBody_.resize(n);
+        stepTrigger_.resize(n);
+    }
     size_t count = 0;
     // A body that came or went moves those after it in bodies_: their
     // colliders look their body's place up anew.
@@ -461,35 +463,39 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
         Collider* c = colliders_[i];
         if (c->IsDestroying()) continue;
         BoxCache& cache = boxes_[i];
-        Rigidbody* rb = c->CachedBody(bodiesGeneration_);
+        // Queries never ask an item's body (a hit asks its collider), and the
+        // step makes its own items: a query's build leaves the bodies unread.
+        Rigidbody* rb = afterIntegrate ? c->CachedBody(bodiesGeneration_) : nullptr;
         uint8_t state = 0;
-        if (rb && afterIntegrate) {
+        if (rb) {
             if (c->bodyChanged_ || cache.bodySlot == kBodyUnknown || (cache.bodySlot >= moved && cache.bodySlot != kBodyAbsent)) {
                 c->bodyChanged_ = false;
                 if (cache.bodySlot >= bodies_.size() || bodies_[cache.bodySlot] != rb)
                     cache.bodySlot = BodySlot(rb, cache.bodySlot);
             }
             state = cache.bodySlot == kBodyAbsent ? StateOf(rb) : bodyState_[cache.bodySlot];
-        } else if (rb) {
-            state = StateOf(rb);
         }
         if (!(state & kBodyLive)) rb = nullptr;
         Bounds b = CachedBounds(c, cache);
         const Item& it = items_.emplace_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer,
                                                   c->isTrigger, rb && !(state & kBodyKinematic)});
-        // What the step reads of every item, packed, while the item is at hand.
-        itemIds_[count] = it.id;
-        stepBody_[count] = rb;
-        stepTrigger_[count] = it.trigger;
-        if (count == 0) itemsLo_ = itemsHi_ = it.mn;
-        itemsLo_ = Min(itemsLo_, it.mn);
-        itemsHi_ = Max(itemsHi_, it.mn);
-        if (afterIntegrate) AddSweepBox(it, static_cast<int>(count), sweepAxis_);
+        if (afterIntegrate) {
+            // What the step reads of every item, packed, while the item is at hand.
+            itemIds_[count] = it.id;
+            stepBody_[count] = rb;
+            stepTrigger_[count] = it.trigger;
+            if (count == 0) itemsLo_ = itemsHi_ = it.mn;
+            itemsLo_ = Min(itemsLo_, it.mn);
+            itemsHi_ = Max(itemsHi_, it.mn);
+            AddSweepBox(it, static_cast<int>(count), sweepAxis_);
+        }
         ++count;
     }
-    itemIds_.resize(count);
-    stepBody_.resize(count);
-    stepTrigger_.resize(count);
+    if (afterIntegrate) {
+        itemIds_.resize(count);
+        stepBody_.resize(count);
+        stepTrigger_.resize(count);
+    }
     itemsDirty_ = false;
     treeDirty_ = true;
 }
