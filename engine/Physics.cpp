@@ -1329,7 +1329,10 @@ void PhysicsSystem::Deliver(const Contact& c, ContactEvent kind) {
 
 void PhysicsSystem::DeliverTo(Collider* self, Collider* other, const Contact& c, bool selfIsA, ContactEvent kind) {
     GameObject* go = self->gameObject();
-    if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
+    // An object's destroy marks its colliders at once, and one added after
+    // never pairs: only a collider marked itself can sit on a going object,
+    // so the object's first line is read for those alone.
+    if (!go || (self->IsDestroying() && go->IsDestroying()) || !go->activeInHierarchy()) return;
     static constexpr uint32_t triggerBits[3] = {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit};
     static constexpr uint32_t collisionBits[3] = {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit};
     static constexpr uint32_t contactBits = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit |
