@@ -76,15 +76,12 @@ Rigidbody* Collider::attachedRigidbody() const {
     return CachedBody(s ? s->BodiesGeneration() : 0);
 }
 
-Rigidbody* Collider::CachedBody(uint64_t gen) const {
-    if (gen == 0 || gen != bodyGeneration_) {
-        Rigidbody* rb = GetComponentInParent<Rigidbody>();
-        body_ = rb;
-        bodyGeneration_ = gen;
-        bodyChanged_ = true;
-        return rb;
-    }
-    return body_;
+Rigidbody* Collider::LookUpBody(uint64_t gen) const {
+    Rigidbody* rb = GetComponentInParent<Rigidbody>();
+    body_ = rb;
+    bodyGeneration_ = gen;
+    bodyChanged_ = true;
+    return rb;
 }
 
 int Collider::layer() const { return gameObject()->layer; }

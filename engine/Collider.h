@@ -33,7 +33,11 @@ public:
 
 private:
     friend class PhysicsSystem;
-    Rigidbody* CachedBody(uint64_t generation) const;
+    // Inline: the step's build asks it of every collider.
+    Rigidbody* CachedBody(uint64_t generation) const {
+        return generation != 0 && generation == bodyGeneration_ ? body_ : LookUpBody(generation);
+    }
+    Rigidbody* LookUpBody(uint64_t generation) const;
     // The world clears the generation of every collider at or below an object
     // whose body comes, goes or is freed, or that moves to another parent, so
     // a pointer cached under the current generation is alive and current.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 
 #include "engine/Collider.h"
 #include "engine/Log.h"
@@ -421,27 +422,14 @@ uint32_t PhysicsSystem::BodySlot(const Rigidbody* rb, uint32_t hint) const {
 }
 
 void PhysicsSystem::BuildItems(bool afterIntegrate) {
-    if (colliderHoles_ > 0) {
-        size_t w = 0;
-        while (colliders_[w]) ++w;   // those before the first hole stay
-        for (size_t i = w; i < colliders_.size(); ++i)
-            if (colliders_[i]) {
-                colliders_[w] = colliders_[i];
-                colliderIds_[w] = colliderIds_[i];
-                boxes_[w] = boxes_[i];
-                ++w;
-            }
-        colliders_.resize(w);
-        colliderIds_.resize(w);
-        boxes_.resize(w);
-        colliderHoles_ = 0;
-    }
     items_.clear();
     items_.reserve(colliders_.size());
     const size_t n = colliders_.size();
-    itemIds_.resize(n);
-    stepBody_.resize(n);
-    stepTrigger_.resize(n);
+    if (afterIntegrate) {
+        itemIds_.resize(n);
+        stepBody_.resize(n);
+        stepTrigger_.resize(n);
+    }
     size_t count = 0;
     // A body that came or went moves those after it in bodies_: their
     // colliders look their body's place up anew.
@@ -452,44 +440,72 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
         sweepBuiltAxis_ = sweepAxis_;
     }
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) Prefetch(colliders_[i + 2 * kAhead], sizeof(BoxCollider));
-        if (i + kAhead < n) {
-            const Collider* f = colliders_[i + kAhead];
-            Prefetch(f->gameObject(), sizeof(GameObject));
-        }
-        Collider* c = colliders_[i];
-        if (c->IsDestroying()) continue;
-        BoxCache& cache = boxes_[i];
-        Rigidbody* rb = c->CachedBody(bodiesGeneration_);
-        uint8_t state = 0;
-        if (rb && afterIntegrate) {
-            if (c->bodyChanged_ || cache.bodySlot == kBodyUnknown || (cache.bodySlot >= moved && cache.bodySlot != kBodyAbsent)) {
-                c->bodyChanged_ = false;
-                if (cache.bodySlot >= bodies_.size() || bodies_[cache.bodySlot] != rb)
-                    cache.bodySlot = BodySlot(rb, cache.bodySlot);
+    // Holes close as the lists are read: a second pass over them would read
+    // every box cache twice.
+    size_t w = 0;
+    auto build = [&](auto holes) {
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) Prefetch(colliders_[i + 2 * kAhead], sizeof(BoxCollider));   // a hole asks for nothing
+            if (i + kAhead < n) {
+                const Collider* f = colliders_[i + kAhead];
+                if (!holes || f) Prefetch(f->gameObject(), sizeof(GameObject));
             }
-            state = cache.bodySlot == kBodyAbsent ? StateOf(rb) : bodyState_[cache.bodySlot];
-        } else if (rb) {
-            state = StateOf(rb);
+            Collider* c = colliders_[i];
+            size_t slot = i;
+            if constexpr (holes) {
+                if (!c) continue;
+                if (w != i) {
+                    colliders_[w] = c;
+                    colliderIds_[w] = colliderIds_[i];
+                    boxes_[w] = boxes_[i];
+                }
+                slot = w++;
+            }
+            BoxCache& cache = boxes_[slot];
+            if (c->IsDestroying()) continue;
+            // Queries never ask an item's body (a hit asks its collider), and the
+            // step makes its own items: a query's build leaves the bodies unread.
+            Rigidbody* rb = afterIntegrate ? c->CachedBody(bodiesGeneration_) : nullptr;
+            uint8_t state = 0;
+            if (rb) {
+                if (c->bodyChanged_ || cache.bodySlot == kBodyUnknown || (cache.bodySlot >= moved && cache.bodySlot != kBodyAbsent)) {
+                    c->bodyChanged_ = false;
+                    if (cache.bodySlot >= bodies_.size() || bodies_[cache.bodySlot] != rb)
+                        cache.bodySlot = BodySlot(rb, cache.bodySlot);
+                }
+                state = cache.bodySlot == kBodyAbsent ? StateOf(rb) : bodyState_[cache.bodySlot];
+            }
+            if (!(state & kBodyLive)) rb = nullptr;
+            Bounds b = CachedBounds(c, cache);
+            const Item& it = items_.emplace_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer,
+                                                      c->isTrigger, rb && !(state & kBodyKinematic)});
+            if (afterIntegrate) {
+                // What the step reads of every item, packed, while the item is at hand.
+                itemIds_[count] = it.id;
+                stepBody_[count] = rb;
+                stepTrigger_[count] = it.trigger;
+                if (count == 0) itemsLo_ = itemsHi_ = it.mn;
+                itemsLo_ = Min(itemsLo_, it.mn);
+                itemsHi_ = Max(itemsHi_, it.mn);
+                AddSweepBox(it, static_cast<int>(count), sweepAxis_);
+            }
+            ++count;
         }
-        if (!(state & kBodyLive)) rb = nullptr;
-        Bounds b = CachedBounds(c, cache);
-        const Item& it = items_.emplace_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer,
-                                                  c->isTrigger, rb && !(state & kBodyKinematic)});
-        // What the step reads of every item, packed, while the item is at hand.
-        itemIds_[count] = it.id;
-        stepBody_[count] = rb;
-        stepTrigger_[count] = it.trigger;
-        if (count == 0) itemsLo_ = itemsHi_ = it.mn;
-        itemsLo_ = Min(itemsLo_, it.mn);
-        itemsHi_ = Max(itemsHi_, it.mn);
-        if (afterIntegrate) AddSweepBox(it, static_cast<int>(count), sweepAxis_);
-        ++count;
+    };
+    if (colliderHoles_ > 0) {
+        build(std::true_type{});
+        colliders_.resize(w);
+        colliderIds_.resize(w);
+        boxes_.resize(w);
+        colliderHoles_ = 0;
+    } else {
+        build(std::false_type{});
     }
-    itemIds_.resize(count);
-    stepBody_.resize(count);
-    stepTrigger_.resize(count);
+    if (afterIntegrate) {
+        itemIds_.resize(count);
+        stepBody_.resize(count);
+        stepTrigger_.resize(count);
+    }
     itemsDirty_ = false;
     treeDirty_ = true;
 }
@@ -1323,7 +1339,10 @@ void PhysicsSystem::Deliver(const Contact& c, ContactEvent kind) {
 
 void PhysicsSystem::DeliverTo(Collider* self, Collider* other, const Contact& c, bool selfIsA, ContactEvent kind) {
     GameObject* go = self->gameObject();
-    if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
+    // An object's destroy marks its colliders at once, and one added after
+    // never pairs: only a collider marked itself can sit on a going object,
+    // so the object's first line is read for those alone.
+    if (!go || (self->IsDestroying() && go->IsDestroying()) || !go->activeInHierarchy()) return;
     static constexpr uint32_t triggerBits[3] = {kHookTriggerEnter, kHookTriggerStay, kHookTriggerExit};
     static constexpr uint32_t collisionBits[3] = {kHookCollisionEnter, kHookCollisionStay, kHookCollisionExit};
     static constexpr uint32_t contactBits = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit |
