@@ -114,7 +114,7 @@ void Engine::Activate(Component* c) {
     if (!ref || c->IsDestroying() || !c->gameObject_->activeInHierarchy()) return;
     if (c->enabled_ && !c->onEnableCalled_) {
         c->onEnableCalled_ = true;
-        c->enabledFrame_ = frameCount;
+        c->enabledFrame_ = static_cast<uint32_t>(frameCount);
         if (!c->started_) QueueStart(c);
         else HookStateChanged(c);
         RunHook(c, "OnEnable", &Component::OnEnable);
@@ -171,7 +171,7 @@ uint8_t Engine::StateOf(const Component* c) const {
     const GameObject* go = c->gameObject_;
     if (!c->started_ || !c->onEnableCalled_ || c->IsDestroying() || go->IsDestroying() || !go->activeInHierarchy_)
         return kHookIdle;
-    return c->enabledFrame_ >= frameCount ? kHookFresh : kHookReady;   // the first Update waits a frame
+    return c->EnabledThisFrame(frameCount) ? kHookFresh : kHookReady;   // the first Update waits a frame
 }
 
 size_t Engine::FindSlot(const HookList& list, const Component* c) {
@@ -660,7 +660,7 @@ void Engine::StartPass() {
         Component* c = e.component;
         GameObject* go = c->gameObject_;
         if (go->IsDestroying() || !go->activeInHierarchy()) continue;
-        if (c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
+        if (c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->EnabledThisFrame(frameCount)) continue;
         c->started_ = true;
         HookStateChanged(c);
         RunHook(c, "Start", &Component::Start);
@@ -700,7 +700,7 @@ void Engine::UpdatePass(void (Component::*fn)()) {
         if (state == kHookIdle) continue;
         Component* c = hooks.components[passCursor_];
         if (state == kHookFresh) {
-            if (c->enabledFrame_ >= frameCount) continue;
+            if (c->EnabledThisFrame(frameCount)) continue;
             hooks.states[passCursor_] = kHookReady;   // its frame has passed, and stays passed
         }
         RunHook(c, name, fn);
