@@ -182,6 +182,7 @@ private:
     void LoseColliders();
     void StopBleedEffects();
     void MarkGone();
+    void RefreshFixedStep();
     void ClearTarget();
     void Face();
     void MoveTowards(engine::Vec3 destinationOrDirection, bool isDirection);

@@ -95,6 +95,11 @@ public:
 
     uint32_t hookMask() const { return hookMask_; }
 
+protected:
+    // A class whose FixedUpdate has nothing to do for a while says so; the fixed
+    // pass then skips it without touching it until it asks again.
+    void SetFixedUpdateWanted(bool wanted);
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -117,6 +122,7 @@ private:
     // a component goes is spared for the many that never did.
     bool hadRoutines_ : 1 = false;
     bool hadInvocations_ : 1 = false;
+    bool fixedUpdateOff_ : 1 = false;
     void RefreshActiveAndEnabled();
     bool EnabledThisFrame(long long frame) const { return enabledFrame_ == static_cast<uint32_t>(frame); }
 };

@@ -198,7 +198,7 @@ void Engine::AddToHookLists(Component* c) {
                                      list.keys.begin());
         list.keys.insert(list.keys.begin() + static_cast<std::ptrdiff_t>(at), key);
         list.components.insert(list.components.begin() + static_cast<std::ptrdiff_t>(at), c);
-        list.states.insert(list.states.begin() + static_cast<std::ptrdiff_t>(at), StateOf(c));
+        list.states.insert(list.states.begin() + static_cast<std::ptrdiff_t>(at), StateIn(i, c));
         if (passList_ == i && at <= passCursor_) ++passCursor_;   // the pass keeps its place
     }
 }
@@ -225,7 +225,7 @@ void Engine::HookStateChanged(Component* c) {
         if (!(c->hookMask_ & bits[i])) continue;
         auto& list = hookLists_[i];
         const size_t at = FindSlot(list, c);
-        if (at != list.components.size()) list.states[at] = StateOf(c);
+        if (at != list.components.size()) list.states[at] = StateIn(i, c);
     }
 }
 
@@ -971,6 +971,12 @@ void Component::SetEnabled(bool value) {
     enabled_ = value;
     RefreshActiveAndEnabled();
     if (current && !IsDestroying()) current->ComponentEnabledChanged(this);
+}
+
+void Component::SetFixedUpdateWanted(bool wanted) {
+    if (fixedUpdateOff_ != wanted) return;
+    fixedUpdateOff_ = !wanted;
+    if (current && started_ && !IsDestroying() && (hookMask_ & kHookFixedUpdate)) current->HookStateChanged(this);
 }
 
 void Component::RefreshActiveAndEnabled() {
