@@ -271,6 +271,7 @@ MainController* CohortSoldier::Driver() {
 }
 
 void CohortSoldier::Start() {
+    RefreshFixedStep();
     Driver();
     Cohort* c = cohortParent.get();
     if (c && c->type != CohortType::Siege) {
@@ -291,6 +292,7 @@ CohortSoldier::~CohortSoldier() {
 // --- per frame ------------------------------------------------------------------
 
 void CohortSoldier::Update() {
+    RefreshFixedStep();
     Bleeding();
     if (state == State::Dead) return;
     Cohort* c = cohortParent.get();
@@ -506,6 +508,7 @@ void CohortSoldier::UpdateSituation(State newState) {
     Face();
     RotateDamageBar();
     state = newState;
+    RefreshFixedStep();
     OnAnimateSpeedChange.Invoke(this, AnimationSpeedEventArgs{1.0f});
     engine::Rigidbody* rb = rigidbody.get();
     if (rb && rb->IsDestroying()) rb = nullptr;
@@ -654,6 +657,14 @@ void CohortSoldier::StopBody() {
 }
 
 // --- physics ----------------------------------------------------------------------
+
+// Only a fleeing soldier or a siege engine moves in the fixed step; the rest
+// leave the pass alone. Their state changes through UpdateSituation, their
+// cohort's type only when it is configured.
+void CohortSoldier::RefreshFixedStep() {
+    const Cohort* c = cohortParent.get();
+    SetFixedUpdateWanted(!(c && c->type != CohortType::Siege && state != State::Flee));
+}
 
 void CohortSoldier::FixedUpdate() {
     if (state == State::Dead || state == State::AttackingGate) return;

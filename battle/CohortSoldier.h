@@ -46,8 +46,8 @@ struct AnimationSpeedEventArgs {
     float Speed = 1.0f;
 };
 
-// Aligned so that its first fields share the cache line the engine reads to
-// decide whether to run a hook at all.
+// Aligned so that its first fields share the cache line its hooks' virtual
+// call reads: the state and the cohort are all most contacts and fixed steps need.
 class alignas(64) CohortSoldier : public engine::Component {
 public:
     using AnimationEvent = engine::Event<CohortSoldier*>;
@@ -66,10 +66,10 @@ public:
     // What every frame's hooks read comes first, side by side: a crowd's
     // frame touches as few of each soldier's cache lines as it can.
     CohortSoldierState state = CohortSoldierState::Idle;
+    engine::Ref<Cohort> cohortParent;
     CohortSoldierStatusEffect statusEffect = CohortSoldierStatusEffect::None;
     float javalineReloadCounter = 0.0f;
     float checkSituationTimeCounter = 0.0f;
-    engine::Ref<Cohort> cohortParent;
     bool siegeAlreadyAdvancing = false;
     bool obstacleFront = false;
     bool obstacleLeft = false;
@@ -182,6 +182,7 @@ private:
     void LoseColliders();
     void StopBleedEffects();
     void MarkGone();
+    void RefreshFixedStep();
     void ClearTarget();
     void Face();
     void MoveTowards(engine::Vec3 destinationOrDirection, bool isDirection);

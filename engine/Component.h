@@ -95,25 +95,36 @@ public:
 
     uint32_t hookMask() const { return hookMask_; }
 
+protected:
+    // A class whose FixedUpdate has nothing to do for a while says so; the fixed
+    // pass then skips it without touching it until it asks again.
+    void SetFixedUpdateWanted(bool wanted);
+
 private:
     friend class GameObject;
     friend class Engine;
-    GameObject* gameObject_ = nullptr;
-    uint32_t hookMask_ = kHookAll;
-    uint32_t sequence_ = 0;          // order of attachment on its object
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool onEnableCalled_ = false;   // OnEnable ran without a matching OnDisable
-    // Ever started a routine or an invocation: the engine's look for them when
-    // a component goes is spared for the many that never did.
-    bool hadRoutines_ = false;
-    bool hadInvocations_ = false;
+    // Packed into the object header's last byte and the rest of the first
+    // cache line, so a hooked class's own hot fields can share the line its
+    // virtual call reads.
     // enabled, on an object active in the hierarchy, not being destroyed: kept
     // here so the many who ask need not read the object.
     bool activeAndEnabled_ = false;
+    GameObject* gameObject_ = nullptr;
+    // Low bits of the frame it last became active; first Update waits a frame.
+    uint32_t enabledFrame_ = ~0u;
+    uint32_t sequence_ = 0;          // order of attachment on its object
+    uint16_t hookMask_ = kHookAll;
+    bool enabled_ = true;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool onEnableCalled_ : 1 = false;   // OnEnable ran without a matching OnDisable
+    // Ever started a routine or an invocation: the engine's look for them when
+    // a component goes is spared for the many that never did.
+    bool hadRoutines_ : 1 = false;
+    bool hadInvocations_ : 1 = false;
+    bool fixedUpdateOff_ : 1 = false;
     void RefreshActiveAndEnabled();
-    long long enabledFrame_ = -1;   // frame it last became active; first Update waits a frame
+    bool EnabledThisFrame(long long frame) const { return enabledFrame_ == static_cast<uint32_t>(frame); }
 };
 
 } // namespace engine

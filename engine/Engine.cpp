@@ -114,7 +114,7 @@ void Engine::Activate(Component* c) {
     if (!ref || c->IsDestroying() || !c->gameObject_->activeInHierarchy()) return;
     if (c->enabled_ && !c->onEnableCalled_) {
         c->onEnableCalled_ = true;
-        c->enabledFrame_ = frameCount;
+        c->enabledFrame_ = static_cast<uint32_t>(frameCount);
         if (!c->started_) QueueStart(c);
         else HookStateChanged(c);
         RunHook(c, "OnEnable", &Component::OnEnable);
@@ -171,7 +171,7 @@ uint8_t Engine::StateOf(const Component* c) const {
     const GameObject* go = c->gameObject_;
     if (!c->started_ || !c->onEnableCalled_ || c->IsDestroying() || go->IsDestroying() || !go->activeInHierarchy_)
         return kHookIdle;
-    return c->enabledFrame_ >= frameCount ? kHookFresh : kHookReady;   // the first Update waits a frame
+    return c->EnabledThisFrame(frameCount) ? kHookFresh : kHookReady;   // the first Update waits a frame
 }
 
 size_t Engine::FindSlot(const HookList& list, const Component* c) {
@@ -198,7 +198,7 @@ void Engine::AddToHookLists(Component* c) {
                                      list.keys.begin());
         list.keys.insert(list.keys.begin() + static_cast<std::ptrdiff_t>(at), key);
         list.components.insert(list.components.begin() + static_cast<std::ptrdiff_t>(at), c);
-        list.states.insert(list.states.begin() + static_cast<std::ptrdiff_t>(at), StateOf(c));
+        list.states.insert(list.states.begin() + static_cast<std::ptrdiff_t>(at), StateIn(i, c));
         if (passList_ == i && at <= passCursor_) ++passCursor_;   // the pass keeps its place
     }
 }
@@ -225,7 +225,7 @@ void Engine::HookStateChanged(Component* c) {
         if (!(c->hookMask_ & bits[i])) continue;
         auto& list = hookLists_[i];
         const size_t at = FindSlot(list, c);
-        if (at != list.components.size()) list.states[at] = StateOf(c);
+        if (at != list.components.size()) list.states[at] = StateIn(i, c);
     }
 }
 
@@ -660,7 +660,7 @@ void Engine::StartPass() {
         Component* c = e.component;
         GameObject* go = c->gameObject_;
         if (go->IsDestroying() || !go->activeInHierarchy()) continue;
-        if (c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->enabledFrame_ >= frameCount) continue;
+        if (c->started_ || !c->onEnableCalled_ || c->IsDestroying() || c->EnabledThisFrame(frameCount)) continue;
         c->started_ = true;
         HookStateChanged(c);
         RunHook(c, "Start", &Component::Start);
@@ -700,7 +700,7 @@ void Engine::UpdatePass(void (Component::*fn)()) {
         if (state == kHookIdle) continue;
         Component* c = hooks.components[passCursor_];
         if (state == kHookFresh) {
-            if (c->enabledFrame_ >= frameCount) continue;
+            if (c->EnabledThisFrame(frameCount)) continue;
             hooks.states[passCursor_] = kHookReady;   // its frame has passed, and stays passed
         }
         RunHook(c, name, fn);
@@ -971,6 +971,12 @@ void Component::SetEnabled(bool value) {
     enabled_ = value;
     RefreshActiveAndEnabled();
     if (current && !IsDestroying()) current->ComponentEnabledChanged(this);
+}
+
+void Component::SetFixedUpdateWanted(bool wanted) {
+    if (fixedUpdateOff_ != wanted) return;
+    fixedUpdateOff_ = !wanted;
+    if (current && started_ && !IsDestroying() && (hookMask_ & kHookFixedUpdate)) current->HookStateChanged(this);
 }
 
 void Component::RefreshActiveAndEnabled() {

@@ -384,6 +384,31 @@ TEST(EngineClock, FixedStepsFollowGameTime) {
     EXPECT_NEAR(f->steps - before, 100, 1);
 }
 
+TEST(EngineClock, AComponentOutOfFixedStepsIsSkippedUntilItAsksAgain) {
+    test::HeadlessGame game;
+    struct Fixed : Component {
+        int steps = 0, updates = 0;
+        void Want(bool on) { SetFixedUpdateWanted(on); }
+        void FixedUpdate() override { ++steps; }
+        void Update() override { ++updates; }
+    };
+    auto* f = GameObject::Create("f")->AddComponent<Fixed>();
+    game.Step(2);
+    f->Want(false);
+    const int steps = f->steps, updates = f->updates;
+    game.Step(30);
+    EXPECT_EQ(f->steps, steps);
+    EXPECT_EQ(f->updates, updates + 30);
+    // Switched off and on while out: still out, then back in when it asks.
+    f->SetEnabled(false);
+    f->SetEnabled(true);
+    game.Step(5);
+    EXPECT_EQ(f->steps, steps);
+    f->Want(true);
+    game.Step(30);
+    EXPECT_NEAR(f->steps - steps, 50, 1);
+}
+
 // ---------------------------------------------------------------------------
 // Invocations and routines
 
