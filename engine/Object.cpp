@@ -109,14 +109,15 @@ void* Object::operator new(std::size_t size, std::align_val_t align) {
 
 void Object::operator delete(void* p, std::size_t size) noexcept {
     if (!p) return;
+    // The unsized forms: some compilers leave sized deallocation off by default.
     if (Pooled(size, alignof(std::max_align_t))) PoolGive(p, size);
-    else ::operator delete(p, size);
+    else ::operator delete(p);
 }
 
 void Object::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
     if (!p) return;
     if (Pooled(size, static_cast<size_t>(align))) PoolGive(p, size);
-    else ::operator delete(p, size, align);
+    else ::operator delete(p, align);
 }
 
 uint32_t LifeTable::Acquire() {
