@@ -162,8 +162,10 @@ void Engine::DeactivateTree(GameObject* go) {
 }
 
 namespace {
-bool HookBefore(long long order, uint32_t sequence, long long order2, uint32_t sequence2) {
-    return order < order2 || (order == order2 && sequence < sequence2);
+// Object creation order, then attachment order on the object.
+template <class Key>
+bool KeyBefore(const Key& x, const Key& y) {
+    return x.order < y.order || (x.order == y.order && x.sequence < y.sequence);
 }
 } // namespace
 
@@ -177,8 +179,7 @@ uint8_t Engine::StateOf(const Component* c) const {
 size_t Engine::FindSlot(const HookList& list, const Component* c) {
     const long long order = c->gameObject_->order_;
     const uint32_t sequence = c->sequence_;
-    auto it = std::lower_bound(list.keys.begin(), list.keys.end(), HookKey{order, sequence},
-                               [](const HookKey& x, const HookKey& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); });
+    auto it = std::lower_bound(list.keys.begin(), list.keys.end(), HookKey{order, sequence}, KeyBefore<HookKey>);
     const size_t i = static_cast<size_t>(it - list.keys.begin());
     return i < list.components.size() && list.components[i] == c ? i : list.components.size();
 }
@@ -190,11 +191,8 @@ void Engine::AddToHookLists(Component* c) {
         if (!(c->hookMask_ & bits[i])) continue;
         auto& list = hookLists_[i];
         size_t at = list.keys.size();
-        if (!list.keys.empty() && !HookBefore(list.keys.back().order, list.keys.back().sequence, key.order, key.sequence))
-            at = static_cast<size_t>(std::upper_bound(list.keys.begin(), list.keys.end(), key,
-                                                      [](const HookKey& x, const HookKey& y) {
-                                                          return HookBefore(x.order, x.sequence, y.order, y.sequence);
-                                                      }) -
+        if (!list.keys.empty() && !KeyBefore(list.keys.back(), key))
+            at = static_cast<size_t>(std::upper_bound(list.keys.begin(), list.keys.end(), key, KeyBefore<HookKey>) -
                                      list.keys.begin());
         list.keys.insert(list.keys.begin() + static_cast<std::ptrdiff_t>(at), key);
         list.components.insert(list.components.begin() + static_cast<std::ptrdiff_t>(at), c);
@@ -213,7 +211,7 @@ void Engine::RemoveFromHookLists(Component* c) {
         list.states.erase(list.states.begin() + static_cast<std::ptrdiff_t>(at));
         if (passList_ == i && at <= passCursor_) --passCursor_;   // wraps at 0; the pass steps back on
     }
-    auto before = [](const HookEntry& x, const HookEntry& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); };
+    auto before = KeyBefore<HookEntry>;
     HookEntry e{c->gameObject_->order_, c->sequence_, c};
     auto it = std::lower_bound(startQueue_.begin(), startQueue_.end(), e, before);
     if (it != startQueue_.end() && it->component == c) startQueue_.erase(it);
@@ -231,7 +229,7 @@ void Engine::HookStateChanged(Component* c) {
 
 void Engine::QueueStart(Component* c) {
     HookEntry e{c->gameObject_->order_, c->sequence_, c};
-    auto before = [](const HookEntry& x, const HookEntry& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); };
+    auto before = KeyBefore<HookEntry>;
     if (startQueue_.empty() || before(startQueue_.back(), e)) {
         startQueue_.push_back(e);
         return;
@@ -674,7 +672,7 @@ void Engine::StartPass() {
         startQueue_.swap(pending);
         return;
     }
-    auto before = [](const HookEntry& x, const HookEntry& y) { return HookBefore(x.order, x.sequence, y.order, y.sequence); };
+    auto before = KeyBefore<HookEntry>;
     std::vector<HookEntry> merged;
     merged.reserve(pending.size() + startQueue_.size());
     std::merge(pending.begin(), pending.end(), startQueue_.begin(), startQueue_.end(), std::back_inserter(merged), before);
