@@ -318,15 +318,77 @@ void PhysicsSystem::Register(Collider* c) {
         colliders_[slot] = c;   // back before its hole was closed
         boxes_[slot] = BoxCache{};
         --colliderHoles_;
+    } else {
+        return;   // registered already
     }
-    itemsDirty_ = true;
     ++structure_;
+    JoinQueries(c);
+}
+
+void PhysicsSystem::JoinQueries(Collider* c) {
+    // The query set in use takes the newcomer at its box as of the next query
+    // (a new object is mostly placed after its collider comes); the others
+    // stay as the last sync saw them.
+    if (itemsDirty_) return;
+    const uint64_t id = c->GetInstanceID();
+    auto at = std::lower_bound(items_.begin(), items_.end(), id, [](const Item& it, uint64_t v) { return it.id < v; });
+    joining_.push_back(id);
+    if (at != items_.end() && at->id == id) return;   // back the same frame it went: its item is kept
+    const size_t pos = static_cast<size_t>(at - items_.begin());
+    Item it{c, nullptr, Bounds{}, Vec3{}, Vec3{}, id, c->gameObject()->layer, c->isTrigger, false};
+    it.live = false;   // until its box is taken
+    items_.insert(at, it);
+    // A tree still to be fitted pairs its items up by id later; a fitted one
+    // takes the newcomer into its loose list.
+    if (treeDirty_) return;
+    if (pos + 1 < items_.size()) {
+        for (int& k : order_)
+            if (static_cast<size_t>(k) >= pos) ++k;
+        for (int& k : loose_)
+            if (static_cast<size_t>(k) >= pos) ++k;
+    }
+    treeIds_.insert(treeIds_.begin() + static_cast<std::ptrdiff_t>(pos), id);
+    loose_.push_back(static_cast<int>(pos));
+    if (loose_.size() > 16 + items_.size() / 32) treeDirty_ = true;   // too many to read whole: the next query rebuilds the tree
+}
+
+void PhysicsSystem::TakeJoiningBoxes() {
+    for (uint64_t id : joining_) {
+        auto at = std::lower_bound(items_.begin(), items_.end(), id, [](const Item& it, uint64_t v) { return it.id < v; });
+        if (at == items_.end() || at->id != id) continue;
+        Item& it = *at;
+        // Switched off again since, it stays out.
+        const size_t slot = ColliderSlot(it.collider);
+        if (slot == colliders_.size() || colliders_[slot] != it.collider) continue;
+        const Bounds b = CachedBounds(it.collider, boxes_[slot]);
+        if (std::memcmp(&it.box, &b, sizeof(Bounds)) != 0) {
+            // One back in the tree may have left its leaf's box; a newcomer is loose.
+            if (std::find(loose_.begin(), loose_.end(), static_cast<int>(at - items_.begin())) == loose_.end())
+                treeDirty_ = true;
+            it.box = b;
+            it.mn = b.min();
+            it.mx = b.max();
+        }
+        it.layer = it.collider->gameObject()->layer;
+        it.trigger = it.collider->isTrigger;
+        it.live = true;
+    }
+    joining_.clear();
+}
+
+void PhysicsSystem::LeaveQueries(const Collider* c) {
+    // Out of the query set in use at once; its item stays, switched off, until the next build.
+    if (itemsDirty_) return;
+    const uint64_t id = c->GetInstanceID();
+    auto at = std::lower_bound(items_.begin(), items_.end(), id, [](const Item& it, uint64_t v) { return it.id < v; });
+    if (at != items_.end() && at->id == id) at->live = false;
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
-    ForgetCollider(c);
-    itemsDirty_ = true;
-    ++structure_;
+    if (ForgetCollider(c)) {
+        ++structure_;
+        LeaveQueries(c);
+    }
     // Its contacts end now: take them out first so callbacks see the world without them.
     if (liveContacts_ == 0) return;
     std::vector<Contact> ended;
@@ -372,8 +434,8 @@ void PhysicsSystem::OnDestroyed(Object* obj) {
     // Colliders unregister in OnDisable; this catches one freed without it.
     if (auto* c = dynamic_cast<Collider*>(obj)) {
         if (ForgetCollider(c)) {
-            itemsDirty_ = true;
             ++structure_;
+            LeaveQueries(c);
         }
         EndContactsOf(c, nullptr);
     } else if (auto* rb = dynamic_cast<Rigidbody*>(obj)) {
@@ -423,6 +485,7 @@ uint32_t PhysicsSystem::BodySlot(const Rigidbody* rb, uint32_t hint) const {
 
 void PhysicsSystem::BuildItems(bool afterIntegrate) {
     items_.clear();
+    joining_.clear();
     items_.reserve(colliders_.size());
     const size_t n = colliders_.size();
     if (afterIntegrate) {
@@ -660,6 +723,7 @@ bool PhysicsSystem::RemapTree() {
 
 void PhysicsSystem::EnsureQueryCache() {
     if (itemsDirty_ || autoSyncTransforms) BuildItems();
+    if (!joining_.empty()) TakeJoiningBoxes();
     if (!treeDirty_) return;
     treeDirty_ = false;
     // Refit the boxes of the tree there is, rebuilding now and then so moving
@@ -695,7 +759,7 @@ void PhysicsSystem::EnsureQueryCache() {
 }
 
 bool PhysicsSystem::Accepts(const Item& it, int mask, QueryTriggerInteraction q) const {
-    if (!((static_cast<uint32_t>(mask) >> it.layer) & 1u)) return false;
+    if (!((static_cast<uint32_t>(mask) >> it.layer) & 1u) || !it.live) return false;
     if (it.trigger) {
         bool hit = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
         if (!hit) return false;

@@ -28,8 +28,10 @@
 //   rest of the step; it reports its exits when it goes, and callbacks never
 //   see a freed collider.
 // - Queries see the colliders as they were at the last sync: each fixed step,
-//   the first query of each frame, any collider switched on or off, and
-//   Physics::SyncTransforms() (or every query with autoSyncTransforms).
+//   the first query of each frame, and Physics::SyncTransforms() (or every
+//   query with autoSyncTransforms). A collider switched on between syncs
+//   joins at its box as of the next query, and one switched off (or
+//   destroyed) is gone at once; the others stay as the sync saw them.
 // - Ray hits come nearest first, ties in creation order. A collider that holds
 //   the ray origin is hit at distance 0 with the normal against the ray.
 #include <cstdint>
@@ -215,6 +217,7 @@ private:
         int layer;
         bool trigger;
         bool dynamic;
+        bool live = true;   // false once switched off since the build
     };
     struct Node {
         Vec3 mn, mx;
@@ -264,6 +267,12 @@ private:
     // Marks the live contacts of `c` ended and returns them, in contact order.
     void EndContactsOf(Collider* c, std::vector<Contact>* ended);
     void Deliver(const Contact& c, ContactEvent kind);
+    // A collider switched on or off between syncs, told to the query set in use.
+    void JoinQueries(Collider* c);
+    void LeaveQueries(const Collider* c);
+    // The boxes of those that joined since the last query, taken now.
+    void TakeJoiningBoxes();
+    std::vector<uint64_t> joining_;   // their ids
     void DeliverTo(Collider* self, Collider* other, const Contact& c, bool selfIsA, ContactEvent kind);
 
     std::vector<Collider*> colliders_;  // by instance id: creation order; null where one went since the last build

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -497,37 +500,59 @@ TEST_F(PhysicsTest, AColliderFindsItsBodyAfterBodiesAndParentsChange) {
 }
 
 // Colliders coming, going and moving between queries, a few or many at a
-// time: every answer is the one a look at every live collider gives.
+// time: every answer is the one a look at the boxes the queries should hold
+// gives. A sync takes every box; between syncs a collider switched on joins at
+// its box as of the next query, one switched off is gone at once, and a move
+// alone is not seen.
 TEST_F(PhysicsTest, QueriesAnswerRightWhileCollidersComeAndGo) {
     Random::SeedAll(3);
     Random& rng = Random::Gameplay();
     std::vector<BoxCollider*> boxes;
+    std::map<const Collider*, Bounds> held;   // what the queries should see of each
+    std::set<const Collider*> joining;         // switched on since the last query
     auto spawn = [&] {
         const Vec3 at{rng.Range(0.0f, 60.0f), rng.Range(-2.0f, 2.0f), rng.Range(0.0f, 20.0f)};
         boxes.push_back(Box("b" + std::to_string(boxes.size()), at, {rng.Range(0.3f, 2.0f), 1, 1}));
+        joining.insert(boxes.back());
     };
     for (int i = 0; i < 300; ++i) spawn();
     for (int round = 0; round < 80; ++round) {
+        // Each round starts from a sync; some end with another, mid-round.
+        Physics::SyncTransforms();
+        bool synced = false;
         // Rounds of a few changes keep the tree; every tenth changes too many for it.
         const int changes = round % 10 == 9 ? 120 : round % 3 + 1;
         for (int c = 0; c < changes; ++c) {
             BoxCollider* b = boxes[static_cast<size_t>(rng.Range(0, static_cast<int>(boxes.size())))];
-            if (c % 3 == 0) b->SetEnabled(!b->enabled());
-            else if (c % 3 == 1) spawn();
-            else b->transform()->localPosition += Vec3{rng.Range(-1.0f, 1.0f), 0, 0};
+            if (c % 3 == 0) {
+                b->SetEnabled(!b->enabled());
+                if (b->enabled()) joining.insert(b);
+            } else if (c % 3 == 1) {
+                spawn();
+            } else {
+                b->transform()->localPosition += Vec3{rng.Range(-1.0f, 1.0f), 0, 0};
+            }
             if (c % 2 == 0) continue;
-            // A query between changes sees them all.
+            if (c % 7 == 5) {
+                Physics::SyncTransforms();
+                synced = false;
+            }
             const Vec3 o{rng.Range(0.0f, 60.0f), 0, rng.Range(0.0f, 20.0f)};
             const Vec3 d = Vec3{rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)}.Normalized();
             if (d.SqrMagnitude() == 0.0f) continue;
+            for (BoxCollider* x : boxes)
+                if (!synced || joining.count(x)) held[x] = x->bounds();
+            synced = true;
+            joining.clear();
             std::vector<std::pair<float, uint64_t>> expected;
             std::vector<Collider*> inBox;
             const Bounds probe({o.x, 0, o.z}, {6, 6, 6});
             for (BoxCollider* x : boxes) {
                 if (!x->enabled()) continue;
                 float t;
-                if (x->bounds().IntersectRay(o, d, t) && t <= 8.0f) expected.emplace_back(t, x->GetInstanceID());
-                if (x->bounds().Intersects(probe)) inBox.push_back(x);
+                const Bounds& box = held.at(x);
+                if (box.IntersectRay(o, d, t) && t <= 8.0f) expected.emplace_back(t, x->GetInstanceID());
+                if (box.Intersects(probe)) inBox.push_back(x);
             }
             std::sort(expected.begin(), expected.end());
             const auto hits = Physics::RaycastAll(o, d, 8.0f);
