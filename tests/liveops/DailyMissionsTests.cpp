@@ -270,8 +270,9 @@ TEST_F(MissionsTest, TheDaysEndRerollsDroppingProgressAndStartWaves) {
     // One list: begin and end of two separate copies would walk off the heap.
     const std::vector<std::string> after = Ids(m);
     for (const auto& id : before) {
-        if (std::find(after.begin(), after.end(), id) == after.end())
+        if (std::find(after.begin(), after.end(), id) == after.end()) {
             EXPECT_EQ(PlayerPrefs::GetInt(BaseMission::StartWaveKey(id), 0), -1) << id;
+        }
     }
 }
 
