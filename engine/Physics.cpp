@@ -339,7 +339,9 @@ void PhysicsSystem::JoinQueries(Collider* c) {
     it.live = false;   // until its box is taken
     items_.insert(at, it);
     // A tree still to be fitted pairs its items up by id later; a fitted one
-    // takes the newcomer into its loose list.
+    // takes the newcomer into its loose list. With no tree at all (nothing
+    // was there at the sync), the next query makes one.
+    if (nodes_.empty()) treeDirty_ = true;
     if (treeDirty_) return;
     if (pos + 1 < items_.size()) {
         for (int& k : order_)

@@ -137,6 +137,25 @@ TEST_F(PhysicsTest, QueriesSeeMovesAfterASync) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, 10.0f));
 }
 
+TEST_F(PhysicsTest, AColliderSwitchedOnBetweenSyncsIsSeenAndTheOthersStayAsSynced) {
+    // Nothing there at the sync: the first collider to come is still hit.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10.0f));
+    auto* a = Box("a", {5, 0, 0});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10.0f));
+    // A move alone waits for a sync; a collider switched off goes at once and,
+    // back on, is seen where it is by then.
+    a->transform()->localPosition = {0, 5, 0};
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10.0f));
+    a->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10.0f));
+    auto* b = Box("b", {7, 0, 0});
+    a->SetEnabled(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10.0f));
+    EXPECT_EQ(hit.collider, b);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, 10.0f));
+}
+
 TEST_F(PhysicsTest, OverlapQueriesAnswerInCreationOrder) {
     auto* b = Box("b", {1, 0, 0});
     auto* a = Box("a", {-1, 0, 0});
