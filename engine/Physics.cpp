@@ -325,13 +325,18 @@ void PhysicsSystem::Register(Collider* c) {
     JoinQueries(c);
 }
 
+std::vector<PhysicsSystem::Item>::iterator PhysicsSystem::ItemAt(uint64_t id) {
+    // Items are in creation order, so by id.
+    return std::lower_bound(items_.begin(), items_.end(), id, [](const Item& it, uint64_t v) { return it.id < v; });
+}
+
 void PhysicsSystem::JoinQueries(Collider* c) {
     // The query set in use takes the newcomer at its box as of the next query
     // (a new object is mostly placed after its collider comes); the others
     // stay as the last sync saw them.
     if (itemsDirty_) return;
     const uint64_t id = c->GetInstanceID();
-    auto at = std::lower_bound(items_.begin(), items_.end(), id, [](const Item& it, uint64_t v) { return it.id < v; });
+    auto at = ItemAt(id);
     joining_.push_back(id);
     if (at != items_.end() && at->id == id) return;   // back the same frame it went: its item is kept
     const size_t pos = static_cast<size_t>(at - items_.begin());
@@ -356,7 +361,7 @@ void PhysicsSystem::JoinQueries(Collider* c) {
 
 void PhysicsSystem::TakeJoiningBoxes() {
     for (uint64_t id : joining_) {
-        auto at = std::lower_bound(items_.begin(), items_.end(), id, [](const Item& it, uint64_t v) { return it.id < v; });
+        auto at = ItemAt(id);
         if (at == items_.end() || at->id != id) continue;
         Item& it = *at;
         // Switched off again since, it stays out.
@@ -382,7 +387,7 @@ void PhysicsSystem::LeaveQueries(const Collider* c) {
     // Out of the query set in use at once; its item stays, switched off, until the next build.
     if (itemsDirty_) return;
     const uint64_t id = c->GetInstanceID();
-    auto at = std::lower_bound(items_.begin(), items_.end(), id, [](const Item& it, uint64_t v) { return it.id < v; });
+    auto at = ItemAt(id);
     if (at != items_.end() && at->id == id) at->live = false;
 }
 

@@ -272,7 +272,8 @@ private:
     void LeaveQueries(const Collider* c);
     // The boxes of those that joined since the last query, taken now.
     void TakeJoiningBoxes();
-    std::vector<uint64_t> joining_;   // their ids
+    // Where the item of that id is in items_, or would go.
+    std::vector<Item>::iterator ItemAt(uint64_t id);
     void DeliverTo(Collider* self, Collider* other, const Contact& c, bool selfIsA, ContactEvent kind);
 
     std::vector<Collider*> colliders_;  // by instance id: creation order; null where one went since the last build
@@ -319,6 +320,7 @@ private:
     std::vector<uint64_t> stepIds_;
     uint64_t step_ = 0;
     std::vector<Item> items_;
+    std::vector<uint64_t> joining_;   // the ids of colliders switched on since the last query
     std::vector<int> order_;
     std::vector<Node> nodes_;
     std::vector<Vec3> treeMn_, treeMx_, treeCenter_;   // by item, for the build
