@@ -77,7 +77,11 @@ public:
         if (!wave) return;
 
         main_->StartWave(WorldScreen::Upgrade);
+        // Every copy draws the same army: ten copies are ten of the one battle.
+        const engine::Random gameplay = engine::Random::Gameplay(), cosmetic = engine::Random::Cosmetic();
         for (int copy = 0; copy < copies; ++copy) {
+            engine::Random::Gameplay() = gameplay;
+            engine::Random::Cosmetic() = cosmetic;
             const bool packed = layout == Layout::Packed;
             const float ahead = packed ? static_cast<float>(copy) * 4.0f : 0.0f;
             const float side = packed ? static_cast<float>(copy % 5) * 0.8f - 1.6f
