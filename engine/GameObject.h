@@ -129,9 +129,27 @@ public:
     // scene or template build, Awake/OnEnable of its components wait for the build to end.
     static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr, bool active = true);
 
+    // Fields stand in the order the frame's passes read them, in whole cache
+    // lines (pool blocks start on one): the first line holds the header, the
+    // name and what a callback's delivery asks (hooks, activity); the second
+    // the layer and the transform's locals, parent and stamp, all that a
+    // collider's box needs.
     std::string name;
+
+private:
+    uint32_t hookMask_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;   // cached: every frame pass asks it for every object
+    bool freed_ = false;              // destroyed; its memory goes at the next compaction
+
+public:
+    alignas(64) int layer = 0;
+
+private:
+    Transform transform_;
+
+public:
     std::string tag = "Untagged";
-    int layer = 0;
 
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }
@@ -212,12 +230,7 @@ private:
     // Recomputes the cached hierarchy activity of this object and its children.
     void RefreshActiveInHierarchy();
 
-    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;   // cached: every frame pass asks it for every object
-    bool freed_ = false;              // destroyed; its memory goes at the next compaction
-    uint32_t hookMask_ = 0;
     uint32_t nextSequence_ = 0;
     int scene_ = 0;
     long long order_ = 0;   // creation order

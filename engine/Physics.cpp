@@ -518,7 +518,9 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
             if (i + 2 * kAhead < n) Prefetch(colliders_[i + 2 * kAhead], sizeof(BoxCollider));   // a hole asks for nothing
             if (i + kAhead < n) {
                 const Collider* f = colliders_[i + kAhead];
-                if (!holes || f) Prefetch(f->gameObject(), sizeof(GameObject));
+                // Only the layer and the transform's lines (see GameObject's fields): the rest would
+                // crowd out what the next passes read.
+                if (!holes || f) Prefetch(&f->gameObject()->layer, sizeof(Transform));
             }
             Collider* c = colliders_[i];
             size_t slot = i;
@@ -1371,7 +1373,7 @@ void PhysicsSystem::FixedStep(float dt) {
         if (n + 2 * kAhead < count) Prefetch(contactOf(n + 2 * kAhead).pb, sizeof(BoxCollider));
         if (n + kAhead < count) {
             const Collider* f = contactOf(n + kAhead).pb;
-            Prefetch(f->gameObject(), sizeof(GameObject));
+            Prefetch(f->gameObject(), 1);   // its first line holds what the delivery asks
             if (f->listeners_ && f->listeners_->count > 0) __builtin_prefetch(f->listeners_->list[0].component);
         }
         const PendingEvent& e = events_[n];
