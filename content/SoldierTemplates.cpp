@@ -209,8 +209,9 @@ public:
     }
 
     void Update() override {
-        // Once painted, nothing changes until the soldier falls (it never rises again).
-        if (tinted_ && listening_ && !fallen_) return;
+        // Once painted, nothing changes until the soldier falls (it never rises
+        // again): the pass leaves it alone until then.
+        if (tinted_ && listening_ && !fallen_) return SetUpdateWanted(false);
         CohortSoldier* s = soldier.get();
         if (!s) return;
         if (s->state == CohortSoldierState::Dead) {
@@ -226,10 +227,14 @@ public:
         for (auto& f : rings)
             if (auto* r = f.get()) r->color = color;
         tinted_ = true;
+        if (listening_ && !fallen_) SetUpdateWanted(false);
     }
 
 private:
-    void OnDie(CohortSoldier*) { fallen_ = true; }
+    void OnDie(CohortSoldier*) {
+        fallen_ = true;
+        SetUpdateWanted(true);
+    }
 
     engine::Ref<CohortSoldier> subscribed_;
 };

@@ -99,6 +99,8 @@ protected:
     // A class whose FixedUpdate has nothing to do for a while says so; the fixed
     // pass then skips it without touching it until it asks again.
     void SetFixedUpdateWanted(bool wanted);
+    // The same for Update: one asked back by a hook earlier in the pass runs in that pass.
+    void SetUpdateWanted(bool wanted);
 
 private:
     friend class GameObject;
@@ -123,6 +125,7 @@ private:
     bool hadRoutines_ : 1 = false;
     bool hadInvocations_ : 1 = false;
     bool fixedUpdateOff_ : 1 = false;
+    bool updateOff_ : 1 = false;
     void RefreshActiveAndEnabled();
     bool EnabledThisFrame(long long frame) const { return enabledFrame_ == static_cast<uint32_t>(frame); }
 };

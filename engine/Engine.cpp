@@ -977,6 +977,12 @@ void Component::SetFixedUpdateWanted(bool wanted) {
     if (current && started_ && !IsDestroying() && (hookMask_ & kHookFixedUpdate)) current->HookStateChanged(this);
 }
 
+void Component::SetUpdateWanted(bool wanted) {
+    if (updateOff_ != wanted) return;
+    updateOff_ = !wanted;
+    if (current && started_ && !IsDestroying() && (hookMask_ & kHookUpdate)) current->HookStateChanged(this);
+}
+
 void Component::RefreshActiveAndEnabled() {
     activeAndEnabled_ = enabled_ && gameObject_->activeInHierarchy_ && !destroying_;
 }

@@ -284,7 +284,10 @@ private:
         size_t holes = 0;
     };
     uint8_t StateOf(const Component* c) const;
-    uint8_t StateIn(int list, const Component* c) const { return list == 2 && c->fixedUpdateOff_ ? uint8_t{kHookIdle} : StateOf(c); }
+    uint8_t StateIn(int list, const Component* c) const {
+        const bool off = list == 2 ? c->fixedUpdateOff_ : list == 0 && c->updateOff_;
+        return off ? uint8_t{kHookIdle} : StateOf(c);
+    }
     static size_t FindSlot(const HookList& list, const Component* c);   // its index, or the list's size
     void AddToHookLists(Component* c);
     void RemoveFromHookLists(Component* c);   // the start queue too

@@ -4,6 +4,7 @@
 #include "battle/MeleeSoldierAnimationHandler.h"
 #include "battle/MountedHeroAnimationHandler.h"
 #include "engine/Animator.h"
+#include "engine/SpriteRenderer.h"
 #include "tests/battle/SoldierFixture.h"
 
 namespace soldiers_test {
@@ -94,6 +95,24 @@ TEST_F(Figures, AVestaSoldierAttacksFaster) {
     EXPECT_FLOAT_EQ(FigureOf(vesta)->speed, ConfigPrefsController::heroeVestaAttackspeedMultiplier);
     vesta->UpdateSituation(State::Idle);
     EXPECT_FLOAT_EQ(FigureOf(vesta)->speed, 1.0f);
+}
+
+TEST_F(Figures, TheSidesRingIsPaintedOnceAndTheFigureGoesDarkWhenItFalls) {
+    CohortSoldier* s = One(kMelee, CohortStance::Defender, {10, 0, 0});
+    MainController::worldScreen = WorldScreen::Defend;   // no decisions of their own
+    game->Step(2);
+    engine::Transform* shadow = s->soldierModel->transform()->Find("Shadow");
+    ASSERT_TRUE(shadow);
+    auto* ring = shadow->gameObject()->GetComponent<engine::SpriteRenderer>();
+    const engine::Color painted = ring->color;
+    EXPECT_FLOAT_EQ(painted.a, 0.8f);
+    game->Step(30);
+    EXPECT_EQ(ring->color, painted);
+    const auto figures = s->GetComponentsInChildren<engine::SpriteRenderer>(true);
+    ASSERT_FALSE(figures.empty());
+    s->UpdateSituation(State::Dead);
+    game->Step();
+    for (auto* r : figures) EXPECT_FALSE(r->enabled()) << r->gameObject()->name;
 }
 
 } // namespace

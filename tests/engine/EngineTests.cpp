@@ -409,6 +409,44 @@ TEST(EngineClock, AComponentOutOfFixedStepsIsSkippedUntilItAsksAgain) {
     EXPECT_NEAR(f->steps - steps, 50, 1);
 }
 
+TEST(EngineClock, AComponentOutOfUpdatesIsSkippedUntilAskedBackEvenLaterInThePass) {
+    struct Sleeper : Component {
+        int updates = 0, lates = 0;
+        void Want(bool on) { SetUpdateWanted(on); }
+        void Update() override { ++updates; }
+        void LateUpdate() override { ++lates; }
+    };
+    // Attached first, so it runs ahead of the sleeper in every pass.
+    struct Waker : Component {
+        Sleeper* target = nullptr;
+        bool wake = false;
+        void Update() override {
+            if (wake && target) target->Want(true);
+            wake = false;
+        }
+    };
+    test::HeadlessGame game;
+    GameObject* go = GameObject::Create("s");
+    auto* waker = go->AddComponent<Waker>();
+    auto* s = go->AddComponent<Sleeper>();
+    waker->target = s;
+    game.Step(2);
+    s->Want(false);
+    const int updates = s->updates, lates = s->lates;
+    game.Step(10);
+    EXPECT_EQ(s->updates, updates);
+    EXPECT_EQ(s->lates, lates + 10);   // only the Update pass skips it
+    s->SetEnabled(false);
+    s->SetEnabled(true);
+    game.Step(3);
+    EXPECT_EQ(s->updates, updates);
+    waker->wake = true;
+    game.Step(1);
+    EXPECT_EQ(s->updates, updates + 1);   // woken ahead of its place: runs in the same pass
+    game.Step(4);
+    EXPECT_EQ(s->updates, updates + 5);
+}
+
 // ---------------------------------------------------------------------------
 // Invocations and routines
 
