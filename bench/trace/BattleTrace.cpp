@@ -7,11 +7,19 @@
 // times a fresh scene of COPIES copies and its 60 frames (BattleScene::Step),
 // the copies in lanes (bare or defended) or packed into one battle's ground.
 //   battle_trace --frames COPIES SET_UPS [defended|packed]
+// Or the ten-copy frame's cost against the one-copy frame's, both timed
+// within a few milliseconds of each other ROUNDS times over: on a shared
+// machine whose speed swings from minute to minute, the median of those
+// ratios holds still where the ratio of two separate runs does not.
+//   battle_trace --ratio ROUNDS
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "bench/BattleBenchScene.h"
 
@@ -79,6 +87,43 @@ void WriteFrame(Writer& out, Ids& ids, bench::BattleScene& scene) {
     }
 }
 
+// Milliseconds a frame over one set-up's measured frames.
+double TimedSetUp(int copies) {
+    bench::BattleScene scene(copies, false);
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < bench::kFramesPerSetUp; ++f) scene.Step();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count() / bench::kFramesPerSetUp;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int Ratio(int rounds) {
+    if (rounds < 1) return 2;
+    std::vector<double> one, ten, ratio;
+    for (int r = 0; r < rounds; ++r) {
+        // Ten one-copy set-ups hold as many soldiers as one ten-copy set-up;
+        // which goes first alternates, so neither always meets a cold machine.
+        double t1 = 0.0, t10 = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            if ((r + k) % 2 == 0) {
+                for (int s = 0; s < 10; ++s) t1 += TimedSetUp(1) / 10.0;
+            } else {
+                t10 = TimedSetUp(10);
+            }
+        }
+        one.push_back(t1);
+        ten.push_back(t10);
+        ratio.push_back(t10 / t1);
+    }
+    std::printf("one copy %.3f ms, ten copies %.3f ms (medians of %d rounds); ten against one: %.2f\n", Median(one),
+                Median(ten), rounds, Median(ratio));
+    return 0;
+}
+
 bool Trace(const std::string& path, int copies, bool defended) {
     Writer out(path);
     if (!out.ok()) return false;
@@ -95,6 +140,7 @@ bool Trace(const std::string& path, int copies, bool defended) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--ratio") == 0) return Ratio(std::atoi(argv[2]));
     if (argc >= 4 && std::strcmp(argv[1], "--frames") == 0) {
         const int copies = std::atoi(argv[2]);
         const int setUps = std::atoi(argv[3]);
@@ -110,7 +156,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR | --frames COPIES SET_UPS [defended|packed]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT_DIR | --frames COPIES SET_UPS [defended|packed] | --ratio ROUNDS\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
