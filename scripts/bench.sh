@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 scripts/install-deps.sh
 cmake -S . -B "$BUILD_DIR" -G Ninja ${BUILD_TYPE:+-DCMAKE_BUILD_TYPE=$BUILD_TYPE} >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target orvanthe_bench orvanthe >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target orvanthe_bench orvanthe battle_trace >/dev/null
 BENCH="$BUILD_DIR/bench/orvanthe_bench"
 # A family at a time: "BM_HomeWaveFrame/1" and "/10" share a process, their set-up is alike.
 mapfile -t families < <("$BENCH" --benchmark_list_tests=true | sed 's|/.*||' | awk '!seen[$0]++')
@@ -26,6 +26,15 @@ for family in "${families[@]}"; do
     printf '%s\n' "$out" | grep -v -e '^-\+$' -e '^Benchmark  ' -e '^$'
   fi
 done
+
+# The crowd's growth read the way a shared machine lets it be read: the ten-copy
+# frame against the one-copy frame, timed side by side, the median of 15 rounds.
+if ratio=$("$BUILD_DIR/bench/battle_trace" --ratio 15); then
+  echo "BM_HomeWaveFrame/10 against /1, side by side: $ratio"
+else
+  echo "bench: the side-by-side crowd ratio failed" >&2
+  status=1
+fi
 
 # The window's own cost: a returning player's home screen and a running wave
 # played in a window under Xvfb, its peak resident memory and CPU a frame.
