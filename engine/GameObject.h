@@ -130,17 +130,17 @@ public:
     static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr, bool active = true);
 
     // Fields stand in the order the frame's passes read them, in whole cache
-    // lines (pool blocks start on one): the first line holds the header, the
-    // name and what a callback's delivery asks (hooks, activity); the second
-    // the layer and the transform's locals, parent and stamp, all that a
-    // collider's box needs.
-    std::string name;
-
+    // lines (pool blocks start on one): the first line holds the header and
+    // all that a contact's delivery asks (hooks, activity, the components
+    // and their version); the second the layer and the transform's locals,
+    // parent and stamp, all that a collider's box needs.
 private:
     uint32_t hookMask_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;   // cached: every frame pass asks it for every object
     bool freed_ = false;              // destroyed; its memory goes at the next compaction
+    uint32_t nextSequence_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
 
 public:
     alignas(64) int layer = 0;
@@ -150,6 +150,7 @@ private:
 
 public:
     std::string tag = "Untagged";
+    std::string name;
 
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }
@@ -218,7 +219,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
-    explicit GameObject(std::string n) : name(std::move(n)), transform_(this) {}
+    explicit GameObject(std::string n) : transform_(this), name(std::move(n)) {}
     void Attach(std::unique_ptr<Component> c, uint32_t hookMask);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -230,8 +231,6 @@ private:
     // Recomputes the cached hierarchy activity of this object and its children.
     void RefreshActiveInHierarchy();
 
-    std::vector<std::unique_ptr<Component>> components_;
-    uint32_t nextSequence_ = 0;
     int scene_ = 0;
     long long order_ = 0;   // creation order
     size_t ownedSlot_ = 0;  // its place in the engine's list of owned objects
