@@ -226,8 +226,7 @@ public:
         color.a = 0.8f;
         for (auto& f : rings)
             if (auto* r = f.get()) r->color = color;
-        tinted_ = true;
-        if (listening_ && !fallen_) SetUpdateWanted(false);
+        tinted_ = true;   // the next look leaves the pass
     }
 
 private:
