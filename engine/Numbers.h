@@ -28,6 +28,13 @@ inline int32_t SaturateToInt(double value) {
     if (value <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+// The same for 64 bits: remote timestamps and durations in seconds.
+inline int64_t SaturateToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9223372036854775807.0) return INT64_MAX;
+    if (value <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
 // Integer arithmetic held at the int range's ends instead of overflowing.
 inline int32_t SaturatingAdd(int32_t a, int32_t b) { return SaturateToInt(static_cast<double>(int64_t{a} + b)); }
 inline int32_t SaturatingMul(int32_t a, int32_t b) { return SaturateToInt(static_cast<double>(int64_t{a} * b)); }

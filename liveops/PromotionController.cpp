@@ -59,7 +59,7 @@ double PromotionController::GetRemainingTime() {
 
 std::string PromotionController::GetRemainingFormatTime() {
     const double left = std::max(0.0, GetRemainingTime());
-    const auto total = static_cast<int64_t>(left) / 60;
+    const int64_t total = engine::SaturateToInt64(left) / 60;
     const int64_t days = total / (24 * 60), hours = total / 60 % 24, minutes = total % 60;
     return engine::Numbers::Int(days) + "D " + engine::Numbers::Int(hours) + "H " + engine::Numbers::Int(minutes) + "M";
 }
@@ -87,7 +87,7 @@ bool PromotionController::ShouldShowPopup() {
 void PromotionController::MarkPopupShown() {
     if (!_promoDefinition) return;
     engine::PlayerPrefs::SetString(kPromoEndDateKey,
-                                   engine::Numbers::Int(static_cast<int64_t>(std::floor(_promoDefinition->endDate))));
+                                   engine::Numbers::Int(engine::SaturateToInt64(std::floor(_promoDefinition->endDate))));
 }
 
 void PromotionController::ResetStaticState() {

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
+#include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/LogHelper.h"
 #include "framework/TarvelEngine.h"
@@ -68,7 +69,7 @@ void WeeklyRewardsController::OnDestroy() {
 
 void WeeklyRewardsController::CheckCycles() {
     if (_cicleDuration <= 0) return;
-    const int64_t d = static_cast<int64_t>(std::floor((ServerNow() - _eventsStartDate) / kDay));
+    const int64_t d = engine::SaturateToInt64(std::floor((ServerNow() - _eventsStartDate) / kDay));
     _checked = true;
     if (d > 0) {
         _totalCycles = CycleOfDay(d, _cicleDuration);
@@ -244,7 +245,7 @@ void WeeklyRewardsController::UpdateGlobalCountdown() {
         CheckCycles();
         RefreshUI(false);
     }
-    const auto s = static_cast<int64_t>(std::max(0.0, left));
+    const int64_t s = engine::SaturateToInt64(std::max(0.0, left));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%lldD %02lldh:%02lldm:%02llds", static_cast<long long>(s / 86400),
                   static_cast<long long>(s / 3600 % 24), static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));

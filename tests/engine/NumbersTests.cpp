@@ -54,6 +54,22 @@ TEST(SaturateToInt, HoldsOutsideNumbersAtTheEndsOfTheIntRange) {
     EXPECT_EQ(SaturatingRoundToInt(5e9f), INT32_MAX);
 }
 
+TEST(SaturateToInt, SixtyFourBitsHoldAtTheirEndsToo) {
+    struct Case { double value; int64_t expected; };
+    const Case cases[] = {
+        {kNaN, 0},
+        {kInf, INT64_MAX},
+        {-kInf, INT64_MIN},
+        {9223372036854775808.0, INT64_MAX},   // 2^63, the first double past the range
+        {1.70009e19, INT64_MAX},
+        {-1e300, INT64_MIN},
+        {9007199254740993.0, 9007199254740992},
+        {1767225600.75, 1767225600},
+        {-2.9, -2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SaturateToInt64(c.value), c.expected) << c.value;
+}
+
 TEST(SaturateToInt, IntArithmeticStopsAtTheEnds) {
     struct Case { int32_t a, b, sum, product; };
     const Case cases[] = {

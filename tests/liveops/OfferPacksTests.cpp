@@ -148,6 +148,16 @@ TEST_F(Offers, APromotionShowsItsPopupOnceAndALaterOneItsOwnEvenMomentsAfter) {
     EXPECT_TRUE(PromotionController::ShouldShowPopup());
 }
 
+TEST_F(Offers, APromotionEndingPastAnyClockCountsDownFromTheLongestTime) {
+    PromotionController::LoadDefinition(
+        R"({"id":"summer","initialDate":1699990000,"endDate":17000900001700090000,"gemsAmount":[40]})");
+    PromotionController::serverTime = [] { return std::optional<double>(1700000000.0); };
+    EXPECT_EQ(PromotionController::GetRemainingFormatTime(), "106751991167300D 15H 30M");
+    PromotionController::MarkPopupShown();
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PromotionController::kPromoEndDateKey, ""), "9223372036854775807");
+    EXPECT_FALSE(PromotionController::ShouldShowPopup());
+}
+
 TEST_F(Offers, APromotionIdThatIsNoPlainNameBuildsNoPath) {
     PromotionController::LoadDefinition(R"({"id":"../../etc","initialDate":0,"endDate":1,"gemsAmount":[]})");
     EXPECT_EQ(PromotionController::GetPromoID(), "0");
