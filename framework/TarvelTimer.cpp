@@ -138,5 +138,5 @@ long long TarvelTimeUtils::GetTimestampDiferenceSeconds(const std::string& saved
     auto stored = engine::Numbers::ParseDouble(engine::PlayerPrefs::GetString(savedTimeStampKey));
     if (!stored || !std::isfinite(*stored)) return 0;
     const double diff = clock->lastTimeStamp() - *stored;
-    return static_cast<long long>(std::ceil(diff));
+    return engine::SaturateToInt64(std::ceil(diff));   // a tampered save can hold any double
 }
