@@ -12,13 +12,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -158,16 +162,22 @@ int Connect(const std::string& host, int port, float timeoutSeconds) {
     return answer;
 }
 
-// Workers started and not yet done handing their answer over.
+// Workers started and not yet done handing their answer over. Workers are
+// joined, never left detached: one still running its thread-exit clean-up (the
+// TLS library keeps per-thread state) when the process ends leaves that state
+// behind. A finished worker is joined by the next start, by WaitIdle, or at exit.
 struct InFlight {
     std::mutex mutex;
     std::condition_variable idle;
     int count = 0;
+    std::vector<std::thread> threads;        // started, not yet joined
+    std::vector<std::thread::id> finished;   // done, not yet joined
 };
 
+// Never destroyed: a worker still fetching when the process ends may yet report in.
 InFlight& Workers() {
-    static InFlight workers;
-    return workers;
+    static InFlight* workers = new InFlight;
+    return *workers;
 }
 
 void WorkerStarted() {
@@ -179,15 +189,73 @@ void WorkerDone() {
     {
         std::lock_guard lock(Workers().mutex);
         --Workers().count;
+        Workers().finished.push_back(std::this_thread::get_id());
     }
     Workers().idle.notify_all();
+}
+
+void JoinFinished() {
+    std::vector<std::thread> done;
+    {
+        InFlight& w = Workers();
+        std::lock_guard lock(w.mutex);
+        for (auto id = w.finished.begin(); id != w.finished.end();) {
+            auto t = std::find_if(w.threads.begin(), w.threads.end(),
+                                  [&](const std::thread& x) { return x.get_id() == *id; });
+            if (t == w.threads.end()) {
+                ++id;   // its starter has not listed it yet
+                continue;
+            }
+            done.push_back(std::move(*t));
+            w.threads.erase(t);
+            id = w.finished.erase(id);
+        }
+    }
+    for (std::thread& t : done) t.join();
+}
+
+void JoinAtExit() {
+    {
+        std::unique_lock lock(Workers().mutex);
+        // One that has just posted its answer is a moment from done; one still
+        // fetching is let go rather than holding up the exit.
+        Workers().idle.wait_for(lock, std::chrono::milliseconds(500), [] { return Workers().count == 0; });
+    }
+    JoinFinished();
+    std::lock_guard lock(Workers().mutex);
+    for (std::thread& t : Workers().threads) t.detach();
+    Workers().threads.clear();
+}
+
+void StartWorker(std::function<void()> work) {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(JoinAtExit); });
+    JoinFinished();
+    WorkerStarted();
+    std::thread worker([work = std::move(work)] {
+        work();
+        WorkerDone();
+    });
+    if (MainThreadQueue::SerialWorkers()) {
+        const std::thread::id id = worker.get_id();
+        worker.join();
+        std::lock_guard lock(Workers().mutex);
+        auto& finished = Workers().finished;
+        finished.erase(std::remove(finished.begin(), finished.end(), id), finished.end());
+        return;
+    }
+    std::lock_guard lock(Workers().mutex);
+    Workers().threads.push_back(std::move(worker));
 }
 
 } // namespace
 
 void Http::WaitIdle() {
-    std::unique_lock lock(Workers().mutex);
-    Workers().idle.wait(lock, [] { return Workers().count == 0; });
+    {
+        std::unique_lock lock(Workers().mutex);
+        Workers().idle.wait(lock, [] { return Workers().count == 0; });
+    }
+    JoinFinished();
 }
 
 bool Http::IsAllowedUrl(const std::string& url) {
@@ -229,13 +297,7 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, float timeoutSeco
         deliver(std::move(refused));
         return request;
     }
-    WorkerStarted();
-    std::thread worker([request, url, timeoutSeconds, deliver]() {
-        deliver(Fetch(url, timeoutSeconds, &request->cancelled_));
-        WorkerDone();
-    });
-    if (MainThreadQueue::SerialWorkers()) worker.join();
-    else worker.detach();
+    StartWorker([request, url, timeoutSeconds, deliver]() { deliver(Fetch(url, timeoutSeconds, &request->cancelled_)); });
     return request;
 }
 
@@ -248,18 +310,14 @@ HttpResult Http::GetSync(const std::string& url, float timeoutSeconds) {
 std::shared_ptr<ReachabilityProbe> Http::Probe(const std::string& host, int port, float timeoutSeconds,
                                                std::function<void(int)> onDone) {
     auto probe = std::make_shared<ReachabilityProbe>();
-    WorkerStarted();
-    std::thread worker([probe, host, port, timeoutSeconds, onDone]() {
+    StartWorker([probe, host, port, timeoutSeconds, onDone]() {
         int ms = Connect(host, port, timeoutSeconds);
         MainThreadQueue::Post([probe, ms, onDone]() {
             probe->replyMs_ = ms;
             probe->done_ = true;
             if (onDone) onDone(ms);
         });
-        WorkerDone();
     });
-    if (MainThreadQueue::SerialWorkers()) worker.join();
-    else worker.detach();
     return probe;
 }
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -185,6 +186,26 @@ TEST_F(HttpTest, RefusedConnectionIsALoggedFailureTheCallerSees) {
     EXPECT_FALSE(seen.error.empty());
     EXPECT_EQ(seen.error.find(" after "), std::string::npos) << "no wall-clock time in the text: " << seen.error;
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "HTTP GET"));
+}
+
+// A worker that handed its answer over is joined, not left to end on its own:
+// one still unwinding when the process exits leaves its per-thread state behind.
+TEST_F(HttpTest, WaitIdleLeavesNoWorkerThreadBehind) {
+    auto threads = [] {
+        size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) n += entry.is_directory();
+        return n;
+    };
+    LogCapture log;
+    const size_t before = threads();
+    std::vector<std::shared_ptr<engine::HttpRequest>> requests;
+    for (int i = 0; i < 8; ++i) requests.push_back(Http::Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 5.0f, nullptr));
+    auto probe = Http::Probe("127.0.0.1", ClosedPort(), 5.0f, nullptr);
+    Http::WaitIdle();
+    EXPECT_EQ(threads(), before);
+    MainThreadQueue::Drain();
+    for (auto& r : requests) EXPECT_TRUE(r->IsDone());
+    EXPECT_TRUE(probe->IsDone());
 }
 
 TEST_F(HttpTest, OnlyHttpAndHttpsAreFetched) {
