@@ -2,6 +2,9 @@
 
 #include <cxxabi.h>
 #include <sys/mman.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -51,7 +54,35 @@ Pool& ThePool() {
 size_t BlockClass(size_t size) { return (size + kLine - 1) / kLine; }
 bool Pooled(size_t size, size_t align) { return kPooled && size <= kLargestPooled && align <= kLine; }
 
+// What objects point to (names, lists, a tween's state, listeners) comes from
+// the general heap, and at ten battles it spreads over more small pages than
+// the TLB holds. So the heap's top is grown once into a span the kernel may
+// back with huge pages, and later blocks are cut from it bottom up. glibc maps
+// big blocks apart, but lifts that threshold to the size of such a block when
+// it is freed (up to 32 MB), and trims the top only past twice it: after one
+// block a little bigger than the span, the span comes from the heap and stays.
+// glibc only, and never under the sanitizer, which keeps its own heap.
+void HeapOnHugePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(__SANITIZE_ADDRESS__)
+    constexpr size_t kSpan = size_t{30} << 20;
+    auto keep = [](void* p) { asm volatile("" : : "r"(p) : "memory"); };   // not optimised away
+    void* lift = std::malloc(kSpan + (size_t{1} << 20));
+    keep(lift);
+    std::free(lift);
+    void* span = std::malloc(kSpan);
+    keep(span);
+    if (!span) return;
+    const auto first = reinterpret_cast<uintptr_t>(span);
+    std::free(span);
+    const uintptr_t start = (first + kRegion - 1) & ~(kRegion - 1);
+    const uintptr_t end = (first + kSpan) & ~(kRegion - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);   // unmapped: a no-op
+#endif
+}
+
 char* NewRegion() {
+    static const bool heapReady = (HeapOnHugePages(), true);
+    (void)heapReady;
     // Twice the size, trimmed to a region-aligned middle, so a huge page fits it exactly.
     void* raw = mmap(nullptr, 2 * kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) throw std::bad_alloc();
