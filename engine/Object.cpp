@@ -2,9 +2,6 @@
 
 #include <cxxabi.h>
 #include <sys/mman.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <atomic>
 #include <cstdlib>
