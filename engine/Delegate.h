@@ -49,25 +49,34 @@ public:
         if constexpr (std::is_base_of_v<Object, C>) {
             if (receiver) life_ = static_cast<const Object*>(receiver)->Life();
         }
-        fn_ = [receiver, method](A... a) -> R { return (receiver->*method)(std::forward<A>(a)...); };
+        thunk_ = [](const void* r, const Key& key, A... a) -> R {
+            R (C::*m)(A...);
+            std::memcpy(&m, key.data(), sizeof(m));
+            return (static_cast<C*>(const_cast<void*>(r))->*m)(std::forward<A>(a)...);
+        };
     }
 
     template <class C>
     Delegate(const C* receiver, R (C::*method)(A...) const) {
+        static_assert(sizeof(method) <= sizeof(Key), "member pointer too large");
         receiver_ = receiver;
         std::memcpy(key_.data(), &method, sizeof(method));
         kind_ = Kind::Member;
         if constexpr (std::is_base_of_v<Object, C>) {
             if (receiver) life_ = static_cast<const Object*>(receiver)->Life();
         }
-        fn_ = [receiver, method](A... a) -> R { return (receiver->*method)(std::forward<A>(a)...); };
+        thunk_ = [](const void* r, const Key& key, A... a) -> R {
+            R (C::*m)(A...) const;
+            std::memcpy(&m, key.data(), sizeof(m));
+            return (static_cast<const C*>(r)->*m)(std::forward<A>(a)...);
+        };
     }
 
     // Any other callable: equal only to its own copies.
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<R, F, A...> &&
                                                !std::is_pointer_v<std::decay_t<F>> &&
                                                !std::is_same_v<std::decay_t<F>, Delegate>>>
-    Delegate(F f) : fn_(std::move(f)), lambdaId_(detail::NextLambdaId()), kind_(Kind::Lambda) {}
+    Delegate(F f) : kind_(Kind::Lambda), fn_(std::move(f)), lambdaId_(detail::NextLambdaId()) {}
 
     // A lambda bound to a receiver's lifetime: not called once the receiver is destroyed.
     template <class F>
@@ -88,6 +97,7 @@ public:
             if constexpr (std::is_void_v<R>) return;
             else return R{};
         }
+        if (thunk_) return thunk_(receiver_, key_, std::forward<A>(a)...);
         return fn_(std::forward<A>(a)...);
     }
 
@@ -105,12 +115,18 @@ public:
 private:
     using Key = std::array<unsigned char, 16>;
     enum class Kind : uint8_t { None, Free, Member, Lambda };
-    std::function<R(A...)> fn_;
-    const void* receiver_ = nullptr;
-    Key key_{};
-    uint64_t lambdaId_ = 0;
+    // A member function is called through a plain function that takes the
+    // method from key_: held in a std::function, receiver and method would not
+    // fit its inline space and would sit in a block of their own, one more
+    // cache miss for every raise in a crowd.
+    // What a raise reads comes first.
     Kind kind_ = Kind::None;
     Life life_;  // the empty life when bound to no object: always alive
+    R (*thunk_)(const void*, const Key&, A...) = nullptr;
+    const void* receiver_ = nullptr;
+    Key key_{};
+    std::function<R(A...)> fn_;
+    uint64_t lambdaId_ = 0;
 };
 
 // Bind(this, &Class::Method) reads better at call sites than the constructor.
@@ -132,8 +148,7 @@ public:
         if (!handlers_) return false;
         for (size_t i = handlers_->size(); i-- > 0;) {
             if ((*handlers_)[i] == h) {
-                auto& list = Own();
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                Own().erase(i);
                 return true;
             }
         }
@@ -145,7 +160,7 @@ public:
     size_t Count() const { return handlers_ ? handlers_->size() : 0; }
     bool Contains(const Handler& h) const {
         if (handlers_)
-            for (auto& x : *handlers_) if (x == h) return true;
+            for (size_t i = 0; i < handlers_->size(); ++i) if ((*handlers_)[i] == h) return true;
         return false;
     }
     // Handlers added during the raise wait for the next one; a failing handler
@@ -154,9 +169,10 @@ public:
         if (!handlers_) return;
         // Held here too: a handler may change the list or destroy this event's owner.
         const std::shared_ptr<const List> snapshot = handlers_;
-        for (auto& h : *snapshot) {
+        const List& list = *snapshot;
+        for (size_t i = 0; i < list.size(); ++i) {
             try {
-                h(a...);
+                list[i](a...);
             } catch (const std::exception& e) {
                 Log::Error(std::string("event handler failed: ") + e.what());
             } catch (...) {
@@ -166,7 +182,31 @@ public:
     }
 
 private:
-    using List = std::vector<Handler>;
+    // The first handlers are held in the list itself, beside its counts: an
+    // event mostly has one or two, and a raise then reads one block, not two.
+    class List {
+    public:
+        size_t size() const { return count_; }
+        const Handler& operator[](size_t i) const { return i < kInline ? local_[i] : rest_[i - kInline]; }
+        Handler& operator[](size_t i) { return i < kInline ? local_[i] : rest_[i - kInline]; }
+        void push_back(Handler h) {
+            if (count_ < kInline) local_[count_] = std::move(h);
+            else rest_.push_back(std::move(h));
+            ++count_;
+        }
+        void erase(size_t i) {
+            for (size_t k = i; k + 1 < count_; ++k) (*this)[k] = std::move((*this)[k + 1]);
+            --count_;
+            if (count_ >= kInline) rest_.pop_back();
+            else local_[count_] = Handler{};
+        }
+
+    private:
+        static constexpr size_t kInline = 2;
+        std::array<Handler, kInline> local_;
+        size_t count_ = 0;
+        std::vector<Handler> rest_;
+    };
     List& Own() {
         if (!handlers_) handlers_ = std::make_shared<List>();
         else if (handlers_.use_count() > 1) handlers_ = std::make_shared<List>(*handlers_);

@@ -24,9 +24,12 @@ std::vector<uint32_t>& FreeSlots() {
 // The pool objects and components come from. A crowd's frame walks every
 // soldier's object and components in each pass: from the general heap they lie
 // scattered over many small pages (a page-table walk for most looks at ten
-// battles' worth), here a soldier's parts are made one after another in 2 MB
-// regions the kernel may back with huge pages. Blocks are whole cache lines;
-// a freed block waits in its size's list for the next object of that size.
+// battles' worth), here they are made in 2 MB regions the kernel may back with
+// huge pages. Each block size cuts its blocks from a chunk of its own, so a
+// pass over one kind (every collider, every object's transform) reads memory
+// at an even stride that the hardware fetches ahead by itself. Blocks are
+// whole cache lines; a freed block waits in its size's list for the next
+// object of that size.
 // Main thread only, as objects are. The sanitizer build keeps the general heap
 // so that it still sees every use after free.
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,10 +41,18 @@ constexpr size_t kLine = 64;
 constexpr size_t kLargestPooled = 8192;
 constexpr size_t kRegion = size_t{2} << 20;
 
+constexpr size_t kClasses = kLargestPooled / kLine + 1;
+constexpr size_t kChunk = size_t{64} << 10;
+static_assert(kRegion % kChunk == 0 && kChunk >= kLargestPooled, "a region is cut into whole chunks, each holding the largest block");
 struct Pool {
-    char* next = nullptr;
+    char* next = nullptr;   // the region's unused part, cut into chunks
     char* end = nullptr;
-    void* free[kLargestPooled / kLine + 1] = {};
+    struct Run {
+        char* next = nullptr;
+        char* end = nullptr;
+    };
+    Run runs[kClasses];     // each size's current chunk
+    void* free[kClasses] = {};
 };
 Pool& ThePool() {
     static Pool pool;   // never destroyed: objects freed at exit give blocks back to it
@@ -102,20 +113,26 @@ void* PoolTake(size_t size) {
         return block;
     }
     const size_t bytes = k * kLine;
-    if (static_cast<size_t>(pool.end - pool.next) < bytes) {
-        // The old region's tail is too short for this block: it goes to the lists.
-        for (size_t left = static_cast<size_t>(pool.end - pool.next) / kLine; left > 0;) {
+    Pool::Run& run = pool.runs[k];
+    if (static_cast<size_t>(run.end - run.next) < bytes) {
+        // The old chunk's tail is too short for this block: it goes to the lists.
+        for (size_t left = static_cast<size_t>(run.end - run.next) / kLine; left > 0;) {
             const size_t piece = std::min(left, kLargestPooled / kLine);
-            *reinterpret_cast<void**>(pool.next) = pool.free[piece];
-            pool.free[piece] = pool.next;
-            pool.next += piece * kLine;
+            *reinterpret_cast<void**>(run.next) = pool.free[piece];
+            pool.free[piece] = run.next;
+            run.next += piece * kLine;
             left -= piece;
         }
-        pool.next = NewRegion();
-        pool.end = pool.next + kRegion;
+        if (pool.next == pool.end) {
+            pool.next = NewRegion();
+            pool.end = pool.next + kRegion;
+        }
+        run.next = pool.next;
+        run.end = pool.next + kChunk;
+        pool.next += kChunk;
     }
-    void* block = pool.next;
-    pool.next += bytes;
+    void* block = run.next;
+    run.next += bytes;
     return block;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -664,6 +665,58 @@ TEST(EngineDelegate, ARaiseRunsTheListAsItWasWhenItBegan) {
     ev.Clear();
     ev.Invoke();
     EXPECT_TRUE(calls.empty());
+}
+
+TEST(EngineDelegate, RemovalsKeepTheOrderOfTheRestWhereverTheyStand) {
+    // A few handlers are held apart from the rest: removals on either side,
+    // and across the seam, must leave the others in order.
+    struct Case {
+        std::vector<int> added;
+        std::vector<int> removed;
+        std::vector<int> calls;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5}, {1}, {2, 3, 4, 5}},
+        {{1, 2, 3, 4, 5}, {2}, {1, 3, 4, 5}},
+        {{1, 2, 3, 4, 5}, {5, 4}, {1, 2, 3}},
+        {{1, 2, 3}, {3, 2, 1}, {}},
+        {{1, 2, 1, 2, 1}, {1}, {1, 2, 1, 2}},   // the last match goes
+        {{1, 2, 1, 2, 1}, {1, 1, 2}, {1, 2}},
+        {{7}, {8}, {7}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> calls;
+        std::map<int, Event<>::Handler> handlers;
+        for (int k : c.added)
+            if (!handlers.count(k)) handlers.emplace(k, Event<>::Handler([&calls, k] { calls.push_back(k); }));
+        Event<> ev;
+        for (int k : c.added) ev += handlers.at(k);
+        for (int k : c.removed)
+            if (handlers.count(k)) ev -= handlers.at(k);
+        ev.Invoke();
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(ev.Count(), c.calls.size());
+        ev += handlers.begin()->second;   // and it grows again past the seam
+        EXPECT_EQ(ev.Count(), c.calls.size() + 1);
+    }
+}
+
+TEST(EngineDelegate, MemberDelegatesPassArgumentsAndResults) {
+    test::HeadlessGame game;
+    struct Adder : Component {
+        int total = 0;
+        int Add(int v, const std::string& why) { total += v + static_cast<int>(why.size()); return total; }
+        int Twice(int v) const { return 2 * v + total; }
+    };
+    auto* a = GameObject::Create("a")->AddComponent<Adder>();
+    Delegate<int(int, const std::string&)> add(a, &Adder::Add);
+    Delegate<int(int)> twice(static_cast<const Adder*>(a), &Adder::Twice);
+    EXPECT_EQ(add(3, "ab"), 5);
+    EXPECT_EQ(add(1, ""), 6);
+    EXPECT_EQ(twice(10), 26);
+    auto copy = add;
+    EXPECT_EQ(copy, add);
+    EXPECT_EQ(copy(0, "x"), 7);
 }
 
 TEST(EngineDelegate, DestroyedReceiverIsNotCalled) {
