@@ -115,13 +115,13 @@ public:
 private:
     using Key = std::array<unsigned char, 16>;
     enum class Kind : uint8_t { None, Free, Member, Lambda };
+    // What a raise reads comes first.
+    Kind kind_ = Kind::None;
+    Life life_;  // the empty life when bound to no object: always alive
     // A member function is called through a plain function that takes the
     // method from key_: held in a std::function, receiver and method would not
     // fit its inline space and would sit in a block of their own, one more
     // cache miss for every raise in a crowd.
-    // What a raise reads comes first.
-    Kind kind_ = Kind::None;
-    Life life_;  // the empty life when bound to no object: always alive
     R (*thunk_)(const void*, const Key&, A...) = nullptr;
     const void* receiver_ = nullptr;
     Key key_{};
