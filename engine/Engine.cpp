@@ -693,7 +693,8 @@ void Engine::UpdatePass(void (Component::*fn)()) {
     constexpr size_t kAhead = 4;
     passList_ = list;
     for (passCursor_ = 0; passCursor_ < hooks.components.size(); ++passCursor_) {
-        if (passCursor_ + kAhead < hooks.components.size()) __builtin_prefetch(hooks.components[passCursor_ + kAhead]);
+        if (passCursor_ + kAhead < hooks.components.size() && hooks.states[passCursor_ + kAhead] != kHookIdle)
+            __builtin_prefetch(hooks.components[passCursor_ + kAhead]);
         const uint8_t state = hooks.states[passCursor_];
         if (state == kHookIdle) continue;
         Component* c = hooks.components[passCursor_];
