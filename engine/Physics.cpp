@@ -313,9 +313,11 @@ void PhysicsSystem::Register(Collider* c) {
         const auto at = std::lower_bound(colliderIds_.begin(), colliderIds_.end(), id) - colliderIds_.begin();
         colliderIds_.insert(colliderIds_.begin() + at, id);
         colliders_.insert(colliders_.begin() + at, c);
+        colliderObjects_.insert(colliderObjects_.begin() + at, c->gameObject());
         boxes_.insert(boxes_.begin() + at, BoxCache{});
     } else if (!colliders_[slot]) {
         colliders_[slot] = c;   // back before its hole was closed
+        colliderObjects_[slot] = c->gameObject();
         boxes_[slot] = BoxCache{};
         --colliderHoles_;
     } else {
@@ -516,12 +518,10 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
     auto build = [&](auto holes) {
         for (size_t i = 0; i < n; ++i) {
             if (i + 2 * kAhead < n) Prefetch(colliders_[i + 2 * kAhead], sizeof(BoxCollider));   // a hole asks for nothing
-            if (i + kAhead < n) {
-                const Collider* f = colliders_[i + kAhead];
-                // Only the layer and the transform's lines (see GameObject's fields): the rest would
-                // crowd out what the next passes read.
-                if (!holes || f) Prefetch(&f->gameObject()->layer, sizeof(Transform));
-            }
+            // Only the layer and the transform's lines (see GameObject's fields): the rest would
+            // crowd out what the next passes read.
+            if (i + kAhead < n && (!holes || colliders_[i + kAhead]))
+                Prefetch(&colliderObjects_[i + kAhead]->layer, sizeof(Transform));
             Collider* c = colliders_[i];
             size_t slot = i;
             if constexpr (holes) {
@@ -529,6 +529,7 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
                 if (w != i) {
                     colliders_[w] = c;
                     colliderIds_[w] = colliderIds_[i];
+                    colliderObjects_[w] = colliderObjects_[i];
                     boxes_[w] = boxes_[i];
                 }
                 slot = w++;
@@ -568,6 +569,7 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
         build(std::true_type{});
         colliders_.resize(w);
         colliderIds_.resize(w);
+        colliderObjects_.resize(w);
         boxes_.resize(w);
         colliderHoles_ = 0;
     } else {
@@ -1332,7 +1334,8 @@ void PhysicsSystem::FixedStep(float dt) {
         } else {
             Collider* ca = items_[a].collider;
             Collider* cb = items_[b].collider;
-            nextContacts_.push_back(Contact{Ref<Collider>(ca), Ref<Collider>(cb), ca, cb, stepIds_[a], stepIds_[b],
+            nextContacts_.push_back(Contact{Ref<Collider>(ca), Ref<Collider>(cb), ca, cb, ca->gameObject(), cb->gameObject(),
+                                            stepIds_[a], stepIds_[b],
                                             std::get<2>(newKey), true, pairNormal_[j], pairPoint_[j]});
             events_.push_back({static_cast<uint32_t>(nextContacts_.size() - 1), ContactEvent::Enter});
         }
@@ -1369,11 +1372,13 @@ void PhysicsSystem::FixedStep(float dt) {
     };
     for (size_t n = 0; n < count; ++n) {
         // The second colliders lie all over the heap: ask for them ahead, then
-        // for their objects and listeners.
+        // for their listeners. An object's first line holds what the delivery asks.
         if (n + 2 * kAhead < count) Prefetch(contactOf(n + 2 * kAhead).pb, sizeof(BoxCollider));
         if (n + kAhead < count) {
-            const Collider* f = contactOf(n + kAhead).pb;
-            Prefetch(f->gameObject(), 1);   // its first line holds what the delivery asks
+            const Contact& ahead = contactOf(n + kAhead);
+            __builtin_prefetch(ahead.ga);
+            __builtin_prefetch(ahead.gb);
+            const Collider* f = ahead.pb;
             if (f->listeners_ && f->listeners_->count > 0) __builtin_prefetch(f->listeners_->list[0].component);
         }
         const PendingEvent& e = events_[n];
@@ -1383,7 +1388,7 @@ void PhysicsSystem::FixedStep(float dt) {
         if (e.kind == ContactEvent::Stay) {
             // Most contacts stay for many steps and nobody listens to that.
             const uint32_t bit = k.trigger ? kHookTriggerStay : kHookCollisionStay;
-            if (!((a->gameObject()->hookMask() | b->gameObject()->hookMask()) & bit)) continue;
+            if (!((k.ga->hookMask() | k.gb->hookMask()) & bit)) continue;
         }
         // A collider switched off by an earlier callback already reported its exit.
         if (e.kind != ContactEvent::Exit && (!k.live || !a->isActiveAndEnabled() || !b->isActiveAndEnabled())) continue;

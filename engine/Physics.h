@@ -228,6 +228,8 @@ private:
         Ref<Collider> a, b;
         Collider* pa;  // the same two: nothing is freed inside a step, so the step
         Collider* pb;  // reads these where a switch-off outside it reads the handles
+        GameObject* ga;  // their objects, which the delivery reads first: asked
+        GameObject* gb;  // for ahead without waiting on the colliders' lines
         uint64_t ida, idb;
         bool trigger;
         bool live = true;        // false once ended by a switch-off; dropped at the next step
@@ -278,6 +280,9 @@ private:
 
     std::vector<Collider*> colliders_;  // by instance id: creation order; null where one went since the last build
     std::vector<uint64_t> colliderIds_; // their ids, holes included
+    // Their objects, so the build asks for an object's lines ahead without
+    // first waiting for its collider's.
+    std::vector<GameObject*> colliderObjects_;
     // Each collider's last box, beside colliders_: kept while its local box
     // and the change stamps of its transform chain stay (see
     // Transform::ChangeStamp), so an unmoved collider costs a few compact reads.
