@@ -9,11 +9,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/CatapultController.h"
 #include "battle/Cohort.h"
 #include "battle/CohortSoldier.h"
 #include "battle/DefencesController.h"
+#include "battle/GateController.h"
 #include "battle/MainController.h"
 #include "battle/UpgradesController.h"
 #include "battle/WaveController.h"
@@ -42,8 +44,9 @@ constexpr int kFramesPerSetUp = 60;
 
 enum class Layout { Lanes, Packed };
 
-// Lanes this far apart: farther than any soldier looks for a target.
-constexpr float kLaneWidth = 20.0f;
+// Lanes this far apart: a soldier at a lane's edge, looking as far as any
+// does (plus the search's slack), sees nothing of the next lane.
+constexpr float kLaneWidth = 40.0f;
 
 class BattleScene {
 public:
@@ -79,6 +82,13 @@ public:
         main_->StartWave(WorldScreen::Upgrade);
         // Every copy draws the same army: ten copies are ten of the one battle.
         const engine::Random gameplay = engine::Random::Gameplay(), cosmetic = engine::Random::Cosmetic();
+        // And each lane has the field's marks of its own (the gate, the field's
+        // start and end), moved along with it: with the first lane's, the other
+        // lanes' soldiers would walk across the field towards it and meet
+        // soldiers of other lanes.
+        std::vector<LaneMarks> marks;
+        if (layout == Layout::Lanes)
+            for (int copy = 1; copy < copies; ++copy) marks.push_back(MakeLaneMarks(static_cast<float>(copy) * kLaneWidth));
         for (int copy = 0; copy < copies; ++copy) {
             engine::Random::Gameplay() = gameplay;
             engine::Random::Cosmetic() = cosmetic;
@@ -98,12 +108,15 @@ public:
                 if (Cohort* c = up_->cohortsEnemyArray[i].get()) {
                     const float line = static_cast<float>((i - before) / 3);
                     c->transform()->Translate({line * 3.0f + ahead - 30.0f, 0.0f, side});
+                    if (copy > 0 && !packed) marks[static_cast<size_t>(copy - 1)].Give(*c);
                 }
             // The player's side: seven cohorts of eight per copy.
             for (int k = 0; k < 7; ++k)
                 if (Cohort* c = up_->SpawnUnitDravikan(false, 0, CohortStance::Defender, Faction::Dravikan,
-                                                       k % 2 ? UnitType::Archer : UnitType::Sword, 0, nullptr))
+                                                       k % 2 ? UnitType::Archer : UnitType::Sword, 0, nullptr)) {
                     c->transform()->Translate({static_cast<float>(k) * 2.0f + 6.0f, 0.0f, side});
+                    if (copy > 0 && !packed) marks[static_cast<size_t>(copy - 1)].Give(*c);
+                }
         }
         waves_->isWavePlaying = true;   // keep the end test from firing
         waves_->waveTimeActual = 1.0e6f;
@@ -135,6 +148,30 @@ public:
     UpgradesController* upgrades() const { return up_; }
 
 private:
+    // Where a lane's soldiers find the gate and the field's start and end.
+    struct LaneMarks {
+        engine::GameObject* gate = nullptr;
+        engine::GameObject* start = nullptr;
+        engine::GameObject* end = nullptr;
+        void Give(Cohort& c) const {
+            c._gateTransform = gate;
+            c._warfareStartTransform = start;
+            c._warfareTransform = end;
+        }
+    };
+    static engine::GameObject* MarkBeside(const engine::GameObject* original, float side, const char* name) {
+        if (!original) return nullptr;
+        engine::GameObject* m = engine::GameObject::Create(name);
+        m->transform()->SetPosition(original->transform()->position() + engine::Vec3{0.0f, 0.0f, side});
+        return m;
+    }
+    LaneMarks MakeLaneMarks(float side) const {
+        const GateController* gate = engine::FindObjectOfType<GateController>();
+        return {MarkBeside(gate ? gate->gameObject() : nullptr, side, "LaneGate"),
+                MarkBeside(engine::GameObject::FindWithTag("BattlefieldStart"), side, "LaneStart"),
+                MarkBeside(engine::GameObject::FindWithTag("BattlefieldEnd"), side, "LaneEnd")};
+    }
+
     std::unique_ptr<engine::Engine> engine_;
     MainController* main_ = nullptr;
     UpgradesController* up_ = nullptr;
