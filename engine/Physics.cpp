@@ -358,10 +358,12 @@ void PhysicsSystem::JoinQueries(Collider* c) {
     }
     treeIds_.insert(treeIds_.begin() + static_cast<std::ptrdiff_t>(pos), id);
     loose_.push_back(static_cast<int>(pos));
+    looseDirty_ = true;
     if (loose_.size() > 16 + items_.size() / 32) treeDirty_ = true;   // too many to read whole: the next query rebuilds the tree
 }
 
 void PhysicsSystem::TakeJoiningBoxes() {
+    looseDirty_ = true;   // a newcomer's box is taken now
     for (uint64_t id : joining_) {
         auto at = ItemAt(id);
         if (at == items_.end() || at->id != id) continue;
@@ -615,39 +617,59 @@ Bounds PhysicsSystem::CachedBounds(const Collider* c, BoxCache& cache) {
 // ---------------------------------------------------------------------------
 // Query tree: a bounding-volume hierarchy rebuilt at each sync.
 
-int PhysicsSystem::BuildNode(int first, int count, int depth) {
-    int index = static_cast<int>(nodes_.size());
-    nodes_.push_back({});
+namespace {
+struct TreeBox {
+    Vec3 mn, mx, center;
+};
+// A tree of boxes split at the median of the centres along their widest
+// spread, over order[first, first + count); box(k) is item k's, center(k)
+// its centre alone (the split reads it over and over). Returns the node's
+// index in `nodes`.
+template <class Node, class BoxOf, class CenterOf>
+int BuildBoxTree(std::vector<Node>& nodes, std::vector<int>& order, int first, int count, int depth, const BoxOf& box,
+                 const CenterOf& center) {
+    const int index = static_cast<int>(nodes.size());
+    nodes.push_back({});
     Vec3 mn{Physics::kInfinity, Physics::kInfinity, Physics::kInfinity}, mx = -mn;
     Vec3 cmn = mn, cmx = mx;
     for (int i = first; i < first + count; ++i) {
-        const size_t k = static_cast<size_t>(order_[static_cast<size_t>(i)]);
-        mn = Min(mn, treeMn_[k]);
-        mx = Max(mx, treeMx_[k]);
-        cmn = Min(cmn, treeCenter_[k]);
-        cmx = Max(cmx, treeCenter_[k]);
+        const TreeBox b = box(order[static_cast<size_t>(i)]);
+        mn = Min(mn, b.mn);
+        mx = Max(mx, b.mx);
+        cmn = Min(cmn, b.center);
+        cmx = Max(cmx, b.center);
     }
-    nodes_[static_cast<size_t>(index)].mn = mn;
-    nodes_[static_cast<size_t>(index)].mx = mx;
+    nodes[static_cast<size_t>(index)].mn = mn;
+    nodes[static_cast<size_t>(index)].mx = mx;
     if (count <= 4 || depth > 32) {
-        nodes_[static_cast<size_t>(index)].first = first;
-        nodes_[static_cast<size_t>(index)].count = count;
+        nodes[static_cast<size_t>(index)].first = first;
+        nodes[static_cast<size_t>(index)].count = count;
         return index;
     }
-    Vec3 span = cmx - cmn;
-    int axis = span.x >= span.y && span.x >= span.z ? 0 : (span.y >= span.z ? 1 : 2);
-    int half = count / 2;
-    auto begin = order_.begin() + first;
+    const Vec3 span = cmx - cmn;
+    const int axis = span.x >= span.y && span.x >= span.z ? 0 : (span.y >= span.z ? 1 : 2);
+    const int half = count / 2;
+    auto begin = order.begin() + first;
     std::nth_element(begin, begin + half, begin + count, [&](int a, int b) {
-        float ca = Axis(treeCenter_[static_cast<size_t>(a)], axis);
-        float cb = Axis(treeCenter_[static_cast<size_t>(b)], axis);
+        const float ca = Axis(center(a), axis), cb = Axis(center(b), axis);
         return ca < cb || (ca == cb && a < b);
     });
-    int left = BuildNode(first, half, depth + 1);
-    int right = BuildNode(first + half, count - half, depth + 1);
-    nodes_[static_cast<size_t>(index)].left = left;
-    nodes_[static_cast<size_t>(index)].right = right;
+    const int left = BuildBoxTree(nodes, order, first, half, depth + 1, box, center);
+    const int right = BuildBoxTree(nodes, order, first + half, count - half, depth + 1, box, center);
+    nodes[static_cast<size_t>(index)].left = left;
+    nodes[static_cast<size_t>(index)].right = right;
     return index;
+}
+} // namespace
+
+int PhysicsSystem::BuildNode(int first, int count, int depth) {
+    return BuildBoxTree(
+        nodes_, order_, first, count, depth,
+        [this](int k) {
+            const size_t i = static_cast<size_t>(k);
+            return TreeBox{treeMn_[i], treeMx_[i], treeCenter_[i]};
+        },
+        [this](int k) -> const Vec3& { return treeCenter_[static_cast<size_t>(k)]; });
 }
 
 void PhysicsSystem::RefitTree() {
@@ -735,8 +757,15 @@ bool PhysicsSystem::RemapTree() {
 void PhysicsSystem::EnsureQueryCache() {
     if (itemsDirty_ || autoSyncTransforms) BuildItems();
     if (!joining_.empty()) TakeJoiningBoxes();
-    if (!treeDirty_) return;
-    treeDirty_ = false;
+    if (treeDirty_) {
+        treeDirty_ = false;
+        looseDirty_ = true;   // boxes moved, or the loose ones changed
+        SyncTree();
+    }
+    if (looseDirty_) BuildLooseTree();
+}
+
+void PhysicsSystem::SyncTree() {
     // Refit the boxes of the tree there is, rebuilding now and then so moving
     // colliders do not wear it down. Colliders that came or went are patched
     // in: a query's answer never depends on the tree's shape, only its cost.
@@ -767,6 +796,58 @@ void PhysicsSystem::EnsureQueryCache() {
         treeCenter_[i] = {key(c.x), key(c.y), key(c.z)};
     }
     if (!items_.empty()) BuildNode(0, static_cast<int>(items_.size()), 0);
+}
+
+void PhysicsSystem::BuildLooseTree() {
+    looseDirty_ = false;
+    looseNodes_.clear();
+    looseOrder_.clear();
+    looseOdd_.clear();
+    constexpr size_t kReadWhole = 32;
+    if (loose_.size() <= kReadWhole) return;
+    // A box that is not finite is kept out: the tree's boxes could not be
+    // trusted to hold it.
+    for (int k : loose_) {
+        const Item& it = items_[static_cast<size_t>(k)];
+        const bool finite = std::isfinite(it.mn.x) && std::isfinite(it.mn.y) && std::isfinite(it.mn.z) &&
+                            std::isfinite(it.mx.x) && std::isfinite(it.mx.y) && std::isfinite(it.mx.z);
+        (finite ? looseOrder_ : looseOdd_).push_back(k);
+    }
+    if (looseOrder_.empty()) return;
+    auto center = [this](int k) {
+        const Item& it = items_[static_cast<size_t>(k)];
+        return (it.mn + it.mx) * 0.5f;
+    };
+    BuildBoxTree(
+        looseNodes_, looseOrder_, 0, static_cast<int>(looseOrder_.size()), 0,
+        [&](int k) {
+            const Item& it = items_[static_cast<size_t>(k)];
+            return TreeBox{it.mn, it.mx, center(k)};
+        },
+        center);
+}
+
+
+template <class Meets, class Fn>
+void PhysicsSystem::ForEachLoose(Meets&& meets, Fn&& fn) const {
+    if (looseNodes_.empty()) {
+        for (int k : loose_) fn(k);
+        return;
+    }
+    int stack[64];
+    int sp = 0;
+    stack[sp++] = 0;
+    while (sp > 0) {
+        const Node& n = looseNodes_[static_cast<size_t>(stack[--sp])];
+        if (!meets(n)) continue;
+        if (n.left >= 0) {
+            stack[sp++] = n.right;
+            stack[sp++] = n.left;
+            continue;
+        }
+        for (int i = n.first; i < n.first + n.count; ++i) fn(looseOrder_[static_cast<size_t>(i)]);
+    }
+    for (int k : looseOdd_) fn(k);
 }
 
 bool PhysicsSystem::Accepts(const Item& it, int mask, QueryTriggerInteraction q) const {
@@ -866,15 +947,16 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float 
     const RayQuery& r = *static_cast<const RayQuery*>(ray);
     float t;
     int axis;
-    for (int k : loose_) {
+    auto meets = [&](const Node& n) { return RayBox(r, n.mn, n.mx, best, t, axis); };
+    ForEachLoose(meets, [&](int k) {
         const Item& it = items_[static_cast<size_t>(k)];
-        if (!Accepts(it, mask, q) || !RayBox(r, it.mn, it.mx, best, t, axis)) continue;
+        if (!Accepts(it, mask, q) || !RayBox(r, it.mn, it.mx, best, t, axis)) return;
         if (bestItem < 0 || t < best || (t == best && it.id < items_[static_cast<size_t>(bestItem)].id)) {
             best = t;
             bestItem = k;
             bestAxis = axis;
         }
-    }
+    });
 }
 
 void PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q,
@@ -903,12 +985,17 @@ void PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, i
             if (RayBox(r, it.mn, it.mx, r.maxDist, t, axis)) out.push_back(MakeHit(it.collider, r, t, axis));
         }
     }
-    for (int k : loose_) {
+    auto meets = [&r](const Node& n) {
+        float t;
+        int axis;
+        return RayBox(r, n.mn, n.mx, r.maxDist, t, axis);
+    };
+    ForEachLoose(meets, [&](int k) {
         const Item& it = items_[static_cast<size_t>(k)];
         float t;
         int axis;
         if (Accepts(it, mask, q) && RayBox(r, it.mn, it.mx, r.maxDist, t, axis)) out.push_back(MakeHit(it.collider, r, t, axis));
-    }
+    });
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->GetInstanceID() < b.collider->GetInstanceID();
@@ -942,12 +1029,15 @@ void PhysicsSystem::Overlap(const Bounds& box, const Vec3* sphereCenter, float r
             found.push_back(k);
         }
     }
-    for (int k : loose_) {
+    auto meets = [&](const Node& n) {
+        return !(n.mn.x > qmx.x || n.mx.x < qmn.x || n.mn.y > qmx.y || n.mx.y < qmn.y || n.mn.z > qmx.z || n.mx.z < qmn.z);
+    };
+    ForEachLoose(meets, [&](int k) {
         const Item& it = items_[static_cast<size_t>(k)];
-        if (!Accepts(it, mask, q) || !it.box.Intersects(box)) continue;
-        if (sphereCenter && it.box.SqrDistance(*sphereCenter) > radius * radius) continue;
+        if (!Accepts(it, mask, q) || !it.box.Intersects(box)) return;
+        if (sphereCenter && it.box.SqrDistance(*sphereCenter) > radius * radius) return;
         found.push_back(k);
-    }
+    });
     // Items are built in creation order, so their index is the order to answer in.
     std::sort(found.begin(), found.end());
     for (int k : found) out.push_back(items_[static_cast<size_t>(k)].collider);
@@ -1197,6 +1287,96 @@ void PhysicsSystem::SweepSelf(const std::vector<SweepBox>& list) {
     SweepTwo(oversize_.data(), oversize_.size(), ordinary_.data(), ordinary_.size());
 }
 
+void PhysicsSystem::SweepPair(const std::vector<SweepBox>& a, const std::vector<SweepBox>& b) {
+    // Two long lists swept on one axis meet every box of the other within that
+    // axis's reach, however far off it lies on the others (lanes side by side):
+    // both go into strips across a second axis, and a strip meets the other
+    // list's same strip and its two neighbours only. Boxes deeper than a strip
+    // meet the whole other list. The strips start where the step's colliders
+    // do, so no pass over the lists is needed to place them.
+    const size_t na = a.size(), nb = b.size();
+    constexpr size_t kStripsFrom = 256;
+    if (na < kStripsFrom || nb < kStripsFrom) return SweepTwo(a.data(), na, b.data(), nb);
+    const int a1 = sweepAxis_ == 0 ? 1 : 0, a2 = sweepAxis_ == 2 ? 1 : 2;
+    const Vec3 spreadAll = itemsHi_ - itemsLo_;
+    const bool second = Axis(spreadAll, a2) > Axis(spreadAll, a1);
+    const int worldAxis = second ? a2 : a1;
+    const size_t off = second ? 4 : 2;   // mn2 or mn1 among {lo, hi, mn1, mx1, mn2, mx2}
+    const float base = Axis(itemsLo_, worldAxis), spread = Axis(spreadAll, worldAxis);
+    // The width: the deepest of nine in ten of a spread-out sample. Any width
+    // finds the same pairs; this one keeps most boxes in the strips.
+    constexpr size_t kSample = 64;
+    stripDepths_.clear();
+    for (const auto* list : {&a, &b})
+        for (size_t k = 0; k < kSample; ++k) {
+            const float* x = &(*list)[k * list->size() / kSample].lo;
+            stripDepths_.push_back(x[off + 1] - x[off]);
+        }
+    const size_t p90 = stripDepths_.size() * 9 / 10;
+    std::nth_element(stripDepths_.begin(), stripDepths_.begin() + static_cast<std::ptrdiff_t>(p90), stripDepths_.end());
+    const float depth = stripDepths_[p90];
+    float width = depth * 1.01f;
+    constexpr float kMaxStrips = 4096.0f;
+    if (!(width > 0.0f) || spread / width > kMaxStrips) width = spread / kMaxStrips;
+    if (!std::isfinite(base) || !std::isfinite(depth) || !std::isfinite(spread) || !(width > 0.0f) || spread / width < 3.0f)
+        return SweepTwo(a.data(), na, b.data(), nb);
+    const size_t strips = static_cast<size_t>(spread / width) + 1;
+    const float perWidth = 1.0f / width;
+    constexpr uint32_t kDeep = ~0u;
+    // Each list into the strips in order, each strip still in sweep order.
+    auto cut = [&](const std::vector<SweepBox>& list, PairStrips& out) {
+        out.start.assign(strips + 1, 0);
+        out.over.clear();
+        pairStripOf_.resize(list.size());
+        uint32_t* of = pairStripOf_.data();
+        int* start = out.start.data();
+        for (size_t k = 0; k < list.size(); ++k) {
+            const float* x = &list[k].lo;
+            // NaN and endless depths fail the test too.
+            if (!(x[off + 1] - x[off] <= depth)) {
+                of[k] = kDeep;
+                out.over.push_back(list[k]);
+                continue;
+            }
+            const float at = std::max(0.0f, (x[off] - base) * perWidth);
+            const uint32_t strip = static_cast<uint32_t>(std::min(static_cast<float>(strips - 1), at));
+            of[k] = strip;
+            ++start[strip + 1];
+        }
+        for (size_t k = 0; k < strips; ++k) start[k + 1] += start[k];
+        out.boxes.resize(list.size() - out.over.size());
+        out.fill.assign(out.start.begin(), out.start.end() - 1);
+        int* fill = out.fill.data();
+        SweepBox* boxes = out.boxes.data();
+        for (size_t k = 0; k < list.size(); ++k)
+            if (of[k] != kDeep) boxes[fill[of[k]]++] = list[k];
+    };
+    PairStrips& sa = pairStrips_[0];
+    PairStrips& sb = pairStrips_[1];
+    cut(a, sa);
+    cut(b, sb);
+    for (size_t k = 0; k < strips; ++k) {
+        const size_t af = static_cast<size_t>(sa.start[k]), an = static_cast<size_t>(sa.start[k + 1]) - af;
+        if (an == 0) continue;
+        const size_t j1 = std::min(strips - 1, k + 1);
+        for (size_t j = k == 0 ? 0 : k - 1; j <= j1; ++j) {
+            const size_t bf = static_cast<size_t>(sb.start[j]), bn = static_cast<size_t>(sb.start[j + 1]) - bf;
+            if (bn > 0) SweepTwo(sa.boxes.data() + af, an, sb.boxes.data() + bf, bn);
+        }
+    }
+    // The deep ones: the second list's against the whole first, the first's
+    // against the second's boxes in strips (in sweep order again, read off
+    // the marks its cut left).
+    if (!sb.over.empty()) SweepTwo(a.data(), na, sb.over.data(), sb.over.size());
+    if (sa.over.empty()) return;
+    if (sb.over.empty()) return SweepTwo(sa.over.data(), sa.over.size(), b.data(), nb);
+    ordinary_.resize(nb - sb.over.size());
+    SweepBox* w = ordinary_.data();
+    for (size_t k = 0; k < nb; ++k)
+        if (pairStripOf_[k] != kDeep) *w++ = b[k];
+    SweepTwo(sa.over.data(), sa.over.size(), ordinary_.data(), ordinary_.size());
+}
+
 void PhysicsSystem::ClearSweepBoxes() {
     for (auto& list : layerBoxes_) list.clear();
     sweepPresent_ = 0;
@@ -1256,7 +1436,7 @@ void PhysicsSystem::FindPairs() {
         for (int lb = la; lb < 32; ++lb) {
             if (!((meets[la] >> lb) & 1u)) continue;
             if (la == lb) SweepSelf(layerBoxes_[la]);
-            else SweepTwo(layerBoxes_[la].data(), layerBoxes_[la].size(), layerBoxes_[lb].data(), layerBoxes_[lb].size());
+            else SweepPair(layerBoxes_[la], layerBoxes_[lb]);
         }
     }
     // Into (a, b) order: bucket by a, then order each (short) bucket by b.

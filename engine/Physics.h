@@ -249,6 +249,7 @@ private:
     // `afterIntegrate`: the bodies' states are those Integrate just took.
     void BuildItems(bool afterIntegrate = false);
     void EnsureQueryCache();
+    void SyncTree();   // the tree made or fitted to the items as they are now
     void RefitTree();
     // Fits the colliders that came or went since the tree was made into it;
     // false when too many came to keep it.
@@ -256,6 +257,11 @@ private:
     void RaycastLoose(const void* ray, int mask, QueryTriggerInteraction q, float& best, int& bestItem,
                       int& bestAxis) const;
     int BuildNode(int first, int count, int depth);
+    void BuildLooseTree();
+    // fn(item) for every loose item in a leaf that `meets(node)` lets through,
+    // and for every loose item outside the little tree.
+    template <class Meets, class Fn>
+    void ForEachLoose(Meets&& meets, Fn&& fn) const;
     bool Accepts(const Item& it, int mask, QueryTriggerInteraction q) const;
     void Integrate(float dt);
     void FindPairs();
@@ -263,6 +269,9 @@ private:
     void SweepSelf(const std::vector<SweepBox>& list);
     void SweepOne(const SweepBox* list, size_t n);
     void SweepTwo(const SweepBox* a, size_t na, const SweepBox* b, size_t nb);
+    // Two layers' lists against each other, in strips across a second axis
+    // when both are long.
+    void SweepPair(const std::vector<SweepBox>& a, const std::vector<SweepBox>& b);
     void ConsiderPair(int i, int j);
     void Separate(Item& a, Item& b, Vec3& normal, Vec3& point);
     void MoveBody(Rigidbody* rb, Vec3 delta);
@@ -331,6 +340,13 @@ private:
     std::vector<Vec3> treeMn_, treeMx_, treeCenter_;   // by item, for the build
     std::vector<uint64_t> treeIds_;   // the ids of the items the tree holds, in item order
     std::vector<int> loose_;          // items outside the tree (came since it was built)
+    // A crowd's javelins come faster than the tree is remade, and every query
+    // would read them all: past a few, the loose items get a little tree of
+    // their own, made at the first query after they or their boxes change.
+    std::vector<Node> looseNodes_;    // empty: the loose items are read whole
+    std::vector<int> looseOrder_;     // the loose items with finite boxes, by leaf
+    std::vector<int> looseOdd_;       // the others, read whole
+    bool looseDirty_ = true;
     std::vector<int> remap_;          // scratch: old item index to new, -1 when gone
     bool itemsDirty_ = true;
     bool treeDirty_ = true;
@@ -362,6 +378,12 @@ private:
     std::vector<float> stripDepths_;
     std::vector<int> stripStart_, stripFill_, stripOf_;
     std::vector<SweepBox> stripBoxes_, oversize_, ordinary_;
+    // SweepPair's: each list's strips, and each box's strip as it is cut.
+    struct PairStrips {
+        std::vector<int> start, fill;
+        std::vector<SweepBox> boxes, over;
+    } pairStrips_[2];
+    std::vector<uint32_t> pairStripOf_;
     std::vector<Contact> nextContacts_, ended_;
     std::vector<PendingEvent> events_;
     std::vector<std::pair<Rigidbody*, int>> bodyItems_;  // items by body, built on the first push of a step

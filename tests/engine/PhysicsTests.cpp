@@ -470,6 +470,82 @@ TEST_F(PhysicsTest, ACrowdReportsEveryTouchingPairOnceInCreationOrder) {
     EXPECT_EQ(PhysicsSystem::Get()->ContactCount(), static_cast<int>(after.size() - expected.size() / 2));
 }
 
+TEST_F(PhysicsTest, TwoLongLayersInLanesReportEveryTouchingPairOnce) {
+    // Two layers long enough to be swept against each other in strips, in
+    // lanes side by side (so the sweep runs across the lanes), on a grid of
+    // quarters so that boxes just touch across strip edges, with deep and
+    // flat ones in both.
+    Physics::IgnoreLayerCollision(8, 8);
+    Physics::IgnoreLayerCollision(9, 9);
+    Random random(5);
+    auto quarter = [&](float lo, float hi) { return static_cast<float>(random.Range(static_cast<int>(lo * 4), static_cast<int>(hi * 4) + 1)) / 4.0f; };
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 700; ++i) {
+        const bool deep = i % 41 == 7, flat = i % 29 == 4;
+        const float lane = static_cast<float>((i / 2) % 6) * 12.0f;
+        Vec3 size{deep ? 9.0f : (flat ? 0.0f : quarter(0.25f, 1.0f)), 1.0f, quarter(0.25f, 1.0f)};
+        auto* b = Box("b" + std::to_string(i), {quarter(0, 24), 0, lane + quarter(-2, 2)}, size, true);
+        b->gameObject()->layer = i % 2 ? 8 : 9;
+        b->gameObject()->AddComponent<ContactLog>();
+        boxes.push_back(b);
+    }
+    game.Step();
+    const auto pairs = TouchingPairs(boxes);
+    ASSERT_GT(pairs.size(), 200u);
+    std::vector<std::string> expected;
+    for (auto& [a, b] : pairs) {
+        expected.push_back(Line(a, "TriggerEnter", b));
+        expected.push_back(Line(b, "TriggerEnter", a));
+    }
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(PhysicsTest, QueriesFindEveryColliderThatCameSinceTheTreeWasMade) {
+    // Many colliders switched on after a query made the tree: more than are
+    // read one by one, fewer than make it anew. Rays, the nearest hit and box
+    // overlaps must find them as they find the rest, before and after they move.
+    Random::SeedAll(9);
+    Random& rng = Random::Gameplay();
+    std::vector<BoxCollider*> boxes;
+    auto spawn = [&] {
+        const Vec3 at{rng.Range(0.0f, 40.0f), rng.Range(-1.0f, 1.0f), rng.Range(0.0f, 40.0f)};
+        boxes.push_back(Box("b" + std::to_string(boxes.size()), at, {rng.Range(0.3f, 2.0f), 1, rng.Range(0.3f, 2.0f)}));
+    };
+    for (int i = 0; i < 1200; ++i) spawn();
+    Physics::SyncTransforms();
+    Physics::RaycastAll({0, 0, 0}, {1, 0, 1}, 1.0f);   // makes the tree
+    for (int i = 0; i < 45; ++i) spawn();
+    auto check = [&](const char* when) {
+        for (int q = 0; q < 60; ++q) {
+            const Vec3 o{rng.Range(0.0f, 40.0f), 0, rng.Range(0.0f, 40.0f)};
+            const Vec3 d = Vec3{rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)}.Normalized();
+            if (d.SqrMagnitude() == 0.0f) continue;
+            std::vector<std::pair<float, uint64_t>> expected;
+            std::vector<Collider*> inBox;
+            const Bounds probe({o.x, 0, o.z}, {3, 3, 3});
+            for (BoxCollider* x : boxes) {
+                float t;
+                if (x->bounds().IntersectRay(o, d, t) && t <= 10.0f) expected.emplace_back(t, x->GetInstanceID());
+                if (x->bounds().Intersects(probe)) inBox.push_back(x);
+            }
+            std::sort(expected.begin(), expected.end());
+            const auto hits = Physics::RaycastAll(o, d, 10.0f);
+            ASSERT_EQ(hits.size(), expected.size()) << when << ", query " << q;
+            for (size_t k = 0; k < hits.size(); ++k) EXPECT_EQ(hits[k].collider->GetInstanceID(), expected[k].second) << when;
+            RaycastHit nearest;
+            ASSERT_EQ(Physics::Raycast(o, d, nearest, 10.0f), !expected.empty()) << when;
+            if (!expected.empty()) {
+                EXPECT_EQ(nearest.collider->GetInstanceID(), expected[0].second) << when;
+            }
+            EXPECT_EQ(Physics::OverlapBox(probe.center, probe.extents), inBox) << when << ", query " << q;
+        }
+    };
+    check("just came");
+    for (size_t i = boxes.size() - 45; i < boxes.size(); ++i) boxes[i]->transform()->localPosition += Vec3{3, 0, -2};
+    Physics::SyncTransforms();
+    check("moved");
+}
+
 TEST_F(PhysicsTest, ListenersAddedOrRemovedBetweenContactsAreHeardRight) {
     // Adds a listener to its own object on the first contact it hears.
     class Adder : public Component {
