@@ -529,11 +529,21 @@ void Animator::Dispatch(int layer, const AnimatorState& st, const AnimationEvent
         records_.push_back(std::move(r));
     }
     GameObject* go = gameObject();
-    if (!go || go->IsDestroying()) return;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : go->components()) comps.emplace_back(c.get());
-    for (auto& ref : comps) {
-        Component* c = ref.get();
+    if (!go || go->IsDestroying() || !(go->hookMask() & kHookAnimationEvent)) return;
+    // Only the components whose class hears animation events: the others' call
+    // does nothing. Taken before the first is called, which may add or destroy some.
+    constexpr size_t kMostInline = 4;
+    Ref<Component> inlineRefs[kMostInline];
+    std::vector<Ref<Component>> moreRefs;
+    size_t listeners = 0;
+    for (auto& c : go->components()) {
+        if (!(c->hookMask() & kHookAnimationEvent)) continue;
+        if (listeners < kMostInline) inlineRefs[listeners] = Ref<Component>(c.get());
+        else moreRefs.emplace_back(c.get());
+        ++listeners;
+    }
+    for (size_t i = 0; i < listeners; ++i) {
+        Component* c = (i < kMostInline ? inlineRefs[i] : moreRefs[i - kMostInline]).get();
         if (!c || c->IsDestroying()) continue;
         try {
             c->OnAnimationEvent(ev.functionName);

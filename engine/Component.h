@@ -29,7 +29,8 @@ enum HookBits : uint32_t {
     kHookCollisionEnter = 1u << 6,
     kHookCollisionStay = 1u << 7,
     kHookCollisionExit = 1u << 8,
-    kHookAll = 0x1ffu,
+    kHookAnimationEvent = 1u << 9,
+    kHookAll = 0x3ffu,
 };
 
 // Behaviour attached to a game object. Hooks run objects in creation order,

@@ -38,6 +38,7 @@ constexpr uint32_t HookMaskOf() {
     if (ORVANTHE_OVERRIDES(T, OnCollisionEnter, void(const Collision&))) m |= kHookCollisionEnter;
     if (ORVANTHE_OVERRIDES(T, OnCollisionStay, void(const Collision&))) m |= kHookCollisionStay;
     if (ORVANTHE_OVERRIDES(T, OnCollisionExit, void(const Collision&))) m |= kHookCollisionExit;
+    if (ORVANTHE_OVERRIDES(T, OnAnimationEvent, void(const std::string&))) m |= kHookAnimationEvent;
     return m;
 }
 #undef ORVANTHE_OVERRIDES

@@ -56,6 +56,17 @@ protected:
 
 } // namespace
 
+// Hears through the class it derives from.
+class InheritedListener : public Listener {};
+
+TEST_F(AnimatorTest, EventsReachHandlersInheritedFromABaseClass) {
+    auto* inherited = go->AddComponent<InheritedListener>();
+    animator->Play("Attack");
+    game.Step(30);
+    EXPECT_EQ(inherited->heard, (std::vector<std::string>{"HitEnemyMeelee"}));
+    EXPECT_EQ(inherited->heard, first->heard);
+}
+
 TEST_F(AnimatorTest, StartsInTheDefaultStateOfEachLayer) {
     EXPECT_TRUE(animator->IsName("Idle"));
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Idle"));
