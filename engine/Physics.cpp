@@ -1,6 +1,7 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -1432,9 +1433,11 @@ void PhysicsSystem::FindPairs() {
         for (size_t k = 0; k < list.size(); ++k) sortScratch_[k] = list[static_cast<size_t>(sortKeys_[k] & 0xffffffffu)];
         list.swap(sortScratch_);
     }
-    for (int la = 0; la < 32; ++la) {
-        for (int lb = la; lb < 32; ++lb) {
-            if (!((meets[la] >> lb) & 1u)) continue;
+    // Only the layers there are, and each pair once (lb from la up).
+    for (uint32_t left = present; left != 0; left &= left - 1) {
+        const int la = std::countr_zero(left);
+        for (uint32_t right = meets[la] & (~0u << la); right != 0; right &= right - 1) {
+            const int lb = std::countr_zero(right);
             if (la == lb) SweepSelf(layerBoxes_[la]);
             else SweepPair(layerBoxes_[la], layerBoxes_[lb]);
         }
