@@ -1,8 +1,8 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -1559,8 +1559,8 @@ void PhysicsSystem::FixedStep(float dt) {
         if (n + 2 * kAhead < count) Prefetch(contactOf(n + 2 * kAhead).pb, sizeof(BoxCollider));
         if (n + kAhead < count) {
             const Contact& ahead = contactOf(n + kAhead);
-            __builtin_prefetch(ahead.ga);
-            __builtin_prefetch(ahead.gb);
+            Prefetch(ahead.ga, 1);
+            Prefetch(ahead.gb, 1);
             const Collider* f = ahead.pb;
             if (f->listeners_ && f->listeners_->count > 0) __builtin_prefetch(f->listeners_->list[0].component);
         }
