@@ -123,26 +123,22 @@ bool MainController::ShouldResetSave() const {
 }
 
 void MainController::Awake() {
-    // 1. The front end runs the frames at 30 per second and keeps the screen on.
+    // The front end runs the frames at 30 per second and keeps the screen on;
+    // the music asks which screen is shown.
     WorldScreenSource::reader = [] { return static_cast<int>(MainController::worldScreen); };
-    // 2.
     TakeCompanions();
-    // 3-4.
+    // The save loads before anything reads it: the structures, the scenario and
+    // the wall's life below all come from it.
     if (!PlayerSaveController::onLoadInitialComplete)
         PlayerSaveController::onLoadInitialComplete = [] {
             if (MainController::OnLoadInitialComplete) MainController::OnLoadInitialComplete();
         };
     PlayerSaveController::LoadInitial(ShouldResetSave());
-    // 5.
     BankHooks::Get().BankInitialize();
-    // 6.
     if (auto* up = upgradesController.get()) up->SetInitialStructure(true);
     if (auto* ui = uiController.get()) ui->SetInitialStructure();
-    // 7.
     timeReloadPower = {C::generalPowerWarCryCooldown, C::generalPowerBouldersCooldown, C::generalPowerArrowsCooldown};
-    // 8.
     BuildScenario();
-    // 9.
     SetWallLife();
     if (auto* sfx = sfxUIController.get()) sfx->CheckScenarioSfx();
     TarvelInjector::the().SetObject<MainController>(this);

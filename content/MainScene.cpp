@@ -279,7 +279,7 @@ void RegisterBattlefieldTemplates() {
             RegisterWithComponent<WallArcher>(std::string("Soldiers/Units/") + f + "/WallArcher/WallArcher_" + std::to_string(i),
                                               {0.6f, 1.2f}, {0.8f, 0.3f, 0.3f, 1.0f});
 
-    // Power effects and result canvases; their own issues give them behaviour.
+    // Power effects and result canvases.
     for (const char* p : {"Powers/BouldersShower", "Powers/ArrowsShower"})
         Register(p, [p](Transform* parent) {
             GameObject* root = Piece(LastSegment(p), parent, {4.0f, 4.0f}, {1, 1, 1, 0.5f}, 5);

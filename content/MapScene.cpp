@@ -113,9 +113,6 @@ engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 posi
     if (!captionKey.empty()) {
         engine::Text* caption = MakeLabel(name + "Text", image->transform(), captionKey, {0, 0}, size, 22);
         caption->gameObject()->GetComponent<RectTransform>()->Stretch();
-    } else if (sprite == "Sprites/UI/Close") {
-        // A close button shows its sign while there is no art.
-        MakeText(name + "Sign", image->transform(), {0, 0}, size, engine::FloatToInt(size.y * 0.5f), "X");
     }
     return button;
 }

@@ -107,7 +107,7 @@ engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 size
     engine::Image* image = Picture(name, parent, size, position, sprite, Color::white(), true);
     auto* button = image->gameObject()->AddComponent<engine::Button>();
     button->onClick.Add(std::move(onClick));
-    // Icon buttons show a sign of what they do while there is no art.
+    // The round button art is a bare disc; the sign on it says what the button does.
     const char* sign = sprite == "ButtonClose" ? "X" : sprite == "ButtonInfo" ? "?" : nullptr;
     if (sign) Label(name + "Sign", image->transform(), size, {0, 0}, engine::FloatToInt(size.y * 0.5f))->text = sign;
     return button;

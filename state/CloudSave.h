@@ -20,7 +20,7 @@ public:
         // HeroesSkinsManager.GetUnlockedSkins(heroName): the skin keys of a hero's unlocked skins
         // (filled by the game's composition, content/GameHooks.cpp).
         std::function<std::vector<std::string>(const std::string& heroName)> unlockedSkinKeys;
-        // The ids of the arena manager's event definitions, in its order; the arena fills it (not built yet).
+        // The ids of the arena manager's event definitions, in its order (filled in content/HeroArenaTemplates.cpp).
         std::function<std::vector<std::string>()> arenaEventIds;
         // TarvelTimeManager.StopSystem, before an old-format restore; the timer manager fills it.
         std::function<void()> stopTimerSystem;

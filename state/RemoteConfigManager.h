@@ -30,7 +30,7 @@ public:
         // Whether this start is the first of a new version; unset: PlayerSaveController::IsANewVersion()
         // (left unset in the game; tests script it).
         std::function<bool()> isANewVersion;
-        // CalendarSaveManager.DeleteCalendarProgress(); the daily calendar fills it (not built yet).
+        // CalendarSaveManager.DeleteCalendarProgress() (filled in content/DailyRewardsTemplates.cpp).
         // Unset: deletes "PlayerCalendar" and saves the store.
         std::function<void()> deleteCalendarProgress;
         // The experiment user property; the analytics manager fills it. Unset: logged only.

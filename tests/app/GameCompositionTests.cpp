@@ -319,7 +319,7 @@ std::vector<HookRow> HookTable() {
         FN_ROW(UpgradeWindowHooks::SetTowerAmmoSprite, "home display", F::Built),
         FN_ROW(UpgradeWindowHooks::SetCatapultAmmoSprite, "home display", F::Built),
         FN_ROW(UpgradeWindowHooks::CalculateColonyIncome, "colony income ticker", F::Built),
-        // One row each; flip a row to Built when its subsystem lands.
+        // One row each.
         SlotRow<CardsHooks>("CardsHooks", "cards", F::Built),
         SlotRow<BankHooks>("BankHooks", "bank", F::Built),
         SlotRow<OfferHooks>("OfferHooks", "offer packs and promotion", F::Built),
