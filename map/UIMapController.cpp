@@ -30,7 +30,7 @@
 #include "map/UIDefendColonyMenu.h"
 #include "map/UIWindowAttack.h"
 #include "map/UIWindowUpgradeColony.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "services/AchievementsController.h"
 #include "services/AnalyticEvents.h"
 #include "state/ConfigPrefsController.h"

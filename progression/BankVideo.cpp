@@ -4,7 +4,7 @@
 #include "framework/SfxUIController.h"
 #include "framework/TarvelInjector.h"
 #include "progression/BankController.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "progression/UIBankIcon.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticEvents.h"

@@ -12,7 +12,7 @@
 #include "framework/UIAdapter.h"
 #include "progression/CardUI.h"
 #include "progression/CardsController.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "progression/UpgradeWindowHooks.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"

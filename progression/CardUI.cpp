@@ -2,7 +2,7 @@
 
 #include "engine/Localization.h"
 #include "engine/Tween.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "state/ConfigPrefsController.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "framework/SfxUIController.h"
 #include "framework/TarvelInjector.h"
 #include "framework/UIAdapter.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "progression/UpgradeWindowHooks.h"
 #include "services/AnalyticEvents.h"
 #include "state/BalancePrefsController.h"

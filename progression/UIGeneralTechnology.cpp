@@ -11,7 +11,7 @@
 #include "framework/LogHelper.h"
 #include "framework/SfxUIController.h"
 #include "framework/TarvelInjector.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "progression/UpgradeWindowHooks.h"
 #include "services/AnalyticEvents.h"
 #include "state/ConfigPrefsController.h"

@@ -4,7 +4,7 @@
 #include "engine/Numbers.h"
 #include "engine/Resources.h"
 #include "framework/TarvelEngine.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "progression/StoreServices.h"
 #include "progression/UIStoreMenu.h"
 #include "progression/UIWindowStoreMercenary.h"

@@ -12,7 +12,7 @@
 #include "framework/TarvelEventHandler.h"
 #include "framework/TarvelFormatter.h"
 #include "framework/TarvelInjector.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "progression/UpgradeWindowHooks.h"
 #include "services/AchievementsController.h"
 #include "services/AnalyticEvents.h"

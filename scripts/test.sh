@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh -DORVANTHE_DEVTOOLS=OFF   # the release build: no developer tools
+scripts/build.sh -DORVANTHE_DEVTOOLS=OFF -DORVANTHE_WERROR=ON   # the release build: no developer tools
 BUILD_DIR=${BUILD_DIR:-build}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 300
 if [ -x "$BUILD_DIR/bench/orvanthe_bench" ]; then
@@ -16,13 +16,13 @@ if [ -x "$BUILD_DIR/bench/orvanthe_bench" ]; then
 fi
 
 DEV_BUILD_DIR=${DEV_BUILD_DIR:-build-dev}
-BUILD_DIR="$DEV_BUILD_DIR" BUILD_TARGETS="orvanthe devtools_tests" scripts/build.sh -DORVANTHE_DEVTOOLS=ON
+BUILD_DIR="$DEV_BUILD_DIR" BUILD_TARGETS="orvanthe devtools_tests" scripts/build.sh -DORVANTHE_DEVTOOLS=ON -DORVANTHE_WERROR=ON
 ctest --test-dir "$DEV_BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 300 \
   -R '^(Debug[A-Za-z]*|TarvelReporter|DeveloperBuildScript|FrameworkSelfTests)\.'
 
 if [ "${SANITIZE:-1}" != 0 ]; then
   ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
-  BUILD_DIR="$ASAN_BUILD_DIR" scripts/build.sh -DORVANTHE_SANITIZE=ON
+  BUILD_DIR="$ASAN_BUILD_DIR" scripts/build.sh -DORVANTHE_SANITIZE=ON -DORVANTHE_WERROR=ON
   # Any finding fails its test: undefined behaviour stops the process like a
   # memory error does, and leaks are reported when a test program ends.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}

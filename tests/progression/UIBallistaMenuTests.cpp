@@ -8,7 +8,7 @@
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
 #include "engine/Resources.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "tests/progression/UpgradeWindowsFixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/Random.h"
 #include "map/MapController.h"
 #include "engine/Resources.h"
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 #include "progression/UIGeneralTechnology.h"
 #include "state/ConfigPrefsController.h"
 #include "tests/progression/UpgradeWindowsFixture.h"

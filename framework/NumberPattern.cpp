@@ -1,4 +1,4 @@
-#include "progression/NumberPattern.h"
+#include "framework/NumberPattern.h"
 
 #include <cmath>
 #include <cstdio>
