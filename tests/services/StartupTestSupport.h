@@ -51,6 +51,7 @@
 #include "state/PlayerSaveController.h"
 #include "state/RemoteConfigManager.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/LocalServer.h"
 
 namespace startup_test {
 
@@ -117,84 +118,16 @@ bool StepUntilWithIo(test::HeadlessGame& game, Fn done, int maxFrames) {
     return done();
 }
 
-// A loopback HTTP server answering every request with one reply (or holding
-// the connection open without answering).
-class TimeServer {
+// The server clock alone: every request gets one reply (or, with `answer`
+// false, its connection is held open without one).
+class TimeServer : public test::LocalServer {
 public:
-    explicit TimeServer(std::string body, bool answer = true) : answer_(answer) {
-        SetBody(std::move(body));
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd_, 16) != 0) return;
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~TimeServer() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        for (int c : held_) close(c);
-        close(fd_);
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/GetDravikTimestamp"; }
-    void SetBody(std::string body) {
-        std::lock_guard lock(mutex_);
-        body_ = std::move(body);
-    }
-    int Requests() const { return requests_.load(); }
-
-private:
-    void Serve() {
-        for (int rounds = 0; !stop_ && rounds < 6000; ++rounds) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 10) != 1) continue;
-            int c = accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            std::string request;
-            char buf[2048];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                pollfd q{c, POLLIN, 0};
-                if (poll(&q, 1, 2000) != 1) break;
-                ssize_t n = recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, static_cast<size_t>(n));
-            }
-            ++requests_;
-            if (!answer_) {
-                held_.push_back(c);
-                continue;
-            }
-            std::string body;
-            {
-                std::lock_guard lock(mutex_);
-                body = body_;
-            }
-            std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-            send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
-            close(c);
-        }
-    }
-
-    bool answer_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> requests_{0};
-    std::thread thread_;
-    std::mutex mutex_;
-    std::string body_;
-    std::vector<int> held_;
+    explicit TimeServer(std::string body, bool answer = true) : LocalServer(std::move(body), answer) {}
+    std::string Url() const { return ClockUrl(); }
+    void SetBody(std::string body) { SetDefaultBody(std::move(body)); }
 };
 
-inline std::string TimestampBody(double seconds) {
-    return "{\"status\":\"ok\",\"timestamp\":" + engine::Numbers::Double(seconds) + "}";
-}
+inline std::string TimestampBody(double seconds) { return test::ClockBody(seconds); }
 
 // A headless game with the start-up content registered and the statics fresh.
 class StartupTest : public ::testing::Test {

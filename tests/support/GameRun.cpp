@@ -1,0 +1,177 @@
+#include "tests/support/GameRun.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Json.h"
+#include "state/PlayerSaveController.h"
+
+extern char** environ;
+
+namespace test {
+
+std::string GameExecutablePath() {
+    const auto self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "orvanthe").string();
+}
+
+void MarkTutorialStepsDone(engine::KeyValueStore& store) {
+    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
+}
+
+GameRun::GameRun(const std::string& prefix) : dir_(prefix), data_(dir_.File("data")) {
+    std::filesystem::create_directories(data_);
+}
+
+bool GameRun::Available() { return std::filesystem::exists(GameExecutablePath()); }
+
+GameRun& GameRun::ReturningPlayer(int wave) {
+    return Seed([wave](engine::KeyValueStore& store) {
+        MarkTutorialStepsDone(store);
+        store.SetInt("tarvelEnginePrivacyAccept", 1);
+        store.SetInt("playerWave", wave);
+    });
+}
+
+GameRun& GameRun::Seed(const std::function<void(engine::KeyValueStore&)>& rows) {
+    seeds_.push_back(rows);
+    return *this;
+}
+
+GameRun& GameRun::Settings(const std::string& json) {
+    settings_ = json;
+    return *this;
+}
+
+GameRun& GameRun::WithServer(double serverNow, const std::string& remoteConfig) {
+    server_ = std::make_unique<LocalServer>();
+    server_->SetClock(serverNow);
+    serveConfig_ = !remoteConfig.empty();
+    if (serveConfig_) server_->Route(LocalServer::kConfigPath, remoteConfig);
+    return *this;
+}
+
+GameRun& GameRun::Args(std::vector<std::string> extra) {
+    args_.insert(args_.end(), extra.begin(), extra.end());
+    return *this;
+}
+
+GameRun& GameRun::Env(const std::string& name, const std::string& value) {
+    env_.emplace_back(name, value);
+    return *this;
+}
+
+GameRun& GameRun::InWindow(const std::string& display) {
+    display_ = display;
+    return *this;
+}
+
+void GameRun::WriteSeedAndSettings() {
+    if (!seeds_.empty()) {
+        engine::KeyValueStore store(data_ + "/prefs.sqlite3");
+        for (const auto& seed : seeds_) seed(store);
+        store.Save();
+        seeds_.clear();
+    }
+    if (settings_.empty() && !server_) return;
+    engine::JsonValue given;
+    if (!settings_.empty()) given = engine::Json::ParseObject(settings_).value;
+    // The server's addresses (JSON values by section and key) over what the test wrote there.
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    std::vector<Section> sections;
+    if (server_) {
+        sections.push_back({"serverTime", {{"url", "\"" + server_->ClockUrl() + "\""}}});
+        sections.push_back({"network", {{"probeHost", "\"127.0.0.1\""}, {"probePort", std::to_string(server_->Port())}}});
+        if (serveConfig_) sections.push_back({"remoteConfig", {{"url", "\"" + server_->ConfigUrl() + "\""}}});
+    }
+    auto find = [&](const std::string& name) -> const Section* {
+        for (const Section& section : sections)
+            if (section.name == name) return &section;
+        return nullptr;
+    };
+    auto write = [&](const Section& section, const engine::JsonValue& written) {
+        engine::JsonWriter object;
+        for (const engine::JsonMember& m : written.Members()) {
+            bool replaced = false;
+            for (const auto& [key, value] : section.values) replaced = replaced || key == m.key;
+            if (!replaced) object.Value(m.key, m.value);
+        }
+        for (const auto& [key, value] : section.values) object.Raw(key, value);
+        return object;
+    };
+    engine::JsonWriter out;
+    for (const engine::JsonMember& m : given.Members())
+        if (!find(m.key)) out.Value(m.key, m.value);
+    for (const Section& section : sections) out.Object(section.name, write(section, given.Get(section.name)));
+    dir_.Write("data/settings.json", out.Text());
+}
+
+pid_t GameRun::Start(const std::string& script) {
+    WriteSeedAndSettings();
+    ++runs_;
+    const std::string scriptFile = dir_.Write("script-" + std::to_string(runs_) + ".txt", script);
+    const std::string log = dir_.File(LogName());
+
+    std::vector<std::string> args = {GameExecutablePath()};
+    if (display_.empty()) args.push_back("--headless");
+    args.insert(args.end(), {"--data-dir", data_, "--script", scriptFile});
+    args.insert(args.end(), args_.begin(), args_.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // The run sees neither the tester's display nor their data folder.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" || name == "XDG_DATA_HOME" ||
+            name == "HOME")
+            continue;
+        bool replaced = false;
+        for (const auto& [key, value] : env_) replaced = replaced || key == name;
+        if (!replaced) env.push_back(entry);
+    }
+    env.push_back("HOME=" + dir_.Path());
+    if (!display_.empty()) env.push_back("DISPLAY=" + display_);
+    for (const auto& [key, value] : env_) env.push_back(key + "=" + value);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_addopen(&io, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&io, 1, 2);
+    posix_spawn_file_actions_addopen(&io, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&io);
+    return pid;
+}
+
+GameRun::Outcome GameRun::Finish(pid_t pid) {
+    Outcome out;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        out.exited = WIFEXITED(status);
+        out.exitCode = out.exited ? WEXITSTATUS(status) : -1;
+        out.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    out.log = Log();
+    return out;
+}
+
+GameRun::Outcome GameRun::Play(const std::string& script) { return Finish(Start(script)); }
+
+engine::KeyValueStore GameRun::Store() const { return engine::KeyValueStore(data_ + "/prefs.sqlite3"); }
+
+} // namespace test

@@ -1,0 +1,93 @@
+#pragma once
+// One run of the real orvanthe executable, for the tests that play it as a
+// player does: a data folder of its own, optionally a returning player seeded
+// into its store, a settings file and a loopback server for the outside
+// services; then a script played to its end, and what the run left behind
+// (exit code, log, store, files).
+//
+//   test::GameRun run("orvanthe-bank");
+//   run.ReturningPlayer(30).WithServer(kServerNow);
+//   const test::GameRun::Outcome out = run.Play("frames 600\ntap ButtonPressUpgradeBank\nquit\n");
+//   ASSERT_TRUE(out.Succeeded()) << out.log;
+//   EXPECT_EQ(run.Store().GetInt("playerGems", 0), 7);
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/PlayerPrefs.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/TempDir.h"
+
+namespace test {
+
+// The game is built one folder above the test programs.
+std::string GameExecutablePath();
+// Every first-run tutorial step marked done.
+void MarkTutorialStepsDone(engine::KeyValueStore& store);
+
+class GameRun {
+public:
+    struct Outcome {
+        bool exited = false;   // ended by exiting, not by a signal
+        int exitCode = -1;
+        int signal = 0;
+        std::string log;       // stdout and stderr together
+        bool Succeeded() const { return exited && exitCode == 0; }
+    };
+
+    explicit GameRun(const std::string& prefix = "orvanthe-run");
+
+    // Whether the executable is built (a test skips without it).
+    static bool Available();
+
+    const std::string& Root() const { return dir_.Path(); }
+    const std::string& DataDir() const { return data_; }
+    const TempDir& Dir() const { return dir_; }
+
+    // A player past the first-run tutorial, privacy accepted, at `wave`.
+    GameRun& ReturningPlayer(int wave = 30);
+    // More rows for the store, written before the run.
+    GameRun& Seed(const std::function<void(engine::KeyValueStore&)>& rows);
+    // DATA_DIR/settings.json. With a server, its addresses are added to this text.
+    GameRun& Settings(const std::string& json);
+    // A loopback server answering the server clock at `serverNow` and taking
+    // the connectivity check; with `remoteConfig`, it also serves that as the
+    // fetched remote configuration. Its addresses go into settings.json.
+    GameRun& WithServer(double serverNow, const std::string& remoteConfig = "");
+    LocalServer* Server() { return server_.get(); }
+    GameRun& Args(std::vector<std::string> extra);   // more command-line flags
+    GameRun& Env(const std::string& name, const std::string& value);
+    // Runs in a window on `display` (an X display such as ":99") instead of headless.
+    GameRun& InWindow(const std::string& display);
+
+    // Plays `script` (the text of a script file) to its end.
+    Outcome Play(const std::string& script);
+    // Starts the game on `script` and returns at once (for tests that kill it);
+    // Finish waits for it.
+    pid_t Start(const std::string& script);
+    Outcome Finish(pid_t pid);
+
+    engine::KeyValueStore Store() const;
+    std::string Read(const std::string& relativeToRoot) const { return dir_.Read(relativeToRoot); }
+    std::string Log() const { return dir_.Read(LogName()); }
+
+private:
+    std::string LogName() const { return "run-" + std::to_string(runs_) + ".log"; }
+    void WriteSeedAndSettings();
+
+    TempDir dir_;
+    std::string data_;
+    std::vector<std::function<void(engine::KeyValueStore&)>> seeds_;
+    std::string settings_;
+    std::unique_ptr<LocalServer> server_;
+    bool serveConfig_ = false;
+    std::vector<std::string> args_;
+    std::vector<std::pair<std::string, std::string>> env_;
+    std::string display_;
+    int runs_ = 0;
+};
+
+} // namespace test
