@@ -158,17 +158,36 @@ GameObject* BuildCrystals(Transform* parent, const std::string& name) {
     return panel;
 }
 
-// The default promotion's button and pop-up: a time-left text and a way to the store.
-GameObject* BuildPromoOffer(Transform* parent, const std::string& name, bool popup) {
-    RectTransform* r = Box(name, parent, popup ? Vec2{700, 360} : Vec2{220, 110}, popup ? Vec2{0, 0} : Vec2{760, 300});
-    Fill(r, popup ? "WindowFrame" : "PanelRow", kCell, true);
-    r->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = popup ? kStoreOrder - 1 : 40;
+// The default promotion's button: a box on the home screen's promotion canvas,
+// under the pause button, with the time left and a way to the store.
+GameObject* BuildPromoButton(Transform* parent) {
+    RectTransform* r = Box("PromoButton", parent, {260, 130}, {-150, -190}, {1, 1});
+    Fill(r, "PanelRow", kCell, false);
     auto* promo = r->gameObject()->AddComponent<PromoButtonController>();
-    promo->hideOnOpen = popup;
-    promo->text = Words("text", r->transform(), {200, 40}, {0, popup ? 100.0f : 30.0f}, 22);
-    Tap(popup ? "PromoPopUpOpenStore" : "PromoButtonOpenStore", r->transform(), {200, 60}, {0, popup ? -100.0f : -25.0f},
-        promo, [promo] { promo->OpenStore(); }, "STORE/special_offer");
+    Fill(Box("iconGems", r->transform(), {44, 44}, {-95, 35}), "IconGem", Color::white(), false);
+    Words("title", r->transform(), {180, 40}, {20, 35}, 22, "PROMO/button_title");
+    promo->text = Words("text", r->transform(), {240, 30}, {0, 2}, 20);
+    Tap("PromoButtonOpenStore", r->transform(), {220, 48}, {0, -38}, promo, [promo] { promo->OpenStore(); },
+        "STORE/special_offer");
     return r->gameObject();
+}
+
+// The default promotion's pop-up: a window over the home screen until it is closed.
+GameObject* BuildPromoPopUp(Transform* parent) {
+    GameObject* root = CanvasAt("PromoPopUp", parent, kStoreOrder - 1, Color{0, 0, 0, 0.6f});
+    auto* promo = root->AddComponent<PromoPopUpController>();
+    RectTransform* frame = Box("windowTransform", root->transform(), {760, 460}, {0, 0});
+    Fill(frame, "WindowFrame", kStoreFrame, true)->type = engine::Image::Type::Sliced;
+    Transform* f = frame->transform();
+    Words("title", f, {600, 60}, {0, 170}, 38, "PROMO/popup_title");
+    Fill(Box("iconGems", f, {90, 90}, {0, 80}), "IconGem", Color::white(), false);
+    Words("description", f, {660, 50}, {0, 0}, 26, "PROMO/popup_text");
+    Words("header", f, {240, 40}, {-80, -60}, 24, "PROMO/christmas_store_header");
+    promo->text = Words("text", f, {200, 40}, {105, -60}, 24);
+    Tap("PromoPopUpOpenStore", f, {300, 90}, {0, -160}, promo, [promo] { promo->OpenStore(); }, "STORE/special_offer");
+    engine::Button* close = Tap("PromoPopUpClose", f, {70, 70}, {330, 180}, promo, [promo] { promo->Close(); });
+    Words("PromoPopUpCloseSign", close->transform(), {70, 70}, {0, 0}, 32)->text = "X";
+    return root;
 }
 
 GameObject* BuildChests(Transform* parent) {
@@ -401,8 +420,8 @@ void RegisterStoreTemplates() {
                               PromotionUIController::kDefaultId;
     Resources::RegisterTemplate(promo + "PanelIAPs",
                                 [](Transform* p) { return BuildCrystals<PromoUIStoreIAPs>(p, "PromoPanelIAPs"); });
-    Resources::RegisterTemplate(promo + "ButtonOffer", [](Transform* p) { return BuildPromoOffer(p, "PromoButton", false); });
-    Resources::RegisterTemplate(promo + "PopUp", [](Transform* p) { return BuildPromoOffer(p, "PromoPopUp", true); });
+    Resources::RegisterTemplate(promo + "ButtonOffer", BuildPromoButton);
+    Resources::RegisterTemplate(promo + "PopUp", BuildPromoPopUp);
     Resources::RegisterTemplate(panels[1], BuildChests);
     Resources::RegisterTemplate(panels[2], BuildHeroes);
     Resources::RegisterTemplate(panels[3], BuildMercenaries);
