@@ -19,6 +19,7 @@
 #include "progression/UIStoreHeroes.h"
 #include "progression/UIStoreIAPs.h"
 #include "progression/UIStoreMercenaries.h"
+#include "progression/UIUnlockCharacter.h"
 #include "progression/UIWindowStoreChest.h"
 #include "progression/UIWindowStoreHero.h"
 #include "progression/UIWindowStoreMercenary.h"
@@ -179,6 +180,32 @@ TEST_F(Store, TheRecruitedBannerNamesTheHeroBoughtAndGoesAway) {
     EXPECT_EQ(name->text, engine::Localization::Get("MAP/invasion_unit_hero1"));
     game.StepSeconds(3.2f);
     EXPECT_FALSE(banner->activeSelf()) << "the banner stays over the store";
+}
+
+// The store as the Arcani's recruit pop-up leaves it: only his offer, and no
+// way out but buying him.
+TEST_F(Store, TheArcanisRecruitPopUpLeavesTheStoreOnHisOfferAlone) {
+    content::RegisterHeroAndArenaTemplates();
+    PSC::playerWave(35);
+    PSC::playerGems(500);
+    auto* popup = engine::Resources::Instantiate(UIUnlockCharacter::kTemplatePath)->GetComponent<UIUnlockCharacter>();
+    popup->Initialize(ArmyType::Heroe, 2, nullptr);
+    popup->ButtonPressStore();
+    Open(2);   // what the display does with the pop-up's panel
+    for (int i = 0; i < UIStoreMenu::kPanels; ++i) EXPECT_EQ(TabShown(i), i == 2) << i;
+    EXPECT_FALSE(menu->buttonClose->gameObject()->activeSelf());
+    menu->ButtonClose();
+    EXPECT_TRUE(menu->gameObject()->activeSelf()) << "no way out but the Arcani";
+    auto* heroes = Panel<UIStoreHeroes>();
+    ASSERT_NE(heroes, nullptr);
+    for (size_t i = 0; i < heroes->heroUnlockedHide.size(); ++i)
+        if (menu->configHeroesData->heroes[i].pucharseable) EXPECT_EQ(heroes->heroUnlockedHide[i]->activeSelf(), i == 2) << i;
+
+    heroes->ButtonBuyHero(2);
+    EXPECT_EQ(PSC::heroeLvl[2], 1);
+    EXPECT_EQ(PSC::playerGems(), 500) << "the Arcani is free";
+    EXPECT_TRUE(TabShown(0) && TabShown(2));
+    EXPECT_TRUE(menu->buttonClose->gameObject()->activeSelf());
 }
 
 TEST_F(Store, AMercenaryIsBuyableOnlyFromItsMapShare) {
