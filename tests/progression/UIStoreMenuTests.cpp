@@ -164,6 +164,25 @@ TEST_F(Store, HeroPricesAndAnOwnedHeroIsNotSoldAgain) {
     EXPECT_EQ(PSC::playerGems(), 380);
 }
 
+TEST_F(Store, OnlyTheArcaniIsFreeAndASaleKeepsTheRemotePriceInTheRecord) {
+    PSC::heroeLvl[0] = 1;   // the Heroes tab shows
+    C::store_herogladiator_price = 0;
+    C::store_herovesta_price = 90;
+    Open(2);
+    auto* heroes = Panel<UIStoreHeroes>();
+    ASSERT_NE(heroes, nullptr);
+    EXPECT_EQ(heroes->textPriceHero[1]->text, "0") << "a price set to 0 shows as 0";
+    EXPECT_EQ(heroes->textPriceHero[2]->text, engine::Localization::Get("BANK/free"));
+    EXPECT_EQ(heroes->textPriceHero[5]->text, "90");
+
+    PSC::playerGems(100);
+    const HeroUnitData vesta = menu->configHeroesData->heroes[5];
+    ASSERT_NE(vesta.purchasePrice, 90);
+    menu->BuyHero(vesta);
+    EXPECT_EQ(PSC::playerGems(), 10);
+    EXPECT_EQ(menu->configHeroesData->heroes[5].purchasePrice, 90);
+}
+
 TEST_F(Store, TheRecruitedBannerNamesTheHeroBoughtAndGoesAway) {
     content::RegisterHeroAndArenaTemplates();
     PSC::playerGems(500);
