@@ -8,6 +8,7 @@
 
 #include "content/HeroArenaTemplates.h"
 #include "content/StoreTemplates.h"
+#include "engine/Image.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
@@ -181,6 +182,55 @@ TEST_F(Store, OnlyTheArcaniIsFreeAndASaleKeepsTheRemotePriceInTheRecord) {
     menu->BuyHero(vesta);
     EXPECT_EQ(PSC::playerGems(), 10);
     EXPECT_EQ(menu->configHeroesData->heroes[5].purchasePrice, 90);
+}
+
+// Every cell and confirmation names its character and shows its portrait.
+TEST_F(Store, HeroAndMercenaryCellsAndTheirWindowsNameAndPictureTheirCharacter) {
+    auto textOf = [](engine::GameObject* go) { return go->GetComponent<engine::Text>()->text; };
+    auto sprite = [](engine::GameObject* root, const std::string& name) -> std::string {
+        for (auto* image : root->GetComponentsInChildren<engine::Image>(true))
+            if (image->gameObject()->name == name) return image->sprite;
+        return "<none>";
+    };
+    PSC::heroeLvl[0] = 1;
+    Open(2);
+    auto* heroes = Panel<UIStoreHeroes>();
+    ASSERT_NE(heroes, nullptr);
+    const auto& records = menu->configHeroesData->heroes;
+    for (size_t i = 1; i < records.size(); ++i) {
+        SCOPED_TRACE(records[i].keyHeroName);
+        EXPECT_TRUE(heroes->heroTitle[i]->activeSelf());
+        EXPECT_EQ(textOf(heroes->heroTitle[i].get()), engine::Localization::Get(records[i].keyHeroName));
+        EXPECT_EQ(sprite(menu->panelShown.get(), "heroPortrait_" + std::to_string(i)), records[i].heroPortrait);
+    }
+    heroes->ButtonHeroInfo(4);
+    auto* heroWindow = engine::FindObjectOfType<UIWindowStoreHero>();
+    ASSERT_NE(heroWindow, nullptr);
+    EXPECT_EQ(heroWindow->imageHero->sprite, records[4].heroPortrait);
+    heroWindow->ButtonCancel();
+
+    const auto requirements = C::storeRequirementMercenary;
+    C::storeRequirementMercenary.fill(0);   // every mercenary for sale but the owned one
+    PSC::UnitsTechMercenary[3] = true;
+    Open(3);
+    auto* mercs = Panel<UIStoreMercenaries>();
+    ASSERT_NE(mercs, nullptr);
+    for (int i = 0; i < PSC::kMercenaries; ++i) {
+        SCOPED_TRACE(i);
+        const size_t k = static_cast<size_t>(i);
+        EXPECT_EQ(mercs->imageMercenaryCard[k]->sprite, "Mercenaries/Portrait_" + std::to_string(i));
+        EXPECT_EQ(mercs->mercenaryTitle[k]->activeSelf(), i != 3);
+        EXPECT_EQ(textOf(mercs->mercenaryTitle[k].get()), C::GetMercenaryName(i));
+    }
+    mercs->ButtonInfo(5);
+    auto* mercWindow = engine::FindObjectOfType<UIWindowStoreMercenary>();
+    ASSERT_NE(mercWindow, nullptr);
+    EXPECT_EQ(mercWindow->imageMercenary->sprite, "Mercenaries/Portrait_5");
+    EXPECT_EQ(mercWindow->textMercenaryTitle->text, C::GetMercenaryName(5));
+
+    C::storeRequirementMercenary = requirements;   // locked again: the lock in place of the portrait
+    menu->UpdatePanel();
+    EXPECT_EQ(Panel<UIStoreMercenaries>()->imageMercenaryCard[0]->sprite, Panel<UIStoreMercenaries>()->spriteMercenaryLocked);
 }
 
 TEST_F(Store, TheRecruitedBannerNamesTheHeroBoughtAndGoesAway) {
