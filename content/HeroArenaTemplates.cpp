@@ -32,6 +32,20 @@
 #include "state/PlayerSaveController.h"
 
 namespace content {
+
+std::vector<std::string> HeroPortraits() {
+    std::vector<std::string> out;
+    if (auto heroes = ConfigHeroesData::Load())
+        for (const auto& hero : heroes->heroes) out.push_back(hero.heroPortrait);
+    return out;
+}
+
+std::vector<std::string> MercenaryPortraits() {
+    std::vector<std::string> out;
+    for (int i = 0; i < PlayerSaveController::kMercenaries; ++i) out.push_back("Mercenaries/Portrait_" + std::to_string(i));
+    return out;
+}
+
 namespace {
 
 using engine::Color;
@@ -59,19 +73,6 @@ constexpr const char* kArenaManagerTemplate = "Services/ColliseumEventsManager";
 constexpr float kTicketRenewalSeconds = 4 * 60 * 60;
 
 std::string EscortPath(const std::string& kind, int tier) { return "Heroes/Escort_" + kind + "_" + std::to_string(tier); }
-
-std::vector<std::string> HeroPortraits() {
-    std::vector<std::string> out;
-    if (auto heroes = ConfigHeroesData::Load())
-        for (const auto& hero : heroes->heroes) out.push_back(hero.heroPortrait);
-    return out;
-}
-
-std::vector<std::string> MercenaryPortraits() {
-    std::vector<std::string> out;
-    for (int i = 0; i < PlayerSaveController::kMercenaries; ++i) out.push_back("Mercenaries/Portrait_" + std::to_string(i));
-    return out;
-}
 
 // --- figures ----------------------------------------------------------------------------
 

@@ -6,6 +6,9 @@
 // the story "Canvas/CanvasEventStory", the hero-required pop-up and the arena
 // button on the main scene; and the composition that puts both subsystems in
 // the running game (the arena manager, the hero hooks).
+#include <string>
+#include <vector>
+
 namespace engine {
 class GameObject;
 } // namespace engine
@@ -13,6 +16,10 @@ class GameObject;
 namespace content {
 
 void RegisterHeroAndArenaTemplates();
+
+// The portrait sprites, by hero record index and by mercenary index.
+std::vector<std::string> HeroPortraits();
+std::vector<std::string> MercenaryPortraits();
 
 // The look carriers of a battle hero figure (its SkinChanger and RepairSkin).
 void AddSkinParts(engine::GameObject* hero);

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "content/HeroArenaTemplates.h"
 #include "content/UiKit.h"
 #include "battle/hooks/OfferHooks.h"
 #include "battle/hooks/StoreHooks.h"
@@ -40,6 +41,8 @@
 #include "progression/UIWindowStoreHero.h"
 #include "progression/UIWindowStoreMercenary.h"
 #include "state/PlayerSaveController.h"
+#include "state/ConfigPrefsController.h"
+#include "state/HeroUnitData.h"
 #include "state/RemoteConfigLoadData.h"
 
 namespace content {
@@ -158,17 +161,36 @@ GameObject* BuildCrystals(Transform* parent, const std::string& name) {
     return panel;
 }
 
-// The default promotion's button and pop-up: a time-left text and a way to the store.
-GameObject* BuildPromoOffer(Transform* parent, const std::string& name, bool popup) {
-    RectTransform* r = Box(name, parent, popup ? Vec2{700, 360} : Vec2{220, 110}, popup ? Vec2{0, 0} : Vec2{760, 300});
-    Fill(r, popup ? "WindowFrame" : "PanelRow", kCell, true);
-    r->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = popup ? kStoreOrder - 1 : 40;
+// The default promotion's button: a box on the home screen's promotion canvas,
+// under the pause button, with the time left and a way to the store.
+GameObject* BuildPromoButton(Transform* parent) {
+    RectTransform* r = Box("PromoButton", parent, {260, 130}, {-150, -190}, {1, 1});
+    Fill(r, "PanelRow", kCell, false);
     auto* promo = r->gameObject()->AddComponent<PromoButtonController>();
-    promo->hideOnOpen = popup;
-    promo->text = Words("text", r->transform(), {200, 40}, {0, popup ? 100.0f : 30.0f}, 22);
-    Tap(popup ? "PromoPopUpOpenStore" : "PromoButtonOpenStore", r->transform(), {200, 60}, {0, popup ? -100.0f : -25.0f},
-        promo, [promo] { promo->OpenStore(); }, "STORE/special_offer");
+    Fill(Box("iconGems", r->transform(), {44, 44}, {-95, 35}), "IconGem", Color::white(), false);
+    Words("title", r->transform(), {180, 40}, {20, 35}, 22, "PROMO/button_title");
+    promo->text = Words("text", r->transform(), {240, 30}, {0, 2}, 20);
+    Tap("PromoButtonOpenStore", r->transform(), {220, 48}, {0, -38}, promo, [promo] { promo->OpenStore(); },
+        "STORE/special_offer");
     return r->gameObject();
+}
+
+// The default promotion's pop-up: a window over the home screen until it is closed.
+GameObject* BuildPromoPopUp(Transform* parent) {
+    GameObject* root = CanvasAt("PromoPopUp", parent, kStoreOrder - 1, Color{0, 0, 0, 0.6f});
+    auto* promo = root->AddComponent<PromoPopUpController>();
+    RectTransform* frame = Box("windowTransform", root->transform(), {760, 460}, {0, 0});
+    Fill(frame, "WindowFrame", kStoreFrame, true)->type = engine::Image::Type::Sliced;
+    Transform* f = frame->transform();
+    Words("title", f, {600, 60}, {0, 170}, 38, "PROMO/popup_title");
+    Fill(Box("iconGems", f, {90, 90}, {0, 80}), "IconGem", Color::white(), false);
+    Words("description", f, {660, 50}, {0, 0}, 26, "PROMO/popup_text");
+    Words("header", f, {240, 40}, {-80, -60}, 24, "PROMO/christmas_store_header");
+    promo->text = Words("text", f, {200, 40}, {105, -60}, 24);
+    Tap("PromoPopUpOpenStore", f, {300, 90}, {0, -160}, promo, [promo] { promo->OpenStore(); }, "STORE/special_offer");
+    engine::Button* close = Tap("PromoPopUpClose", f, {70, 70}, {330, 180}, promo, [promo] { promo->Close(); });
+    Words("PromoPopUpCloseSign", close->transform(), {70, 70}, {0, 0}, 32)->text = "X";
+    return root;
 }
 
 GameObject* BuildChests(Transform* parent) {
@@ -195,22 +217,33 @@ GameObject* BuildChests(Transform* parent) {
 }
 
 // Each hero's price button covers its confirm button: the first tap uncovers it.
+// A gem before a price, so the number reads as gems.
+void GemBeside(Transform* priceButton, float x) {
+    Fill(Box("iconPriceGem", priceButton, {40, 40}, {x, 0}), "IconGem", Color::white(), false);
+}
+
 GameObject* BuildHeroes(Transform* parent) {
     GameObject* panel = Box("PanelHeroes", parent, {1360, 780}, {0, 0})->gameObject();
     auto* heroes = panel->AddComponent<UIStoreHeroes>();
     auto* twoTaps = panel->AddComponent<DoubleConfirmBehaviour>();
+    const auto records = ConfigHeroesData::Load();
+    const std::vector<std::string> portraits = HeroPortraits();
     for (size_t i = 0; i < PlayerSaveController::kHeroes; ++i) {
         Cell c = MakeCell("Hero", panel->transform(), i % 4, 4, i < 4 ? 200.0f : -180.0f, heroes,
                           [heroes, i] { heroes->ButtonBuyHero(static_cast<int>(i)); }, "ButtonBuyHero");
         c.buy->gameObject()->name = Indexed("ButtonBuyHero", i);
         Words(Indexed("confirmHero", i), c.buy->transform(), {280, 60}, {0, 0}, 24, "STORE/confirm");
-        heroes->heroTitle.push_back(Words(Indexed("heroTitle", i), c.cell, {280, 44}, {0, 110}, 26)->gameObject());
+        const std::string nameKey = records && i < records->heroes.size() ? records->heroes[i].keyHeroName : "";
+        heroes->heroTitle.push_back(Words(Indexed("heroTitle", i), c.cell, {220, 44}, {-30, 110}, 26, nameKey)->gameObject());
+        if (i < portraits.size()) Fill(Box(Indexed("heroPortrait", i), c.cell, {130, 130}, {0, 10}), portraits[i], Color::white(), false);
         heroes->heroUnlockedHide.push_back(c.buy->gameObject());
         engine::Button* price = Tap(Indexed("PriceHero", i), c.buy->transform(), {300, 80}, {0, 0}, twoTaps, nullptr);
         price->onClick.Clear();
         price->onClick.Add(engine::Delegate<void()>::Owned(twoTaps, [twoTaps, price] { twoTaps->OnButtonClicked(price); }));
         twoTaps->PriceButtons.push_back(price);
-        heroes->textPriceHero.push_back(Words(Indexed("textPriceHero", i), price->transform(), {280, 60}, {0, 0}, 26));
+        heroes->textPriceHero.push_back(Words(Indexed("textPriceHero", i), price->transform(), {200, 60}, {15, 0}, 26));
+        if (records && i < records->heroes.size() && records->heroes[i].heroType != HeroeType::Arcani)
+            GemBeside(price->transform(), -70);
         Tap(Indexed("ButtonHeroInfo", i), c.cell, {70, 70}, {130, 110}, heroes,
             [heroes, i] { heroes->ButtonHeroInfo(static_cast<int>(i)); }, "STORE/info");
         GameObject* owned = Words(Indexed("heroUnlockedShow", i), c.cell, {280, 60}, {0, -100}, 26, "STORE/owned")->gameObject();
@@ -226,12 +259,22 @@ GameObject* BuildHeroInfo(Transform* parent) {
     Fill(frame, "WindowFrame", kStoreFrame, true);
     Transform* f = frame->transform();
     w->textHeroTitle = Words("textHeroTitle", f, {800, 60}, {0, 250}, 36);
-    w->textStatsHp = Words("textStatsHp", f, {240, 50}, {-260, 150}, 28);
-    w->textStatsAttack = Words("textStatsAttack", f, {240, 50}, {0, 150}, 28);
-    w->textStatsDefence = Words("textStatsDefence", f, {240, 50}, {260, 150}, 28);
-    w->textHeroDescription = Words("textHeroDescription", f, {800, 160}, {0, 10}, 24);
+    w->spriteHero = HeroPortraits();
+    w->imageHero = Fill(Box("imageHero", f, {170, 170}, {-300, 110}), "HeroPortrait", Color::white(), false);
+    const char* statKeys[3] = {"HEROES/stat_Health", "HEROES/stat_Attack", "HEROES/stat_Defence"};
+    engine::Text* stats[3] = {};
+    for (size_t k = 0; k < 3; ++k) {
+        const float x = -120 + 190.0f * static_cast<float>(k);
+        Words(Indexed("statName", k), f, {180, 36}, {x, 170}, 22, statKeys[k]);
+        stats[k] = Words(Indexed("statValue", k), f, {180, 50}, {x, 125}, 30);
+    }
+    w->textStatsHp = stats[0];
+    w->textStatsAttack = stats[1];
+    w->textStatsDefence = stats[2];
+    w->textHeroDescription = Words("textHeroDescription", f, {800, 130}, {0, -50}, 24);
     engine::Button* ok = Tap("ButtonOk", f, {280, 90}, {-160, -220}, w, [w] { w->ButtonOk(); });
-    w->textHeroPrice = Words("textHeroPrice", ok->transform(), {260, 60}, {0, 0}, 28);
+    GemBeside(ok->transform(), -95);
+    w->textHeroPrice = Words("textHeroPrice", ok->transform(), {200, 60}, {15, 0}, 28);
     Tap("ButtonCancel", f, {280, 90}, {160, -220}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
     return root;
 }
@@ -241,29 +284,40 @@ GameObject* BuildMercenaryInfo(Transform* parent) {
     auto* w = root->AddComponent<UIWindowStoreMercenary>();
     RectTransform* frame = Box("windowTransform", root->transform(), {760, 480}, {0, 0});
     Fill(frame, "WindowFrame", kStoreFrame, true);
-    w->textMercenaryTitle = Words("textMercenaryTitle", frame->transform(), {700, 60}, {0, 160}, 34);
-    engine::Button* ok = Tap("ButtonOk", frame->transform(), {260, 90}, {-150, -150}, w, [w] { w->ButtonOk(); });
-    w->textMercenaryPrice = Words("textMercenaryPrice", ok->transform(), {240, 60}, {0, 0}, 28);
-    Tap("ButtonCancel", frame->transform(), {260, 90}, {150, -150}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
+    w->textMercenaryTitle = Words("textMercenaryTitle", frame->transform(), {700, 60}, {0, 180}, 34);
+    w->spriteMercenary = MercenaryPortraits();
+    w->imageMercenary = Fill(Box("imageMercenary", frame->transform(), {180, 180}, {0, 30}), "HeroPortrait", Color::white(), false);
+    engine::Button* ok = Tap("ButtonOk", frame->transform(), {260, 90}, {-150, -170}, w, [w] { w->ButtonOk(); });
+    GemBeside(ok->transform(), -85);
+    w->textMercenaryPrice = Words("textMercenaryPrice", ok->transform(), {180, 60}, {15, 0}, 28);
+    Tap("ButtonCancel", frame->transform(), {260, 90}, {150, -170}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
     return root;
 }
 
+// Three rows of three: the portrait on the left, the name, price or requirement on the right.
 GameObject* BuildMercenaries(Transform* parent) {
     GameObject* panel = Box("PanelMercenaries", parent, {1360, 780}, {0, 0})->gameObject();
     auto* mercs = panel->AddComponent<UIStoreMercenaries>();
+    const std::vector<std::string> portraits = MercenaryPortraits();
     for (size_t i = 0; i < PlayerSaveController::kMercenaries; ++i) {
-        const float y = 260.0f - 260.0f * static_cast<float>(i / 3);
-        Cell c = MakeCell("Mercenary", panel->transform(), i % 3, 3, y, mercs,
-                          [mercs, i] { mercs->ButtonBuyMercenary(static_cast<int>(i)); }, "ButtonBuyMercenary");
-        c.buy->gameObject()->name = Indexed("ButtonBuyMercenary", i);
-        mercs->mercenaryTitle.push_back(Words(Indexed("mercenaryTitle", i), c.cell, {380, 40}, {0, 100}, 24)->gameObject());
-        mercs->mercenaryUnlockedHide.push_back(c.buy->gameObject());
-        mercs->textPriceMercenary.push_back(Words(Indexed("textPriceMercenary", i), c.buy->transform(), {300, 60}, {0, 0}, 26));
-        mercs->textRequirementMercenary.push_back(Words(Indexed("textRequirementMercenary", i), c.cell, {380, 40}, {0, 0}, 22));
-        GameObject* owned = Words(Indexed("mercenaryUnlockedShow", i), c.cell, {300, 60}, {0, -100}, 26, "STORE/owned")->gameObject();
+        const float x = -650 + 1300.0f / 3 * (static_cast<float>(i % 3) + 0.5f);
+        RectTransform* cell = Box(Indexed("Mercenary", i), panel->transform(), {413, 240}, {x, 260.0f - 260.0f * static_cast<float>(i / 3)});
+        Fill(cell, "PanelRow", kCell, false);
+        Transform* c = cell->transform();
+        mercs->imageMercenaryCard.push_back(
+            Fill(Box(Indexed("imageMercenaryCard", i), c, {130, 130}, {-125, 20}), portraits[i], Color::white(), false));
+        const std::string nameKey(ConfigPrefsController::GetMercenaryNameKey(static_cast<int>(i)));
+        mercs->mercenaryTitle.push_back(Words(Indexed("mercenaryTitle", i), c, {250, 70}, {70, 55}, 22, nameKey)->gameObject());
+        mercs->textRequirementMercenary.push_back(Words(Indexed("textRequirementMercenary", i), c, {250, 70}, {70, 20}, 22));
+        engine::Button* buy = Tap(Indexed("ButtonBuyMercenary", i), c, {230, 70}, {70, -70}, mercs,
+                                  [mercs, i] { mercs->ButtonBuyMercenary(static_cast<int>(i)); });
+        GemBeside(buy->transform(), -80);
+        mercs->mercenaryUnlockedHide.push_back(buy->gameObject());
+        mercs->textPriceMercenary.push_back(Words(Indexed("textPriceMercenary", i), buy->transform(), {160, 60}, {15, 0}, 26));
+        GameObject* owned = Words(Indexed("mercenaryUnlockedShow", i), c, {250, 60}, {70, -70}, 26, "STORE/owned")->gameObject();
         mercs->mercenaryUnlockedShow.push_back(owned);
-        Tap(Indexed("ButtonInfo", i), c.cell, {70, 70}, {150, 100}, mercs,
-            [mercs, i] { mercs->ButtonInfo(static_cast<int>(i)); }, "STORE/info");
+        Tap(Indexed("ButtonInfo", i), c, {60, 60}, {-125, -85}, mercs, [mercs, i] { mercs->ButtonInfo(static_cast<int>(i)); },
+            "STORE/info");
     }
     return panel;
 }
@@ -401,8 +455,8 @@ void RegisterStoreTemplates() {
                               PromotionUIController::kDefaultId;
     Resources::RegisterTemplate(promo + "PanelIAPs",
                                 [](Transform* p) { return BuildCrystals<PromoUIStoreIAPs>(p, "PromoPanelIAPs"); });
-    Resources::RegisterTemplate(promo + "ButtonOffer", [](Transform* p) { return BuildPromoOffer(p, "PromoButton", false); });
-    Resources::RegisterTemplate(promo + "PopUp", [](Transform* p) { return BuildPromoOffer(p, "PromoPopUp", true); });
+    Resources::RegisterTemplate(promo + "ButtonOffer", BuildPromoButton);
+    Resources::RegisterTemplate(promo + "PopUp", BuildPromoPopUp);
     Resources::RegisterTemplate(panels[1], BuildChests);
     Resources::RegisterTemplate(panels[2], BuildHeroes);
     Resources::RegisterTemplate(panels[3], BuildMercenaries);

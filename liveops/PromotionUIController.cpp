@@ -19,9 +19,12 @@ std::string PromotionUIController::TemplatePath(const std::string& suffix) {
 
 void PromotionUIController::Start() {
     if (!PromotionController::isPromoActive()) return;
+    // The button belongs on the home screen's own promotion canvas, shown only on that screen.
+    if (!buttonOfferPosition)
+        if (auto* ui = store::Find<UIController>()) buttonOfferPosition = ui->canvasPromotionUIController.get();
     const std::string button = TemplatePath("ButtonOffer");
-    engine::Transform* at = buttonOfferPosition ? buttonOfferPosition->transform() : transform();
-    if (!engine::Resources::HasTemplate(button) || !engine::Resources::Instantiate(button, at))
+    if (!buttonOfferPosition || !engine::Resources::HasTemplate(button) ||
+        !engine::Resources::Instantiate(button, buttonOfferPosition->transform()))
         LogHelper::Log("The offer button was not instantiated");
     if (!PromotionController::ShouldShowPopup()) return;
     const std::string popup = TemplatePath("PopUp");
@@ -46,7 +49,33 @@ void PromoButtonController::OpenStore() {
     if (auto* ui = store::Find<UIController>()) ui->ButtonPressStore(0);
     else if (auto* map = store::Find<UIMapController>()) map->ButtonPressStore(0);
     store::Sound(SfxUI::ClickDefault);
-    if (hideOnOpen) gameObject()->SetActive(false);
+}
+
+void PromoPopUpController::Start() {
+    PromoButtonController::Start();
+    if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
+}
+
+void PromoPopUpController::Update() {
+    PromoButtonController::Update();
+    auto* layers = store::Find<UILayersController>();
+    if (layers && layers->TakeBackKey(layer)) Close();
+}
+
+void PromoPopUpController::Leave() {
+    if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
+    gameObject()->SetActive(false);
+}
+
+// The pop-up leaves first, so the store's layer hides the home screen and not the pop-up.
+void PromoPopUpController::OpenStore() {
+    Leave();
+    PromoButtonController::OpenStore();
+}
+
+void PromoPopUpController::Close() {
+    store::Sound(SfxUI::ClickClose);
+    Leave();
 }
 
 void PromoUIStoreIAPs::Initialize() {

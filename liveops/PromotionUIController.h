@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
+#include "framework/UILayersController.h"
 #include "progression/UIStoreIAPs.h"
 
 class PromotionUIController : public engine::Component {
@@ -17,16 +18,30 @@ public:
     static std::string TemplatePath(const std::string& suffix);
 };
 
-// The promotion's button and pop-up: a time-left text refreshed each minute.
+// The promotion's button on the home screen: a time-left text refreshed each minute.
 class PromoButtonController : public engine::Component {
 public:
     engine::Ref<engine::Text> text;
-    bool hideOnOpen = false;   // the pop-up hides itself once used
     float counter = 60;
 
     void Start() override;
     void Update() override;
     void OpenStore();
+};
+
+// The promotion's pop-up: a window of its own on the layer stack, closed by its
+// close button or the back key, or left for the store's Crystals panel.
+class PromoPopUpController : public PromoButtonController {
+public:
+    UILayer layer;
+
+    void Start() override;
+    void Update() override;
+    void OpenStore();
+    void Close();
+
+private:
+    void Leave();
 };
 
 // The store's Crystals panel during a promotion: the normal and the promotion amounts.

@@ -31,9 +31,10 @@ void UIStoreHeroes::UpdatePanel() {
         if (auto* t = store::At(heroTitle, i)) t->SetActive(!owned || tutorialHides);
         if (auto* s = store::At(heroUnlockedShow, i)) s->SetActive(owned && !tutorialHides);
         if (auto* h = store::At(heroUnlockedHide, i)) h->SetActive(!owned && !tutorialHides);
-        const int price = UIStoreMenu::HeroPrice(hero);
+        // Only the Arcani is offered as free; a price set to 0 shows as 0.
         if (auto* p = store::At(textPriceHero, i))
-            p->text = price <= 0 ? engine::Localization::Get("BANK/free") : engine::Numbers::Grouped(price);
+            p->text = hero.heroType == HeroeType::Arcani ? engine::Localization::Get("BANK/free")
+                                                         : engine::Numbers::Grouped(UIStoreMenu::HeroPrice(hero));
     }
 }
 

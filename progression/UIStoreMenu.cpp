@@ -227,18 +227,21 @@ bool UIStoreMenu::BuyChest(int chestIndex) {
     return true;
 }
 
-int UIStoreMenu::HeroPrice(const HeroUnitData& heroData) {
-    int remote = -1;
-    switch (heroData.heroType) {
-        case HeroeType::DravikanCommander: remote = C::store_herodravikan_price; break;
-        case HeroeType::Gladiator: remote = C::store_herogladiator_price; break;
-        case HeroeType::BarbarianCommander: remote = C::store_herobarbarian_price; break;
-        case HeroeType::Gladiatrix: remote = C::store_herogladiatrix_price; break;
-        case HeroeType::Vesta: remote = C::store_herovesta_price; break;
-        case HeroeType::Ripper: remote = C::store_heroripper_price; break;
-        case HeroeType::Arcani: return 0;
-        default: break;
+int UIStoreMenu::RemoteHeroPrice(HeroeType type) {
+    switch (type) {
+        case HeroeType::DravikanCommander: return C::store_herodravikan_price;
+        case HeroeType::Gladiator: return C::store_herogladiator_price;
+        case HeroeType::BarbarianCommander: return C::store_herobarbarian_price;
+        case HeroeType::Gladiatrix: return C::store_herogladiatrix_price;
+        case HeroeType::Vesta: return C::store_herovesta_price;
+        case HeroeType::Ripper: return C::store_heroripper_price;
+        default: return -1;
     }
+}
+
+int UIStoreMenu::HeroPrice(const HeroUnitData& heroData) {
+    if (heroData.heroType == HeroeType::Arcani) return 0;
+    const int remote = RemoteHeroPrice(heroData.heroType);
     return remote != -1 ? remote : heroData.purchasePrice;
 }
 
@@ -257,6 +260,10 @@ void UIStoreMenu::BuyHero(const HeroUnitData& heroData) {
     if (PSC::heroeLvl[static_cast<size_t>(index)] >= 1) return;
     const int price = HeroPrice(heroData);
     if (PSC::playerGems() < price) return;
+    // The record keeps the price it was sold at.
+    if (const int remote = RemoteHeroPrice(heroData.heroType); remote != -1 && configHeroesData &&
+        index < static_cast<int>(configHeroesData->heroes.size()))
+        configHeroesData->heroes[static_cast<size_t>(index)].purchasePrice = remote;
     if (heroData.heroType == HeroeType::Arcani && !PSC::isXpPotionRewardGranted()) {
         PSC::isXpPotionRewardGranted(true);
         PSC::playerXpPotions(PSC::playerXpPotions() + C::potionsReward);

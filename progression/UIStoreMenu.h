@@ -59,6 +59,8 @@ public:
 
     // The price of a hero: its remote price when set, else its record's; 0 for the Arcani.
     static int HeroPrice(const HeroUnitData& heroData);
+    // The remote price of a hero type, -1 when not set (the Arcani has none).
+    static int RemoteHeroPrice(HeroeType type);
     // Hero-unlock tutorial mode: only the Heroes tab, no close button.
     static inline bool IsUnlockingTutorial = false;
 

@@ -32,6 +32,7 @@ void UIStoreMercenaries::UpdatePanel() {
         if (auto* s = store::At(mercenaryUnlockedShow, i)) s->SetActive(owned);
         if (auto* h = store::At(mercenaryUnlockedHide, i)) h->SetActive(buyable);
         if (auto* p = store::At(textPriceMercenary, i)) p->text = engine::Numbers::Grouped(C::storePriceMercenary[i]);
+        if (auto* card = store::At(imageMercenaryCard, i); card && !owned && !buyable) card->sprite = spriteMercenaryLocked;
         if (auto* r = store::At(textRequirementMercenary, i)) {
             r->gameObject()->SetActive(!owned && !buyable);
             r->text = engine::Localization::Get("STORE/character_requirement") + " " +

@@ -1,10 +1,12 @@
 #pragma once
 // The store's Mercenaries panel: each mercenary owned, buyable once enough of
 // the map is conquered, or locked with its requirement.
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
 
@@ -14,6 +16,8 @@ class UIStoreMercenaries : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Text>> textPriceMercenary, textRequirementMercenary;
     std::vector<engine::Ref<engine::GameObject>> mercenaryTitle, mercenaryUnlockedShow, mercenaryUnlockedHide;
+    std::vector<engine::Ref<engine::Image>> imageMercenaryCard;   // the portrait, until locked
+    std::string spriteMercenaryLocked = "Lock";
     engine::Ref<UIStoreMenu> uiStoreMenu;
 
     void Initialize(UIStoreMenu* menu);

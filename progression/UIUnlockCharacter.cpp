@@ -13,6 +13,7 @@
 #include "map/UIMapController.h"
 #include "progression/HeroesSkinsManager.h"
 #include "progression/UIHeroesMenu.h"
+#include "progression/UIStoreMenu.h"
 #include "progression/UpgradeWindowHooks.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
@@ -90,7 +91,8 @@ void UIUnlockCharacter::ButtonPressStore() {
     int panel = kCrystalsPanel;
     if (characterType == ArmyType::Heroe) {
         panel = kHeroesPanel;
-        IsUnlockingTutorial = characterIndex == 2;
+        // The store's hero-unlock mode: the heroes panel then offers only the Arcani.
+        UIStoreMenu::IsUnlockingTutorial = characterIndex == 2;
     } else if (characterType == ArmyType::Mercenary) {
         panel = kMercenariesPanel;
     }

@@ -27,9 +27,6 @@ public:
     static constexpr const char* kTemplatePath = "Canvas/Character/CanvasNewCharacter";
     // Store panels.
     static constexpr int kCrystalsPanel = 0, kHeroesPanel = 2, kMercenariesPanel = 3;
-    // Set when the recruit pop-up of the Arcani hero sends the player to the
-    // store: the heroes panel then offers only that hero. The store clears it.
-    static inline bool IsUnlockingTutorial = false;
 
     engine::Ref<engine::Image> imageCharacter, imageButtonStore;
     engine::Ref<engine::Text> textTitle, textName, textDescription;

@@ -16,6 +16,8 @@ void UIWindowStoreHero::Initialize(const HeroUnitData& data) {
     heroData = data;
     const int price = GetHeroPrice();
     if (textHeroPrice) textHeroPrice->text = price <= 0 ? engine::Localization::Get("BANK/free") : engine::Numbers::Grouped(price);
+    if (const int i = heroData.heroIndex(); imageHero && i >= 0 && i < static_cast<int>(spriteHero.size()))
+        imageHero->sprite = spriteHero[static_cast<size_t>(i)];
     if (textHeroTitle) textHeroTitle->text = engine::Localization::Get(heroData.keyHeroName);
     if (textStatsHp) textStatsHp->text = engine::Numbers::Grouped(heroData.GetHeroHealth(1));
     if (textStatsAttack) textStatsAttack->text = engine::Numbers::Grouped(heroData.GetHeroAttack(1));

@@ -15,6 +15,8 @@ void UIWindowStoreMercenary::Initialize(UIStoreMenu* menu, int index) {
         if (textMercenaryPrice)
             textMercenaryPrice->text = engine::Numbers::Int(ConfigPrefsController::storePriceMercenary[static_cast<size_t>(index)]);
         if (textMercenaryTitle) textMercenaryTitle->text = ConfigPrefsController::GetMercenaryName(index);
+        if (imageMercenary && index < static_cast<int>(spriteMercenary.size()))
+            imageMercenary->sprite = spriteMercenary[static_cast<size_t>(index)];
     }
     PushLayer();
 }

@@ -9,6 +9,7 @@
 #include "liveops/OfferPackDefinition.h"
 #include "liveops/OfferPacksHooks.h"
 #include "liveops/OfferPacksManager.h"
+#include "engine/Canvas.h"
 #include "liveops/PromotionController.h"
 #include "liveops/PromotionUIController.h"
 #include "liveops/UIShowOfferController.h"
@@ -182,14 +183,19 @@ protected:
 };
 
 TEST_F(Promotion, TheMainSceneShowsItsButtonAndItsPopupOnceAndTheStoreItsAmounts) {
-    auto start = [this] {
+    auto* home = engine::GameObject::Create("HomeCanvas");
+    home->AddComponent<engine::Canvas>();
+    auto start = [this, home] {
         auto* holder = engine::GameObject::Create("Promo");
-        holder->AddComponent<PromotionUIController>();
+        holder->AddComponent<PromotionUIController>()->buttonOfferPosition = home;
         game.Step(2);
         return holder;
     };
     start();
-    EXPECT_NE(engine::GameObject::Find("PromoButton"), nullptr) << "the default button stands in for the id's own";
+    engine::GameObject* button = engine::GameObject::Find("PromoButton");
+    ASSERT_NE(button, nullptr) << "the default button stands in for the id's own";
+    EXPECT_EQ(button->transform()->parent(), home->transform());
+    EXPECT_EQ(button->GetComponentInParent<engine::Canvas>()->gameObject(), home) << "drawn in the home canvas, at its own size";
     EXPECT_NE(engine::GameObject::Find("PromoPopUp"), nullptr);
     engine::Destroy(engine::GameObject::Find("PromoPopUp"));
     game.Step(1);

@@ -12,6 +12,7 @@
 #include "liveops/ColliseumEventsManager.h"
 #include "progression/HeroesSkinsManager.h"
 #include "progression/UIHeroesMenu.h"
+#include "progression/UIStoreMenu.h"
 #include "progression/UIUnlockCharacter.h"
 #include "tests/progression/UpgradeWindowsFixture.h"
 
@@ -31,7 +32,7 @@ protected:
         ArenaHooks::Reset();
         HeroesSkinsManager::ResetForTests();
         ColliseumEventsManager::ResetForTests();
-        UIUnlockCharacter::IsUnlockingTutorial = false;
+        UIStoreMenu::IsUnlockingTutorial = false;
         UpgradeWindowsTest::TearDown();
     }
 
@@ -219,7 +220,7 @@ TEST_F(HeroesWindowTest, RecruitPopUpsMarkTheCharacterAndLeadToTheStore) {
     arcani->Initialize(ArmyType::Heroe, 2, nullptr);
     EXPECT_EQ(store().GetInt("tutorial_hero_2"), 1);
     ui->PressBack();
-    EXPECT_TRUE(UIUnlockCharacter::IsUnlockingTutorial);
+    EXPECT_TRUE(UIStoreMenu::IsUnlockingTutorial);
     EXPECT_FALSE(arcani->gameObject()->activeSelf());
 
     // A tavern hero: the close button and the description; back only closes.
@@ -229,10 +230,10 @@ TEST_F(HeroesWindowTest, RecruitPopUpsMarkTheCharacterAndLeadToTheStore) {
     EXPECT_TRUE(Active("ButtonUnlockClose"));
     EXPECT_FALSE(Active("ButtonUnlockStore"));
     EXPECT_FALSE(TextOf("TextDescription").empty());
-    UIUnlockCharacter::IsUnlockingTutorial = false;
+    UIStoreMenu::IsUnlockingTutorial = false;
     ui->PressBack();
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(UIUnlockCharacter::IsUnlockingTutorial);
+    EXPECT_FALSE(UIStoreMenu::IsUnlockingTutorial);
 }
 
 TEST_F(HeroesWindowTest, TheSkinRewardOpensTheHeroWearingTheNewSkin) {

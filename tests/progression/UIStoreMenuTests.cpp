@@ -8,6 +8,7 @@
 
 #include "content/HeroArenaTemplates.h"
 #include "content/StoreTemplates.h"
+#include "engine/Image.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
@@ -19,6 +20,7 @@
 #include "progression/UIStoreHeroes.h"
 #include "progression/UIStoreIAPs.h"
 #include "progression/UIStoreMercenaries.h"
+#include "progression/UIUnlockCharacter.h"
 #include "progression/UIWindowStoreChest.h"
 #include "progression/UIWindowStoreHero.h"
 #include "progression/UIWindowStoreMercenary.h"
@@ -163,6 +165,74 @@ TEST_F(Store, HeroPricesAndAnOwnedHeroIsNotSoldAgain) {
     EXPECT_EQ(PSC::playerGems(), 380);
 }
 
+TEST_F(Store, OnlyTheArcaniIsFreeAndASaleKeepsTheRemotePriceInTheRecord) {
+    PSC::heroeLvl[0] = 1;   // the Heroes tab shows
+    C::store_herogladiator_price = 0;
+    C::store_herovesta_price = 90;
+    Open(2);
+    auto* heroes = Panel<UIStoreHeroes>();
+    ASSERT_NE(heroes, nullptr);
+    EXPECT_EQ(heroes->textPriceHero[1]->text, "0") << "a price set to 0 shows as 0";
+    EXPECT_EQ(heroes->textPriceHero[2]->text, engine::Localization::Get("BANK/free"));
+    EXPECT_EQ(heroes->textPriceHero[5]->text, "90");
+
+    PSC::playerGems(100);
+    const HeroUnitData vesta = menu->configHeroesData->heroes[5];
+    ASSERT_NE(vesta.purchasePrice, 90);
+    menu->BuyHero(vesta);
+    EXPECT_EQ(PSC::playerGems(), 10);
+    EXPECT_EQ(menu->configHeroesData->heroes[5].purchasePrice, 90);
+}
+
+// Every cell and confirmation names its character and shows its portrait.
+TEST_F(Store, HeroAndMercenaryCellsAndTheirWindowsNameAndPictureTheirCharacter) {
+    auto textOf = [](engine::GameObject* go) { return go->GetComponent<engine::Text>()->text; };
+    auto sprite = [](engine::GameObject* root, const std::string& name) -> std::string {
+        for (auto* image : root->GetComponentsInChildren<engine::Image>(true))
+            if (image->gameObject()->name == name) return image->sprite;
+        return "<none>";
+    };
+    PSC::heroeLvl[0] = 1;
+    Open(2);
+    auto* heroes = Panel<UIStoreHeroes>();
+    ASSERT_NE(heroes, nullptr);
+    const auto& records = menu->configHeroesData->heroes;
+    for (size_t i = 1; i < records.size(); ++i) {
+        SCOPED_TRACE(records[i].keyHeroName);
+        EXPECT_TRUE(heroes->heroTitle[i]->activeSelf());
+        EXPECT_EQ(textOf(heroes->heroTitle[i].get()), engine::Localization::Get(records[i].keyHeroName));
+        EXPECT_EQ(sprite(menu->panelShown.get(), "heroPortrait_" + std::to_string(i)), records[i].heroPortrait);
+    }
+    heroes->ButtonHeroInfo(4);
+    auto* heroWindow = engine::FindObjectOfType<UIWindowStoreHero>();
+    ASSERT_NE(heroWindow, nullptr);
+    EXPECT_EQ(heroWindow->imageHero->sprite, records[4].heroPortrait);
+    heroWindow->ButtonCancel();
+
+    const auto requirements = C::storeRequirementMercenary;
+    C::storeRequirementMercenary.fill(0);   // every mercenary for sale but the owned one
+    PSC::UnitsTechMercenary[3] = true;
+    Open(3);
+    auto* mercs = Panel<UIStoreMercenaries>();
+    ASSERT_NE(mercs, nullptr);
+    for (int i = 0; i < PSC::kMercenaries; ++i) {
+        SCOPED_TRACE(i);
+        const size_t k = static_cast<size_t>(i);
+        EXPECT_EQ(mercs->imageMercenaryCard[k]->sprite, "Mercenaries/Portrait_" + std::to_string(i));
+        EXPECT_EQ(mercs->mercenaryTitle[k]->activeSelf(), i != 3);
+        EXPECT_EQ(textOf(mercs->mercenaryTitle[k].get()), C::GetMercenaryName(i));
+    }
+    mercs->ButtonInfo(5);
+    auto* mercWindow = engine::FindObjectOfType<UIWindowStoreMercenary>();
+    ASSERT_NE(mercWindow, nullptr);
+    EXPECT_EQ(mercWindow->imageMercenary->sprite, "Mercenaries/Portrait_5");
+    EXPECT_EQ(mercWindow->textMercenaryTitle->text, C::GetMercenaryName(5));
+
+    C::storeRequirementMercenary = requirements;   // locked again: the lock in place of the portrait
+    menu->UpdatePanel();
+    EXPECT_EQ(Panel<UIStoreMercenaries>()->imageMercenaryCard[0]->sprite, Panel<UIStoreMercenaries>()->spriteMercenaryLocked);
+}
+
 TEST_F(Store, TheRecruitedBannerNamesTheHeroBoughtAndGoesAway) {
     content::RegisterHeroAndArenaTemplates();
     PSC::playerGems(500);
@@ -179,6 +249,32 @@ TEST_F(Store, TheRecruitedBannerNamesTheHeroBoughtAndGoesAway) {
     EXPECT_EQ(name->text, engine::Localization::Get("MAP/invasion_unit_hero1"));
     game.StepSeconds(3.2f);
     EXPECT_FALSE(banner->activeSelf()) << "the banner stays over the store";
+}
+
+// The store as the Arcani's recruit pop-up leaves it: only his offer, and no
+// way out but buying him.
+TEST_F(Store, TheArcanisRecruitPopUpLeavesTheStoreOnHisOfferAlone) {
+    content::RegisterHeroAndArenaTemplates();
+    PSC::playerWave(35);
+    PSC::playerGems(500);
+    auto* popup = engine::Resources::Instantiate(UIUnlockCharacter::kTemplatePath)->GetComponent<UIUnlockCharacter>();
+    popup->Initialize(ArmyType::Heroe, 2, nullptr);
+    popup->ButtonPressStore();
+    Open(2);   // what the display does with the pop-up's panel
+    for (int i = 0; i < UIStoreMenu::kPanels; ++i) EXPECT_EQ(TabShown(i), i == 2) << i;
+    EXPECT_FALSE(menu->buttonClose->gameObject()->activeSelf());
+    menu->ButtonClose();
+    EXPECT_TRUE(menu->gameObject()->activeSelf()) << "no way out but the Arcani";
+    auto* heroes = Panel<UIStoreHeroes>();
+    ASSERT_NE(heroes, nullptr);
+    for (size_t i = 0; i < heroes->heroUnlockedHide.size(); ++i)
+        if (menu->configHeroesData->heroes[i].pucharseable) EXPECT_EQ(heroes->heroUnlockedHide[i]->activeSelf(), i == 2) << i;
+
+    heroes->ButtonBuyHero(2);
+    EXPECT_EQ(PSC::heroeLvl[2], 1);
+    EXPECT_EQ(PSC::playerGems(), 500) << "the Arcani is free";
+    EXPECT_TRUE(TabShown(0) && TabShown(2));
+    EXPECT_TRUE(menu->buttonClose->gameObject()->activeSelf());
 }
 
 TEST_F(Store, AMercenaryIsBuyableOnlyFromItsMapShare) {
