@@ -268,7 +268,9 @@ TEST_F(Store, TheArcanisRecruitPopUpLeavesTheStoreOnHisOfferAlone) {
     auto* heroes = Panel<UIStoreHeroes>();
     ASSERT_NE(heroes, nullptr);
     for (size_t i = 0; i < heroes->heroUnlockedHide.size(); ++i)
-        if (menu->configHeroesData->heroes[i].pucharseable) EXPECT_EQ(heroes->heroUnlockedHide[i]->activeSelf(), i == 2) << i;
+        if (menu->configHeroesData->heroes[i].pucharseable) {
+            EXPECT_EQ(heroes->heroUnlockedHide[i]->activeSelf(), i == 2) << i;
+        }
 
     heroes->ButtonBuyHero(2);
     EXPECT_EQ(PSC::heroeLvl[2], 1);
