@@ -80,7 +80,7 @@ void BaseMission::ClaimMissionReward() {
     isClaimed = true;
     CalendarManager::OnRewardClaimed.Dispatch();
     const int reward = MissionReward();
-    auto pay = [reward] { PlayerSaveController::playerMoney(PlayerSaveController::playerMoney() + static_cast<float>(reward)); };
+    auto pay = [reward] { PlayerSaveController::AddMoney(reward); };
     // The claim and the gold reach the disk in one write: a crash between them
     // can neither lose the gold of a recorded claim nor pay twice.
     if (MissionsManager* manager = MissionsManager::Instance()) manager->SaveMissionsProgress_Instant(pay);
