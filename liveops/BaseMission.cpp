@@ -43,8 +43,10 @@ int BaseMission::GetMissionReward(int playerWave) const {
     const auto e = static_cast<size_t>(ConfigPrefsController::EraIndex(playerWave));
     const float gold = ConfigPrefsController::waveUnitsEnemy_Gold_Base[e] +
                        ConfigPrefsController::waveUnitsEnemy_Gold_Increment[e] * static_cast<float>(playerWave);
-    const float share = gold * static_cast<float>(_model ? _model->missionRewardModifier : 0);
-    return engine::SaturateToInt(share / 100.0f);
+    // The modifier is an outside value (percent of a wave's gold): never a debt, at most 100 waves' gold.
+    const int modifier = std::clamp(_model ? _model->missionRewardModifier : 0, 0, 10'000);
+    const float share = gold * static_cast<float>(modifier);
+    return std::max(0, engine::SaturateToInt(share / 100.0f));
 }
 
 void BaseMission::Count(int amount) {

@@ -107,9 +107,12 @@ void LoadKeys() {
         if (auto priv = ReadKept(dir / "signing_key.pem", kMaxKeyBytes)) {
             if (auto pub = ReceiptSignature::PublicOf(*priv)) {
                 S().keys = {*priv, *pub};
-                std::error_code ec;
-                const auto status = fs::symlink_status(dir / "store_public.pem", ec);
-                if (!fs::exists(status)) {
+                // The public half the game checks receipts with: written again when
+                // it is gone, damaged or not this key's (the damaged one kept aside).
+                if (ReadKept(dir / "store_public.pem", kMaxKeyBytes) != *pub) {
+                    std::error_code ec;
+                    if (fs::exists(fs::symlink_status(dir / "store_public.pem", ec)))
+                        KeepDamaged(dir / "store_public.pem", "is not the store's public key");
                     if (std::string why = engine::DurableFile::Write((dir / "store_public.pem").string(), *pub); !why.empty())
                         S().storageProblem = "store_public.pem cannot be written: " + why;
                 }
