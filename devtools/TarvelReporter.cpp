@@ -8,6 +8,7 @@
 
 #include "devtools/DebugCommanderBehaviour.h"
 #include "engine/Clipboard.h"
+#include "engine/DurableFile.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -20,28 +21,22 @@
 
 namespace {
 
+constexpr size_t kMaxFileBytes = 1024 * 1024;
+
+// Only a regular file of bounded size; one that does not read is kept aside
+// before the next write replaces it.
 std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    engine::DurableFile::ReadResult read = engine::DurableFile::Read(path, kMaxFileBytes);
+    if (read.text || read.missing) return read.text;
+    const std::string aside = engine::DurableFile::KeepAside(path);
+    engine::Log::Warning("cannot read " + path + " (" + read.error + ")" + (aside.empty() ? "" : "; kept as " + aside));
+    return std::nullopt;
 }
 
-// Written beside and then moved over the old file, so a crash never leaves half a file.
+// Written whole and synced, so a crash or a power cut never leaves half a file.
 void WriteFile(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            engine::Log::Warning("cannot write " + path);
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) engine::Log::Warning("cannot write " + path + ": " + ec.message());
+    const std::string why = engine::DurableFile::Write(path, text);
+    if (!why.empty()) engine::Log::Warning("cannot write " + path + ": " + why);
 }
 
 std::optional<engine::JsonValue> ReadObject(const std::string& path) {
@@ -50,7 +45,11 @@ std::optional<engine::JsonValue> ReadObject(const std::string& path) {
     engine::JsonParseOptions options;
     options.source = path;
     auto parsed = engine::Json::ParseObject(*text, options);
-    if (!parsed) return engine::JsonValue();   // present but unreadable: the defaults
+    if (!parsed) {
+        // Present but unreadable: the defaults, and the file kept for whoever wrote it.
+        engine::DurableFile::KeepAside(path);
+        return engine::JsonValue();
+    }
     return parsed.value;
 }
 

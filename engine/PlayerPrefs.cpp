@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -133,11 +134,11 @@ struct KeyValueStore::Impl {
             Entry e;
             if (kind == "int" && valueType == SQLITE_INTEGER) {
                 sqlite3_int64 v = sqlite3_column_int64(st, 2);
+                // Held at the range's nearest end: read as absent, a wave or a
+                // balance would start the player anew.
                 if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-                    Log::Error("Stored preference \"" + key +
-                               "\" is out of the int range; read as absent, the row is kept");
-                    unreadRows.insert(key);
-                    continue;
+                    Log::Error("Stored preference \"" + key + "\" is out of the int range; held at its end");
+                    v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
                 }
                 e.kind = PrefKind::Int;
                 e.i = static_cast<int32_t>(v);

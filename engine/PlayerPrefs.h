@@ -9,7 +9,8 @@
 // prefs.sqlite3.corrupt-N before writing a fresh one. Rows of an unknown kind or
 // with a value of the wrong type are logged and read as absent, but they are
 // still there: HasRow and BrokenKeys tell them from a key never saved, and the
-// row stays on disk until the key is set or deleted.
+// row stays on disk until the key is set or deleted. An int row past the int
+// range reads held at the range's nearest end.
 //
 // A file with damaged pages is salvaged instead: every row that still reads is
 // loaded, the lost ones are logged (HasRow answers true for keys in the damaged

@@ -43,8 +43,10 @@ int BaseMission::GetMissionReward(int playerWave) const {
     const auto e = static_cast<size_t>(ConfigPrefsController::EraIndex(playerWave));
     const float gold = ConfigPrefsController::waveUnitsEnemy_Gold_Base[e] +
                        ConfigPrefsController::waveUnitsEnemy_Gold_Increment[e] * static_cast<float>(playerWave);
-    const float share = gold * static_cast<float>(_model ? _model->missionRewardModifier : 0);
-    return engine::SaturateToInt(share / 100.0f);
+    // The modifier is an outside value (percent of a wave's gold): never a debt, at most 100 waves' gold.
+    const int modifier = std::clamp(_model ? _model->missionRewardModifier : 0, 0, 10'000);
+    const float share = gold * static_cast<float>(modifier);
+    return std::max(0, engine::SaturateToInt(share / 100.0f));
 }
 
 void BaseMission::Count(int amount) {
@@ -80,7 +82,7 @@ void BaseMission::ClaimMissionReward() {
     isClaimed = true;
     CalendarManager::OnRewardClaimed.Dispatch();
     const int reward = MissionReward();
-    auto pay = [reward] { PlayerSaveController::playerMoney(PlayerSaveController::playerMoney() + static_cast<float>(reward)); };
+    auto pay = [reward] { PlayerSaveController::AddMoney(reward); };
     // The claim and the gold reach the disk in one write: a crash between them
     // can neither lose the gold of a recorded claim nor pay twice.
     if (MissionsManager* manager = MissionsManager::Instance()) manager->SaveMissionsProgress_Instant(pay);

@@ -37,8 +37,8 @@ void UIResumeRewardsPopUp::Initialize() {
 
 bool UIResumeRewardsPopUp::ReceiveRewardInfo(RewardType type, int value) {
     switch (type) {
-    case RewardType::Coin: PlayerSaveController::playerMoney(PlayerSaveController::playerMoney() + static_cast<float>(value)); break;
-    case RewardType::GemStone: PlayerSaveController::playerGems(PlayerSaveController::playerGems() + value); break;
+    case RewardType::Coin: PlayerSaveController::AddMoney(value); break;
+    case RewardType::GemStone: PlayerSaveController::AddGems(value); break;
     case RewardType::Potion: PlayerSaveController::playerXpPotions(PlayerSaveController::playerXpPotions() + value); break;
     case RewardType::Card:
         for (int i = 0; i < value; ++i) {

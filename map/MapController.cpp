@@ -159,7 +159,7 @@ void MapController::WonDefenceColony() {
         return;
     }
     const int reward = C::colonyCrystalsReward[static_cast<size_t>(stars - 1)];
-    PSC::playerGems(PSC::playerGems() + reward);
+    PSC::AddGems(reward);
     PSC::CheckpointSave();
     EarnedGemsAnalyticEvent::Instance()->Send(EarnedGemsAnalyticEvent::Sources::DEFENDING_COLONY, PSC::playerWave(),
                                               static_cast<float>(reward));

@@ -2,10 +2,10 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
+#include "engine/DurableFile.h"
 #include "engine/MainThreadQueue.h"
 #include "platform/Settings.h"
 
@@ -45,8 +45,8 @@ State& S() {
 void Append(const std::string& line) {
     const std::string dir = Settings::DataDir();
     if (dir.empty()) return;
-    std::ofstream out(std::filesystem::path(dir) / "crash-reports.log", std::ios::app);
-    if (out) out << line << "\n";
+    // A report is kept for after a crash: each line is synced as it is added.
+    engine::DurableFile::AppendLine((std::filesystem::path(dir) / "crash-reports.log").string(), line);
 }
 
 } // namespace

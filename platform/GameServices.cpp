@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/DurableFile.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -49,6 +50,16 @@ bool ValidName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
+constexpr size_t kMaxSlotBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxMetaBytes = 64 * 1024;
+
+// A slot file that does not read is moved aside before a commit can replace it.
+void KeepDamaged(const std::filesystem::path& file, const std::string& why) {
+    const std::string aside = engine::DurableFile::KeepAside(file.string());
+    engine::Log::Warning("game services: " + file.filename().string() + " does not read (" + why + "); " +
+                         (aside.empty() ? std::string("it could not be moved aside") : "kept as " + aside));
+}
+
 std::filesystem::path CloudDir() {
     const std::string dir = DataFolder();
     if (dir.empty()) return {};
@@ -62,24 +73,27 @@ std::optional<Slot> LoadSlot(const std::string& name) {
         if (it == S().memory.end()) return std::nullopt;
         return it->second;
     }
-    std::ifstream bin(dir / (name + ".bin"), std::ios::binary);
-    if (!bin) return std::nullopt;
+    engine::DurableFile::ReadResult bin = engine::DurableFile::Read((dir / (name + ".bin")).string(), kMaxSlotBytes);
+    if (!bin.text) {
+        if (!bin.missing) KeepDamaged(dir / (name + ".bin"), bin.error);
+        return std::nullopt;
+    }
     Slot slot;
-    std::ostringstream bytes;
-    bytes << bin.rdbuf();
-    slot.bytes = bytes.str();
+    slot.bytes = std::move(*bin.text);
     slot.meta.filename = name;
-    std::ifstream metaFile(dir / (name + ".meta.json"), std::ios::binary);
-    if (metaFile) {
-        std::ostringstream text;
-        text << metaFile.rdbuf();
+    engine::DurableFile::ReadResult meta = engine::DurableFile::Read((dir / (name + ".meta.json")).string(), kMaxMetaBytes);
+    if (meta.text) {
         engine::JsonParseOptions options;
         options.source = "saved game metadata";
-        auto parsed = engine::Json::ParseObject(text.str(), options);
+        auto parsed = engine::Json::ParseObject(*meta.text, options);
         if (parsed) {
             slot.meta.description = parsed.value.Get("description").AsString().value_or("");
             slot.meta.totalTimePlayedSeconds = parsed.value.Get("totalTimePlayedSeconds").AsDouble().value_or(0.0);
+        } else {
+            KeepDamaged(dir / (name + ".meta.json"), "is not a JSON object");
         }
+    } else if (!meta.missing) {
+        KeepDamaged(dir / (name + ".meta.json"), meta.error);
     }
     return slot;
 }
@@ -90,29 +104,17 @@ bool StoreSlot(const std::string& name, const Slot& slot) {
         S().memory[name] = slot;
         return true;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    // Write aside and rename, so a crash mid-commit never leaves half a slot.
-    const auto bin = dir / (name + ".bin");
-    const auto meta = dir / (name + ".meta.json");
-    {
-        std::ofstream out(bin.string() + ".tmp", std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << slot.bytes;
-        if (!out) return false;
+    if (std::string why = engine::DurableFile::CreateFolders(dir.string()); !why.empty()) {
+        engine::Log::Warning("game services: the cloud folder cannot be made: " + why);
+        return false;
     }
-    {
-        std::ofstream out(meta.string() + ".tmp", std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        engine::JsonWriter w;
-        w.String("description", slot.meta.description).Double("totalTimePlayedSeconds", slot.meta.totalTimePlayedSeconds);
-        out << w.Text();
-        if (!out) return false;
-    }
-    std::filesystem::rename(bin.string() + ".tmp", bin, ec);
-    if (ec) return false;
-    std::filesystem::rename(meta.string() + ".tmp", meta, ec);
-    return !ec;
+    // Each file is written whole and synced, so a cut mid-commit never leaves half a slot.
+    engine::JsonWriter w;
+    w.String("description", slot.meta.description).Double("totalTimePlayedSeconds", slot.meta.totalTimePlayedSeconds);
+    std::string why = engine::DurableFile::Write((dir / (name + ".bin")).string(), slot.bytes);
+    if (why.empty()) why = engine::DurableFile::Write((dir / (name + ".meta.json")).string(), w.Text());
+    if (!why.empty()) engine::Log::Warning("game services: the saved game " + name + " cannot be written: " + why);
+    return why.empty();
 }
 
 void RemoveSlot(const std::string& name) {
@@ -130,14 +132,12 @@ void RemoveSlot(const std::string& name) {
 void AppendReport(const char* type, const GameServices::Report& report) {
     const std::string dir = DataFolder();
     if (dir.empty()) return;
-    std::ofstream out(std::filesystem::path(dir) / GameServices::kReportsFileName, std::ios::app | std::ios::binary);
-    if (!out) {
-        engine::Log::Warning(std::string("game services: ") + GameServices::kReportsFileName + " cannot be written");
-        return;
-    }
     engine::JsonWriter w;
     w.String("type", type).String("id", report.id).Double("value", report.value);
-    out << w.Text() << '\n';
+    const std::string why =
+        engine::DurableFile::AppendLine((std::filesystem::path(dir) / GameServices::kReportsFileName).string(), w.Text());
+    if (!why.empty())
+        engine::Log::Warning(std::string("game services: ") + GameServices::kReportsFileName + " cannot be written: " + why);
 }
 
 bool Authenticated() {

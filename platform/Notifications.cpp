@@ -1,10 +1,10 @@
 #include "platform/Notifications.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 
+#include "engine/DurableFile.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "platform/Settings.h"
@@ -41,12 +41,9 @@ void Persist() {
     }
     engine::JsonWriter root;
     root.Array("scheduled", items);
-    std::ofstream out(std::filesystem::path(dir) / "notifications.json", std::ios::trunc);
-    if (!out) {
-        engine::Log::Warning("LocalNotifications :: notifications.json could not be written");
-        return;
-    }
-    out << root.Text() << "\n";
+    const std::string why =
+        engine::DurableFile::Write((std::filesystem::path(dir) / "notifications.json").string(), root.Text() + "\n");
+    if (!why.empty()) engine::Log::Warning("LocalNotifications :: notifications.json could not be written: " + why);
 }
 
 } // namespace

@@ -5,14 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <random>
 
 #include <nlohmann/json.hpp>
-#include <sys/stat.h>
 
+#include "engine/DurableFile.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/MainThreadQueue.h"
 #include "platform/ReceiptSignature.h"
 #include "platform/Settings.h"
@@ -31,7 +31,8 @@ struct State {
     std::optional<bool> readyOverride;
     std::vector<StoreProduct> products;
     std::vector<StorePurchase> transactions;
-    int nextId = 1;
+    int64_t nextId = 1;
+    std::string storageProblem;   // why the data folder cannot keep the records; empty when it can
     SigningKeyPair keys;
     Purchases::PurchasedHandler onPurchased;
     Purchases::FailedHandler onFailed;
@@ -52,54 +53,72 @@ fs::path Folder() {
     return dir.empty() ? fs::path() : fs::path(dir) / "purchases";
 }
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+constexpr size_t kMaxKeyBytes = 64 * 1024;
+constexpr size_t kMaxTransactionsBytes = 16 * 1024 * 1024;
+// Ids carry a counter for their order; past this the counter stops growing
+// (the random part alone keeps them apart).
+constexpr int64_t kMaxNextId = 1'000'000'000'000'000;
+
+// A file the store reads back: what is there, or nothing. A file that is there
+// and does not read is kept aside, so the write that follows cannot destroy it.
+std::optional<std::string> ReadKept(const fs::path& path, size_t maxBytes) {
+    engine::DurableFile::ReadResult read = engine::DurableFile::Read(path.string(), maxBytes);
+    if (read.text || read.missing) return read.text;
+    const std::string aside = engine::DurableFile::KeepAside(path.string());
+    engine::Log::Warning(std::string(kTag) + path.filename().string() + " does not read (" + read.error + "); " +
+                         (aside.empty() ? std::string("it could not be moved aside") : "kept as " + aside));
+    return std::nullopt;
 }
 
-// Written aside and renamed, so a kill mid-write leaves the old file whole.
-bool WriteFile(const fs::path& path, const std::string& text, bool secret = false) {
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    if (secret) ::chmod(temp.c_str(), S_IRUSR | S_IWUSR);
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    return !ec;
+void KeepDamaged(const fs::path& path, const std::string& why) {
+    const std::string aside = engine::DurableFile::KeepAside(path.string());
+    engine::Log::Warning(std::string(kTag) + path.filename().string() + " " + why + "; " +
+                         (aside.empty() ? std::string("it could not be moved aside") : "kept as " + aside));
 }
 
-void Persist() {
+// Why the store cannot keep its records in the data folder now; empty when it can.
+std::string StorageProblem() {
     const fs::path dir = Folder();
-    if (dir.empty()) return;
+    if (dir.empty()) return "";
+    if (!S().storageProblem.empty()) return S().storageProblem;
+    if (std::string why = engine::DurableFile::CreateFolders(dir.string()); !why.empty()) return why;
+    return engine::DurableFile::CheckWritable(dir.string());
+}
+
+bool Persist() {
+    const fs::path dir = Folder();
+    if (dir.empty()) return true;
     json list = json::array();
     for (const StorePurchase& p : S().transactions)
         list.push_back({{"productId", p.productId}, {"transactionId", p.transactionId}, {"receipt", p.receipt},
                         {"signature", p.signature}, {"finished", p.finished}});
     json root = {{"nextId", S().nextId}, {"transactions", list}};
-    if (!WriteFile(dir / "transactions.json", root.dump(1) + "\n"))
-        engine::Log::Warning(std::string(kTag) + "transactions.json could not be written");
+    const std::string why = engine::DurableFile::Write((dir / "transactions.json").string(), root.dump(1) + "\n");
+    if (why.empty()) return true;
+    engine::Log::Warning(std::string(kTag) + "transactions.json could not be written: " + why);
+    return false;
 }
 
 void LoadKeys() {
     const fs::path dir = Folder();
     if (!dir.empty()) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (auto priv = ReadFile(dir / "signing_key.pem")) {
+        if (std::string why = engine::DurableFile::CreateFolders(dir.string()); !why.empty())
+            S().storageProblem = "the purchases folder cannot be made: " + why;
+        if (auto priv = ReadKept(dir / "signing_key.pem", kMaxKeyBytes)) {
             if (auto pub = ReceiptSignature::PublicOf(*priv)) {
                 S().keys = {*priv, *pub};
-                if (!fs::exists(dir / "store_public.pem")) WriteFile(dir / "store_public.pem", *pub);
+                // The public half the game checks receipts with: written again when
+                // it is gone, damaged or not this key's (the damaged one kept aside).
+                if (ReadKept(dir / "store_public.pem", kMaxKeyBytes) != *pub) {
+                    std::error_code ec;
+                    if (fs::exists(fs::symlink_status(dir / "store_public.pem", ec)))
+                        KeepDamaged(dir / "store_public.pem", "is not the store's public key");
+                    if (std::string why = engine::DurableFile::Write((dir / "store_public.pem").string(), *pub); !why.empty())
+                        S().storageProblem = "store_public.pem cannot be written: " + why;
+                }
                 return;
             }
-            engine::Log::Warning(std::string(kTag) + "signing_key.pem does not read; a new key pair is made");
+            KeepDamaged(dir / "signing_key.pem", "holds no key; a new key pair is made");
         }
     }
     auto made = ReceiptSignature::MakeKeyPair();
@@ -109,19 +128,21 @@ void LoadKeys() {
     }
     S().keys = *made;
     if (!dir.empty()) {
-        WriteFile(dir / "signing_key.pem", made->privatePem, true);
-        WriteFile(dir / "store_public.pem", made->publicPem);
+        std::string why = engine::DurableFile::Write((dir / "signing_key.pem").string(), made->privatePem, true);
+        if (why.empty()) why = engine::DurableFile::Write((dir / "store_public.pem").string(), made->publicPem);
+        // Receipts signed by a key that is not kept could never be checked after this run.
+        if (!why.empty()) S().storageProblem = "the store's key pair cannot be written: " + why;
     }
 }
 
 void LoadTransactions() {
     const fs::path dir = Folder();
     if (dir.empty()) return;
-    auto text = ReadFile(dir / "transactions.json");
+    auto text = ReadKept(dir / "transactions.json", kMaxTransactionsBytes);
     if (!text) return;
     json root = json::parse(*text, nullptr, false);
     if (!root.is_object()) {
-        engine::Log::Warning(std::string(kTag) + "transactions.json does not read; it is left as it is");
+        KeepDamaged(dir / "transactions.json", "is not a JSON object");
         return;
     }
     // The file is outside text: a member of the wrong type reads as absent.
@@ -130,7 +151,8 @@ void LoadTransactions() {
         return it != t.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
     auto it = root.find("nextId");
-    S().nextId = it != root.end() && it->is_number_integer() && *it >= 1 && *it < INT32_MAX ? it->get<int>() : 1;
+    if (it != root.end() && it->is_number_integer() && *it >= 1 && *it <= kMaxNextId)
+        S().nextId = it->get<int64_t>();
     if (!root.contains("transactions") || !root["transactions"].is_array()) return;
     for (const json& t : root["transactions"]) {
         if (!t.is_object()) continue;
@@ -142,10 +164,12 @@ void LoadTransactions() {
         auto finished = t.find("finished");
         p.finished = finished != t.end() && finished->is_boolean() && finished->get<bool>();
         if (p.transactionId.empty()) continue;
-        // A new id must never repeat a kept one, or its purchase would pass for granted already.
-        if (p.transactionId.size() > 1 && p.transactionId[0] == 'T' &&
-            p.transactionId.find_first_not_of("0123456789", 1) == std::string::npos && p.transactionId.size() < 10)
-            S().nextId = std::max(S().nextId, std::stoi(p.transactionId.substr(1)) + 1);
+        // Keeps the counter past the kept ids, so the order of new ones reads right.
+        if (p.transactionId.size() > 1 && p.transactionId[0] == 'T') {
+            const size_t end = p.transactionId.find_first_not_of("0123456789", 1);
+            if (auto n = engine::Numbers::ParseInt64(p.transactionId.substr(1, end == std::string::npos ? end : end - 1)))
+                if (*n >= 1 && *n < kMaxNextId) S().nextId = std::max(S().nextId, *n + 1);
+        }
         S().transactions.push_back(p);
     }
 }
@@ -190,11 +214,30 @@ void Fail(const std::string& productId, PurchaseFailure failure) {
     });
 }
 
-StorePurchase Complete(const std::string& productId) {
+// A new transaction's id: the counter for its order and a random part, so it
+// repeats no id ever handed out, whatever became of the files that kept them.
+std::string NewTransactionId() {
+    static std::random_device device;
+    static std::mt19937_64 bits((static_cast<uint64_t>(device()) << 32) ^ device());
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(bits()));
+    const int64_t n = S().nextId;
+    if (S().nextId < kMaxNextId) ++S().nextId;
+    return "T" + std::to_string(n) + "-" + suffix;
+}
+
+// The new transaction, kept on disk before it is reported; empty (and nothing
+// charged) when the store cannot keep it.
+std::optional<StorePurchase> Complete(const std::string& productId) {
+    if (std::string why = StorageProblem(); !why.empty()) {
+        engine::Log::Warning(std::string(kTag) + "the purchase of " + productId + " is refused: " + why);
+        return std::nullopt;
+    }
     StorePurchase p;
     p.productId = productId;
-    p.transactionId = "T" + std::to_string(S().nextId++);
-    json receipt = {{"productId", productId}, {"transactionId", p.transactionId}, {"purchaseTime", S().nextId - 1}};
+    const int64_t time = S().nextId;
+    p.transactionId = NewTransactionId();
+    json receipt = {{"productId", productId}, {"transactionId", p.transactionId}, {"purchaseTime", time}};
     p.receipt = receipt.dump();
     p.signature = ReceiptSignature::Sign(S().keys.privatePem, p.receipt).value_or("");
     if (S().corruptSignature) {
@@ -203,7 +246,10 @@ StorePurchase Complete(const std::string& productId) {
         if (!p.signature.empty()) p.signature[0] = p.signature[0] == 'A' ? 'B' : 'A';
     }
     S().transactions.push_back(p);
-    Persist();
+    if (!Persist()) {
+        S().transactions.pop_back();
+        return std::nullopt;
+    }
     return p;
 }
 
@@ -220,6 +266,7 @@ const char* PurchaseFailureName(PurchaseFailure failure) {
         case PurchaseFailure::NetworkError: return "network error";
         case PurchaseFailure::StoreNotReady: return "store not ready";
         case PurchaseFailure::UnknownProduct: return "unknown product";
+        case PurchaseFailure::StorageUnavailable: return "the store cannot keep its records";
     }
     return "";
 }
@@ -248,8 +295,19 @@ void Purchases::Initialize(const std::vector<std::string>& productIds, std::func
         if (onReady) onReady(ready);
         if (!ready) return;
         const bool again = Settings::GetBool("purchases.redeliverCompleted", false);
+        size_t delivered = 0, held = 0;
         for (const StorePurchase& p : S().transactions)
-            if (!p.finished || again) DeliverLater(p);
+            if (!p.finished || again) {
+                if (delivered < Purchases::kMaxDeliveredAtStart) {
+                    DeliverLater(p);
+                    ++delivered;
+                } else {
+                    ++held;
+                }
+            }
+        if (held > 0)
+            engine::Log::Warning(std::string(kTag) + std::to_string(held) + " more pending transactions than the " +
+                                 std::to_string(Purchases::kMaxDeliveredAtStart) + " a start delivers; they wait for a later start");
     });
 }
 
@@ -274,11 +332,12 @@ void Purchases::Buy(const std::string& productId) {
     if (!S().ready) return Fail(productId, PurchaseFailure::StoreNotReady);
     if (auto failure = TakeFailure()) return Fail(productId, *failure);
     if (!Product(productId)) return Fail(productId, PurchaseFailure::UnknownProduct);
-    StorePurchase p = Complete(productId);
-    DeliverLater(p);
+    std::optional<StorePurchase> p = Complete(productId);
+    if (!p) return Fail(productId, PurchaseFailure::StorageUnavailable);
+    DeliverLater(*p);
     if (S().deliverTwice) {
         S().deliverTwice = false;
-        DeliverLater(p);
+        DeliverLater(*p);
     }
 }
 
@@ -287,7 +346,8 @@ void MarkFinished(const std::string& transactionId) {
     for (StorePurchase& p : S().transactions)
         if (p.transactionId == transactionId && !p.finished) {
             p.finished = true;
-            Persist();
+            // Not kept on disk: it stays pending and comes again at the next start.
+            if (!Persist()) p.finished = false;
         }
 }
 
@@ -335,10 +395,10 @@ void Purchases::DeliverTwiceNext() { S().deliverTwice = true; }
 
 void Purchases::CorruptNextSignature() { S().corruptSignature = true; }
 
-StorePurchase Purchases::Deliver(const std::string& productId) {
+std::optional<StorePurchase> Purchases::Deliver(const std::string& productId) {
     EnsureLoaded();
-    StorePurchase p = Complete(productId);
-    DeliverLater(p);
+    std::optional<StorePurchase> p = Complete(productId);
+    if (p) DeliverLater(*p);
     return p;
 }
 

@@ -12,7 +12,13 @@
 // made on first use; it stands for the store's side and never ships with the
 // game), "store_public.pem" (its public half, for the game's settings) and
 // "transactions.json" (every transaction and whether it was finished). Without
-// a data folder all of it lives in memory.
+// a data folder all of it lives in memory. Each file is written whole and
+// synced (engine/DurableFile.h); one that does not read is kept aside as
+// <name>.damaged-N before anything replaces it. Transaction ids ("T<n>-<random>")
+// never repeat one handed out before, even when the files were lost. When the
+// folder cannot be written the store takes no purchase (StorageUnavailable),
+// and a finish it cannot keep leaves the transaction pending. A start delivers
+// at most kMaxDeliveredAtStart pending transactions; the rest wait for a later one.
 //
 // Settings (all optional):
 //   { "purchases": { "products": [ { "id": "gems_1", "priceText": "$0.99", "price": 0.99, "currency": "USD" } ],
@@ -38,7 +44,9 @@ struct StoreProduct {
     std::string currency;
 };
 
-enum class PurchaseFailure { Cancelled, NetworkError, StoreNotReady, UnknownProduct };
+// StorageUnavailable: the store cannot keep its records (an unwritable data
+// folder), so it takes no purchase; nothing is charged.
+enum class PurchaseFailure { Cancelled, NetworkError, StoreNotReady, UnknownProduct, StorageUnavailable };
 const char* PurchaseFailureName(PurchaseFailure failure);
 
 struct StorePurchase {
@@ -51,6 +59,7 @@ struct StorePurchase {
 
 class Purchases {
 public:
+    static constexpr size_t kMaxDeliveredAtStart = 100;
     using PurchasedHandler = std::function<void(const StorePurchase&)>;
     using FailedHandler = std::function<void(const std::string& productId, PurchaseFailure failure)>;
 
@@ -80,7 +89,8 @@ public:
     static void CorruptNextSignature();
     // A completed purchase of `productId` as if made elsewhere (another device,
     // or finished by the store while the game was starting); delivered at once.
-    static StorePurchase Deliver(const std::string& productId);
+    // Empty when the store cannot keep it.
+    static std::optional<StorePurchase> Deliver(const std::string& productId);
     // A finished transaction delivered again.
     static bool Redeliver(const std::string& transactionId);
     // The public key the game should be given.

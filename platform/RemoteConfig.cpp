@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/DurableFile.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -114,6 +115,8 @@ Service& S() {
     return service;
 }
 
+constexpr size_t kMaxSourceBytes = 8 * 1024 * 1024;
+
 struct Source {
     std::optional<std::string> text;   // scripted
     std::string file;
@@ -125,14 +128,12 @@ struct Source {
 std::optional<std::string> ReadSource(const Source& source, std::string& error) {
     if (source.text) return source.text;
     if (!source.file.empty()) {
-        std::ifstream in(source.file, std::ios::binary);
-        if (!in) {
-            error = "cannot read " + source.file;
+        engine::DurableFile::ReadResult read = engine::DurableFile::Read(source.file, kMaxSourceBytes);
+        if (!read.text) {
+            error = "cannot read " + source.file + (read.error.empty() ? "" : ": " + read.error);
             return std::nullopt;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return read.text;
     }
     if (!source.url.empty()) {
         engine::HttpResult reply = engine::Http::GetSync(source.url, static_cast<float>(source.timeoutSeconds));

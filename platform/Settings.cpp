@@ -1,11 +1,10 @@
 #include "platform/Settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
 
+#include "engine/DurableFile.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 
@@ -104,8 +103,10 @@ bool Install(std::string_view text, const std::string& dataDir, const std::strin
 
 void Settings::Load(const std::string& dataDir) {
     std::filesystem::path file = std::filesystem::path(dataDir) / kFileName;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Only a regular file of bounded size: a FIFO in its place would hold the start.
+    engine::DurableFile::ReadResult read = engine::DurableFile::Read(file.string(), kMaxBytes);
+    if (!read.text) {
+        if (!read.missing) engine::Log::Error("Settings :: " + file.string() + " does not read (" + read.error + "); using defaults");
         std::lock_guard lock(S().mutex);
         S().dataDir = dataDir;
         S().source = file.string();
@@ -113,9 +114,7 @@ void Settings::Load(const std::string& dataDir) {
         S().root = engine::JsonValue();
         return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Install(text.str(), dataDir, file.string());
+    Install(*read.text, dataDir, file.string());
 }
 
 bool Settings::LoadFromText(std::string_view json, const std::string& dataDir) {

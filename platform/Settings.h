@@ -21,6 +21,7 @@ namespace platform {
 class Settings {
 public:
     static constexpr const char* kFileName = "settings.json";
+    static constexpr size_t kMaxBytes = 4 * 1024 * 1024;
 
     // Reads DATA_DIR/settings.json; a missing file leaves every setting at its default.
     static void Load(const std::string& dataDir);

@@ -156,7 +156,9 @@ void BankController::CheckReward() {
                     else LogHelper::LogError("reading \"bankCheckColoniesIncome\" failed; the income counts as 0");
                 }
                 PSC::pendingBankReward(AccruedReward(minutes, income, level, PSC::pendingBankReward(), GetMaxReward(level)));
-                PSC::CheckpointSave();
+                // The reward and the stamp that ends its time go in one commit: a
+                // kill between two would leave the old stamp, and pay the time again.
+                SaveBankStamp();
                 isChecked = false;
             }
         }
@@ -205,7 +207,7 @@ void BankController::PayReward(bool giveExtra) {
         int reward = PSC::pendingBankReward();
         if (giveExtra) reward = engine::SaturatingAdd(reward, engine::SaturateToInt(C::bankExtraMultiplier * static_cast<float>(reward)));
         RewardAnimation::ShowMoney(kMoneyRewardPath, reward);
-        PSC::playerMoney(PSC::playerMoney() + static_cast<float>(reward));
+        PSC::AddMoney(reward);
         PSC::pendingBankReward(0);
         PSC::SaveBoughtBuilding();
         EarnedGoldAnalyticEvent::Instance()->Send(EarnedGoldAnalyticEvent::EarnSources::BANK, PSC::playerWave(),

@@ -74,9 +74,9 @@ void ChestRewardUI::Grant(const std::vector<CardBase>& all, int gold, int gems, 
         ClaimChestBehaviour::GrantClaim(claimId);
     } else {
         for (const CardBase& card : all) CardsController::AddOwnedCard(card);
-        PSC::playerGems(PSC::playerGems() + gems);
+        PSC::AddGems(gems);
         PSC::playerXpPotions(PSC::playerXpPotions() + potions);
-        PSC::playerMoney(PSC::playerMoney() + static_cast<float>(gold));
+        PSC::AddMoney(gold);
         PSC::SaveCards();
     }
     if (UpgradeWindowHooks::UpdateUIGems) UpgradeWindowHooks::UpdateUIGems(false);

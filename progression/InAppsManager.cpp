@@ -4,8 +4,10 @@
 
 #include "battle/MainController.h"
 #include "battle/UIController.h"
+#include "engine/DurableFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "framework/LogHelper.h"
@@ -170,6 +172,14 @@ void InAppsManager::OnFailed(const std::string& productId, platform::PurchaseFai
         LogHelper::Log("InAppsManager: the purchase of " + productId + " was cancelled");
         return;
     }
+    // The store cannot keep its records: told once a run, each refusal logged.
+    if (failure == platform::PurchaseFailure::StorageUnavailable) {
+        if (storageToldOnce_) {
+            LogHelper::LogError("InAppsManager: the purchase of " + productId + " failed: " + platform::PurchaseFailureName(failure));
+            return;
+        }
+        storageToldOnce_ = true;
+    }
     TellFailure("the purchase of " + productId + " failed: " + platform::PurchaseFailureName(failure), kFailedKey);
 }
 
@@ -179,12 +189,10 @@ std::string InAppsManager::PublicKey() {
     const std::string file =
         platform::Settings::ResolvePath(platform::Settings::GetString(kPublicKeyFileSetting, kDefaultPublicKeyFile));
     if (platform::Settings::DataDir().empty() && file == kDefaultPublicKeyFile) return "";
-    FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return "";
-    char buffer[4096];
-    size_t n = std::fread(buffer, 1, sizeof buffer, in);
-    std::fclose(in);
-    return std::string(buffer, n);
+    // A FIFO or a device in its place is refused, never waited on.
+    engine::DurableFile::ReadResult read = engine::DurableFile::Read(file, kMaxPublicKeyBytes);
+    if (!read.text && !read.missing) LogHelper::LogError("InAppsManager: the store's public key " + file + " does not read: " + read.error);
+    return read.text.value_or("");
 }
 
 PurchaseOutcome InAppsManager::HandlePurchase(const platform::StorePurchase& purchase) {
@@ -249,13 +257,29 @@ std::optional<IapGrant> InAppsManager::PlanGrant(const GameIapProductDefinition&
             return std::nullopt;
         }
         for (const auto& item : pack->Items()) {
+            // The amounts are outside values: one out of range refuses the whole pack,
+            // and the transaction waits for a configuration that can be granted.
+            const int amount = item.Amount();
+            const int bound = item.ItemType() == PackItemTypes::CARD ? kMaxPackCards : kMaxPackAmount;
+            if (amount < 0 || amount > bound) {
+                if (error)
+                    *error = "the offer pack " + product.name + " holds an amount of " + std::to_string(amount) +
+                             ", outside 0 .. " + std::to_string(bound);
+                return std::nullopt;
+            }
             switch (item.ItemType()) {
-                case PackItemTypes::GEMS: g.gems += item.Amount(); break;
-                case PackItemTypes::GOLD: g.gold += ConfigPrefsController::GetGoldAmountInOfferPack(item.Amount()); break;
-                case PackItemTypes::CARD:
-                    for (int i = 0; i < item.Amount(); ++i) g.cards.push_back(StoreCardDraw::Draw(ChestFor(item.SubItemType())));
+                case PackItemTypes::GEMS: g.gems = engine::SaturatingAdd(g.gems, amount); break;
+                case PackItemTypes::GOLD:
+                    g.gold = engine::SaturatingAdd(g.gold, std::max(0, ConfigPrefsController::GetGoldAmountInOfferPack(amount)));
                     break;
-                case PackItemTypes::SKILLPOINT: g.skillPoints += item.Amount(); break;
+                case PackItemTypes::CARD:
+                    if (g.cards.size() + static_cast<size_t>(amount) > static_cast<size_t>(kMaxPackCards)) {
+                        if (error) *error = "the offer pack " + product.name + " holds more than " + std::to_string(kMaxPackCards) + " cards";
+                        return std::nullopt;
+                    }
+                    for (int i = 0; i < amount; ++i) g.cards.push_back(StoreCardDraw::Draw(ChestFor(item.SubItemType())));
+                    break;
+                case PackItemTypes::SKILLPOINT: g.skillPoints = engine::SaturatingAdd(g.skillPoints, amount); break;
             }
         }
         return g;
@@ -268,9 +292,15 @@ std::optional<IapGrant> InAppsManager::PlanGrant(const GameIapProductDefinition&
     g.gems = rewards[static_cast<size_t>(product.orderIndex)];
     if (PromotionController::isPromoActive()) {
         const std::vector<int> promo = PromotionController::GetPromoGemsAmount();
-        if (product.orderIndex < static_cast<int>(promo.size()))
-            g.gems = promo[static_cast<size_t>(product.orderIndex)];
-        else
+        if (product.orderIndex < static_cast<int>(promo.size())) {
+            const int amount = promo[static_cast<size_t>(product.orderIndex)];
+            if (amount >= 0 && amount <= kMaxPackAmount)
+                g.gems = amount;
+            else
+                LogHelper::LogWarning("ConsumeIAP - promo " + std::to_string(product.orderIndex) + " amount " +
+                                      std::to_string(amount) + " is outside 0 .. " + std::to_string(kMaxPackAmount) +
+                                      "; the normal amount is granted");
+        } else
             LogHelper::LogWarning("ConsumeIAP - promo " + std::to_string(product.orderIndex) + " does not exist");
     }
     return g;
@@ -294,12 +324,12 @@ bool InAppsManager::ApplyGrant(const IapGrant& grant, const std::string& transac
     engine::PlayerPrefs::SetString(kGrantedKey, engine::Json::ToJson(list));
     PSC::vipUser(true);
     if (grant.gems) {
-        PSC::playerGems(PSC::playerGems() + grant.gems);
+        PSC::AddGems(grant.gems);
         EarnedGemsAnalyticEvent::Instance()->Send(EarnedGemsAnalyticEvent::Sources::IAP, PSC::playerWave(),
                                                   static_cast<float>(grant.gems));
     }
-    if (grant.gold) PSC::playerMoney(PSC::playerMoney() + static_cast<float>(grant.gold));
-    if (grant.skillPoints) PSC::playerExpPoints(PSC::playerExpPoints() + grant.skillPoints);
+    if (grant.gold) PSC::AddMoney(grant.gold);
+    if (grant.skillPoints) PSC::AddExpPoints(grant.skillPoints);
     for (const CardBase& card : grant.cards) CardsController::AddOwnedCard(card);
     // One flush carries the grant and its transaction id: both land or neither.
     if (!grant.cards.empty())
@@ -350,8 +380,11 @@ void InAppsManager::UpdateView() {
 void InAppsManager::TellFailure(const std::string& why, const char* key) {
     lastFailure = why;
     LogHelper::LogError("InAppsManager: " + why);
+    // One dialog at a time: a start with many refused transactions tells it once.
+    if (failureDialog_.get()) return;
     if (!InSplash() && engine::Resources::HasTemplate(UIGenericDialog::DIALOG_PATH_CLOSEABLE))
-        UIGenericDialog::CreateGenericDialogCloseable(key, 500, 260, false);
+        if (UIGenericDialog* dialog = UIGenericDialog::CreateGenericDialogCloseable(key, 500, 260, false))
+            failureDialog_ = engine::Ref<UIGenericDialog>(dialog);
 }
 
 void InAppsManager::SendIAPAnalytic(const GameIapProductDefinition& product) {

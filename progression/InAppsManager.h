@@ -18,9 +18,12 @@
 
 #include "engine/Delegate.h"
 #include "engine/Json.h"
+#include "engine/Ref.h"
 #include "framework/LoadableSingleton.h"
 #include "platform/Purchases.h"
 #include "progression/CardBase.h"
+
+class UIGenericDialog;
 
 enum class IapGameType : int { IAP = 0, OFFER_PACK = 1 };
 
@@ -71,6 +74,10 @@ public:
     static constexpr const char* kClaimTemplate = "Store/CanvasClaimPurchase";
     static constexpr const char* kFailedKey = "STORE/purchase_failed";     // a buy that did not happen
     static constexpr const char* kPendingKey = "STORE/purchase_pending";   // a paid purchase not granted yet
+    // Bounds on what an offer pack from the remote configuration may hold.
+    static constexpr int kMaxPackAmount = 1'000'000;   // gems, gold multiplier or skill points of one item
+    static constexpr int kMaxPackCards = 100;
+    static constexpr size_t kMaxPublicKeyBytes = 64 * 1024;
 
     std::vector<GameIapProductDefinition> _products;
     // Raised after every grant, with the product id.
@@ -127,4 +134,6 @@ private:
     void SendIAPAnalytic(const GameIapProductDefinition& product);
     void UpdateView();
     std::deque<platform::StorePurchase> waiting_;
+    engine::Ref<UIGenericDialog> failureDialog_;
+    bool storageToldOnce_ = false;
 };

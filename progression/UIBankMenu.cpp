@@ -1,5 +1,7 @@
 #include "progression/UIBankMenu.h"
 
+#include <algorithm>
+
 #include "battle/UIController.h"
 #include "battle/UpgradesController.h"
 #include "engine/Localization.h"
@@ -119,7 +121,7 @@ void UIBankMenu::ButtonUpgrade() {
         return;
     }
     Play(static_cast<int>(SfxUI::ClickBuy));
-    PSC::playerGems(PSC::playerGems() - price);
+    PSC::AddGems(-int64_t{std::max(0, price)});
     PSC::BankLvl += 1;
     PSC::SaveBoughtBuilding();
     SpentGemsAnalyticEvent::Instance()->Send(SpentGemsAnalyticEvent::SpentSources::UPGRADE_BANK, PSC::playerWave(),

@@ -1,5 +1,7 @@
 #include "progression/UIStoreChests.h"
 
+#include <algorithm>
+
 #include "engine/Numbers.h"
 #include "engine/Resources.h"
 #include "framework/LogHelper.h"
@@ -75,13 +77,14 @@ void UIStoreChests::BuyPotas(int indexPotas) {
     store::Sound(SfxUI::ClickDefault);
     const auto& list = potionDataModel.PotionsList();
     if (indexPotas < 0 || indexPotas >= static_cast<int>(list.size())) return;
-    const PotionDefinition d = list[static_cast<size_t>(indexPotas)];
+    PotionDefinition d = list[static_cast<size_t>(indexPotas)];
+    d.price = std::max(0, d.price);   // outside values: never a payment
     if (PSC::playerGems() < d.price) {
         if (auto* menu = uiStoreMenu.get()) menu->ButtonPanel(0);
         return;
     }
-    PSC::playerGems(PSC::playerGems() - d.price);
-    PSC::playerXpPotions(PSC::playerXpPotions() + d.amount);
+    PSC::AddGems(-int64_t{d.price});
+    PSC::AddXpPotions(std::max(0, d.amount));
     PSC::CheckpointSave();
     for (int i = 0; i < 5 * (indexPotas + 1) && engine::Resources::HasTemplate(kPotionDropTemplate); ++i)
         engine::Resources::Instantiate(kPotionDropTemplate);

@@ -1,5 +1,6 @@
 #include "progression/UIStoreMenu.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "battle/MainController.h"
@@ -191,7 +192,7 @@ void UIStoreMenu::UpdateGemsUI() {
 
 bool UIStoreMenu::BuyChest(int chestIndex) {
     if (chestIndex < 0 || chestIndex >= static_cast<int>(C::storePriceCardPack.size())) return false;
-    const int price = C::storePriceCardPack[static_cast<size_t>(chestIndex)];
+    const int price = std::max(0, C::storePriceCardPack[static_cast<size_t>(chestIndex)]);   // outside values: never a payment
     if (PSC::playerGems() < price) return false;
     const ChestGrade grade = chestIndex == 1 ? ChestGrade::Gold : ChestGrade::Bronze;
     std::vector<CardBase> cards;
@@ -203,7 +204,7 @@ bool UIStoreMenu::BuyChest(int chestIndex) {
     }
     // Cards and payment in one flush.
     for (const CardBase& card : cards) CardsController::AddOwnedCard(card);
-    PSC::playerGems(PSC::playerGems() - price);
+    PSC::AddGems(-int64_t{price});
     PSC::SaveCards();
     for (const CardBase& card : cards)
         CardGainedAnalyticEvent::Instance()->Send(PSC::playerWave(), CardsController::CardName(card.grade, card.effect));
@@ -258,7 +259,7 @@ void UIStoreMenu::BuyHero(const HeroUnitData& heroData) {
     if (index < 0 || index >= PSC::kHeroes) return;
     // An owned hero is not sold again: it would drop back to level 1.
     if (PSC::heroeLvl[static_cast<size_t>(index)] >= 1) return;
-    const int price = HeroPrice(heroData);
+    const int price = std::max(0, HeroPrice(heroData));
     if (PSC::playerGems() < price) return;
     // The record keeps the price it was sold at.
     if (const int remote = RemoteHeroPrice(heroData.heroType); remote != -1 && configHeroesData &&
@@ -268,7 +269,7 @@ void UIStoreMenu::BuyHero(const HeroUnitData& heroData) {
         PSC::isXpPotionRewardGranted(true);
         PSC::playerXpPotions(PSC::playerXpPotions() + C::potionsReward);
     }
-    PSC::playerGems(PSC::playerGems() - price);
+    PSC::AddGems(-int64_t{price});
     PSC::heroeLvl[static_cast<size_t>(index)] = 1;
     PSC::SaveJustCharacters();
     if (engine::Resources::HasTemplate(kUnlockHeroTemplate)) ShowRecruited(engine::Resources::Instantiate(kUnlockHeroTemplate), heroData);
@@ -287,9 +288,9 @@ void UIStoreMenu::BuyHero(const HeroUnitData& heroData) {
 void UIStoreMenu::BuyMercenary(int mercenaryIndex) {
     if (mercenaryIndex < 0 || mercenaryIndex >= PSC::kMercenaries) return;
     if (PSC::UnitsTechMercenary[static_cast<size_t>(mercenaryIndex)]) return;
-    const int price = C::storePriceMercenary[static_cast<size_t>(mercenaryIndex)];
+    const int price = std::max(0, C::storePriceMercenary[static_cast<size_t>(mercenaryIndex)]);
     if (PSC::playerGems() < price) return;
-    PSC::playerGems(PSC::playerGems() - price);
+    PSC::AddGems(-int64_t{price});
     PSC::UnitsTechMercenary[static_cast<size_t>(mercenaryIndex)] = true;
     PSC::SaveJustCharacters();
     if (engine::Resources::HasTemplate(kUnlockMercenaryTemplate))

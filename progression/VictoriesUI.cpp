@@ -174,7 +174,7 @@ bool VictoriesUI::CheckReward() {
         claim->ClaimChest(ChestGrade::Bronze);
     } else {
         const int gems = ConfigPrefsController::rewardWavesGems;
-        PSC::playerGems(PSC::playerGems() + gems);
+        PSC::AddGems(gems);
         PlayerPrefs::SetInt(kMainKey, 0);
         EarnedGemsAnalyticEvent::Instance()->Send(EarnedGemsAnalyticEvent::Sources::WAVES, PSC::playerWave(),
                                                   static_cast<float>(gems));

@@ -147,6 +147,17 @@ const std::vector<ConfigPrefsController::RemoteField>& ConfigPrefsController::Re
         f.push_back({"store_potions", &potions_json});
         f.push_back({"potions_reward", &potionsReward});
         f.push_back({"colliseum_events_max_tickets", &ColliseumEventsMaxTickets});
+        // Prices and amounts from outside: a price below 0 would pay the player,
+        // a ticket maximum below 1 would take the tickets owned.
+        constexpr int64_t kMaxPrice = 10'000'000;
+        for (RemoteField& field : f) {
+            const std::string& k = field.key;
+            const bool price = k.find("_price") != std::string::npos || k.rfind("hero_upgradecost_", 0) == 0;
+            if (price) field.min = 0, field.max = kMaxPrice;
+            if (k == "potions_reward") field.min = 0, field.max = 1'000'000;
+            if (k == "offer_packs_amount") field.min = 0, field.max = 1000;
+            if (k == "colliseum_events_max_tickets") field.min = 1, field.max = 1000;
+        }
         return f;
     }();
     return fields;
@@ -239,7 +250,8 @@ float ConfigPrefsController::GetCardEffectAmount(CardEffect cardEffect, CardGrad
 
 int ConfigPrefsController::GetGoldAmountInOfferPack(int goldMultiplier) {
     const float gold = GetUnitsBarbarianIncomeMoney(SaveReader().playerWave(), 1);
-    return engine::CeilToInt(gold * static_cast<float>(goldMultiplier) * 0.5f);
+    // Currency saturates: a huge multiplier from outside gives the most gold, never a debt.
+    return engine::SaturateToInt(std::ceil(gold * static_cast<float>(goldMultiplier) * 0.5f));
 }
 
 // --- names ---------------------------------------------------------------------------------

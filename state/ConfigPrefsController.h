@@ -417,6 +417,8 @@ public:
     struct RemoteField {
         std::string key;
         FieldRef field;
+        // A whole-number value outside this range is refused (logged; the field keeps its value).
+        int64_t min = INT32_MIN, max = INT32_MAX;
     };
     // In the order the remote configuration applies them.
     static const std::vector<RemoteField>& RemoteFields();

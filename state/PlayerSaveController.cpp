@@ -174,6 +174,21 @@ void PlayerSaveController::playerExpPoints(int value) {
     _playerExpPoints = value;
 }
 
+namespace {
+int HeldBalance(int64_t current, int64_t delta) {
+    const int64_t sum = current + std::clamp<int64_t>(delta, -int64_t{INT32_MAX} * 2, int64_t{INT32_MAX} * 2);
+    return static_cast<int>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+}
+} // namespace
+
+void PlayerSaveController::AddGems(int64_t delta) { playerGems(HeldBalance(_playerGems, delta)); }
+void PlayerSaveController::AddXpPotions(int64_t delta) { playerXpPotions(HeldBalance(_playerXpPotions, delta)); }
+void PlayerSaveController::AddExpPoints(int64_t delta) { playerExpPoints(HeldBalance(_playerExpPoints, delta)); }
+void PlayerSaveController::AddMoney(double delta) {
+    double sum = static_cast<double>(_playerMoney) + (std::isnan(delta) ? 0.0 : delta);
+    playerMoney(static_cast<float>(std::clamp(std::isnan(sum) ? 0.0 : sum, 0.0, static_cast<double>(kMaxMoney))));
+}
+
 void PlayerSaveController::playerWave(int value) {
     PlayerPrefs::SetInt("playerWave", value);
     _playerWave = value;
@@ -446,8 +461,9 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     isSfx = ReadFlag("isSfx", true);
     isMusic = ReadFlag("isMusic", true);
 
-    // 3. Wave, never below 1.
-    playerWave(ReadIntClamped("playerWave", 1, 1, std::numeric_limits<int>::max()));
+    // 3. Wave, from 1 to kMaxWave (a wave number past it is damage, and the waves
+    // after it would count past the int range).
+    playerWave(ReadIntClamped("playerWave", 1, 1, kMaxWave));
 
     // 4. Gold check. Only a store without the row at all is a new player: a row
     // that does not read (another program wrote it) keeps the wave and reads as
@@ -870,7 +886,7 @@ void PlayerSaveController::ResetXP(int priceForReset) {
     const int total = CalculateTotalGeneralXP();
     for (const SkillKey& skill : SkillKeys()) *skill.field = 0;
     playerExpPoints(playerExpPoints() + total);
-    playerGems(playerGems() - priceForReset);
+    AddGems(-int64_t{std::max(0, priceForReset)});
     SaveGeneralBonus();
     CheckpointSave();
     if (analytics) analytics->SpentGemsResetAbilities(playerWave(), priceForReset);

@@ -67,6 +67,14 @@ public:
     static void ColliseumTickets(int value);
     static int playerExpPoints() { return _playerExpPoints; }
     static void playerExpPoints(int value);
+    // A change of a balance, held to 0 .. the largest int (gold to 0 .. kMaxMoney)
+    // instead of overflowing or going below zero; through the setters above.
+    static void AddGems(int64_t delta);
+    static void AddXpPotions(int64_t delta);
+    static void AddExpPoints(int64_t delta);
+    static void AddMoney(double delta);
+    static constexpr float kMaxMoney = 2.0e9f;
+    static constexpr int kMaxWave = 1'000'000;
     static int playerWave() { return _playerWave; }
     static void playerWave(int value);
     // Written, never read back: 0 in each run.

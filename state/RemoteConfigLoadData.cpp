@@ -82,6 +82,11 @@ bool ApplyField(const IRemoteConfigDataStorage& storage, const std::string& key)
             if constexpr (std::is_same_v<T, int>) {
                 auto v = storage.TryGetInteger(key);
                 if (!v) return false;
+                if (*v < field->min || *v > field->max) {
+                    LogError("Ignoring " + key + " " + engine::Numbers::Int(*v) + ": outside " +
+                             engine::Numbers::Int(field->min) + " .. " + engine::Numbers::Int(field->max));
+                    return false;
+                }
                 *target = *v;
             } else if constexpr (std::is_same_v<T, float>) {
                 auto v = storage.TryGetFloat(key);

@@ -302,12 +302,14 @@ TEST_F(PlayerPrefsTest, RowsWrittenBadlyByOthersAreSkipped) {
     LogCapture log;
     KeyValueStore store(StorePath());
     EXPECT_TRUE(store.IsOpen());
-    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"f", "good"}));
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"f", "good", "huge"}));
     EXPECT_EQ(store.GetFloat("f"), 2.0f);
+    // Past the int range is held at its end, not lost: a wave or a balance stays.
+    EXPECT_EQ(store.GetInt("huge"), INT32_MAX);
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
 
     // Skipped is not absent: a caller can tell a broken row from a key never saved.
-    EXPECT_EQ(store.BrokenKeys(), (std::vector<std::string>{"badkind", "badtype", "huge"}));
+    EXPECT_EQ(store.BrokenKeys(), (std::vector<std::string>{"badkind", "badtype"}));
     EXPECT_FALSE(store.HasKey("badtype"));
     EXPECT_TRUE(store.HasRow("badtype"));
     EXPECT_TRUE(store.HasRow("good"));

@@ -177,7 +177,9 @@ TEST_F(MissionsTest, HugeRemoteModifiersHoldObjectivesRewardsAndProgressAtTheInt
         {"USE_POWER_1", -1000000000, 100, INT32_MIN, 363},
         {"DEPLOY_UNITS_1", 2000000000, 100, INT32_MAX, 363},
         {"DEFEAT_WAVES_1", INT32_MAX, 100, INT32_MAX, 363},
-        {"USE_POWER_1", 1, INT32_MAX, 4, INT32_MAX},
+        // The reward's percent is held to 0 .. 10,000: never a debt, at most 100 waves' gold.
+        {"USE_POWER_1", 1, INT32_MAX, 4, 36300},
+        {"USE_POWER_1", 1, -100000, 4, 0},
     };
     for (const auto& c : cases) {
         PlayerPrefs::DeleteKey(BaseMission::StartWaveKey(c.id));

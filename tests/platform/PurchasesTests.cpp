@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "engine/MainThreadQueue.h"
 #include "platform/ReceiptSignature.h"
@@ -31,6 +35,13 @@ protected:
     void TearDown() override {
         Purchases::Reset();
         platform::Settings::Reset();
+    }
+    // A new run of the game: the store's memory gone, its files kept.
+    void Restart() {
+        Purchases::Reset();
+        Purchases::SetListener([this](const StorePurchase& p) { delivered.push_back(p); },
+                               [this](const std::string&, PurchaseFailure f) { failures.push_back(f); });
+        Start();
     }
     void Start() {
         Purchases::Initialize({"gems"}, nullptr);
@@ -138,8 +149,80 @@ TEST_F(PurchaseStandIn, ATransactionsFileWithWrongTypesKeepsItsIdsUnique) {
         engine::MainThreadQueue::Drain();
         engine::MainThreadQueue::Drain();
         ASSERT_EQ(delivered.size(), 1u);
-        EXPECT_EQ(delivered[0].transactionId, "T6");
+        EXPECT_EQ(delivered[0].transactionId.rfind("T6-", 0), 0u) << delivered[0].transactionId;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Whatever became of the store's files between two starts (lost, emptied by a
+// power cut, damaged, a FIFO in their place), a new purchase never repeats an
+// id handed out before, a start never waits on a FIFO, and a file that does not
+// read is kept aside before anything replaces it.
+TEST_F(PurchaseStandIn, IdsNeverRepeatWhateverBecameOfTheFiles) {
+    struct Case {
+        const char* name;
+        void (*damage)(const std::string& file);
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"lost", [](const std::string& f) { std::filesystem::remove(f); }, false},
+        {"emptied", [](const std::string& f) { std::ofstream(f, std::ios::trunc); }, true},
+        {"not JSON", [](const std::string& f) { std::ofstream(f, std::ios::trunc) << "{\"nextId\": 3, \"trans"; }, true},
+        {"a FIFO", [](const std::string& f) { std::filesystem::remove(f), mkfifo(f.c_str(), 0600); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.File("purchases"));
+        Restart();
+        Purchases::Buy("gems");
+        engine::MainThreadQueue::Drain();
+        ASSERT_FALSE(delivered.empty());
+        const std::string first = delivered.back().transactionId;
+        const std::string file = dir.File("purchases/transactions.json");
+        c.damage(file);
+        Restart();
+        Purchases::Buy("gems");
+        engine::MainThreadQueue::Drain();
+        EXPECT_NE(delivered.back().transactionId, first);
+        EXPECT_EQ(std::filesystem::exists(file + ".damaged-1"), c.keptAside);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    }
+}
+
+// A folder the store cannot write takes no purchase (nothing is charged, the
+// game is told), and a finish it cannot keep leaves the transaction pending.
+TEST_F(PurchaseStandIn, AFileInPlaceOfTheFolderTakesNoPurchase) {
+    std::filesystem::remove_all(dir.File("purchases"));
+    dir.Write("purchases", "not a folder");
+    Restart();
+    Purchases::Buy("gems");
+    engine::MainThreadQueue::Drain();
+    EXPECT_TRUE(delivered.empty());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], PurchaseFailure::StorageUnavailable);
+}
+
+TEST_F(PurchaseStandIn, AnUnwritableFolderTakesNoPurchaseAndForgetsNoTransaction) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    Purchases::Buy("gems");
+    engine::MainThreadQueue::Drain();
+    ASSERT_EQ(delivered.size(), 1u);
+    const std::string folder = dir.File("purchases");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Purchases::Finish(delivered[0].transactionId);
+    engine::MainThreadQueue::Drain();
+    EXPECT_EQ(Purchases::Pending().size(), 1u) << "a finish not kept on disk leaves it pending";
+    Purchases::Buy("gems");
+    engine::MainThreadQueue::Drain();
+    EXPECT_EQ(delivered.size(), 1u);
+    ASSERT_FALSE(failures.empty());
+    EXPECT_EQ(failures.back(), PurchaseFailure::StorageUnavailable);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    Restart();
+    EXPECT_EQ(Purchases::Pending().size(), 1u);
 }
 
 } // namespace
