@@ -16,6 +16,7 @@ struct State {
     std::recursive_mutex mutex;
     std::map<std::string, NotificationChannel> channels;
     std::map<int, LocalNotification> scheduled;
+    std::string loadedFrom;   // the data folder whose notifications.json was read
     std::vector<std::function<void(const LocalNotification&)>> received;
     std::vector<std::shared_ptr<PermissionRequest>> pending;
     bool hold = false;
@@ -44,6 +45,38 @@ void Persist() {
     const std::string why =
         engine::DurableFile::Write((std::filesystem::path(dir) / "notifications.json").string(), root.Text() + "\n");
     if (!why.empty()) engine::Log::Warning("LocalNotifications :: notifications.json could not be written: " + why);
+}
+
+// The phone keeps what is scheduled across runs: a run starts from what the
+// last one left in notifications.json, so that it can also cancel it.
+void LoadScheduled() {
+    const std::string dir = Settings::DataDir();
+    if (dir.empty() || S().loadedFrom == dir) return;
+    S().loadedFrom = dir;
+    const auto read = engine::DurableFile::Read((std::filesystem::path(dir) / "notifications.json").string(), 1u << 20);
+    if (!read.text) {
+        if (!read.error.empty()) engine::Log::Warning("LocalNotifications :: notifications.json not read: " + read.error);
+        return;
+    }
+    engine::JsonParseOptions options;
+    options.logErrors = false;
+    const auto parsed = engine::Json::Parse(*read.text, options);
+    const engine::JsonValue* list = parsed.value.Find("scheduled");
+    if (!list) return;
+    for (const engine::JsonValue& item : list->Items()) {
+        LocalNotification n;
+        const auto id = item.Get("id").AsInt();
+        if (!id || S().scheduled.count(*id)) continue;
+        n.id = *id;
+        n.channelId = item.Get("channelId").AsString().value_or("");
+        n.title = item.Get("title").AsString().value_or("");
+        n.text = item.Get("text").AsString().value_or("");
+        n.smallIcon = item.Get("smallIcon").AsString().value_or("");
+        n.largeIcon = item.Get("largeIcon").AsString().value_or("");
+        n.fireTime = item.Get("fireTime").AsDouble().value_or(0);
+        n.repeatIntervalSeconds = item.Get("repeatIntervalSeconds").AsInt().value_or(0);
+        S().scheduled[n.id] = n;
+    }
 }
 
 } // namespace
@@ -78,6 +111,7 @@ void LocalNotifications::SendNotification(const LocalNotification& notification)
         engine::Log::Warning("LocalNotifications :: no channel \"" + notification.channelId + "\"; notification dropped");
         return;
     }
+    LoadScheduled();
     S().scheduled[notification.id] = notification;
     Persist();
 }
@@ -86,6 +120,7 @@ void LocalNotifications::CancelDisplayedNotification(int) {}
 
 void LocalNotifications::CancelScheduledNotification(int id) {
     std::lock_guard lock(S().mutex);
+    LoadScheduled();
     if (S().scheduled.erase(id)) Persist();
 }
 
@@ -95,12 +130,14 @@ void LocalNotifications::CancelAllNotifications() { CancelAllScheduledNotificati
 
 void LocalNotifications::CancelAllScheduledNotifications() {
     std::lock_guard lock(S().mutex);
+    LoadScheduled();
     S().scheduled.clear();
     Persist();
 }
 
 std::vector<LocalNotification> LocalNotifications::Scheduled() {
     std::lock_guard lock(S().mutex);
+    LoadScheduled();
     std::vector<LocalNotification> out;
     for (const auto& [id, n] : S().scheduled) out.push_back(n);
     return out;
@@ -138,6 +175,7 @@ void LocalNotifications::Reset() {
     std::lock_guard lock(S().mutex);
     S().channels.clear();
     S().scheduled.clear();
+    S().loadedFrom = Settings::DataDir();   // cleared stays cleared
     S().received.clear();
     S().pending.clear();
     S().hold = false;
