@@ -50,7 +50,10 @@ void AudioRenderer::Take() {
 }
 
 void AudioRenderer::Render(float* out, int frames) {
-    std::fill(out, out + 2 * frames, 0.0f);
+    // Every voice is heard in the middle: mixed once, then copied to both sides.
+    if (mono_.size() < static_cast<size_t>(frames)) mono_.resize(static_cast<size_t>(frames));
+    float* mono = mono_.data();
+    std::fill(mono, mono + frames, 0.0f);
     Take();
     const float glideStep = static_cast<float>(1.0 / (kGlideSeconds * rate_));
     int sounding = 0;
@@ -65,8 +68,10 @@ void AudioRenderer::Render(float* out, int frames) {
         double cursor = p.cursor;
         float gain = p.gain;
         bool ended = false;
-        for (int f = 0; f < frames; ++f) {
-            if (gain != target) gain = gain < target ? std::min(target, gain + glideStep) : std::max(target, gain - glideStep);
+        const size_t count = v.pcm->samples.size();
+        const double last = length - 1.0;
+        int f = 0;
+        while (f < frames) {
             if (cursor >= length) {
                 if (!v.loop) {
                     ended = true;
@@ -74,15 +79,37 @@ void AudioRenderer::Render(float* out, int frames) {
                 }
                 cursor = std::fmod(cursor, length);
             }
+            if (gain == 0.0f && (p.leaving || !v.running)) break;   // gone, or paused where it is
+            if (gain == target && cursor < last) {
+                // A steady stretch: every sample and its neighbour inside the clip.
+                const int n = std::min(frames - f, static_cast<int>(std::ceil((last - cursor) / step)));
+                const float g = gain / 32768.0f;
+                float* o = mono + f;
+                // The place in 32.32 fixed point: no float-to-integer step a sample.
+                constexpr double kOne = 4294967296.0;
+                uint64_t pos = static_cast<uint64_t>(cursor * kOne);
+                const uint64_t inc = static_cast<uint64_t>(step * kOne);
+                for (int k = 0; k < n; ++k) {
+                    const size_t at = static_cast<size_t>(pos >> 32);
+                    const float frac = static_cast<float>(static_cast<uint32_t>(pos)) * (1.0f / 4294967296.0f);
+                    const float a = data[at];
+                    o[k] += (a + (static_cast<float>(data[at + 1]) - a) * frac) * g;
+                    pos += inc;
+                }
+                cursor = static_cast<double>(pos) / kOne;
+                f += n;
+                continue;
+            }
+            // Gliding, or at the clip's last sample: one frame at a time.
+            if (gain != target) gain = gain < target ? std::min(target, gain + glideStep) : std::max(target, gain - glideStep);
             const size_t at = static_cast<size_t>(cursor);
             const float frac = static_cast<float>(cursor - static_cast<double>(at));
             const float a = data[at];
-            const float b = at + 1 < v.pcm->samples.size() ? data[at + 1] : (v.loop ? data[0] : 0.0f);
-            const float s = (a + (b - a) * frac) * (gain / 32768.0f);
-            out[2 * f] += s;
-            out[2 * f + 1] += s;
+            const float b = at + 1 < count ? data[at + 1] : (v.loop ? data[0] : 0.0f);
+            mono[f] += (a + (b - a) * frac) * (gain / 32768.0f);
             // A paused voice stops moving once it is silent.
             if (v.running || gain > 0.0f) cursor += step;
+            ++f;
         }
         p.cursor = cursor;
         p.gain = gain;
@@ -93,7 +120,7 @@ void AudioRenderer::Render(float* out, int frames) {
         if (!ended && (gain > 0.0f || target > 0.0f)) ++sounding;
     }
     std::erase_if(playing_, [](const Playing& p) { return p.leaving && (p.gain == 0.0f || p.ended); });
-    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = std::clamp(mono[i], -1.0f, 1.0f);
     sounding_ = sounding;
 }
 

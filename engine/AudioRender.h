@@ -55,6 +55,7 @@ private:
     bool hasPending_ = false;
     std::vector<Playing> playing_;   // device thread only
     std::vector<Playing> merged_;
+    std::vector<float> mono_;
     int sounding_ = 0;
 };
 
