@@ -34,11 +34,11 @@ public:
 
 // The decoded clips a device plays. Short clips are decoded at once on first
 // use and kept; long ones (the music) are decoded on a worker thread, and only
-// the last few of them are kept. A clip whose file is missing is logged once.
+// the last one of them is kept. A clip whose file is missing is logged once.
 class AudioBank {
 public:
     static constexpr double kLongClipSeconds = 8.0;
-    static constexpr size_t kLongClipsKept = 2;
+    static constexpr size_t kLongClipsKept = 1;
 
     AudioBank();
     ~AudioBank();
