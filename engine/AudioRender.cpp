@@ -65,6 +65,7 @@ void AudioRenderer::Render(float* out, int frames) {
         const int16_t* data = v.pcm->samples.data();
         const double length = static_cast<double>(v.pcm->samples.size());
         const double step = std::fabs(v.pitch) * v.pcm->rate / rate_;
+        if (!(step > 0.0) || !std::isfinite(step)) continue;   // a pitch of 0 stands still: nothing to hear
         double cursor = p.cursor;
         float gain = p.gain;
         bool ended = false;
@@ -82,7 +83,8 @@ void AudioRenderer::Render(float* out, int frames) {
             if (gain == 0.0f && (p.leaving || !v.running)) break;   // gone, or paused where it is
             if (gain == target && cursor < last) {
                 // A steady stretch: every sample and its neighbour inside the clip.
-                const int n = std::min(frames - f, static_cast<int>(std::ceil((last - cursor) / step)));
+                const double room = std::ceil((last - cursor) / step);
+                const int n = room < static_cast<double>(frames - f) ? static_cast<int>(room) : frames - f;
                 const float g = gain / 32768.0f;
                 float* o = mono + f;
                 // The place in 32.32 fixed point: no float-to-integer step a sample.
