@@ -3,6 +3,7 @@
 #ifdef ORVANTHE_HAS_WINDOW   // built only with SDL
 
 #include "engine/Engine.h"
+#include "engine/sdl/AudioDevice.h"
 #include "engine/sdl/InputBridge.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/SoftwareRenderer.h"
@@ -11,7 +12,7 @@ namespace app {
 
 WindowFrontEnd::WindowFrontEnd(int width, int height)
     : width_(width), height_(height), window_(std::make_unique<engine::SdlWindow>()),
-      input_(std::make_unique<engine::InputBridge>()) {}
+      input_(std::make_unique<engine::InputBridge>()), audio_(std::make_unique<engine::AudioDevice>()) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
     if (auto* e = engine::Engine::Current()) e->onRender = nullptr;
@@ -22,7 +23,13 @@ bool WindowFrontEnd::Open(const std::string& title) {
         error_ = window_->Error();
         return false;
     }
+    audio_->Open();   // without a device the game is silent, not stopped
     return true;
+}
+
+void WindowFrontEnd::EndFrame() {
+    const engine::Engine* e = engine::Engine::Current();
+    audio_->Update(e && e->IsSuspended());
 }
 
 void WindowFrontEnd::Attach(engine::Engine& engine) {

@@ -7,6 +7,7 @@
 #include "app/FrontEnd.h"
 
 namespace engine {
+class AudioDevice;
 class Engine;
 class InputBridge;
 class SdlWindow;
@@ -32,7 +33,8 @@ public:
     engine::Vec2 ScreenSize() const override;
     bool BeginFrame() override;
     float FrameDelta() override;
-    void EndFrame() override {}
+    // Hands what the mixer says is heard to the sound device.
+    void EndFrame() override;
     void Pointer(PointerAction action, engine::Vec2 point) override;
     void BackKey(bool down) override;
     void Key(engine::KeyCode key, bool down) override;
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::InputBridge> input_;
     std::unique_ptr<engine::SoftwareRenderer> renderer_;   // made on the first screenshot
+    std::unique_ptr<engine::AudioDevice> audio_;           // closed first, before the window
 };
 
 } // namespace app

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "content/Sounds.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -281,6 +283,10 @@ GameObject* BuildMixAnimation(Transform* parent) {
     // The centre parent comes first.
     std::swap(a->transformCards[0], a->transformCards[1]);
     a->imageMixEffect = Img(Box("imageMixEffect", root->transform(), {420, 420}, {0, 0}), "TutorialGlow", Color::white(), false);
+    auto* sound = root->AddComponent<engine::AudioSource>();
+    sound->playOnAwake = false;
+    sound->clip = SoundClip("Sounds/UI/CardMerge", 1.4f);
+    a->audioSource = sound;
     return root;
 }
 

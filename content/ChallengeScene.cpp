@@ -41,6 +41,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "content/Sounds.h"
 #include "framework/DestroyByTime.h"
 #include "framework/TranslationTextUI.h"
 
@@ -127,6 +128,8 @@ std::shared_ptr<engine::AnimatorController> BrokenShieldController() {
     return c;
 }
 
+SoundPool DeathSounds() { return SoundPoolOf({"Sounds/Challenge/EnemyDeath_0", "Sounds/Challenge/EnemyDeath_1"}, 0.7f); }
+
 // The common body of a soldier or a rider: zones from the feet up, a shield in
 // front, and the collider the barrier notices.
 ChallengeEnemyBehaviour* BuildMarcher(const std::string& name, Transform* parent, float height, Color color,
@@ -134,6 +137,7 @@ ChallengeEnemyBehaviour* BuildMarcher(const std::string& name, Transform* parent
     GameObject* root = GameObject::Create(name, parent);
     root->AddComponent<engine::AudioSource>();
     auto* enemy = root->AddComponent<ChallengeEnemyBehaviour>();
+    enemy->sfxDeath = DeathSounds();
     GameObject* look = Piece("ChallengeEnemy", root->transform(), {0, height / 2, 0}, {rider ? 1.2f : 0.6f, height}, color);
     look->GetComponent<engine::SpriteRenderer>()->label = rider ? "Rider" : "";
     auto* animator = look->AddComponent<engine::Animator>();
@@ -189,6 +193,7 @@ GameObject* BuildSiege(Transform* parent, Faction faction) {
     GameObject* root = GameObject::Create("ChallengeEnemySiege" + std::to_string(static_cast<int>(faction)), parent);
     root->AddComponent<engine::AudioSource>();
     auto* enemy = root->AddComponent<ChallengeEnemyBehaviour>();
+    enemy->sfxDeath = SoundPoolOf({"Sounds/Battle/GateDestroy"}, 1.5f);
     GameObject* look = Piece("ChallengeSiege", root->transform(), {0, 1.2f, 0}, {2.4f, 2.4f}, {0.5f, 0.35f, 0.2f, 1});
     look->GetComponent<engine::SpriteRenderer>()->label = "Siege";
     auto* animator = look->AddComponent<engine::Animator>();
@@ -262,6 +267,10 @@ GameObject* BuildArrow(Transform* parent) {
     arrow->trail = trail;
     arrow->hitLayerMask = 1 << kTargetLayer;
     arrow->timeToDestroy = 3.0f;
+    arrow->sfxArrowFire = SoundPoolOf({"Sounds/Challenge/ArrowFire_0", "Sounds/Challenge/ArrowFire_1"}, 0.5f);
+    arrow->sfxHitWood = SoundPoolOf({"Sounds/Challenge/HitWood"}, 0.4f);
+    arrow->sfxHitFlesh = SoundPoolOf({"Sounds/Challenge/HitFlesh_0", "Sounds/Challenge/HitFlesh_1"}, 0.4f);
+    arrow->sfxHitSomething = SoundPoolOf({"Sounds/Challenge/HitSomething_0", "Sounds/Challenge/HitSomething_1"}, 0.4f);
     return go;
 }
 
@@ -470,6 +479,8 @@ void BuildScene() {
     archer->arrowPowerImage = display->archerPowerFill.get();
     archer->powerBarTransform = engine::RectTransform::Of(display->archerPowerFill->gameObject()->transform()->parent()->gameObject());
     archer->archerTorsoAnimator = torsoAnimator;
+    archer->sfxBowFireStart = SoundPoolOf({"Sounds/Challenge/BowDraw"}, 0.6f);
+    archer->sfxBowReload = SoundPoolOf({"Sounds/Challenge/BowFull"}, 0.5f);
 
     // The tutorial: the dummies' place and the touch hints.
     GameObject* tutorialObject = GameObject::Create("ChallengeTutorialController");
@@ -498,6 +509,9 @@ void BuildScene() {
     auto* manager = managerObject->AddComponent<ChallengeGameManager>();
     manager->tutorialController = tutorial;
     manager->tutorialTouch = touch;
+    // The interface's own win and loss sounds (registered with the sound controller's clips).
+    manager->victorySound.audios = {engine::AudioClip::Load("Sounds/UI/Win_1"), engine::AudioClip::Load("Sounds/UI/Win_2")};
+    manager->lossSound.audios = {engine::AudioClip::Load("Sounds/UI/Lose_1"), engine::AudioClip::Load("Sounds/UI/Lose_2")};
 }
 
 } // namespace

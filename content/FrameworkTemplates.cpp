@@ -53,8 +53,8 @@ constexpr ClipInfo kInterfaceClips[] = {
 
 // In the order of the music controller's track indices.
 constexpr ClipInfo kMusicTracks[] = {
-    {"Sounds/Music/Upgrade", 150.0f}, {"Sounds/Music/Map", 120.0f},  {"Sounds/Music/Invasion", 140.0f},
-    {"Sounds/Music/Challenge", 110.0f}, {"Sounds/Music/Wave", 130.0f}, {"Sounds/Music/PreInvasion", 60.0f},
+    {"Sounds/Music/Upgrade", 30.0f},   {"Sounds/Music/Map", 30.0f},  {"Sounds/Music/Invasion", 32.0f},
+    {"Sounds/Music/Challenge", 28.8f}, {"Sounds/Music/Wave", 32.0f}, {"Sounds/Music/PreInvasion", 18.0f},
 };
 
 constexpr float kWinPoolVolume = 0.8f;

@@ -22,6 +22,7 @@
 #include "battle/WaveController.h"
 #include "map/UIIncomeColonies.h"
 #include "content/SoldierTemplates.h"
+#include "content/Sounds.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -183,6 +184,8 @@ GameObject* BuildWall(const std::string& name, int gateLevel, Transform* parent)
     gate->boxCollider = box;
     gate->gateLeftTransform = left;
     gate->gateRightTransform = right;
+    gate->sfxOpenGate = SoundClip("Sounds/Battle/GateOpen", 1.5f);
+    gate->sfxDestroyGate = SoundClip("Sounds/Battle/GateDestroy", 1.5f);
     for (size_t i = 0; i + 5 < layout.wallBoundaries.size(); i += 6) {
         GameObject* b = GameObject::Create("WallBoundarie", root->transform());
         b->tag = "WallBoundarie";
@@ -324,6 +327,7 @@ void BuildMainScene() {
     driver->tag = "MainController";
     driver->AddComponent<engine::AudioSource>();
     auto* up = driver->AddComponent<UpgradesController>();
+    up->sfxPowerWarCry = SoundClip("Sounds/Battle/WarCry", 1.8f);
     Transform* field = battlefield->transform();
     up->attackTransform = Marker("attackTransform", Triple(layout.attack), field);
     up->attackInvasionTransform = Marker("attackInvasionTransform", Triple(layout.attackInvasion), field);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -226,6 +228,10 @@ void RegisterRewardTemplates() {
     });
     Resources::RegisterTemplate("Canvas/CanvasVictoriesMap", [](Transform* parent) {
         GameObject* root = BuildVictories(parent, "CanvasVictoriesMap", VictoriesUI::victoriesMap, kTop);
+        // The claim's own sound: the chest opening.
+        auto* sound = root->AddComponent<engine::AudioSource>();
+        sound->playOnAwake = false;
+        sound->clip = engine::AudioClip::Load("Sounds/UI/OpenChest");
         root->GetComponent<VictoriesUI>()->claimChestBehaviour = root->AddComponent<ClaimChestBehaviour>();
         return root;
     });

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/AudioClip.h"
+#include "engine/AudioListener.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 
@@ -199,13 +200,37 @@ bool Mixer::IsVoicePlaying(VoiceId id) {
     return v && Running(*v);
 }
 
+namespace {
+double ClipPosition(const Voice& v) {
+    double e = Elapsed(v) * std::fabs(v.pitch);
+    double len = v.clip->length();
+    if (v.loop && len > 0) e = std::fmod(e, len);
+    return std::min(e, len);
+}
+} // namespace
+
 float Mixer::VoiceTime(VoiceId id) {
     Voice* v = FindVoice(id);
-    if (!v) return 0.0f;
-    double e = Elapsed(*v) * std::fabs(v->pitch);
-    double len = v->clip->length();
-    if (v->loop && len > 0) e = std::fmod(e, len);
-    return static_cast<float>(std::min(e, len));
+    return v ? static_cast<float>(ClipPosition(*v)) : 0.0f;
+}
+
+std::vector<Mixer::VoiceMix> Mixer::Mix() {
+    Prune();
+    std::vector<VoiceMix> out;
+    out.reserve(M().voices.size());
+    const float listener = AudioListener::volume();
+    for (const Voice& v : M().voices) {
+        VoiceMix mix;
+        mix.id = v.id;
+        mix.clip = v.clip;
+        mix.gain = (v.sourceRef ? v.sourceRef->volume : 1.0f) * v.volumeScale * listener;
+        mix.pitch = v.pitch;
+        mix.loop = v.loop;
+        mix.running = Running(v);
+        mix.position = ClipPosition(v);
+        out.push_back(mix);
+    }
+    return out;
 }
 
 bool Mixer::AnyOneShotPlaying(const AudioSource* source) {

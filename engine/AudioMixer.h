@@ -1,6 +1,7 @@
 #pragma once
-// The headless mixer: it plays nothing, but keeps what would be heard so tests
-// and tools can ask what sound played and what is playing now.
+// The mixer: it keeps what is heard so tests and tools can ask what sound
+// played and what is playing now. It plays nothing itself: the window's audio
+// device plays what Mix() reports each frame; headless runs stay silent.
 //
 // Sounds run on the engine's real-time clock (as sound does while the game is
 // frozen at time scale 0); a sound plays for its clip's length divided by its
@@ -68,6 +69,19 @@ public:
     static float VoiceTime(VoiceId id);
     static bool AnyOneShotPlaying(const AudioSource* source);
     static void SetClockPaused(bool paused);
+
+    // --- used by an audio device ----------------------------------------------------
+    struct VoiceMix {
+        VoiceId id = 0;
+        const AudioClip* clip = nullptr;
+        float gain = 1;          // source volume x one-shot scale x the listener's volume
+        float pitch = 1;
+        bool loop = false;
+        bool running = false;    // not paused, clock not paused
+        double position = 0;     // seconds into the clip
+    };
+    // Every voice still heard, oldest first.
+    static std::vector<VoiceMix> Mix();
 };
 
 } // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
 #include "framework/LogHelper.h"
+#include "framework/SfxUIController.h"
+#include "framework/TarvelInjector.h"
 #include "framework/TarvelEngine.h"
 #include "liveops/BaseMission.h"
 #include "liveops/MissionsManager.h"
@@ -191,6 +193,7 @@ void WeeklyRewardsController::ClaimChestReward() {
         engine::GameObject* holder = engine::GameObject::Create("ClaimChestBehaviour");
         claimChestBehaviour = holder->AddComponent<ClaimChestBehaviour>();
     }
+    if (auto* sfx = TarvelInjector::the().InjectInstance<SfxUIController>()) sfx->PlaySound(SfxUI::WeeklyChallengeChest);
     const int p = PlayerPrefs::GetInt(PENDING_CLAIM_CHEST_FACTION, 1);
     claimChestBehaviour->ClaimChest(GetChestCodeForFaction(p));
     _conceededSeals = 0;

@@ -370,6 +370,8 @@ void CardsMixAnimation::Merge() {
 void CardsMixAnimation::Glow() {
     engine::Image* glow = imageMixEffect.get();
     engine::Ref<CardsMixAnimation> self(this);
+    if (PlayerSaveController::isSfx)
+        if (engine::AudioSource* source = audioSource.get()) source->Play();
     if (!glow) {
         NewCard();
         return;

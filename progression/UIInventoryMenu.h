@@ -4,6 +4,7 @@
 // opens the three-to-one merge of the selected card.
 #include <array>
 
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -100,6 +101,7 @@ public:
     engine::Color colorBackground{};
     std::array<engine::Ref<engine::GameObject>, 3> transformCards{};
     engine::Ref<engine::Image> imageMixEffect;
+    engine::Ref<engine::AudioSource> audioSource;   // the glow's sound
     std::array<engine::Ref<CardUI>, 3> transformCardsMerge{};
     engine::Ref<CardUI> transformCardResultMerge;
     CardEffect newEffect = CardEffect::None;

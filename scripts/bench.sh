@@ -54,7 +54,9 @@ window_run() {
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
   display=$(head -n1 "$tmp/display")
   local ok=1
-  DISPLAY=":$display" /usr/bin/time -f '%M %U %S %e' -o "$tmp/time" \
+  # Its sound plays too: through SDL's file-writing driver, which every machine has.
+  DISPLAY=":$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-disk}" SDL_DISKAUDIOFILE="${SDL_DISKAUDIOFILE:-/dev/null}" \
+    /usr/bin/time -f '%M %U %S %e' -o "$tmp/time" \
     "$BUILD_DIR/orvanthe" --data-dir "$tmp/data" --seed 5 --script "$tmp/window.script" >"$tmp/window.log" 2>&1 || ok=0
   kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true
   if [ $ok = 0 ]; then

@@ -4,7 +4,8 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
-      libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libssl-dev libicu-dev)
+      libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libssl-dev libicu-dev
+      libvorbis-dev vorbis-tools)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

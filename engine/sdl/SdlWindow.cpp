@@ -2,13 +2,10 @@
 
 #include <SDL2/SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "engine/Clipboard.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
+#include "engine/sdl/ForeignAllocations.h"
 #include "engine/sdl/FramePainter.h"
 #include "engine/sdl/SoftwareRenderer.h"
 
@@ -17,20 +14,6 @@
 namespace engine {
 
 namespace {
-// The system's display and message-bus libraries keep allocations for the life
-// of the process; in sanitizer builds they are not this game's leaks.
-struct ForeignAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    ForeignAllocations() { __lsan_disable(); }
-    ~ForeignAllocations() { __lsan_enable(); }
-#else
-    ForeignAllocations() {}
-    ~ForeignAllocations() {}
-#endif
-    ForeignAllocations(const ForeignAllocations&) = delete;
-    ForeignAllocations& operator=(const ForeignAllocations&) = delete;
-};
-
 // A GPU shows up as a render node; without one, SDL's OpenGL path runs on a
 // software rasteriser that costs far more time and memory than SDL's own
 // software renderer.
