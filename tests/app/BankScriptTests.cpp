@@ -31,7 +31,8 @@ TEST(BankScript, AReturningPlayerCollectsAnHourOfBankGoldAndAFullTracksGems) {
     SeedReturningBankPlayer(data);
     const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
     dir.Write("data/settings.json", R"({"serverTime": {"url": ")" + server.Url() +
-                                        R"("}, "network": {"probeHost": "127.0.0.1", "probePort": )" + port + "}}");
+                                        R"("}, "network": {"probeHost": "127.0.0.1", "probePort": )" + port +
+                                        R"(}, "remoteConfig": {"offline": true}})");
     const std::string script = dir.Write("s.txt", "frames 600\ntap ButtonPressUpgradeBank\nframes 30\nquit\n");
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
                             " " + test::GameExecutable() + " --headless --seed 4 --data-dir " + data + " --script " + script +
