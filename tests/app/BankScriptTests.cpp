@@ -16,7 +16,8 @@ TEST(BankScript, AReturningPlayerCollectsAnHourOfBankGoldAndAFullTracksGems) {
     if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first";
     test::GameRun run("orvanthe-bank");
     ASSERT_TRUE(test::SeedReturningBankPlayer(run.DataDir(), kServerNow));
-    run.WithServer(kServerNow).Args({"--seed", "4"});
+    // The shipped server-side configuration's live content stays out of the way.
+    run.WithServer(kServerNow).Settings(R"({"remoteConfig": {"offline": true}})").Args({"--seed", "4"});
     const auto out = run.Play("frames 600\ntap ButtonPressUpgradeBank\nframes 30\nquit\n");
     ASSERT_TRUE(out.Succeeded()) << out.log;
 
