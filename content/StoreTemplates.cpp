@@ -155,8 +155,14 @@ GameObject* BuildCrystals(Transform* parent, const std::string& name) {
         Fill(Box(Indexed("iconGems", i), c.cell, {90, 90}, {0, 60}), "IconGem", Color::white(), false);
         iaps->textRewardIAP.push_back(Words(Indexed("textRewardIAP", i), c.cell, {300, 44}, {0, -20}, 30));
         iaps->textPriceIAP.push_back(Words(Indexed("textPriceIAP", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
-        if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
-            iaps->textPromoRewardIAP.push_back(Words(Indexed("textPromoRewardIAP", i), c.cell, {300, 44}, {0, 110}, 34));
+        if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>) {
+            // The sale's amount in gold over the gem; the usual amount below it, struck through.
+            engine::Text* promo = Words(Indexed("textPromoRewardIAP", i), c.cell, {300, 44}, {0, 112}, 36);
+            promo->color = Color{1.0f, 0.84f, 0.3f, 1};
+            iaps->textPromoRewardIAP.push_back(promo);
+            iaps->textRewardIAP.back()->color = Color{0.75f, 0.72f, 0.78f, 1};
+            Fill(Box(Indexed("strikeRewardIAP", i), c.cell, {110, 4}, {0, -20}), "", Color{0.9f, 0.3f, 0.25f, 1}, false);
+        }
     }
     if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
         iaps->textPromoTimeLeft = Words("textPromoTimeLeft", panel->transform(), {900, 44}, {0, 370}, 28);
