@@ -28,6 +28,8 @@
 #include "liveops/UICanvasClaimPurchase.h"
 #include "liveops/UIShowOfferController.h"
 #include "progression/AnimationCrystalIAP.h"
+#include "progression/CardUI.h"
+#include "progression/CardsController.h"
 #include "progression/DoubleConfirmBehaviour.h"
 #include "progression/GemStoreHooks.h"
 #include "progression/InAppsManager.h"
@@ -153,8 +155,14 @@ GameObject* BuildCrystals(Transform* parent, const std::string& name) {
         Fill(Box(Indexed("iconGems", i), c.cell, {90, 90}, {0, 60}), "IconGem", Color::white(), false);
         iaps->textRewardIAP.push_back(Words(Indexed("textRewardIAP", i), c.cell, {300, 44}, {0, -20}, 30));
         iaps->textPriceIAP.push_back(Words(Indexed("textPriceIAP", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
-        if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
-            iaps->textPromoRewardIAP.push_back(Words(Indexed("textPromoRewardIAP", i), c.cell, {300, 44}, {0, 110}, 34));
+        if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>) {
+            // The sale's amount in gold over the gem; the usual amount below it, struck through.
+            engine::Text* promo = Words(Indexed("textPromoRewardIAP", i), c.cell, {300, 44}, {0, 112}, 36);
+            promo->color = Color{1.0f, 0.84f, 0.3f, 1};
+            iaps->textPromoRewardIAP.push_back(promo);
+            iaps->textRewardIAP.back()->color = Color{0.75f, 0.72f, 0.78f, 1};
+            Fill(Box(Indexed("strikeRewardIAP", i), c.cell, {110, 4}, {0, -20}), "", Color{0.9f, 0.3f, 0.25f, 1}, false);
+        }
     }
     if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
         iaps->textPromoTimeLeft = Words("textPromoTimeLeft", panel->transform(), {900, 44}, {0, 370}, 28);
@@ -403,12 +411,29 @@ GameObject* BuildCardPackScene(Transform* parent) {
     pack->back = Fill(Box("back", box->transform(), {360, 240}, {0, -30}), "WoodPackBack", Color::white(), false);
     pack->lit = Fill(Box("lit", box->transform(), {380, 100}, {0, 110}), "WoodPackLit", Color::white(), false);
     Tap("StopAnimationInit", box->transform(), {360, 300}, {0, 0}, pack, [pack] { pack->StopAnimationInit(); });
+    // Each card: the pack's card back, lying across, then the card widget itself, turned
+    // half round beforehand so it reads the right way once the card has turned over.
     for (size_t i = 0; i < OpenCardPack::kCards; ++i) {
-        RectTransform* c = Box(Indexed("card", i), root->transform(), {280, 400}, {-360 + 360.0f * static_cast<float>(i), 0});
-        Fill(c, "CardFront", Color::white(), false);
+        RectTransform* c = Box(Indexed("card", i), root->transform(), {300, 200}, {0, 0});
         pack->cards[i] = c->gameObject();
-        pack->cardTexts[i] = Words(Indexed("cardText", i), c->transform(), {260, 80}, {0, 0}, 24);
-        pack->particles[i] = Box(Indexed("particles", i), c->transform(), {300, 420}, {0, 0})->gameObject();
+        auto* flip = c->gameObject()->AddComponent<flipCard>();
+        RectTransform* back = Box(Indexed("cardBack", i), c->transform(), {200, 300}, {0, 0});
+        Fill(back, "CardFront", Color::white(), false);
+        back->transform()->SetLocalEulerAngles({0, 0, 90});
+        flip->back = back->gameObject();
+        RectTransform* front = Box(Indexed("cardFront", i), c->transform(), {300, 200}, {0, 0});
+        front->transform()->SetLocalEulerAngles({0, 180, 0});
+        flip->front = front->gameObject();
+        RectTransform* plate = Box(Indexed("cardCaptionPlate", i), front->transform(), {350, 46}, {0, -130});
+        Fill(plate, "PanelRow", kStoreFrame, false);
+        flip->caption = Words(Indexed("cardCaption", i), plate->transform(), {340, 40}, {0, 0}, 24);
+        if (engine::Resources::HasTemplate(CardsController::DEFAULT_CARD_PATH))
+            if (GameObject* widget = engine::Resources::Instantiate(CardsController::DEFAULT_CARD_PATH, front->transform())) {
+                widget->transform()->localScale = {2.5f, 2.5f, 1};
+                if (auto* ui = widget->GetComponent<CardUI>()) ui->SetRaycasteable(false);
+            }
+        // The gold sparkle's place; the sparkle itself is still to come.
+        flip->particles = Box(Indexed("particles", i), c->transform(), {320, 220}, {0, 0})->gameObject();
     }
     pack->closeButton = Tap("Close", root->transform(), {260, 90}, {0, -400}, pack, [pack] { pack->Close(); },
                             "COMMON/close")->gameObject();

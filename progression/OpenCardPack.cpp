@@ -3,15 +3,26 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Tween.h"
+#include "framework/NumberPattern.h"
 #include "progression/CardsController.h"
 #include "progression/StoreServices.h"
+#include "state/ConfigPrefsController.h"
 
 namespace {
 using engine::Ease;
+
+// Ease-out-back with the box's own overshoot.
+float BoxLanding(float t) {
+    const float s = OpenCardPack::kBoxOvershoot, u = t - 1.0f;
+    return 1.0f + (s + 1.0f) * u * u * u + s * u * u;
+}
 using engine::Tween;
+
+flipCard* FlipOf(engine::GameObject* card) { return card ? card->GetComponent<flipCard>() : nullptr; }
 
 engine::RectTransform* RectOf(engine::GameObject* go) { return go ? engine::RectTransform::Of(go) : nullptr; }
 
@@ -31,11 +42,18 @@ void OpenCardPack::Initialize(ChestGrade grade, const std::vector<CardBase>& car
     const bool gold = grade == ChestGrade::Gold;
     if (lit) lit->sprite = gold ? goldPackLit : woodPackLit;
     if (back) back->sprite = gold ? goldPackBack : woodPackBack;
-    for (int i = 0; i < kCards; ++i)
-        if (auto* t = cardTexts[static_cast<size_t>(i)].get())
-            t->text = i < static_cast<int>(drawn.size())
-                          ? CardsController::CardName(drawn[static_cast<size_t>(i)].grade, drawn[static_cast<size_t>(i)].effect)
-                          : "";
+    for (size_t i = 0; i < kCards && i < drawn.size(); ++i) {
+        engine::GameObject* card = cards[i].get();
+        if (!card) continue;
+        const CardBase& c = drawn[i];
+        if (auto* widget = card->GetComponentInChildren<CardUI>(true)) widget->SetData(c.effect, c.grade, c.type, 1, true, true);
+        if (auto* flip = FlipOf(card)) {
+            flip->gold = c.grade == CardGrade::Gold;
+            if (flip->caption)
+                flip->caption->text = engine::Localization::Get("CARDS/card_effect_" + std::to_string(EnumValue(c.effect) - 1)) +
+                                      " +" + NumberPattern::Format(ConfigPrefsController::GetCardEffectAmount(c.effect, c.grade), "##0") + "%";
+        }
+    }
     ResetPositions();
 }
 
@@ -48,8 +66,11 @@ void OpenCardPack::ResetPositions() {
             c->transform()->localRotation = {};
             c->transform()->localScale = {1, 1, 1};
         }
-        if (auto* p = particles[static_cast<size_t>(i)].get()) p->SetActive(false);
-        turn[static_cast<size_t>(i)] = 0;
+        if (auto* flip = FlipOf(cards[static_cast<size_t>(i)].get())) {
+            flip->turn = 0;
+            if (flip->particles) flip->particles->SetActive(false);
+            flip->Update();   // face down from the first frame it shows
+        }
     }
     if (closeButton) closeButton->SetActive(false);
     stop = false;
@@ -63,7 +84,7 @@ void OpenCardPack::AnimationInit() {
         if (!r) return;
         Tween::To(r, [r] { return r->anchoredPosition().y; },
                   [r](float v) { r->SetAnchoredPosition({0, v}); }, 0.0f, 0.5f)
-            .SetEase(Ease::OutBack)
+            .SetEase(BoxLanding)
             .OnComplete(engine::Delegate<void()>::Owned(this, [this] { Idle(); }));
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("OpenCardPack: the box could not drop: ") + e.what());
@@ -96,8 +117,8 @@ void OpenCardPack::Flip() {
         if (!card) continue;
         card->SetActive(true);
         engine::Transform* t = card->transform();
-        const bool gold = i < static_cast<int>(drawn.size()) && drawn[static_cast<size_t>(i)].grade == CardGrade::Gold;
-        Tween::Scale(t, 2.0f, 0.21f).SetEase(Ease::InOutSine).OnComplete(engine::Delegate<void()>::Owned(this, [this, i, t, gold] {
+        flipCard* flip = FlipOf(card);
+        Tween::Scale(t, 2.0f, 0.21f).SetEase(Ease::InOutSine).OnComplete(engine::Delegate<void()>::Owned(this, [this, i, t, flip] {
             Tween::Scale(t, 1.0f, 0.37f).SetEase(Ease::InOutSine);
             if (i > 0) {
                 auto* r = engine::RectTransform::Of(t->gameObject());
@@ -106,11 +127,12 @@ void OpenCardPack::Flip() {
                           [r](float v) { r->SetAnchoredPosition({v, r->anchoredPosition().y}); }, x, 0.37f)
                     .SetEase(Ease::InOutSine);
             }
-            Tween::Value(t->gameObject(), 0.0f, -180.0f, 0.37f, [this, i, t](float a) {
-                turn[static_cast<size_t>(i)] = a;
+            engine::Ref<flipCard> turning(flip);
+            Tween::Value(t->gameObject(), 0.0f, -180.0f, 0.37f, [t, turning](float a) {
+                if (turning) turning->turn = a;
                 t->SetLocalEulerAngles({0, a, 0});
-            }).SetEase(Ease::InOutSine).OnComplete(engine::Delegate<void()>::Owned(this, [this, i, gold] {
-                if (auto* p = particles[static_cast<size_t>(i)].get()) p->SetActive(gold);
+            }).SetEase(Ease::InOutSine).OnComplete(engine::Delegate<void()>::Owned(this, [this, turning] {
+                if (turning && turning->particles) turning->particles->SetActive(turning->gold);
                 store::Sound(SfxUI::OpenChest);
                 if (closeButton) closeButton->SetActive(true);
             }));
@@ -118,13 +140,12 @@ void OpenCardPack::Flip() {
     }
 }
 
-// A card shows its front once it has turned past a quarter.
-void OpenCardPack::Update() {
-    for (int i = 0; i < kCards; ++i) {
-        float a = std::fmod(turn[static_cast<size_t>(i)], 360.0f);
-        if (a < 0) a += 360.0f;
-        if (auto* t = cardTexts[static_cast<size_t>(i)].get()) t->gameObject()->SetActive(a > 90.0f);
-    }
+// A card shows its front once it has turned past a quarter, its back before.
+void flipCard::Update() {
+    const float a = std::fmod(std::fabs(turn), 360.0f);
+    const bool frontShown = a > 90.0f && a < 270.0f;
+    if (front && front->activeSelf() != frontShown) front->SetActive(frontShown);
+    if (back && back->activeSelf() == frontShown) back->SetActive(!frontShown);
 }
 
 void OpenCardPack::Close() {

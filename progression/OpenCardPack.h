@@ -12,14 +12,27 @@
 #include "engine/Text.h"
 #include "framework/UILayersController.h"
 #include "progression/CardBase.h"
+#include "progression/CardUI.h"
+
+// One card of the pack: its back until it has turned past a quarter, then its
+// front (the card widget). The gold sparkle object waits for Gold cards.
+class flipCard : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> front, back, particles;
+    engine::Ref<engine::Text> caption;   // on the front, in full size: what the card does
+    bool gold = false;
+    float turn = 0;   // degrees turned about the vertical axis
+
+    void Update() override;
+};
 
 class OpenCardPack : public engine::Component {
 public:
     static constexpr int kCards = 3;
+    // The box lands with a small overshoot.
+    static constexpr float kBoxOvershoot = 0.8f;
 
-    std::array<engine::Ref<engine::GameObject>, kCards> cards{};
-    std::array<engine::Ref<engine::Text>, kCards> cardTexts{};   // the card's front
-    std::array<engine::Ref<engine::GameObject>, kCards> particles{};
+    std::array<engine::Ref<engine::GameObject>, kCards> cards{};   // each with a flipCard and a CardUI below it
     engine::Ref<engine::GameObject> box, closeButton;
     engine::Ref<engine::Image> lit, back;
     float boxInitY = 700, boxEndY = -160;   // where the box falls from; where the back drops to
@@ -30,12 +43,10 @@ public:
     bool opened = false;
     ChestGrade chestGrade = ChestGrade::Bronze;
     std::vector<CardBase> drawn;
-    std::array<float, kCards> turn{};   // each card's turn about the vertical axis, degrees
     UILayer layer;
 
     void Initialize(ChestGrade grade, const std::vector<CardBase>& cardsDrawn);
     void AnimationInit();
-    void Update() override;
     void StopAnimationInit();
     void Close();
 

@@ -51,6 +51,9 @@
 #include "progression/CardPanelsUI.h"
 #include "progression/CardUI.h"
 #include "progression/OpenCardPack.h"
+#include "progression/UIStoreMercenaries.h"
+#include "progression/UIWindowStoreHero.h"
+#include "progression/UIWindowStoreMercenary.h"
 #include "progression/SkinChanger.h"
 #include "progression/UIBankIcon.h"
 #include "progression/UIHeroesMenu.h"
@@ -139,6 +142,9 @@ void CollectScene(Names& out) {
         AddAll(out, c->spriteMercenaries);
     }
     for (auto* c : engine::FindObjectsOfType<AnimationCrystalIAP>(true)) AddAll(out, c->icons);
+    for (auto* c : engine::FindObjectsOfType<UIWindowStoreHero>(true)) AddAll(out, c->spriteHero);
+    for (auto* c : engine::FindObjectsOfType<UIWindowStoreMercenary>(true)) AddAll(out, c->spriteMercenary);
+    for (auto* c : engine::FindObjectsOfType<UIStoreMercenaries>(true)) AddAll(out, std::vector<std::string>{c->spriteMercenaryLocked});
     for (auto* c : engine::FindObjectsOfType<OpenCardPack>(true))
         AddAll(out, std::vector<std::string>{c->woodPackLit, c->goldPackLit, c->woodPackBack, c->goldPackBack});
     for (auto* c : engine::FindObjectsOfType<VictoriesUI>(true)) AddAll(out, std::vector<std::string>{c->spriteSlotOff, c->spriteSlotOn});

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "content/CardTemplates.h"
 #include "content/HeroArenaTemplates.h"
 #include "content/StoreTemplates.h"
 #include "engine/Image.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
+#include "progression/CardUI.h"
 #include "progression/DoubleConfirmBehaviour.h"
 #include "progression/OpenCardPack.h"
 #include "progression/StoreCardDraw.h"
@@ -395,10 +399,12 @@ TEST_F(Store, WithoutAReadyStoreTheGemPricesShowADash) {
     EXPECT_EQ(panel->textRewardIAP[3]->text, "860");
 }
 
-TEST_F(Store, ThePackShakesUntilTappedThenTurnsItsCardsOverWithGoldParticles) {
+TEST_F(Store, ThePackLandsShakesUntilTappedThenTurnsItsCardsOverToShowThem) {
+    content::RegisterCardTemplates();
     int n = 0;
     StoreCardDraw::draw = [&n](ChestGrade) {
-        return CardBase(CardEffect::TowerDamage, n++ == 1 ? CardGrade::Gold : CardGrade::Silver);
+        const bool second = n++ == 1;
+        return CardBase(second ? CardEffect::TowerDamage : CardEffect::MeleeDamage, second ? CardGrade::Gold : CardGrade::Silver);
     };
     PSC::playerGems(15);
     Open(1);
@@ -406,16 +412,42 @@ TEST_F(Store, ThePackShakesUntilTappedThenTurnsItsCardsOverWithGoldParticles) {
     auto* pack = engine::FindObjectOfType<OpenCardPack>();
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->chestGrade, ChestGrade::Gold);
+    // The box lands from 700 with an overshoot of 0.8: about 2.3 % of the fall below its place.
+    auto* box = engine::RectTransform::Of(pack->box.get());
+    float lowest = box->anchoredPosition().y;
+    for (int frame = 0; frame < 40; ++frame) {
+        game.Step(1);
+        lowest = std::min(lowest, box->anchoredPosition().y);
+    }
+    EXPECT_NEAR(lowest, -16.4f, 1.5f);
     game.StepSeconds(3);
     EXPECT_FALSE(pack->opened) << "it shakes on until tapped";
     EXPECT_FALSE(pack->closeButton->activeSelf());
     pack->StopAnimationInit();
-    game.StepSeconds(2);
+    bool backSeenTurning = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        game.Step(1);
+        auto* flip = pack->cards[0]->GetComponent<flipCard>();
+        if (pack->cards[0]->activeSelf() && flip->back->activeSelf() && !flip->front->activeSelf()) backSeenTurning = true;
+    }
+    EXPECT_TRUE(backSeenTurning) << "each card starts face down";
     EXPECT_TRUE(pack->opened);
     ASSERT_TRUE(pack->closeButton->activeSelf());
-    for (int i = 0; i < OpenCardPack::kCards; ++i) {
-        EXPECT_EQ(pack->particles[static_cast<size_t>(i)]->activeSelf(), i == 1) << i;
-        EXPECT_TRUE(pack->cardTexts[static_cast<size_t>(i)]->gameObject()->activeSelf()) << "front shown";
+    for (size_t i = 0; i < OpenCardPack::kCards; ++i) {
+        SCOPED_TRACE(i);
+        auto* flip = pack->cards[i]->GetComponent<flipCard>();
+        ASSERT_NE(flip, nullptr);
+        EXPECT_TRUE(flip->front->activeSelf());
+        EXPECT_FALSE(flip->back->activeSelf());
+        EXPECT_EQ(flip->particles->activeSelf(), i == 1) << "the gold card's sparkle";
+        auto* widget = flip->front->GetComponentInChildren<CardUI>(true);
+        ASSERT_NE(widget, nullptr) << "the card itself, as the inventory shows it";
+        EXPECT_EQ(widget->effect(), pack->drawn[i].effect);
+        EXPECT_EQ(widget->grade(), pack->drawn[i].grade);
+        EXPECT_EQ(flip->caption->text.find(engine::Localization::Get("CARDS/card_effect_" +
+                                                                      std::to_string(EnumValue(pack->drawn[i].effect) - 1))),
+                  0u)
+            << flip->caption->text;
     }
     pack->Close();
     game.Step(1);
