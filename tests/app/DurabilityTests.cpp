@@ -465,7 +465,7 @@ Economy ReadEconomy(const std::string& dataDir) {
     e.bankPending = store.GetFloat("bankCheckPendingReward", 0.0f);
     e.bankStamp = engine::Numbers::ParseDouble(store.GetString("bankCheckTimeStamp", "")).value_or(0);
     const std::string ids = store.GetString("iapGrantedTransactions", "");
-    static const std::regex id(R"re("(T\d+)")re");
+    static const std::regex id(R"re("(T\d+(?:-[0-9a-f]+)?)")re");
     for (auto it = std::sregex_iterator(ids.begin(), ids.end(), id); it != std::sregex_iterator(); ++it)
         e.granted.push_back((*it)[1]);
     std::ifstream in(dataDir + "/purchases/transactions.json");

@@ -82,6 +82,7 @@ protected:
         seed.SetFloat("playerMoney", kSeedMoney);
         seed.SetInt("playerGems", kSeedGems);
         seed.SetInt("colliseumTickets", kSeedTickets);
+        seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
         ASSERT_TRUE(seed.Save());
         Write("purchases/signing_key.pem", keys.privatePem);
         Write("purchases/store_public.pem", keys.publicPem);

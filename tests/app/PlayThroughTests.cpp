@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -349,7 +350,14 @@ TEST_F(PlayThroughTest, TheSameScriptsOnTheSameSeedGiveTheSameBytes) {
     }
     EXPECT_GE(shots, 15);
     for (const char* folder : PlayThrough::kFolders) {
-        EXPECT_EQ(StoredValues(first.Root() / folder / "prefs.sqlite3"), StoredValues(second.Root() / folder / "prefs.sqlite3"))
+        // The store's transaction ids carry a part of their own that no seed decides: it
+        // keeps them from repeating after the store's files are lost.
+        auto sameIds = [](std::string text) {
+            static const std::regex storeId(R"((T[0-9]+)-[0-9a-f]{16})");
+            return std::regex_replace(text, storeId, "$1-ID");
+        };
+        EXPECT_EQ(sameIds(StoredValues(first.Root() / folder / "prefs.sqlite3")),
+                  sameIds(StoredValues(second.Root() / folder / "prefs.sqlite3")))
             << folder;
         for (const char* file : {"analytics.jsonl", "crash-reports.log", "gameservices.jsonl"})
             EXPECT_EQ(ReadFile(first.Root() / folder / file), ReadFile(second.Root() / folder / file)) << folder << "/" << file;

@@ -30,6 +30,7 @@
 #include "tests/app/XvfbDisplay.h"
 #include "tests/support/GameExecutable.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -130,28 +131,21 @@ TEST(SoundWindow, MusicIsHeardInTheWindowAndThePauseWindowsSwitchSilencesItAtOnc
     if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
     apptest::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << "no X display for the window test: " << display.why();
-    test::TempDir dir{"orvanthe-sound"};
-    const std::string data = dir.File("data");
-    {
-        std::filesystem::create_directories(data);
-        engine::KeyValueStore seed(data + "/prefs.sqlite3");
-        test::MarkTutorialDone(seed);
-        seed.SetInt("tarvelEnginePrivacyAccept", 1);
-        seed.SetInt("playerWave", 3);
-        ASSERT_TRUE(seed.Save());
-    }
+    test::GameRun run("orvanthe-sound");
+    const std::string raw = run.Dir().File("sound.raw");
+    // No clock and the local remote values: the home screen with no gifts or offers over it.
+    run.ReturningPlayer(3)
+        .Settings(R"({"serverTime": {"offline": true}, "remoteConfig": {"offline": true}})")
+        .InWindow(display.display())
+        .Env("SDL_AUDIODRIVER", "disk")
+        .Env("SDL_DISKAUDIOFILE", raw)
+        .Args({"--seed", "1"});
     // Home, the arena's notice closed, the pause window open with the music on for
     // three seconds; then the music switched off for three more.
-    const std::string script = dir.Write("s.txt",
-                                         "wait 16\nframes 5\nkey back\nframes 5\ntap ButtonPressPause\nframes 5\nwait 3\n"
-                                         "tap ButtonPressMusic\nwait 3\nquit\n");
-    const std::string raw = dir.File("sound.raw");
-    const std::string cmd = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                            raw + " HOME=" + dir.Path() + " " + test::GameExecutable() + " --seed 1 --data-dir " + data +
-                            " --script " + script + " >" + dir.File("out.txt") + " 2>&1 </dev/null";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read("out.txt");
-    EXPECT_NE(dir.Read("out.txt").find("sound through SDL's 'disk' audio driver"), std::string::npos) << dir.Read("out.txt");
+    const auto out = run.Play("wait 16\nframes 5\nkey back\nframes 5\ntap ButtonPressPause\nframes 5\nwait 3\n"
+                              "tap ButtonPressMusic\nwait 3\nquit\n");
+    ASSERT_TRUE(out.Succeeded()) << out.log;
+    EXPECT_NE(out.log.find("sound through SDL's 'disk' audio driver"), std::string::npos) << out.log;
 
     Recording rec;
     {

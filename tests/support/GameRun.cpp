@@ -35,6 +35,7 @@ GameRun& GameRun::ReturningPlayer(int wave) {
         MarkTutorialStepsDone(store);
         store.SetInt("tarvelEnginePrivacyAccept", 1);
         store.SetInt("playerWave", wave);
+        store.SetInt("newsSeen_1_0", 1);   // this version's news seen
     });
 }
 

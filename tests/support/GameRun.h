@@ -47,7 +47,8 @@ public:
     const std::string& DataDir() const { return data_; }
     const TempDir& Dir() const { return dir_; }
 
-    // A player past the first-run tutorial, privacy accepted, at `wave`.
+    // A player past the first-run tutorial, privacy accepted, at `wave`, who
+    // has seen this version's news.
     GameRun& ReturningPlayer(int wave = 30);
     // More rows for the store, written before the run.
     GameRun& Seed(const std::function<void(engine::KeyValueStore&)>& rows);
