@@ -570,6 +570,132 @@ TEST_F(DurabilityTest, KilledAcrossBankPurchaseAndCardPackNoRewardIsLostOrDouble
               << " card packs opened\n";
 }
 
+// --- a power cut at every sync point -----------------------------------------------------
+
+#ifdef POWERCUT_SHIM
+
+// Every row of the store, as text: what a commit left, whatever the file layout.
+std::string StoreRows(const std::string& folder) {
+    const std::string scratch = folder + "-rows";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    for (const char* suffix : {"", "-wal"})
+        if (std::filesystem::exists(folder + "/prefs.sqlite3" + suffix))
+            std::filesystem::copy_file(folder + "/prefs.sqlite3" + suffix, scratch + "/prefs.sqlite3" + suffix);
+    std::string rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open((scratch + "/prefs.sqlite3").c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind, quote(value) FROM prefs ORDER BY key", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < 3; ++c) rows += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))) + (c < 2 ? " " : "\n");
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    std::filesystem::remove_all(scratch);
+    return rows;
+}
+
+// The economy run (the bank collected, a gem pack bought, a card pack opened,
+// the home track's reward claimed) with the power cut at each sync point in
+// turn: the data folder is then what a disk that keeps only synced writes
+// holds. Every image must have its store at its last synced commit and the
+// economy whole, and the start after it must mend the rest: 0 rewards lost or
+// doubled. The sync points are split over four cases by their number.
+class PowerCutTest : public DurabilityTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Runs the plan under the shim; the shim's number of sync calls when it ran to its end.
+    int RunCut(const Plan& plan, int cutAt, const std::string& log) {
+        setenv("LD_PRELOAD", POWERCUT_SHIM, 1);
+        setenv("POWERCUT_ROOT", data.c_str(), 1);
+        setenv("POWERCUT_AT", std::to_string(cutAt).c_str(), 1);
+        setenv("POWERCUT_IMAGE", image.c_str(), 1);
+        setenv("POWERCUT_SYNCED", synced.c_str(), 1);
+        setenv("POWERCUT_COUNT", count.c_str(), 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+        const int code = RunToEnd(plan.Text(), log);
+        for (const char* name : {"LD_PRELOAD", "POWERCUT_ROOT", "POWERCUT_AT", "POWERCUT_IMAGE", "POWERCUT_SYNCED",
+                                 "POWERCUT_COUNT", "ASAN_OPTIONS"})
+            unsetenv(name);
+        return code;
+    }
+    int SyncsSeen() { return std::atoi(dir.Read("syncs.txt").c_str()); }
+
+    std::string image = dir.File("image"), synced = dir.File("synced"), count = dir.File("syncs.txt");
+};
+
+TEST_P(PowerCutTest, CutAtEverySyncPointNoRewardIsLostOrDoubled) {
+    startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
+    const std::string settings = LoopbackSettings(server, true, R"(, "purchases": {"finishDelayFrames": 20})");
+    Plan plan;
+    plan.Frames(600);
+    plan.Tap("ButtonPressUpgradeBank");
+    plan.Frames(30);
+    plan.Tap("ButtonPressStore_0");
+    plan.Frames(5);
+    plan.Tap("ButtonBuyIAP_0");
+    plan.Frames(40);
+    plan.Tap("ButtonPanel_1");
+    plan.Frames(5);
+    plan.Tap("ButtonOk_0");
+    plan.Frames(30);
+    plan.Tap("StopAnimationInit");
+    plan.Frames(75);
+    plan.Tap("Close");
+    plan.Frames(5);
+
+    // The whole run once, to count its sync points.
+    SeedEconomyPlayer(data);
+    std::ofstream(data + "/settings.json") << settings;
+    ASSERT_EQ(RunCut(plan, 0, dir.File("uncut.txt")), 0) << dir.Read("uncut.txt");
+    const int points = SyncsSeen();
+    ASSERT_GT(points, 10) << "the run syncs its purchases, its store and its stand-ins' files";
+    const Economy uncut = ReadEconomy(data);
+    ASSERT_FALSE(uncut.granted.empty()) << "the run buys";
+
+    int cuts = 0;
+    for (int at = 1 + GetParam(); at <= points; at += 4) {
+        SCOPED_TRACE("power cut at sync point " + std::to_string(at) + " of " + std::to_string(points));
+        SeedEconomyPlayer(data);
+        std::ofstream(data + "/settings.json") << settings;
+        std::filesystem::remove_all(image);
+        std::filesystem::remove_all(synced);
+        const Economy seeded = ReadEconomy(data);
+        const std::string seedRows = StoreRows(data);
+        const int code = RunCut(plan, at, dir.File("cut.txt"));
+        ASSERT_EQ(code, -1) << "the power went at the cut:\n" << dir.Read("cut.txt");
+        ASSERT_TRUE(std::filesystem::exists(image)) << dir.Read("cut.txt");
+        ++cuts;
+        // What the disk held when the power went.
+        if (std::filesystem::exists(synced))
+            EXPECT_EQ(StoreRows(image), StoreRows(synced)) << "the store is its last synced commit";
+        else
+            EXPECT_EQ(StoreRows(image), seedRows) << "no commit synced yet: the seeded store";
+        const Economy cut = ReadEconomy(image);
+        ExpectEconomyWhole(cut);
+        ExpectBankPaidForItsStamp(seeded, cut);
+
+        // The next start on exactly that folder.
+        std::filesystem::remove_all(data);
+        std::filesystem::rename(image, data);
+        RunToEnd("frames 600\ntap __screen_probe__\n", dir.File("after-cut.txt"));
+        const std::string output = dir.Read("after-cut.txt");
+        EXPECT_EQ(ParseScreen(output).scene, "MainScene") << output;
+        const Economy next = ReadEconomy(data);
+        ExpectEconomyWhole(next);
+        ExpectBankPaidForItsStamp(cut, next);
+        EXPECT_GE(next.granted.size(), cut.granted.size()) << "a grant was lost";
+        EXPECT_TRUE(next.pending.empty()) << "the next start finishes every transaction";
+    }
+    EXPECT_GT(cuts, 0);
+    std::cout << "[ note ] power cut: " << cuts << " cuts at sync points " << 1 + GetParam() << ", " << 5 + GetParam()
+              << ", ... of " << points << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySyncPoint, PowerCutTest, ::testing::Values(0, 1, 2, 3));
+
+#endif
+
 } // namespace
 
 // --- the live events: a mission claimed, a chest claimed, an arena ticket spent ----------
