@@ -1,14 +1,24 @@
 #include "framework/TarvelEventHandler.h"
 
+#include <cstdint>
+
+#include "engine/Numbers.h"
 #include "framework/LogHelper.h"
 #include "framework/TarvelInjector.h"
 
 namespace {
 
+// The change of a balance; an int one is held at the int range's ends (a
+// damaged stored amount must not overflow the difference).
+float Difference(float storedAmount, float newAmount) { return newAmount - storedAmount; }
+int Difference(int storedAmount, int newAmount) {
+    return engine::SaturateToInt(static_cast<double>(int64_t{newAmount} - int64_t{storedAmount}));
+}
+
 template <class T>
 void RaiseChange(TarvelTypedSignal<T>& gained, TarvelTypedSignal<T>& spent, T storedAmount, T newAmount) {
-    if (newAmount > storedAmount) gained.Dispatch(newAmount - storedAmount);
-    else if (newAmount < storedAmount) spent.Dispatch(newAmount - storedAmount);
+    if (newAmount > storedAmount) gained.Dispatch(Difference(storedAmount, newAmount));
+    else if (newAmount < storedAmount) spent.Dispatch(Difference(storedAmount, newAmount));
 }
 
 } // namespace
