@@ -138,6 +138,8 @@ TEST(TarvelReporter, BrokenDeveloperFilesGiveTheDefaults) {
     f.Plant("CommanderConfiguration.json", R"({"enabledDebugCommands": "DebugMapCommand"})");
     f.Build();
     EXPECT_FALSE(TarvelReporter::debugConfiguration.debugEnabled);
+    // Kept for whoever wrote it before a save of the defaults replaces it.
+    EXPECT_EQ(ReadFile(f.game.dataDir() + "/DebugConfiguration.json.damaged-1"), "{not json");
     EXPECT_TRUE(TarvelReporter::commanderConfiguration.loaded);
     EXPECT_TRUE(TarvelReporter::commanderConfiguration.enabledDebugCommands.empty());
     f.Chord();
