@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Slider.h"
+#include "engine/Toggle.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/DailiesRewardUIWindow.h"
 #include "liveops/DailyMissionUIElement.h"
@@ -51,13 +52,15 @@ void BuildMissionRow(int row, Transform* parent, WeeklyMissionsUIManager* manage
     element->MissionCountProgress = Words("MissionCountProgress", available->transform(), {200, 40}, {-150, -30}, 22);
     RectTransform* bar = Box("MissionProgressSlider", available->transform(), {400, 20}, {-150, -30});
     element->MissionProgressSlider = bar->gameObject()->AddComponent<engine::Slider>();
-    element->MissionRewardAmount = Words("MissionRewardAmount", available->transform(), {200, 50}, {320, 0}, 26);
+    element->MissionRewardAmount = Words("MissionRewardAmount", available->transform(), {160, 50}, {340, 0}, 26);
+    Picture("MissionRewardCoin", available->transform(), {44, 44}, {250, 0}, "Coin");
 
     GameObject* social = Group("AvailableStateSocial", rowObject->transform(), {900, 120}, {0, 0});
     element->AvailableStateSocial = social;
     auto* body = social->AddComponent<DailyMissionSocialBodyUI>();
     element->SocialMissionTitle = Words("SocialMissionTitle", social->transform(), {520, 50}, {-150, 25}, 26);
-    element->SocialMissionRewardAmount = Words("SocialMissionRewardAmount", social->transform(), {200, 50}, {320, 0}, 26);
+    element->SocialMissionRewardAmount = Words("SocialMissionRewardAmount", social->transform(), {160, 50}, {340, 0}, 26);
+    Picture("SocialMissionRewardCoin", social->transform(), {44, 44}, {250, 0}, "Coin");
     body->instagramButton = Press("ButtonPressInstagram", social->transform(), {160, 60}, {120, -25}, "Instagram",
                                   On(body, [](DailyMissionSocialBodyUI* b) { b->ButtonPressInstagram(); }), true)->gameObject();
     body->facebookButton = Press("ButtonPressFacebook", social->transform(), {160, 60}, {120, -25}, "Facebook",
@@ -72,7 +75,8 @@ void BuildMissionRow(int row, Transform* parent, WeeklyMissionsUIManager* manage
     element->ClaimableState = claimable;
     element->ClaimeableGlow = Picture("ClaimeableGlow", claimable->transform(), {900, 120}, {0, 0}, "", Color{0, 146 / 255.0f, 1, 0.1f});
     element->ClaimeableGlow->raycastTarget = false;
-    element->ClaimRewardCoinLabel = Words("ClaimRewardCoinLabel", claimable->transform(), {200, 50}, {120, 0}, 26);
+    element->ClaimRewardCoinLabel = Words("ClaimRewardCoinLabel", claimable->transform(), {160, 50}, {130, 0}, 26);
+    Picture("ClaimRewardCoin", claimable->transform(), {44, 44}, {40, 0}, "Coin");
     Press("ClaimMission_" + std::to_string(row), claimable->transform(), {200, 80}, {320, 0}, "MISSIONS/claim",
           On(element, [](DailyMissionUIElement* e) { e->ClaimMission(); }));
     claimable->SetActive(false);
@@ -139,12 +143,25 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
         b->onClick.Add(On(slot, [](DailyRewardUI* s) { s->ClaimReward(); }));
         (milestone ? window->milestoneSlots : window->dailySlots).emplace_back(slot);
     }
+    // The month's track, so that a bar of a few days still reads as a part of it.
+    Picture("ProgressBarTrack", gifts->transform(), {1208, 38}, {0, -50}, "", Color{0.10f, 0.08f, 0.06f, 1})->raycastTarget = false;
     RectTransform* bar = Box("ProgressBar", gifts->transform(), {1200, 30}, {0, -50});
     window->progressBar = bar->gameObject()->AddComponent<engine::Image>();
     window->progressBar->type = engine::Image::Type::Filled;
     window->progressBar->fillMethod = engine::Image::FillMethod::Horizontal;
     window->progressBar->color = Color{0.85f, 0.65f, 0.2f, 1};
     window->timerText = Words("CalendarTimer", gifts->transform(), {500, 40}, {0, 260}, 24);
+
+    // The daily reminders switch: the box takes the taps, the mark shows it on.
+    engine::Image* box = Picture("AllowNotificationsToggle", gifts->transform(), {48, 48}, {470, 262}, "",
+                                 Color{0.30f, 0.25f, 0.18f, 1});
+    box->raycastTarget = true;
+    auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
+    toggle->graphic = Picture("Checkmark", box->transform(), {32, 32}, {0, 0}, "", Color{0.95f, 0.8f, 0.25f, 1});
+    toggle->graphic->raycastTarget = false;
+    toggle->onValueChanged.Add(engine::Delegate<void(bool)>::Owned(window, [window](bool on) { window->ToggleNotifications(on); }));
+    Translated("AllowNotificationsLabel", gifts->transform(), {220, 48}, {620, 262}, 24, "CALENDAR/reminders");
+    window->notificationsToggle = toggle;
 
     GameObject* missions = Group("WeeklyMissionsPanel", f, {1500, 600}, {0, -60});
     window->WeeklyMissionsPanel = missions;

@@ -331,22 +331,51 @@ GameObject* BuildOfferPacks(Transform* parent) {
     return panel;
 }
 
+// Offer items by key and the pictures that show them; the packs' header colours by index.
+const std::vector<std::string> kOfferItemKeys = {"gems", "gold", "skillpoint", "cardgold", "cardsilver", "cardbronze", "card"};
+const std::vector<std::string> kOfferItemIcons = {"IconGem", "IconGold", "IconSkillPoint", "IconCard", "IconCard", "IconCard", "IconCard"};
+const std::vector<Color> kOfferHeaders = {{0.20f, 0.45f, 0.30f, 1}, {0.55f, 0.25f, 0.20f, 1}, {0.50f, 0.38f, 0.12f, 1},
+                                          {0.25f, 0.30f, 0.55f, 1}, {0.45f, 0.22f, 0.50f, 1}, {0.60f, 0.45f, 0.10f, 1},
+                                          {0.60f, 0.15f, 0.15f, 1}};
+constexpr size_t kOfferCardSlots = 6;
+
 GameObject* BuildPackCard(Transform* parent) {
     RectTransform* r = Box("PackCard", parent, {320, 740}, {0, 0});
     Fill(r, "PanelRow", kCell, false);
     auto* card = r->gameObject()->AddComponent<PackCardUI>();
     Transform* t = r->transform();
+    card->headers = kOfferHeaders;
+    card->iconNames = kOfferItemKeys;
+    card->iconItems = kOfferItemIcons;
+    card->offerHeader = Fill(Box("offerHeader", t, {300, 60}, {0, 320}), "", kOfferHeaders.front(), false);
     card->offerNameText = Words("offerNameText", t, {300, 50}, {0, 320}, 26);
-    card->bestDealRibbon = Words("bestDealRibbon", t, {300, 36}, {0, 275}, 20, "STORE/best_deal")->gameObject();
-    card->mostPopularRibbon = Words("mostPopularRibbon", t, {300, 36}, {0, 275}, 20, "STORE/most_popular")->gameObject();
-    for (size_t i = 0; i < 4; ++i) {
-        RectTransform* slot = Box(Indexed("offerObjs", i), t, {300, 80}, {0, 190 - 95.0f * static_cast<float>(i)});
+    card->bestDealRibbon = Words("bestDealRibbon", t, {300, 36}, {0, 270}, 20, "STORE/best_deal")->gameObject();
+    card->mostPopularRibbon = Words("mostPopularRibbon", t, {300, 36}, {0, 270}, 20, "STORE/most_popular")->gameObject();
+    for (size_t i = 0; i < kOfferCardSlots; ++i) {
+        RectTransform* slot = Box(Indexed("offerObjs", i), t, {300, 68}, {0, 210 - 72.0f * static_cast<float>(i)});
         card->offerObjs.push_back(slot->gameObject());
-        card->offerItemsTexts.push_back(Words(Indexed("offerItemsTexts", i), slot->transform(), {280, 60}, {0, 0}, 26));
+        card->offerItems.push_back(Fill(Box(Indexed("offerItems", i), slot->transform(), {56, 56}, {-110, 0}), "", Color::white(), false));
+        card->offerItemsTexts.push_back(Words(Indexed("offerItemsTexts", i), slot->transform(), {210, 36}, {40, 12}, 26));
+        card->offerItemsNames.push_back(Words(Indexed("offerItemsNames", i), slot->transform(), {210, 26}, {40, -20}, 18));
     }
-    card->offerOldPrice = Words("offerOldPrice", t, {300, 40}, {0, -220}, 22);
+    card->offerOldPrice = Words("offerOldPrice", t, {300, 40}, {0, -225}, 22);
+    card->offerOldPrice->color = Color{0.75f, 0.72f, 0.78f, 1};
+    RectTransform* strike = Box("offerOldPriceStrike", card->offerOldPrice->transform(), {120, 3}, {0, 0});
+    Fill(strike, "", Color{0.9f, 0.3f, 0.25f, 1}, false);
+    card->offerOldPriceStrike = strike;
     card->buyButton = Tap("Buy", t, {280, 90}, {0, -300}, card, [card] { card->Buy(); });
     card->offerPrice = Words("offerPrice", card->buyButton->transform(), {260, 60}, {0, 0}, 26);
+    return r->gameObject();
+}
+
+GameObject* BuildClaimItem(Transform* parent) {
+    RectTransform* r = Box("ClaimItem", parent, {340, 62}, {0, 0});
+    auto* row = r->gameObject()->AddComponent<UIPurchaseItem>();
+    row->iconNames = kOfferItemKeys;
+    row->iconItems = kOfferItemIcons;
+    row->icon = Fill(Box("icon", r->transform(), {50, 50}, {-140, 0}), "", Color::white(), false);
+    row->amount = Words("amount", r->transform(), {120, 50}, {-50, 0}, 28);
+    row->itemName = Words("itemName", r->transform(), {170, 50}, {85, 0}, 22);
     return r->gameObject();
 }
 
@@ -412,10 +441,19 @@ GameObject* BuildClaim(Transform* parent) {
     auto* claim = root->AddComponent<UICanvasClaimPurchase>();
     RectTransform* frame = Box("windowTransform", root->transform(), {800, 640}, {0, 0});
     Fill(frame, "WindowFrame", kStoreFrame, true);
+    claim->headers = kOfferHeaders;
+    claim->header = Fill(Box("header", frame->transform(), {640, 64}, {0, 260}), "", kOfferHeaders.front(), false);
     claim->titleText = Words("titleText", frame->transform(), {700, 60}, {0, 260}, 34);
-    for (size_t i = 0; i < 4; ++i)
-        claim->itemTexts.push_back(
-            Words(Indexed("ClaimItem", i), frame->transform(), {600, 60}, {0, 160 - 80.0f * static_cast<float>(i)}, 28));
+    // Every item gets a row: one column of six, two columns past that.
+    RectTransform* items = Box("ItemsParent", frame->transform(), {700, 400}, {0, 10});
+    auto* grid = items->gameObject()->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {340, 62};
+    grid->spacing = {10, 4};
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+    grid->constraintCount = 6;
+    grid->startAxis = engine::GridLayoutGroup::Axis::Vertical;
+    grid->childAlignment = engine::TextAnchor::UpperCenter;
+    claim->ItemsParent = items->gameObject();
     Tap("ButtonClose", frame->transform(), {260, 90}, {0, -250}, claim, [claim] { claim->ButtonClose(); }, "COMMON/close");
     return root;
 }
@@ -462,6 +500,7 @@ void RegisterStoreTemplates() {
     Resources::RegisterTemplate(panels[3], BuildMercenaries);
     Resources::RegisterTemplate(panels[4], BuildOfferPacks);
     Resources::RegisterTemplate(OfferPackController::kCardTemplate, BuildPackCard);
+    Resources::RegisterTemplate(UICanvasClaimPurchase::kItemTemplate, BuildClaimItem);
     Resources::RegisterTemplate(UIStoreChests::kBasicInfoTemplate,
                                 [](Transform* p) { return BuildPackConfirm(p, "CanvasStoreBuyPackBasic"); });
     Resources::RegisterTemplate(UIStoreChests::kAdvancedInfoTemplate,

@@ -49,6 +49,23 @@ void CalendarDataModel::RepairIndexToRewardMonth(int specialIndex) {
     }
 }
 
+bool CalendarDataModel::PlaceAtMonthDay(int dayCount) {
+    if (dayCount < 1 || dayCount > kMonthClaims) return false;
+    // Weeks of eight claims: seven daily gifts, then the week's milestone (entries 7 to 10).
+    const int week = (dayCount - 1) / 8;
+    const int inWeek = (dayCount - 1) % 8;
+    const int daily = std::min(inWeek, 7);
+    const int index = inWeek < 7 ? inWeek : 7 + week;
+    if (index >= static_cast<int>(calendarRewards.size())) return false;
+    for (int i = 0; i < static_cast<int>(calendarRewards.size()); ++i) {
+        if (i < daily) calendarRewards[static_cast<size_t>(i)].SetRewardClaimed();
+        else calendarRewards[static_cast<size_t>(i)].ResetClaimStatus();
+    }
+    currentIndex = index;
+    indexToReset = inWeek < 7 ? kDefaultIndexToReset : kDefaultIndexToReset + week;
+    return true;
+}
+
 std::string CalendarDataModel::ToJson() const { return engine::Json::ToJson(*this); }
 
 // --- the save --------------------------------------------------------------------------------
@@ -167,8 +184,19 @@ void CalendarManager::Initialize() {
 
 bool CalendarManager::TryLoadProgress() {
     _configModel = CalendarSaveManager::LoadCalendarDataFromPlayerSave();
-    if (!_configModel) _configModel = CalendarSaveManager::LoadCalendarDataFromConfig(ConfigPrefsController::calendarRewardsJson);
-    if (!_configModel) return false;
+    if (!_configModel) {
+        _configModel = CalendarSaveManager::LoadCalendarDataFromConfig(ConfigPrefsController::calendarRewardsJson);
+        if (!_configModel) return false;
+        // The saved month is gone (an update deletes it) while the day count
+        // went on: the configured month starts where the count stands.
+        const int count = PlayerSaveController::currentDayInMonth();
+        if (count != 1 && !_configModel->PlaceAtMonthDay(count)) {
+            LogHelper::LogWarning("Calendar: day count " + std::to_string(count) + " is outside the month; the month starts again");
+            PlayerSaveController::currentDayInMonth(1);
+        } else if (count != 1) {
+            LogHelper::Log("Calendar: the configured month starts at day " + std::to_string(count));
+        }
+    }
     SaveCalendarProgress();
     return true;
 }

@@ -62,6 +62,13 @@ public:
     void ResetCalendarProgress();
     void RepairIndexToRewardMonth(int specialIndex);
     void ResetIndex() { indexToReset = kDefaultIndexToReset; }
+    // Puts a fresh month at the entry that the month's day count `dayCount`
+    // (1 to 32) claims, the week's earlier gifts claimed: a month rebuilt from
+    // the configuration (after an update) must agree with the count, or the
+    // milestone comes up on a count at which it cannot be claimed. False for
+    // a count outside the month (the model is left at its start).
+    bool PlaceAtMonthDay(int dayCount);
+    static constexpr int kMonthClaims = 32;
 
     std::string ToJson() const;
 

@@ -89,7 +89,11 @@ void DailiesRewardUIWindow::OnEnable() {
 void DailiesRewardUIWindow::OnDisable() { CalendarManager::clearMonthDisplay = nullptr; }
 
 void DailiesRewardUIWindow::Update() {
-    if (timerText && Calendar()) timerText->text = TimerFinished() ? "" : Calendar()->GetTimeRemaining();
+    if (timerText && Calendar()) {
+        std::string next = TimerFinished() ? "" : engine::Localization::Get("DAILYGIFT/next_gift");
+        if (const size_t at = next.find("{0}"); at != std::string::npos) next.replace(at, 3, Calendar()->GetTimeRemaining());
+        timerText->text = next;
+    }
     LoadRewards();
     RefreshMissionNotification();
     if (UILayersController* layers = UpgradeWindowHooks::Layers(); layers && layers->TakeBackKey(layer)) ButtonPressClose();

@@ -1,5 +1,6 @@
 #include "liveops/DailyMissionUIElement.h"
 
+#include "battle/SocialLinks.h"
 #include "engine/Resources.h"
 #include "framework/LogHelper.h"
 #include "framework/SfxUIController.h"
@@ -9,7 +10,6 @@
 #include "liveops/BaseMission.h"
 #include "liveops/MissionsManager.h"
 #include "liveops/WeeklyRewardsController.h"
-#include "platform/DeviceInfo.h"
 #include "progression/RewardAnimation.h"
 
 namespace {
@@ -108,27 +108,27 @@ void DailyMissionSocialBodyUI::ActivateButton(MissionType kind) {
 void DailyMissionSocialBodyUI::ButtonPressInstagram() {
     WeeklyRewardsController::OnOpenSocial.Dispatch();
     TarvelEventHandler::onOpenInstagram.Dispatch();
-    platform::DeviceInfo::OpenURL(instagramURL);
+    SocialLinks::Open(SocialLinks::kInstagram);
     Click();
 }
 
 void DailyMissionSocialBodyUI::ButtonPressFacebook() {
     WeeklyRewardsController::OnOpenSocial.Dispatch();
     Click();
-    platform::DeviceInfo::OpenURL(facebookURL);
+    SocialLinks::OpenFacebook();
 }
 
 void DailyMissionSocialBodyUI::ButtonPresDiscord() {
     WeeklyRewardsController::OnOpenSocial.Dispatch();
     Click();
     TarvelEventHandler::onOpenDiscord.Dispatch();
-    platform::DeviceInfo::OpenURL(discordURL);
+    SocialLinks::Open(SocialLinks::kDiscord);
 }
 
 void DailyMissionSocialBodyUI::ButtonPressYouTB() {
     WeeklyRewardsController::OnOpenSocial.Dispatch();
     Click();
-    platform::DeviceInfo::OpenURL(youtubeURL);
+    SocialLinks::Open(SocialLinks::kYoutube);
 }
 
 void WeeklyMissionsUIManager::Start() {

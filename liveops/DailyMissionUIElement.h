@@ -43,14 +43,10 @@ private:
     bool _isSocial = false;
 };
 
-// The social row's buttons: each tells the weekly challenge first, then the bus.
+// The social row's buttons: each tells the weekly challenge first, then the
+// bus. The addresses are the pause window's ("social.*" settings).
 class DailyMissionSocialBodyUI : public engine::Component {
 public:
-    static constexpr const char* instagramURL = "https://www.instagram.com/orvanthe.game";
-    static constexpr const char* facebookURL = "https://www.facebook.com/orvanthe.game";
-    static constexpr const char* discordURL = "https://discord.gg/orvanthe";
-    static constexpr const char* youtubeURL = "https://www.youtube.com/@orvanthe";
-
     engine::Ref<engine::GameObject> instagramButton, youtubeButton, facebookButton, discordButton;
 
     void ActivateButton(MissionType myMissionType);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/PlayerPrefs.h"
+#include "framework/LogHelper.h"
 
 namespace {
 constexpr std::array<const char*, 24> kNames = {
@@ -29,6 +30,16 @@ std::optional<MissionsConfigModel> MissionsConfigModel::FromJson(const std::stri
     MissionsConfigModel model;
     for (auto& m : record.missions) model.missions.push_back(std::make_shared<MissionModel>(std::move(m)));
     return model;
+}
+
+bool MissionsSaveData::TryAddMissionToProgress(const MissionProgress& entry) {
+    for (const MissionProgress& held : CurrentMissions)
+        if (&held == &entry) {
+            LogHelper::LogError("Truing To Save Mission (" + entry.MissionID + ") but is already persisted");
+            return false;
+        }
+    CurrentMissions.push_back(entry);
+    return true;
 }
 
 bool MissionsSaveData::TryClearMissionsProgress(const std::string& missionId) {

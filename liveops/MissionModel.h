@@ -72,6 +72,8 @@ struct MissionsSaveData {
     static constexpr auto Fields() {
         return engine::Json::Fields(engine::Json::Field("CurrentMissions", &MissionsSaveData::CurrentMissions));
     }
+    // Appends the entry unless that very entry is already in the list.
+    bool TryAddMissionToProgress(const MissionProgress& entry);
     bool TryClearMissionsProgress(const std::string& missionId);
 };
 

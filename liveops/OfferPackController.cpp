@@ -65,6 +65,14 @@ void OfferPackController::Initialize() {
     }
 }
 
+std::string OfferItemSprite(const std::vector<std::string>& iconNames, const std::vector<std::string>& iconItems,
+                            const std::string& key, bool ignoreCase) {
+    const std::string wanted = ignoreCase ? engine::Numbers::ToLower(key) : key;
+    for (size_t i = 0; i < iconNames.size() && i < iconItems.size(); ++i)
+        if ((ignoreCase ? engine::Numbers::ToLower(iconNames[i]) : iconNames[i]) == wanted) return iconItems[i];
+    return "";
+}
+
 std::string PackCardUI::GetSymbol(const std::string& price, const std::string& defaultSymb) {
     size_t n = 0;
     while (n < price.size() && !(price[n] >= '0' && price[n] <= '9')) ++n;
@@ -88,15 +96,16 @@ void PackCardUI::SetPackData(std::shared_ptr<OfferPackDefinition> definition, in
     if (bestDealRibbon) bestDealRibbon->SetActive(name == "offerpack2");
     if (mostPopularRibbon) mostPopularRibbon->SetActive(name == "offerpack6");
     if (offerNameText) offerNameText->text = engine::Numbers::ToUpper(engine::Localization::Get("STORE/" + name));
+    if (offerHeader && offerId >= 0 && offerId < static_cast<int>(headers.size())) offerHeader->color = headers[static_cast<size_t>(offerId)];
     const auto& items = _offerDefinition->Items();
     for (size_t i = 0; i < offerObjs.size(); ++i) {
         if (auto* slot = offerObjs[i].get()) slot->SetActive(i < items.size());
-        if (i >= items.size() || i >= offerItemsTexts.size() || !offerItemsTexts[i]) continue;
+        if (i >= items.size()) continue;
         const auto& item = items[i];
-        const int amount = item.ItemType() == PackItemTypes::GOLD ? C::GetGoldAmountInOfferPack(item.Amount()) : item.Amount();
-        offerItemsTexts[i]->text = engine::Numbers::Grouped(amount);
+        if (i < offerItems.size() && offerItems[i]) offerItems[i]->sprite = GetItemSprite(item.ItemKey());
+        if (i < offerItemsTexts.size() && offerItemsTexts[i]) offerItemsTexts[i]->text = engine::Numbers::Grouped(item.ShownAmount());
+        if (i < offerItemsNames.size() && offerItemsNames[i]) offerItemsNames[i]->text = engine::Localization::Get(item.NameKey());
     }
-    (void)offerId;
     if (StoreReady()) {
         InAppsManager* iaps = InAppsManager::Instance();
         const std::string price = iaps->GetStringPrice(_offerDefinition->Name());
@@ -113,6 +122,10 @@ void PackCardUI::SetPackData(std::shared_ptr<OfferPackDefinition> definition, in
         if (offerPrice) offerPrice->text = it == table.end() ? "-" : "US$ " + engine::Numbers::Fixed(it->second.first, 2);
         if (offerOldPrice) offerOldPrice->text = it == table.end() ? "" : "US$ " + engine::Numbers::Fixed(it->second.second, 2);
         if (buyButton) buyButton->interactable = false;
+    }
+    if (offerOldPriceStrike && offerOldPrice) {
+        offerOldPriceStrike->gameObject()->SetActive(!offerOldPrice->text.empty());
+        offerOldPriceStrike->sizeDelta = {offerOldPrice->preferredWidth() + 12.0f, offerOldPriceStrike->sizeDelta.y};
     }
 }
 

@@ -75,6 +75,10 @@ std::string OfferPackItemDefinition::ItemKey() const {
     return std::string(types[static_cast<int>(_itemType)]) + subTypes[static_cast<int>(_subItemType)];
 }
 
+int OfferPackItemDefinition::ShownAmount() const {
+    return _itemType == PackItemTypes::GOLD ? ConfigPrefsController::GetGoldAmountInOfferPack(_amount) : _amount;
+}
+
 OfferPackDefinition::OfferPackDefinition(bool enable, std::string name, std::string iapName, std::string iosIapName,
                                          float discount, std::vector<OfferPackItemDefinition> items)
     : _offerEnabled(enable), _name(std::move(name)), _iapName(std::move(iapName)), _discount(discount),

@@ -25,6 +25,10 @@ public:
     int Amount() const { return _amount; }
     // "gems", "gold", "skillpoint", "cardgold", "cardsilver", "cardbronze".
     std::string ItemKey() const;
+    // The amount shown for the item: gold packs hold a multiplier of the current wave's gold.
+    int ShownAmount() const;
+    // The translation key of the item's name, "STORE/item_" and the item key.
+    std::string NameKey() const { return "STORE/item_" + ItemKey(); }
 
 private:
     PackItemTypes _itemType = PackItemTypes::GEMS;

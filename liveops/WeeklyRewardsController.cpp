@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
@@ -11,6 +12,7 @@
 #include "liveops/BaseMission.h"
 #include "liveops/MissionsManager.h"
 #include "progression/ClaimChestBehaviour.h"
+#include "services/AnalyticEvents.h"
 #include "services/ServerTimeManager.h"
 #include "state/RemoteConfigManager.h"
 
@@ -43,10 +45,15 @@ void WeeklyRewardsController::Initialize() {
     _conceededSeals = PlayerPrefs::GetInt(CONCEEDED_SEALS_KEY, 0);
     _cycleTotalDays = PlayerPrefs::GetInt(CYCLE_TOTAL_DAYS, 0);
     _initialized = true;
+    // The rewards button initialises the controller while its panel is still
+    // hidden, and from then on it grants seals and chests: the cycle (its
+    // faction and its reset) must be known from that moment, not from the
+    // first time the missions tab is shown.
+    ReadCycleConfiguration();
+    if (ServerNow() > 0 && _cicleDuration > 0) CheckCycles();
 }
 
-void WeeklyRewardsController::Start() {
-    Initialize();
+void WeeklyRewardsController::ReadCycleConfiguration() {
     RemoteConfigManager* remote = RemoteConfigManager::Instance();
     if (remote && !remote->IsLocalData()) {
         _cicleDuration = remote->GetInt(CICLE_DURATION_KEY);
@@ -57,7 +64,10 @@ void WeeklyRewardsController::Start() {
         LogHelper::LogWarning("weeklyrewards_duration 0 is refused; the weekly cycles are off");
         _cicleDuration = -1;
     }
-    if (ServerNow() > 0 && _cicleDuration > 0) CheckCycles();
+}
+
+void WeeklyRewardsController::Start() {
+    Initialize();
     RefreshUI(false);
 }
 
@@ -89,6 +99,7 @@ void WeeklyRewardsController::CheckCycles() {
 
 void WeeklyRewardsController::ResetProgress() {
     LogHelper::Log("Weekly challenge reset with " + std::to_string(_conceededSeals) + " seals");
+    WeeklyChallengeRewardResetEvent::Instance()->Send(_conceededSeals, AnalyticPlatforms::DEFAULT);
     if (MissionsManager* m = MissionsManager::Instance()) {
         m->RerollMissions();
         m->ResetTimers();
@@ -155,8 +166,22 @@ void WeeklyRewardsController::OnMissionsRerolled() {
     CloudSave();
 }
 
+void WeeklyRewardsController::OnOpenSocialCallback() {
+    _openingSocial = true;
+    _socialLeftGame = false;
+    _socialOpenedAt = engine::Time::unscaledTime();
+}
+
 void WeeklyRewardsController::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus || !_openingSocial || !gameObject()->activeInHierarchy()) return;
+    if (!_openingSocial) return;
+    if (!hasFocus) {
+        _socialLeftGame = true;
+        return;
+    }
+    if (gameObject()->activeInHierarchy()) BackFromSocial();
+}
+
+void WeeklyRewardsController::BackFromSocial() {
     _openingSocial = false;
     OnMissionCompleted();
 }
@@ -229,6 +254,10 @@ void WeeklyRewardsController::OnEnable() {
 void WeeklyRewardsController::OnDisable() {}
 
 void WeeklyRewardsController::Update() {
+    // Where opening an address leaves the game in front (a desktop browser
+    // opens beside it), no focus change ever comes back: the player is back
+    // once the game kept its focus for a moment after the page opened.
+    if (_openingSocial && !_socialLeftGame && engine::Time::unscaledTime() - _socialOpenedAt >= kSocialReturnSeconds) BackFromSocial();
     MissionsManager* m = MissionsManager::Instance();
     if (_timerLabel && m && m->GetTimerCurrentValue() >= 0)
         _timerLabel->text = engine::Localization::Get("MISSIONS/timer_pending") + " " + m->GetTimeRemaining();

@@ -67,10 +67,15 @@ public:
 
     void OnMissionCompleted();
     void OnMissionsRerolled();
-    void OnOpenSocialCallback() { _openingSocial = true; }
+    void OnOpenSocialCallback();
+    // How long the game must keep its focus after a social page opened before
+    // the player counts as back (no focus loss came).
+    static constexpr float kSocialReturnSeconds = 1.0f;
 
 private:
     void RefreshUI(bool shouldShowChest);
+    void ReadCycleConfiguration();
+    void BackFromSocial();
     void ResetProgress();
     void UpdateGlobalCountdown();
     bool ShouldConceedSeal() const;
@@ -84,6 +89,8 @@ private:
     int _conceededSeals = 0;
     int _cycleTotalDays = 0;
     bool _openingSocial = false;
+    bool _socialLeftGame = false;
+    float _socialOpenedAt = 0;
     int _totalCycles = 0;
     Faction _selectedFaction = Faction::Iberian;
     bool _checked = false;
