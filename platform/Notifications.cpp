@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -16,6 +17,7 @@ struct State {
     std::recursive_mutex mutex;
     std::map<std::string, NotificationChannel> channels;
     std::map<int, LocalNotification> scheduled;
+    std::string loadedFrom;   // the data folder whose notifications.json was read
     std::vector<std::function<void(const LocalNotification&)>> received;
     std::vector<std::shared_ptr<PermissionRequest>> pending;
     bool hold = false;
@@ -47,6 +49,36 @@ void Persist() {
         return;
     }
     out << root.Text() << "\n";
+}
+
+// The phone keeps what is scheduled across runs: a run starts from what the
+// last one left in notifications.json, so that it can also cancel it.
+void LoadScheduled() {
+    const std::string dir = Settings::DataDir();
+    if (dir.empty() || S().loadedFrom == dir) return;
+    S().loadedFrom = dir;
+    std::ifstream in(std::filesystem::path(dir) / "notifications.json");
+    if (!in) return;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::JsonParseOptions options;
+    options.logErrors = false;
+    const auto parsed = engine::Json::Parse(text, options);
+    const engine::JsonValue* list = parsed.value.Find("scheduled");
+    if (!list) return;
+    for (const engine::JsonValue& item : list->Items()) {
+        LocalNotification n;
+        const auto id = item.Get("id").AsInt();
+        if (!id || S().scheduled.count(*id)) continue;
+        n.id = *id;
+        n.channelId = item.Get("channelId").AsString().value_or("");
+        n.title = item.Get("title").AsString().value_or("");
+        n.text = item.Get("text").AsString().value_or("");
+        n.smallIcon = item.Get("smallIcon").AsString().value_or("");
+        n.largeIcon = item.Get("largeIcon").AsString().value_or("");
+        n.fireTime = item.Get("fireTime").AsDouble().value_or(0);
+        n.repeatIntervalSeconds = item.Get("repeatIntervalSeconds").AsInt().value_or(0);
+        S().scheduled[n.id] = n;
+    }
 }
 
 } // namespace
@@ -81,6 +113,7 @@ void LocalNotifications::SendNotification(const LocalNotification& notification)
         engine::Log::Warning("LocalNotifications :: no channel \"" + notification.channelId + "\"; notification dropped");
         return;
     }
+    LoadScheduled();
     S().scheduled[notification.id] = notification;
     Persist();
 }
@@ -89,6 +122,7 @@ void LocalNotifications::CancelDisplayedNotification(int) {}
 
 void LocalNotifications::CancelScheduledNotification(int id) {
     std::lock_guard lock(S().mutex);
+    LoadScheduled();
     if (S().scheduled.erase(id)) Persist();
 }
 
@@ -98,12 +132,14 @@ void LocalNotifications::CancelAllNotifications() { CancelAllScheduledNotificati
 
 void LocalNotifications::CancelAllScheduledNotifications() {
     std::lock_guard lock(S().mutex);
+    LoadScheduled();
     S().scheduled.clear();
     Persist();
 }
 
 std::vector<LocalNotification> LocalNotifications::Scheduled() {
     std::lock_guard lock(S().mutex);
+    LoadScheduled();
     std::vector<LocalNotification> out;
     for (const auto& [id, n] : S().scheduled) out.push_back(n);
     return out;
@@ -141,6 +177,7 @@ void LocalNotifications::Reset() {
     std::lock_guard lock(S().mutex);
     S().channels.clear();
     S().scheduled.clear();
+    S().loadedFrom = Settings::DataDir();   // cleared stays cleared
     S().received.clear();
     S().pending.clear();
     S().hold = false;

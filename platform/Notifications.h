@@ -4,8 +4,10 @@
 // Local notifications: a permission request, channels, and notifications
 // scheduled by id (a later one under the same id replaces the earlier one). The
 // scheduled ones are kept in DATA_DIR/notifications.json so that what a run
-// left behind can be looked at. "notifications.permission" in the settings is
-// "granted" (default) or "denied"; tests may hold the request open.
+// left behind can be looked at; like the phone's, they outlive the run (the
+// next run reads them back and can cancel them). "notifications.permission"
+// in the settings is "granted" (default) or "denied"; tests may hold the
+// request open.
 //
 // Push messaging: token and message events, raised when a test injects them.
 #include <functional>

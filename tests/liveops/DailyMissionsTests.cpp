@@ -12,12 +12,15 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "battle/SocialLinks.h"
 #include "framework/TarvelEventHandler.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/DailyMissionUIElement.h"
 #include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/MissionsManager.h"
 #include "liveops/WeeklyRewardsController.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Settings.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "tests/support/HeadlessGame.h"
@@ -420,6 +423,58 @@ TEST_F(WeeklyTest, ASocialMissionsSealWaitsForTheReturnToTheGame) {
     EXPECT_EQ(weekly->ConceededSeals(), 0) << "the page is open";
     weekly->OnApplicationFocus(true);
     EXPECT_EQ(weekly->ConceededSeals(), 1);
+}
+
+TEST_F(WeeklyTest, APageThatTakesTheFocusEarnsTheSealOnlyOnTheReturn) {
+    MissionsManager* m = Start(Config({Entry("OPEN_INSTAGRAM_1", 1, 10, true), Entry("USE_POWER_1", 1, 5, false),
+                                       Entry("DEPLOY_UNITS_1", 1, 5, false)}));
+    WeeklyRewardsController* weekly = MakeWeekly();
+    WeeklyRewardsController::OnOpenSocial.Dispatch();
+    TarvelEventHandler::onOpenInstagram.Dispatch();
+    ASSERT_TRUE(m->CurrentMissions()[0]->IsMissionCompleted());
+    weekly->OnApplicationFocus(false);
+    game->StepSeconds(3 * WeeklyRewardsController::kSocialReturnSeconds);
+    EXPECT_EQ(weekly->ConceededSeals(), 0) << "the player is still on the page";
+    weekly->OnApplicationFocus(true);
+    EXPECT_EQ(weekly->ConceededSeals(), 1);
+    game->StepSeconds(3 * WeeklyRewardsController::kSocialReturnSeconds);
+    EXPECT_EQ(weekly->ConceededSeals(), 1) << "one visit, one seal";
+}
+
+TEST_F(MissionsTest, TheStoredRecordTakesAnEntryOnceAndClearsItById) {
+    MissionsSaveData record;
+    MissionProgress entry{"KILL_ENEMIES_1", 3, false, false};
+    EXPECT_TRUE(record.TryAddMissionToProgress(entry));
+    EXPECT_TRUE(record.TryAddMissionToProgress(entry)) << "an equal copy is another entry";
+    EXPECT_FALSE(record.TryAddMissionToProgress(record.CurrentMissions[0])) << "the very entry is already held";
+    EXPECT_EQ(record.CurrentMissions.size(), 2u);
+    EXPECT_TRUE(record.TryClearMissionsProgress("KILL_ENEMIES_1"));
+    EXPECT_EQ(record.CurrentMissions.size(), 1u);
+    EXPECT_FALSE(record.TryClearMissionsProgress("USE_POWER_1"));
+}
+
+// The panel's social buttons open the pause window's addresses: the settings'
+// (a refused one opens nothing) and the page in the app when it is installed.
+TEST_F(MissionsTest, TheSocialButtonsOpenTheSettingsAddresses) {
+    ASSERT_TRUE(platform::Settings::LoadFromText(
+        R"({"social": {"discord": "file:///etc/passwd", "youtube": "https://video.example/orvanthe"},
+            "device": {"installedPackages": ["com.facebook.katana"]}})",
+        game->dataDir()));
+    platform::DeviceInfo::Reset();
+    auto* body = engine::GameObject::Create("Social")->AddComponent<DailyMissionSocialBodyUI>();
+    int opened = 0;
+    WeeklyRewardsController::OnOpenSocial.AddCallback([&] { ++opened; });
+    body->ButtonPressInstagram();
+    body->ButtonPresDiscord();
+    body->ButtonPressYouTB();
+    body->ButtonPressFacebook();
+    EXPECT_EQ(opened, 4) << "every press tells the weekly challenge, a refused address too";
+    const std::vector<std::string> expected = {SocialLinks::DefaultAddress(SocialLinks::kInstagram),
+                                               "https://video.example/orvanthe",
+                                               SocialLinks::DefaultAddress(SocialLinks::kFacebookApp)};
+    EXPECT_EQ(platform::DeviceInfo::OpenedUrls(), expected);
+    platform::Settings::Reset();
+    platform::DeviceInfo::Reset();
 }
 
 TEST_F(WeeklyTest, MissionsCompletedBeforeTheWindowWasOpenedEarnNoSeal) {

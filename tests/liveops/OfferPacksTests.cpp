@@ -12,7 +12,9 @@
 #include "engine/Canvas.h"
 #include "liveops/PromotionController.h"
 #include "liveops/PromotionUIController.h"
+#include "liveops/UICanvasClaimPurchase.h"
 #include "liveops/UIShowOfferController.h"
+#include "engine/Numbers.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Purchases.h"
 #include "platform/Settings.h"
@@ -209,6 +211,65 @@ TEST_F(Promotion, TheMainSceneShowsItsButtonAndItsPopupOnceAndTheStoreItsAmounts
     EXPECT_EQ(panel->textPromoRewardIAP[5]->text, "6000");
     EXPECT_EQ(panel->textRewardIAP[5]->text, "4,500");
     EXPECT_EQ(panel->textPromoTimeLeft->text, "Offer ends in: 0D 0H 0M");
+}
+
+// Five items, more than a fixed set of rows would hold.
+class OfferContents : public Promotion {
+protected:
+    void SetUp() override {
+        Promotion::SetUp();
+        using T = PackItemTypes;
+        using S = PackSubItemTypes;
+        pack = std::make_shared<OfferPackDefinition>(
+            true, "offerpack3", "emperor_pack", "", 70.0f,
+            std::vector<OfferPackItemDefinition>{{T::GEMS, S::NONE, 1200}, {T::GOLD, S::NONE, 10}, {T::CARD, S::GOLD, 3},
+                                                 {T::SKILLPOINT, S::NONE, 5}, {T::CARD, S::BRONZE, 4}});
+        C::offerPacks = {Pack("offerpack1"), Pack("offerpack2"), pack};
+    }
+    std::shared_ptr<OfferPackDefinition> pack;
+};
+
+struct ShownItem {
+    std::string amount, name, icon;
+};
+const ShownItem kShown[] = {{"1,200", "Gems", "IconGem"},       {"", "Gold", "IconGold"},
+                            {"3", "Gold cards", "IconCard"},   {"5", "Skill points", "IconSkillPoint"},
+                            {"4", "Bronze cards", "IconCard"}};
+
+TEST_F(OfferContents, TheContentsWindowListsEveryItemWithItsPictureAndName) {
+    engine::GameObject* window = engine::Resources::Instantiate(InAppsManager::kClaimTemplate);
+    auto* claim = window->GetComponent<UICanvasClaimPurchase>();
+    claim->Initialize("offerpack3");
+    EXPECT_EQ(claim->titleText->text, "EMPEROR PACK");
+    std::vector<UIPurchaseItem*> rows;
+    for (engine::Transform* child : claim->ItemsParent->transform()->children())
+        if (auto* row = child->gameObject()->GetComponent<UIPurchaseItem>()) rows.push_back(row);
+    ASSERT_EQ(rows.size(), std::size(kShown));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (!kShown[i].amount.empty()) EXPECT_EQ(rows[i]->amount->text, kShown[i].amount);
+        EXPECT_EQ(rows[i]->itemName->text, kShown[i].name);
+        EXPECT_EQ(rows[i]->icon->sprite, kShown[i].icon);
+    }
+    EXPECT_EQ(rows[1]->amount->text, engine::Numbers::Grouped(C::GetGoldAmountInOfferPack(10))) << "gold is the wave's";
+}
+
+TEST_F(OfferContents, ACardShowsEachItemsPictureAndNameAndStrikesTheOldPrice) {
+    engine::GameObject* holder = engine::Resources::Instantiate(OfferPackController::kCardTemplate);
+    auto* card = holder->GetComponent<PackCardUI>();
+    card->SetPackData(pack, 2);
+    for (size_t i = 0; i < std::size(kShown); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(card->offerObjs[i]->activeSelf());
+        EXPECT_EQ(card->offerItems[i]->sprite, kShown[i].icon);
+        EXPECT_EQ(card->offerItemsNames[i]->text, kShown[i].name);
+    }
+    EXPECT_FALSE(card->offerObjs[std::size(kShown)]->activeSelf());
+    EXPECT_EQ(card->offerOldPrice->text, "US$ 19.99");
+    ASSERT_NE(card->offerOldPriceStrike.get(), nullptr);
+    EXPECT_TRUE(card->offerOldPriceStrike->gameObject()->activeSelf());
+    EXPECT_GT(card->offerOldPriceStrike->sizeDelta.x, card->offerOldPrice->preferredWidth()) << "the line crosses the whole price";
+    EXPECT_NE(card->offerHeader->color, card->headers.front()) << "each pack its own header";
 }
 
 } // namespace
