@@ -5,14 +5,22 @@
 // calendar gift beside it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
 #include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/MissionModel.h"
 #include "state/PlayerSaveController.h"
-#include "tests/app/OnlinePlayerScript.h"
+#include "tests/services/StartupTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/GameExecutable.h"
 
 namespace {
+
+constexpr double kServerNow = 1700003600.0;
 
 // Only the kill-enemies entry may fill the first row; one wave's worth of
 // barbarians (modifier 1) at the full wave-gold reward.
@@ -25,16 +33,46 @@ constexpr const char* kRemote = R"({
   "weeklyrewards_duration": -1
 })";
 
-class DailyMissionsScript : public apptest::OnlinePlayerScript {
+class DailyMissionsScript : public ::testing::Test {
 protected:
-    void SetUp() override { SetUpPlayer(kRemote); }
+    void SetUp() override {
+        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
+        data = dir.File("data");
+        std::filesystem::create_directories(data);
+        engine::KeyValueStore seed(data + "/prefs.sqlite3");
+        test::MarkTutorialDone(seed);
+        seed.SetInt("tarvelEnginePrivacyAccept", 1);
+        seed.SetInt("playerWave", 10);
+        seed.SetFloat("playerMoney", 5000.0f);
+        seed.SetString("lastSavedVersion", "1.0.0");
+        ASSERT_TRUE(seed.Save());
+        const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
+        dir.Write("data/settings.json", R"({"serverTime": {"url": ")" + server.Url() +
+                                            R"("}, "remoteConfig": {"file": "remote.json"}, "network": {"probeHost": "127.0.0.1", "probePort": )" +
+                                            port + "}}");
+        dir.Write("data/remote.json", kRemote);
+    }
 
-    MissionsSaveData StoredMissions() {
+    int Play(const std::string& script) {
+        const std::string file = dir.Write("s.txt", script);
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
+                                " " + test::GameExecutable() + " --headless --seed 4 --data-dir " + data + " --script " + file + " >" +
+                                dir.File("out.txt") + " 2>&1 </dev/null";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    MissionsSaveData Stored() {
+        engine::KeyValueStore stored(data + "/prefs.sqlite3");
         MissionsSaveData record;
-        EXPECT_TRUE(engine::Json::FromJson(Stored().GetString(MissionsSaveManager::PLAYERSAVEKEY, ""), record));
+        EXPECT_TRUE(engine::Json::FromJson(stored.GetString(MissionsSaveManager::PLAYERSAVEKEY, ""), record));
         return record;
     }
-    float Money() { return Stored().GetFloat("playerMoney", -1.0f); }
+    float Money() { return engine::KeyValueStore(data + "/prefs.sqlite3").GetFloat("playerMoney", -1.0f); }
+
+    test::TempDir dir{"orvanthe-missions"};
+    startup_test::TimeServer server{startup_test::TimestampBody(kServerNow)};
+    std::string data;
 };
 
 TEST_F(DailyMissionsScript, AKillMissionCompletedInAHomeWaveIsClaimedFromThePanelAndPaysOnce) {
@@ -47,7 +85,7 @@ TEST_F(DailyMissionsScript, AKillMissionCompletedInAHomeWaveIsClaimedFromThePane
     session += "wait 120\nquit\n";
     ASSERT_EQ(Play(session), 0) << dir.Read("out.txt");
 
-    MissionsSaveData afterWave = StoredMissions();
+    MissionsSaveData afterWave = Stored();
     ASSERT_EQ(afterWave.CurrentMissions.size(), 3u) << dir.Read("out.txt");
     EXPECT_EQ(afterWave.CurrentMissions[0].MissionID, "KILL_ENEMIES_1");
     EXPECT_TRUE(afterWave.CurrentMissions[0].MissionCompleted) << engine::Json::ToJson(afterWave) << dir.Read("out.txt");
@@ -60,13 +98,13 @@ TEST_F(DailyMissionsScript, AKillMissionCompletedInAHomeWaveIsClaimedFromThePane
                    "tap OpenDailyGiftsPanel\nwait 1\ntap ClaimReward_0\nwait 2\ntap ClaimReward_1\nwait 1\nquit\n"),
               0)
         << dir.Read("out.txt");
-    MissionsSaveData claimed = StoredMissions();
+    MissionsSaveData claimed = Stored();
     ASSERT_EQ(claimed.CurrentMissions.size(), 3u);
     EXPECT_EQ(claimed.CurrentMissions[0].MissionID, "KILL_ENEMIES_1") << "the same mission day goes on";
     EXPECT_TRUE(claimed.CurrentMissions[0].MissionClaimed);
     // Wave 10 of the first era: (3 + 36 x 10) x 100 / 100.
     EXPECT_EQ(Money(), before + 363.0f) << dir.Read("out.txt");
-    engine::KeyValueStore stored = Stored();
+    engine::KeyValueStore stored(data + "/prefs.sqlite3");
     EXPECT_EQ(stored.GetInt("playerXpPotions", -1), 5) << "the second gift waits a day";
     CalendarDataModel month;
     ASSERT_TRUE(engine::Json::FromJson(stored.GetString(CalendarSaveManager::CALENDARSAVEDKEY, ""), month));
