@@ -247,7 +247,9 @@ TEST_F(OfferContents, TheContentsWindowListsEveryItemWithItsPictureAndName) {
     ASSERT_EQ(rows.size(), std::size(kShown));
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        if (!kShown[i].amount.empty()) EXPECT_EQ(rows[i]->amount->text, kShown[i].amount);
+        if (!kShown[i].amount.empty()) {
+            EXPECT_EQ(rows[i]->amount->text, kShown[i].amount);
+        }
         EXPECT_EQ(rows[i]->itemName->text, kShown[i].name);
         EXPECT_EQ(rows[i]->icon->sprite, kShown[i].icon);
     }
