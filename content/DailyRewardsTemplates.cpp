@@ -75,6 +75,7 @@ void BuildMissionRow(int row, Transform* parent, WeeklyMissionsUIManager* manage
     element->ClaimableState = claimable;
     element->ClaimeableGlow = Picture("ClaimeableGlow", claimable->transform(), {900, 120}, {0, 0}, "", Color{0, 146 / 255.0f, 1, 0.1f});
     element->ClaimeableGlow->raycastTarget = false;
+    element->ClaimableMissionTitle = Words("ClaimableMissionTitle", claimable->transform(), {440, 50}, {-200, 0}, 26);
     element->ClaimRewardCoinLabel = Words("ClaimRewardCoinLabel", claimable->transform(), {160, 50}, {130, 0}, 26);
     Picture("ClaimRewardCoin", claimable->transform(), {44, 44}, {40, 0}, "Coin");
     Press("ClaimMission_" + std::to_string(row), claimable->transform(), {200, 80}, {320, 0}, "MISSIONS/claim",
@@ -83,6 +84,7 @@ void BuildMissionRow(int row, Transform* parent, WeeklyMissionsUIManager* manage
 
     GameObject* claimed = Group("ClaimedState", rowObject->transform(), {900, 120}, {0, 0});
     element->ClaimedState = claimed;
+    element->ClaimedMissionTitle = Words("ClaimedMissionTitle", claimed->transform(), {520, 50}, {-150, 0}, 26);
     Translated("ClaimedLabel", claimed->transform(), {300, 50}, {320, 0}, 26, "MISSIONS/claimed");
     claimed->SetActive(false);
 }
@@ -95,10 +97,12 @@ void BuildWeeklyChallenge(Transform* parent) {
     weekly->_globalTimerLabel = Words("CycleTimerLabel", root->transform(), {480, 40}, {0, 180}, 22);
     GameObject* stamps = Group("StampsContainer", root->transform(), {480, 300}, {0, 0});
     weekly->StampsContainer = stamps;
-    for (int i = 0; i < WeeklyRewardsController::kSeals; ++i)
-        weekly->_dailyStamps.emplace_back(Picture("Stamp_" + std::to_string(i), stamps->transform(), {110, 110},
-                                                  {-150.0f + 150.0f * (i % 3), 60.0f - 130.0f * (i / 3)}, weekly->_offStamp));
-    weekly->TimelineChestImage = Picture("TimelineChestImage", stamps->transform(), {120, 120}, {0, -200}, "");
+    for (int i = 0; i < WeeklyRewardsController::kSeals; ++i) {
+        const Vec2 at{-150.0f + 150.0f * (i % 3), 70.0f - 150.0f * (i / 3)};
+        weekly->_dailyStamps.emplace_back(Picture("Stamp_" + std::to_string(i), stamps->transform(), {110, 110}, at, weekly->_offStamp));
+        weekly->_stampsLabel.emplace_back(Words("StampLabel_" + std::to_string(i), stamps->transform(), {140, 22}, {at.x, at.y - 66}, 16));
+    }
+    weekly->TimelineChestImage = Picture("TimelineChestImage", stamps->transform(), {120, 120}, {0, -235}, "");
     GameObject* claim = Group("ClaimChestObject", root->transform(), {480, 300}, {0, 0});
     weekly->ClaimChestObject = claim;
     weekly->ClaimChestImage = Picture("ClaimChestImage", claim->transform(), {200, 200}, {0, 40}, "");

@@ -65,6 +65,8 @@ void DailyMissionUIElement::RefreshUI() {
     Show(ClaimedState, _missionState == MissionState::Claimed);
     std::string title = mission->GetMissionTitle();
     if (title.empty()) title = mission->MissionId;
+    if (ClaimableMissionTitle) ClaimableMissionTitle->text = title;
+    if (ClaimedMissionTitle) ClaimedMissionTitle->text = title;
     if (!AvailableState || !AvailableStateSocial) return;
     if (_isSocial) {
         Show(AvailableStateSocial, _missionState == MissionState::Available);

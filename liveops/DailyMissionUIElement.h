@@ -23,6 +23,8 @@ public:
     engine::Ref<engine::GameObject> ClaimableState, ClaimedState, AvailableState, AvailableStateSocial;
     engine::Ref<engine::Text> ClaimRewardCoinLabel, MissionTitle, MissionCountProgress, MissionRewardAmount;
     engine::Ref<engine::Text> SocialMissionTitle, SocialMissionRewardAmount;
+    // The title again on the claimable and claimed rows, so a done row still says what it was.
+    engine::Ref<engine::Text> ClaimableMissionTitle, ClaimedMissionTitle;
     engine::Ref<engine::Slider> MissionProgressSlider;
     engine::Ref<engine::Image> ClaimeableGlow;
 

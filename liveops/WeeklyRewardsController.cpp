@@ -251,7 +251,19 @@ void WeeklyRewardsController::RefreshUI(bool shouldShowChest) {
 }
 
 void WeeklyRewardsController::OnEnable() {
+    UpdateDaysLocalizations();
     if (_initialized) RefreshUI(false);
+}
+
+void WeeklyRewardsController::UpdateDaysLocalizations() {
+    std::string format = engine::Localization::Get("MISSIONS/day");
+    if (format.empty()) format = "DAY";
+    for (size_t i = 0; i < _stampsLabel.size(); ++i) {
+        if (!_stampsLabel[i]) continue;
+        std::string text = format;
+        if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(i + 1));
+        _stampsLabel[i]->text = text;
+    }
 }
 
 void WeeklyRewardsController::OnDisable() {}

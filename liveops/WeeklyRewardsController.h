@@ -38,6 +38,7 @@ public:
     engine::Ref<engine::Image> ClaimChestImage, TimelineChestImage, CompletedChallengeChestImage;
     engine::Ref<engine::Text> _timerLabel, _globalTimerLabel;
     std::vector<engine::Ref<engine::Image>> _dailyStamps;
+    std::vector<engine::Ref<engine::Text>> _stampsLabel;
     std::vector<std::string> _factionsChests;
     std::string _offStamp = "StampOff", _onStamp = "StampOn";
 
@@ -75,6 +76,7 @@ public:
 private:
     void RefreshUI(bool shouldShowChest);
     void ReadCycleConfiguration();
+    void UpdateDaysLocalizations();
     void BackFromSocial();
     void ResetProgress();
     void UpdateGlobalCountdown();

@@ -2,12 +2,13 @@
 // a returning player with a server clock meets them in the real executable.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/Json.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/WeeklyRewardsController.h"
-#include "tests/app/OnlinePlayerScript.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -30,14 +31,45 @@ constexpr const char* kInstagramMission =
 // The rewards window opens by itself while the day's gift waits.
 constexpr const char* kToWindow = "wait 25\n";
 
-class LiveOpsScript : public apptest::OnlinePlayerScript {
+constexpr double kServerNow = 1700003600.0;
+
+// A returning player at wave 10 with 5000 gold, a server clock and the remote configuration `remote`.
+class LiveOpsScript : public ::testing::Test {
 protected:
+    void SetUp() override {
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first";
+    }
+    void SetUpPlayer(const std::string& remote, const std::string& settings = "") {
+        run = std::make_unique<test::GameRun>("orvanthe-liveops");
+        run->ReturningPlayer(10).Seed([](engine::KeyValueStore& s) {
+            s.SetFloat("playerMoney", 5000.0f);
+            s.SetString("lastSavedVersion", "1.0.0");
+        });
+        run->WithServer(kServerNow, remote);
+        if (!settings.empty()) run->Settings(settings);
+    }
+    template <class F>
+    void Seed(F rows) {
+        run->Seed(rows);
+    }
+    int Play(const std::string& script) {
+        const test::GameRun::Outcome out = run->Play(script);
+        log = out.log;
+        return out.Succeeded() ? 0 : (out.exited ? out.exitCode : -1);
+    }
+    engine::KeyValueStore Stored() { return run->Store(); }
+    const std::string& Log() const { return log; }
+    std::string DataFile(const std::string& name) { return run->Read("data/" + name); }
+
     CalendarDataModel Month() {
         CalendarDataModel month;
         EXPECT_TRUE(engine::Json::FromJson(Stored().GetString(CalendarSaveManager::CALENDARSAVEDKEY, ""), month)) << Log();
         return month;
     }
-    bool ReminderScheduled() { return dir.Read("data/notifications.json").find("\"id\":99") != std::string::npos; }
+    bool ReminderScheduled() { return DataFile("notifications.json").find("\"id\":99") != std::string::npos; }
+
+    std::unique_ptr<test::GameRun> run;
+    std::string log;
 };
 
 // An update deletes the saved month while the month's day count goes on: the
@@ -75,14 +107,14 @@ TEST_F(LiveOpsScript, TheRemindersSwitchTurnsTheDailyReminderOffAndOnAgain) {
     ASSERT_TRUE(ReminderScheduled()) << "a claim schedules the next day's reminder";
 
     ASSERT_EQ(Play("wait 20\ntap Open\nwait 2\ntap AllowNotificationsToggle\nwait 1\nquit\n"), 0) << Log();
-    EXPECT_FALSE(ReminderScheduled()) << dir.Read("data/notifications.json");
+    EXPECT_FALSE(ReminderScheduled()) << DataFile("notifications.json");
     EXPECT_EQ(Stored().GetInt("allowCalendarNotifications", -1), 0);
 
     // Off stays off after a restart; switched on, the reminder comes back for the time left.
     ASSERT_EQ(Play("wait 20\ntap Open\nwait 2\nquit\n"), 0) << Log();
     EXPECT_FALSE(ReminderScheduled());
     ASSERT_EQ(Play("wait 20\ntap Open\nwait 2\ntap AllowNotificationsToggle\nwait 1\nquit\n"), 0) << Log();
-    EXPECT_TRUE(ReminderScheduled()) << dir.Read("data/notifications.json");
+    EXPECT_TRUE(ReminderScheduled()) << DataFile("notifications.json");
     EXPECT_EQ(Stored().GetInt("allowCalendarNotifications", -1), 1);
 }
 
@@ -100,7 +132,7 @@ TEST_F(LiveOpsScript, ANewCycleResetsTheChallengeWithoutTheMissionsTabBeingShown
     EXPECT_EQ(Stored().GetInt(WeeklyRewardsController::EVENT_CURRENT_CYCLE, -1), 3) << Log();
     EXPECT_EQ(Stored().GetInt(WeeklyRewardsController::CONCEEDED_SEALS_KEY, -1), 0);
     EXPECT_EQ(Stored().GetInt(WeeklyRewardsController::CURRENT_CHEST_CLAIMED, -1), 0);
-    const std::string analytics = dir.Read("data/analytics.jsonl");
+    const std::string analytics = DataFile("analytics.jsonl");
     EXPECT_NE(analytics.find("WeeklyChallenge_Event_Reset"), std::string::npos) << analytics;
     EXPECT_NE(analytics.find(R"("seals":"4")"), std::string::npos) << "the reset reports the seals it cleared";
 }
@@ -117,7 +149,7 @@ TEST_F(LiveOpsScript, ASocialVisitEarnsTheDaysSealWithoutTheWindowLosingFocus) {
 }
 
 TEST_F(LiveOpsScript, TheSocialButtonsOpenTheAddressesOfTheSettings) {
-    SetUpPlayer(Remote(kInstagramMission), R"("social": {"instagram": "file:///etc/passwd"})");
+    SetUpPlayer(Remote(kInstagramMission), R"({"social": {"instagram": "file:///etc/passwd"}})");
     ASSERT_EQ(Play(std::string(kToWindow) + "tap OpenWeeklyMissionsPanel\nwait 1\ntap ButtonPressInstagram\nwait 2\nquit\n"), 0)
         << Log();
     EXPECT_NE(Log().find("the address in social.instagram is not a web or store address"), std::string::npos) << Log();
