@@ -39,6 +39,7 @@ void ChallengeArcherBehaviour::Start() {
     manager_ = TarvelInjector::the().InjectInstance<ChallengeGameManager>();
     timeController_ = TarvelInjector::the().InjectInstance<TimeController>();
     if (auto* line = trayectoryLineRenderer.get()) line->SetEnabled(false);
+    if (auto* bar = powerBarTransform.get()) barRest_ = bar->anchoredPosition();
 }
 
 void ChallengeArcherBehaviour::PlayPool(const SoundPool& pool) {
@@ -80,9 +81,10 @@ void ChallengeArcherBehaviour::Update() {
     if (auto* bar = powerBarTransform.get()) {
         const float a = GetArrowHoldValue();
         const float m = powerBarShakeItensityMultiplier, k = arrowHoldShakeIntensity, s = arrowHoldNoiseOffset;
-        bar->SetAnchoredPosition(a == 0.0f ? Vec2{}
-                                           : Vec2{m * a * (engine::PerlinNoise(5.0f * a, s) - 0.5f) * k,
-                                                  m * a * (engine::PerlinNoise(s, 5.0f * a) - 0.5f) * k});
+        // The shake moves the bar about where the layout put it.
+        bar->SetAnchoredPosition(barRest_ + (a == 0.0f ? Vec2{}
+                                                       : Vec2{m * a * (engine::PerlinNoise(5.0f * a, s) - 0.5f) * k,
+                                                              m * a * (engine::PerlinNoise(s, 5.0f * a) - 0.5f) * k}));
     }
 
     // Power.

@@ -87,6 +87,7 @@ private:
     engine::Vec3 LaunchPoint() const;
     float archerAngle_ = 0.0f;
     bool previewShown_ = false;
+    engine::Vec2 barRest_{};   // the power bar's place before any shake
     engine::Ref<ChallengeGameManager> manager_;
     engine::Ref<TimeController> timeController_;
     engine::Ref<engine::AudioSource> audioSource_;

@@ -35,6 +35,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/LineRenderer.h"
+#include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
@@ -387,7 +388,12 @@ ChallengeUIController* BuildDisplay() {
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
     ui->archerPowerFill = fill;
-    ui->archerPowerFillEffect = Rect("archerPowerFillEffect", barBack->transform(), {0, 0.5f}, {0, 0}, {12, 44});
+    // The highlight is twice fillEffectOffset wide, so the fill's edge is its middle; the bar clips it.
+    barBack->gameObject()->AddComponent<engine::RectMask2D>();
+    engine::Image* glow = Panel("archerPowerFillEffect", barBack->transform(), {0, 0.5f}, {0, 0},
+                                {2 * ui->fillEffectOffset, 36}, Color::white());
+    glow->sprite = "ChallengePowerGlow";
+    ui->archerPowerFillEffect = RectTransform::Of(glow->gameObject());
     engine::Image* timerBack = Panel("waveTimer", t, {0.5f, 1}, {0, -20}, {600, 20}, kPanel);
     engine::Image* timer = Panel("waveTimerFill", timerBack->transform(), {0.5f, 0.5f}, {0, 0}, {600, 20}, {0.4f, 0.8f, 0.4f, 1});
     timer->type = engine::Image::Type::Filled;

@@ -25,6 +25,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/sdl/PngFile.h"
 #include "framework/TarvelInjector.h"
 #include "platform/Reachability.h"
 #include "framework/SceneParameters.h"
@@ -92,6 +93,53 @@ TEST_F(ChallengeScript, AWaveLostByHoldingFire) {
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_TRUE(log.Contains("wave lost, 2 of 3 enemies gone"));
     EXPECT_FALSE(log.Contains("wave won"));
+}
+
+// Red, green and blue of a screenshot's pixel.
+struct Rgb {
+    int r, g, b;
+};
+Rgb PixelAt(const engine::PngImage& png, int x, int y) {
+    const uint32_t p = png.At(x, y);
+    return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
+}
+
+TEST_F(ChallengeScript, TheDefeatCanvasDarkensTheSceneAndNeverTurnsWhite) {
+    // Screenshots every quarter second across the defeat and its return.
+    std::string script = "wait 30\n";
+    for (int i = 0; i < 40; ++i) script += "wait 0.25\nscreenshot " + dir.File("lose" + std::to_string(i) + ".png") + "\n";
+    const app::RunResult r = Run(script + "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    int darkened = 0;
+    for (int i = 0; i < 40; ++i) {
+        auto png = engine::ReadPng(dir.File("lose" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(png);
+        const Rgb sky = PixelAt(*png, 300, 300);   // open sky, away from every figure and widget
+        EXPECT_FALSE(sky.r > 200 && sky.g > 200 && sky.b > 200) << "shot " << i << " is white";
+        if (sky.b < 120 && sky.r >= sky.b - 20) ++darkened;   // the dark red backdrop over the blue sky
+    }
+    EXPECT_GT(darkened, 0) << "the defeat canvas never showed";
+}
+
+TEST_F(ChallengeScript, ThePowerBarSitsInItsPlaceWithItsHighlightOnTheFillsEdge) {
+    const std::string shot = dir.File("draw.png");
+    const app::RunResult r = Run("wait 3\ndrag 640 330 640 330 0.6\nscreenshot " + shot + "\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    auto png = engine::ReadPng(shot);
+    ASSERT_TRUE(png);
+    // The bar's middle row, 40 px plus half its height above the bottom edge (the canvas scales 1280 x 720).
+    const int barRow = 720 - 40 * 720 / 1080 - 18 * 720 / 1080;
+    int yellow = 0, white = 0, lowRowPanel = 0;
+    for (int x = 440; x < 840; ++x) {
+        const Rgb p = PixelAt(*png, x, barRow);
+        if (p.r > 220 && p.g > 160 && p.b < 80) ++yellow;
+        if (p.r > 235 && p.g > 235 && p.b > 235) ++white;
+        const Rgb low = PixelAt(*png, x, 716);
+        if (low.b < 100) ++lowRowPanel;   // the bar's dark panel where the sky should be
+    }
+    EXPECT_GT(yellow, 100) << "the fill is not on the bar's row";
+    EXPECT_GT(white, 2) << "no highlight on the fill's edge";
+    EXPECT_EQ(lowRowPanel, 0) << "the bar lies on the bottom edge";
 }
 
 } // namespace
