@@ -219,4 +219,39 @@ TEST_F(ArenaFromHome, AWaveLostGainsNothingAndTheTicketStaysSpent) {
     EXPECT_EQ(Stored("colliseumTickets"), 2);
 }
 
+// A wave paid with a rewarded video that turns out to have no record: the ad
+// play comes back, no ticket is made, and starting the game with fewer tickets
+// than the maximum does not count as a ticket spent.
+TEST_F(ArenaFromHome, AnUnplayableWavePaidWithAVideoGivesBackTheAdPlayAndNoTicket) {
+    const std::string data = dir.File("data");
+    std::string remote = dir.Read("data/remote.json");
+    const std::string waves = "\"eventStartWave\": 1, \"eventEndWave\": 4";
+    ASSERT_NE(remote.find(waves), std::string::npos);
+    remote.replace(remote.find(waves), waves.size(), "\"eventStartWave\": 70, \"eventEndWave\": 73");   // no records
+    std::ofstream(data + "/remote.json") << remote;
+    std::ofstream(data + "/settings.json") << R"({"remoteConfig": {"file": "remote.json"},
+        "ads": {"configuration": {"AndroidRewardedVideoAdUnitId": "rv", "AndroidInterstitialAdUnitId": "in"}}})";
+    {
+        engine::KeyValueStore store(data + "/prefs.sqlite3");
+        store.SetInt("colliseumTickets", 0);
+        store.SetFloat("ColliseumTimer", 3000);   // no refill during the run
+        store.Save();
+    }
+    engine::LogCapture log;
+    const app::RunResult r = RunHeadless(dir, R"(wait 25
+tap ButtonPressColliseum
+wait 1
+tap ButtonPlayAd_VestaTrial
+wait 8
+tap ButtonStoryNext
+tap ButtonStoryPlay
+wait 3
+quit
+)", app::StartScene(), 4);
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_TRUE(log.Contains("no playable wave record"));
+    EXPECT_EQ(Stored("Colliseum_PlayerViewedAds"), 0);
+    EXPECT_EQ(Stored("colliseumTickets"), 0);
+}
+
 } // namespace
