@@ -8,6 +8,7 @@
 #include "challenge/ChallengeGameManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -57,8 +58,22 @@ void ChallengeArcherBehaviour::Update() {
     ChallengeGameManager* manager = manager_.get();
     if (!running || (manager && manager->waveFinished)) return;
     const float dt = engine::Time::deltaTime();
-    const bool touching = engine::Input::touchCount() > 0;
-    const engine::Touch touch = engine::Input::GetTouch(0);
+    // Only touches that began in the world aim and draw: a tap on the pause
+    // button or on a window belongs to it, and its release never looses an arrow.
+    engine::Touch touch;
+    bool touching = false;
+    if (const engine::EventSystem* events = engine::EventSystem::current()) {
+        if (!events->worldTouches().empty()) {
+            const engine::WorldTouch& w = events->worldTouches().front();
+            touching = true;
+            touch.fingerId = w.pointerId;
+            touch.phase = w.phase;
+            touch.position = w.position;
+        }
+    } else {
+        touching = engine::Input::touchCount() > 0;
+        touch = engine::Input::GetTouch(0);
+    }
     const bool began = touching && touch.phase == engine::TouchPhase::Began;
     const bool ended = touching && (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled);
 

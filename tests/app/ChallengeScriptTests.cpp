@@ -95,6 +95,22 @@ TEST_F(ChallengeScript, AWaveLostByHoldingFire) {
     EXPECT_FALSE(log.Contains("wave won"));
 }
 
+TEST_F(ChallengeScript, PausingAndResumingLoosesNoArrowAndATapInTheFieldStillShoots) {
+    // Every arrow the archer looses is made from its template: count them.
+    static int arrows = 0;
+    arrows = 0;
+    engine::Resources::RegisterTemplate("Challenge/ChallengeArrow", [](engine::Transform* parent) {
+        ++arrows;
+        return engine::GameObject::Create("ChallengeArrow", parent);
+    });
+    const app::RunResult paused = Run("wait 2\ntap OpenPauseMenu\nframes 5\ntap CloseWindow\nwait 2\nquit\n");
+    ASSERT_EQ(paused.exitCode, 0) << paused.message;
+    EXPECT_EQ(arrows, 0) << "the pause or the resume tap reached the archer";
+    const app::RunResult shot = Run("wait 2\ntap OpenPauseMenu\nframes 5\ntap CloseWindow\nwait 2\ntapat 640 330\nwait 1\nquit\n");
+    ASSERT_EQ(shot.exitCode, 0) << shot.message;
+    EXPECT_EQ(arrows, 1);
+}
+
 // Red, green and blue of a screenshot's pixel.
 struct Rgb {
     int r, g, b;
