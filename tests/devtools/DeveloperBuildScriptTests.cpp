@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -30,6 +31,19 @@ std::string RunScript(test::TempDir& dir, const char* holders, const std::string
     std::string output((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? data : "";
+}
+
+// A played game in the scratch folder's "data": past the tutorial and the
+// privacy window, with `more` written on top.
+bool SeedPlayedGame(test::TempDir& dir, const std::function<void(engine::KeyValueStore&)>& more = {}) {
+    std::filesystem::create_directories(dir.File("data"));
+    engine::KeyValueStore seed(dir.File("data") + "/prefs.sqlite3");
+    for (int i = 0; i < 28; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
+    seed.SetInt("tarvelEnginePrivacyAccept", 1);
+    seed.SetString("lastSavedVersion", "1.0.0");
+    seed.SetInt("firstTimeSignIn", 0);
+    if (more) more(seed);
+    return seed.Save();
 }
 
 } // namespace
@@ -70,15 +84,8 @@ TEST(DeveloperBuildScript, TheGeneralTabMarksEveryNewsPopupUnseen) {
 TEST(DeveloperBuildScript, TheCalendarTabPutsAChosenDailyMissionInTheFirstRow) {
     if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
     test::TempDir dir;
-    {
-        // A player past the tutorial, so the main scene starts the daily missions.
-        std::filesystem::create_directories(dir.File("data"));
-        engine::KeyValueStore seed(dir.File("data") + "/prefs.sqlite3");
-        for (int i = 0; i < 28; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
-        seed.SetInt("tarvelEnginePrivacyAccept", 1);
-        seed.SetString("lastSavedVersion", "1.0.0");
-        ASSERT_TRUE(seed.Save());
-    }
+    // A player past the tutorial, so the main scene starts the daily missions.
+    ASSERT_TRUE(SeedPlayedGame(dir));
     std::string data = RunScript(dir, R"("DebugCalendarCommand")",
                                  "wait 8\nkey ctrl+shift+d\nframes 2\ntap DebugCalendarCommand\n"
                                  "tap CMD_ActivateDailyMission_0\n"
@@ -125,17 +132,10 @@ TEST(DeveloperBuildScript, WithEveryHolderOnEveryTabIsOnScreenAndOpens) {
 TEST(DeveloperBuildScript, AFreshFolderGetsTheSwitchedOnTabAndTheChallengeCommandMakesNoTicket) {
     if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
     test::TempDir dir;
-    {
-        std::filesystem::create_directories(dir.File("data"));
-        engine::KeyValueStore seed(dir.File("data") + "/prefs.sqlite3");
-        for (int i = 0; i < 28; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
-        seed.SetInt("tarvelEnginePrivacyAccept", 1);
-        seed.SetString("lastSavedVersion", "1.0.0");
-        seed.SetInt("firstTimeSignIn", 0);
+    ASSERT_TRUE(SeedPlayedGame(dir, [](engine::KeyValueStore& seed) {
         seed.SetInt("colliseumTickets", 1);
         seed.SetFloat("ColliseumTimer", 3000);   // no refill during the run
-        ASSERT_TRUE(seed.Save());
-    }
+    }));
     std::string data = RunScript(dir, nullptr,
                                  "wait 8\nkey ctrl+shift+d\nframes 2\n"
                                  "tap Toggle_DebugDailiesCommand\ntap Toggle_DebugGeneralCommand\n"
