@@ -404,6 +404,10 @@ ChallengeUIController* BuildDisplay() {
                                      {44, 44}, Color::white())->gameObject());
     for (auto& life : ui->lifeSlot) life->GetComponent<engine::Image>()->sprite = "ChallengeLife";
     ui->enemiesRemainingLabel = Label("enemiesRemainingLabel", t, {1, 1}, {-120, -20}, {100, 44}, 30);
+    // The count's icon: a marcher, shown and hidden with the count.
+    engine::Image* marcher = Panel("enemiesRemainingIcon", ui->enemiesRemainingLabel->transform(), {0, 0.5f}, {-20, 0},
+                                   {28, 56}, {0.75f, 0.25f, 0.2f, 1});
+    marcher->sprite = "ChallengeEnemy";
     ui->enemiesRemainingLabel->gameObject()->SetActive(false);
     ui->eventCounter = Rect("eventCounter", t, {1, 1}, {-120, -80}, {100, 44})->gameObject();
     ui->pauseButton = MakeButton("OpenPauseMenu", t, {1, 1}, {-20, -20}, {72, 72},
