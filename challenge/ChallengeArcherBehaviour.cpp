@@ -8,6 +8,7 @@
 #include "challenge/ChallengeGameManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -39,6 +40,7 @@ void ChallengeArcherBehaviour::Start() {
     manager_ = TarvelInjector::the().InjectInstance<ChallengeGameManager>();
     timeController_ = TarvelInjector::the().InjectInstance<TimeController>();
     if (auto* line = trayectoryLineRenderer.get()) line->SetEnabled(false);
+    if (auto* bar = powerBarTransform.get()) barRest_ = bar->anchoredPosition();
 }
 
 void ChallengeArcherBehaviour::PlayPool(const SoundPool& pool) {
@@ -56,8 +58,22 @@ void ChallengeArcherBehaviour::Update() {
     ChallengeGameManager* manager = manager_.get();
     if (!running || (manager && manager->waveFinished)) return;
     const float dt = engine::Time::deltaTime();
-    const bool touching = engine::Input::touchCount() > 0;
-    const engine::Touch touch = engine::Input::GetTouch(0);
+    // Only touches that began in the world aim and draw: a tap on the pause
+    // button or on a window belongs to it, and its release never looses an arrow.
+    engine::Touch touch;
+    bool touching = false;
+    if (const engine::EventSystem* events = engine::EventSystem::current()) {
+        if (!events->worldTouches().empty()) {
+            const engine::WorldTouch& w = events->worldTouches().front();
+            touching = true;
+            touch.fingerId = w.pointerId;
+            touch.phase = w.phase;
+            touch.position = w.position;
+        }
+    } else {
+        touching = engine::Input::touchCount() > 0;
+        touch = engine::Input::GetTouch(0);
+    }
     const bool began = touching && touch.phase == engine::TouchPhase::Began;
     const bool ended = touching && (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled);
 
@@ -80,9 +96,10 @@ void ChallengeArcherBehaviour::Update() {
     if (auto* bar = powerBarTransform.get()) {
         const float a = GetArrowHoldValue();
         const float m = powerBarShakeItensityMultiplier, k = arrowHoldShakeIntensity, s = arrowHoldNoiseOffset;
-        bar->SetAnchoredPosition(a == 0.0f ? Vec2{}
-                                           : Vec2{m * a * (engine::PerlinNoise(5.0f * a, s) - 0.5f) * k,
-                                                  m * a * (engine::PerlinNoise(s, 5.0f * a) - 0.5f) * k});
+        // The shake moves the bar about where the layout put it.
+        bar->SetAnchoredPosition(barRest_ + (a == 0.0f ? Vec2{}
+                                                       : Vec2{m * a * (engine::PerlinNoise(5.0f * a, s) - 0.5f) * k,
+                                                              m * a * (engine::PerlinNoise(s, 5.0f * a) - 0.5f) * k}));
     }
 
     // Power.

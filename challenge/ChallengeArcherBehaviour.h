@@ -1,7 +1,8 @@
 #pragma once
-// The player's archer: the first touch's height aims, holding draws the bow,
-// releasing shoots; a reload follows each shot. Held at full draw too long the
-// aim and the power bar shake more and more, and the arrow leaves by itself.
+// The player's archer: the height of the first touch begun in the field (not on
+// a button or a window) aims, holding draws the bow, releasing shoots; a reload
+// follows each shot. Held at full draw too long the aim and the power bar shake
+// more and more, and the arrow leaves by itself.
 #include <string>
 
 #include "engine/Animator.h"
@@ -87,6 +88,7 @@ private:
     engine::Vec3 LaunchPoint() const;
     float archerAngle_ = 0.0f;
     bool previewShown_ = false;
+    engine::Vec2 barRest_{};   // the power bar's place before any shake
     engine::Ref<ChallengeGameManager> manager_;
     engine::Ref<TimeController> timeController_;
     engine::Ref<engine::AudioSource> audioSource_;

@@ -5,29 +5,11 @@
 #include "engine/PlayerPrefs.h"
 #include "framework/LogHelper.h"
 #include "framework/SceneParameters.h"
-#include "framework/TarvelEventHandler.h"
 #include "liveops/ColliseumEventsManager.h"
-#include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
-
-ChallengeArenaLink::ChallengeArenaLink() { Listen(); }
-
-ChallengeArenaLink::~ChallengeArenaLink() {
-    TarvelEventHandler::onColliseumTicketsChanged.RemoveCallback(engine::Bind(this, &ChallengeArenaLink::OnTicketsChanged));
-}
 
 void ChallengeArenaLink::InstallForGame() {
     if (!Installed()) Install(std::make_shared<ChallengeArenaLink>());
-}
-
-void ChallengeArenaLink::Listen() {
-    const auto handler = engine::Bind(this, &ChallengeArenaLink::OnTicketsChanged);
-    if (!TarvelEventHandler::onColliseumTicketsChanged.HasCallback(handler))
-        TarvelEventHandler::onColliseumTicketsChanged.AddCallback(handler);
-}
-
-void ChallengeArenaLink::OnTicketsChanged() {
-    ticketSpent_ = PlayerSaveController::ColliseumTickets() < ConfigPrefsController::ColliseumEventsMaxTickets;
 }
 
 const EventDefinition* ChallengeArenaLink::CurrentEventInPlay() {
@@ -55,21 +37,25 @@ void ChallengeArenaLink::WavePlayable() {
     // The wave is played: what paid for it is settled, on disk too, so a run
     // killed during the wave does not find its ticket unspent at the next start.
     engine::PlayerPrefs::Save();
-    ticketSpent_ = false;
-    Listen();
+    if (ColliseumEventsManager* arena = ColliseumEventsManager::Instance()) arena->SettleWavePayment();
 }
 
 void ChallengeArenaLink::RefundWavePayment() {
-    if (ticketSpent_) {
+    ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
+    if (!arena) return;
+    using Payment = ColliseumEventsManager::WavePayment;
+    const Payment paid = arena->PaymentInPlay();
+    arena->SettleWavePayment();
+    if (paid == Payment::Ticket) {
         PlayerSaveController::ColliseumTickets(PlayerSaveController::ColliseumTickets() + 1);
         LogHelper::LogWarning("arena wave not played: its ticket is given back");
-    } else if (PlayerSaveController::ColliseumTickets() == 0 && ColliseumEventsManager::ViewedAds() > 0) {
+    } else if (paid == Payment::Ad && ColliseumEventsManager::ViewedAds() > 0) {
         engine::PlayerPrefs::SetInt(ColliseumEventsManager::VIEWED_ADS_AMOUNT_KEY, ColliseumEventsManager::ViewedAds() - 1);
         LogHelper::LogWarning("arena wave not played: its ad play is given back");
+    } else {
+        LogHelper::LogWarning("arena wave not played: nothing was paid for it");
     }
     engine::PlayerPrefs::Save();
-    ticketSpent_ = false;
-    Listen();
 }
 
 void ChallengeArenaLink::SubscribeToSceneChange(const std::string& sceneName, const std::string& parameter) {

@@ -98,7 +98,7 @@ void ChallengeGameManager::TestOutcome() {
         waveFinished = true;
         engine::Log::Info("ChallengeGameManager: wave won with " + std::to_string(playerLives_) + " lives left");
         ChallengeArenaHooks::Get().OnEventWaveFinished(true);
-        SetVictory();
+        ApplyVictory();
         onGameEnd.Dispatch();
     } else if (playerLives_ <= 0) {
         waveFinished = true;
@@ -112,7 +112,16 @@ void ChallengeGameManager::TestOutcome() {
 }
 
 void ChallengeGameManager::SetVictory() {
-    // Once per wave, whether the outcome or a developer command asks first.
+    // A developer's win counts only while the wave is still being played: a
+    // wave already lost (its defeat canvas showing) stays lost.
+    if (waveFinished) {
+        engine::Log::Warning("ChallengeGameManager: the wave's outcome is already decided; no victory");
+        return;
+    }
+    ApplyVictory();
+}
+
+void ChallengeGameManager::ApplyVictory() {
     if (victoryApplied_) return;
     victoryApplied_ = true;
     waveFinished = true;

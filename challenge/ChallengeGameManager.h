@@ -58,6 +58,7 @@ public:
     void StartWave(int waveUnitCount);
     // The real wave: the spawner's start and the enemy counter.
     void StartWaveNow();
+    // The victory steps; once the outcome is decided (a defeat included) nothing.
     void SetVictory();
     void SetSurrender();
     void LoadMain();
@@ -69,6 +70,7 @@ public:
 
 private:
     void TestOutcome();
+    void ApplyVictory();
     void SetDefeat();
     void AskReturn(const char* parameter);
     void PlayPool(const SoundPool& pool);

@@ -6,6 +6,11 @@
 void ChallengeLose::Awake() {
     manager_ = TarvelInjector::the().InjectInstance<ChallengeGameManager>();
     layers_ = TarvelInjector::the().InjectInstance<UILayersController>();
+    int i = 0;
+    for (auto* ref : {&imageBackground, &imageSkull, &imageBow, &textDefeat}) {
+        const engine::Graphic* g = ref->get();
+        own_[i++] = g ? g->color : engine::Color::white();
+    }
     Apply(colorOff);
     engine::Tween::Value(this, colorOff, colorOn, animationAppearTime, [this](engine::Color c) { Apply(c); })
         .SetEase(easeAppearAnimation)
@@ -13,8 +18,11 @@ void ChallengeLose::Awake() {
 }
 
 void ChallengeLose::Apply(engine::Color c) {
-    for (auto* ref : {&imageBackground, &imageSkull, &imageBow, &textDefeat})
-        if (auto* g = ref->get()) g->color = c;
+    int i = 0;
+    for (auto* ref : {&imageBackground, &imageSkull, &imageBow, &textDefeat}) {
+        const engine::Color own = own_[i++];
+        if (auto* g = ref->get()) g->color = {own.r * c.r, own.g * c.g, own.b * c.b, own.a * c.a};
+    }
 }
 
 void ChallengeLose::Start() {

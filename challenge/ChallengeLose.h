@@ -1,6 +1,8 @@
 #pragma once
 // The defeat canvas: fades in, then goes back to the arena on its own after
-// 1.5 s of game time; its retry button plays the same wave again.
+// 1.5 s of game time; its retry button plays the same wave again. The fade
+// tints each graphic's own colour (white keeps it), so the dark backdrop stays
+// dark once faded in.
 #include "engine/Button.h"
 #include "engine/Component.h"
 #include "engine/Graphic.h"
@@ -31,6 +33,8 @@ public:
 
 private:
     void Apply(engine::Color c);
+    // Each graphic's colour as the canvas was made, in Apply's order.
+    engine::Color own_[4];
     engine::Ref<ChallengeGameManager> manager_;
     engine::Ref<UILayersController> layers_;
 };

@@ -35,6 +35,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/LineRenderer.h"
+#include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
@@ -396,7 +397,12 @@ ChallengeUIController* BuildDisplay() {
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
     ui->archerPowerFill = fill;
-    ui->archerPowerFillEffect = Rect("archerPowerFillEffect", barBack->transform(), {0, 0.5f}, {0, 0}, {12, 44});
+    // The highlight is twice fillEffectOffset wide, so the fill's edge is its middle; the bar clips it.
+    barBack->gameObject()->AddComponent<engine::RectMask2D>();
+    engine::Image* glow = Panel("archerPowerFillEffect", barBack->transform(), {0, 0.5f}, {0, 0},
+                                {2 * ui->fillEffectOffset, 36}, Color::white());
+    glow->sprite = "ChallengePowerGlow";
+    ui->archerPowerFillEffect = RectTransform::Of(glow->gameObject());
     engine::Image* timerBack = Panel("waveTimer", t, {0.5f, 1}, {0, -20}, {600, 20}, kPanel);
     engine::Image* timer = Panel("waveTimerFill", timerBack->transform(), {0.5f, 0.5f}, {0, 0}, {600, 20}, {0.4f, 0.8f, 0.4f, 1});
     timer->type = engine::Image::Type::Filled;
@@ -407,6 +413,10 @@ ChallengeUIController* BuildDisplay() {
                                      {44, 44}, Color::white())->gameObject());
     for (auto& life : ui->lifeSlot) life->GetComponent<engine::Image>()->sprite = "ChallengeLife";
     ui->enemiesRemainingLabel = Label("enemiesRemainingLabel", t, {1, 1}, {-120, -20}, {100, 44}, 30);
+    // The count's icon: a marcher, shown and hidden with the count.
+    engine::Image* marcher = Panel("enemiesRemainingIcon", ui->enemiesRemainingLabel->transform(), {0, 0.5f}, {-20, 0},
+                                   {28, 56}, {0.75f, 0.25f, 0.2f, 1});
+    marcher->sprite = "ChallengeEnemy";
     ui->enemiesRemainingLabel->gameObject()->SetActive(false);
     ui->eventCounter = Rect("eventCounter", t, {1, 1}, {-120, -80}, {100, 44})->gameObject();
     ui->pauseButton = MakeButton("OpenPauseMenu", t, {1, 1}, {-20, -20}, {72, 72},

@@ -146,7 +146,10 @@ private:
 
 class DebugGeneralCommand : public AbstractCommanderHolder {
     ORVANTHE_COMMAND_HOLDER(DebugGeneralCommand);
+    // The timer CMD_ResetTimer restarts; unset, the arena's ticket renewal timer
+    // is taken when the command first runs.
     std::shared_ptr<TarvelTimer> timer;
+    static constexpr const char* kSelfTestScene = "DebugTestScene";
     void CMD_DestroyDebugCommander();
     void CMD_ResetScene();
     void CMD_ResetCloud();
@@ -159,6 +162,8 @@ class DebugGeneralCommand : public AbstractCommanderHolder {
     void CMD_ResetPotionsNotification();
     void CMD_ResetAllWhatsNewPopups();
     void CMD_ResetUnlockedEgyptPopup();
+    // Loads the framework self-test scene.
+    void CMD_OpenSelfTestScene();
 };
 
 class DebugNotificationsCommand : public AbstractCommanderHolder {

@@ -93,8 +93,7 @@ DebugTab DebugCommanderBehaviour::MakeTab(const std::shared_ptr<AbstractCommande
     engine::GameObject* go = engine::Resources::Instantiate(buttonTemplate, tabsTransform->transform());
     go->name = holder->ClassName();
     auto* rect = engine::RectTransform::Of(go);
-    float w = rect->size().x;
-    rect->SetAnchoredPosition({w * static_cast<float>(tabIndex) * 1.1f + 10, -10});
+    rect->SetAnchoredPosition(TabPosition(tabIndex, rect->size()));
     go->transform()->localScale = {1, 1, 0};
     if (engine::Text* caption = ChildText(go)) caption->text = holder->tabName;
     auto* button = go->GetComponent<engine::Button>();
@@ -243,9 +242,19 @@ void DebugCommanderBehaviour::RefreshTabs() {
         button->gameObject()->SetActive(on);
         if (!on) continue;
         auto* rect = engine::RectTransform::Of(button->gameObject());
-        rect->SetAnchoredPosition({rect->size().x * static_cast<float>(k) * 1.1f + 10, -10});
+        rect->SetAnchoredPosition(TabPosition(k, rect->size()));
         ++k;
     }
+}
+
+engine::Vec2 DebugCommanderBehaviour::TabPosition(int k, engine::Vec2 size) const {
+    // Left to right, 1.1 widths apart; a tab that would pass the strip's right
+    // edge starts the next row, 1.1 heights lower.
+    const float stepX = size.x * 1.1f, stepY = size.y * 1.1f;
+    const float width = tabsTransform ? tabsTransform->size().x : 0.0f;
+    int perRow = k + 1;
+    if (stepX > 0 && width >= size.x + 10) perRow = static_cast<int>((width - 10 - size.x) / stepX) + 1;
+    return {stepX * static_cast<float>(k % perRow) + 10, -10 - stepY * static_cast<float>(k / perRow)};
 }
 
 void DebugCommanderBehaviour::CloseWindow() { gameObject()->SetActive(false); }

@@ -71,6 +71,8 @@ public:
     void CancelCommand();
     void ChangeTab(int i);
     void RefreshTabs();
+    // Where tab button k (counting the shown ones) goes on the tab strip.
+    engine::Vec2 TabPosition(int k, engine::Vec2 size) const;
     void CloseWindow();
 
     // One input's text as its kind, en-US; empty when it does not parse.

@@ -17,6 +17,7 @@
 #include "framework/TarvelEventHandler.h"
 #include "framework/TarvelInjector.h"
 #include "framework/TarvelTimer.h"
+#include "liveops/ColliseumEventsManager.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/MissionsManager.h"
 #include "liveops/NewsPopupDatabase.h"
@@ -142,6 +143,7 @@ const std::vector<CommandMethod>& DebugGeneralCommand::Methods() const {
         Method("CMD_ResetPotionsNotification", &H::CMD_ResetPotionsNotification),
         Method("CMD_ResetAllWhatsNewPopups", &H::CMD_ResetAllWhatsNewPopups),
         Method("CMD_ResetUnlockedEgyptPopup", &H::CMD_ResetUnlockedEgyptPopup),
+        Method("CMD_OpenSelfTestScene", &H::CMD_OpenSelfTestScene),
     };
     return table;
 }
@@ -160,7 +162,21 @@ void DebugGeneralCommand::CMD_ResetCloud() {
 }
 
 void DebugGeneralCommand::CMD_ResetTimer() {
-    if (timer) timer->Restart();
+    if (!timer)
+        if (ColliseumEventsManager* arena = ColliseumEventsManager::Instance()) timer = arena->TicketsTimer;
+    if (!timer) {
+        engine::Log::Warning("CMD_ResetTimer has no timer: nothing changed");
+        return;
+    }
+    timer->Restart();
+}
+
+void DebugGeneralCommand::CMD_OpenSelfTestScene() {
+    if (!engine::SceneManager::IsRegistered(kSelfTestScene)) {
+        engine::Log::Warning(std::string("the self-test scene \"") + kSelfTestScene + "\" is not in this build");
+        return;
+    }
+    engine::SceneManager::LoadScene(kSelfTestScene);
 }
 
 void DebugGeneralCommand::CMD_ForceGC(int ammount) {

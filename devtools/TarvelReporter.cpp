@@ -102,6 +102,9 @@ void TarvelReporter::DebugConfiguration::SaveDebugConfiguration() {
 
 TarvelReporter::CommanderConfiguration TarvelReporter::CommanderConfiguration::LoadCommanderConfiguration() {
     CommanderConfiguration config;
+    // No file yet (a fresh data folder) is an empty list, read: the console's
+    // toggles then add to it instead of the next refresh reading it again.
+    config.loaded = true;
     auto json = ReadObject(CommanderConfigurationPath());
     if (!json) return config;
     // A file without the list counts as an empty list, as a missing file does.
@@ -109,7 +112,6 @@ TarvelReporter::CommanderConfiguration TarvelReporter::CommanderConfiguration::L
         if (const engine::JsonValue* list = json->Find("enabledDebugCommands"); list && list->IsArray())
             for (const engine::JsonValue& item : list->Items())
                 if (auto name = item.AsString()) config.enabledDebugCommands.push_back(*name);
-    config.loaded = true;
     return config;
 }
 

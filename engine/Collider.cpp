@@ -1,6 +1,8 @@
 #include "engine/Collider.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/Rigidbody.h"
@@ -102,6 +104,75 @@ Vec3 CapsuleCollider::LocalHalfExtents() const {
     case 2: return {r, r, h};
     default: return {r, h, r};
     }
+}
+
+void CapsuleCollider::WorldSegment(Vec3 worldCenter, Vec3& a, Vec3& b, float& worldRadius) const {
+    const Transform* t = transform();
+    const Vec3 lossy = Abs(t->lossyScale());
+    const int axis = direction == 0 || direction == 2 ? direction : 1;
+    const float along = axis == 0 ? lossy.x : axis == 1 ? lossy.y : lossy.z;
+    // The radius takes the larger of the two scales across the axis, as the box does on each.
+    const float across = axis == 0 ? std::max(lossy.y, lossy.z) : axis == 1 ? std::max(lossy.x, lossy.z) : std::max(lossy.x, lossy.y);
+    worldRadius = std::fabs(radius) * across;
+    const float half = std::max(std::fabs(height) * 0.5f * along, worldRadius);
+    Vec3 local{};
+    (axis == 0 ? local.x : axis == 1 ? local.y : local.z) = 1.0f;
+    const Vec3 dir = (t->rotation() * local).Normalized();
+    a = worldCenter - dir * (half - worldRadius);
+    b = worldCenter + dir * (half - worldRadius);
+}
+
+namespace {
+Vec3 ClosestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
+    const Vec3 ab = b - a;
+    const float len2 = Vec3::Dot(ab, ab);
+    if (len2 <= 0.0f) return a;
+    return a + ab * std::clamp(Vec3::Dot(p - a, ab) / len2, 0.0f, 1.0f);
+}
+} // namespace
+
+bool CapsuleCollider::IntersectRay(Vec3 worldCenter, Vec3 origin, Vec3 direction, float maxDistance, float& distance,
+                                   Vec3& normal) const {
+    Vec3 a, b;
+    float r;
+    WorldSegment(worldCenter, a, b, r);
+    const Vec3 d = direction;
+    const float r2 = r * r;
+    // Inside: hit where the ray starts, facing back along it.
+    if ((origin - ClosestOnSegment(a, b, origin)).SqrMagnitude() <= r2) {
+        distance = 0.0f;
+        normal = -d;
+        return true;
+    }
+    float best = std::numeric_limits<float>::infinity();
+    // The side: the infinite cylinder about the axis, kept between the caps.
+    const Vec3 ba = b - a, oa = origin - a;
+    const float baba = Vec3::Dot(ba, ba), bard = Vec3::Dot(ba, d), baoa = Vec3::Dot(ba, oa);
+    const float A = baba - bard * bard;
+    if (baba > 0.0f && A > 1e-9f * baba) {
+        const float B = baba * Vec3::Dot(oa, d) - baoa * bard;
+        const float C = baba * Vec3::Dot(oa, oa) - baoa * baoa - r2 * baba;
+        const float h = B * B - A * C;
+        if (h >= 0.0f) {
+            const float t = (-B - std::sqrt(h)) / A;
+            const float y = baoa + t * bard;
+            if (t >= 0.0f && y > 0.0f && y < baba) best = t;
+        }
+    }
+    // The two caps.
+    for (const Vec3& c : {a, b}) {
+        const Vec3 oc = origin - c;
+        const float B = Vec3::Dot(oc, d), h = B * B - (Vec3::Dot(oc, oc) - r2);
+        if (h < 0.0f) continue;
+        const float t = -B - std::sqrt(h);
+        if (t >= 0.0f && t < best) best = t;
+    }
+    if (best == std::numeric_limits<float>::infinity() || !(best <= maxDistance)) return false;
+    distance = best;
+    const Vec3 p = origin + d * best;
+    normal = (p - ClosestOnSegment(a, b, p)).Normalized();
+    if (normal == Vec3{}) normal = -d;
+    return true;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// Colliders: boxes (and capsules, as their enclosing box) in the physics
-// world while their component is active and enabled. See Physics.h for the rules.
+// Colliders: boxes and capsules in the physics world while their component is
+// active and enabled. A capsule pairs and overlaps as its enclosing box; rays
+// meet the capsule itself. See Physics.h for the rules.
 #include <memory>
 
 #include "engine/Component.h"
@@ -15,6 +16,9 @@ private:
     friend class PhysicsSystem;
     // Set when the body cache looks its body up anew (in the padding here).
     mutable bool bodyChanged_ = true;
+protected:
+    // Rays test the exact shape (CapsuleCollider::IntersectRay), not only the box.
+    bool capsule_ = false;
 public:
     Vec3 center{};   // local space
 
@@ -67,13 +71,24 @@ public:
     Vec3 LocalHalfExtents() const override { return size * 0.5f; }
 };
 
-// A capsule along `direction` (0 x, 1 y, 2 z); it collides as its enclosing box.
+// A capsule along `direction` (0 x, 1 y, 2 z): `height` end to end, caps
+// included. It pairs and overlaps as its enclosing box; rays meet the capsule.
 class CapsuleCollider : public Collider {
 public:
+    CapsuleCollider() { capsule_ = true; }
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
     Vec3 LocalHalfExtents() const override;
+
+    // The world segment between the caps' centres and the world radius, for a
+    // capsule whose middle is at `worldCenter` (the physics world passes the
+    // middle as of its last sync), turned and scaled by the transform.
+    void WorldSegment(Vec3 worldCenter, Vec3& a, Vec3& b, float& worldRadius) const;
+    // Distance along a normalised direction to the capsule's surface (0 from
+    // inside) and the outward normal there; false on a miss within maxDistance.
+    bool IntersectRay(Vec3 worldCenter, Vec3 origin, Vec3 direction, float maxDistance, float& distance,
+                      Vec3& normal) const;
 };
 
 } // namespace engine

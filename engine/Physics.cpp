@@ -553,8 +553,9 @@ void PhysicsSystem::BuildItems(bool afterIntegrate) {
             }
             if (!(state & kBodyLive)) rb = nullptr;
             Bounds b = CachedBounds(c, cache);
-            const Item& it = items_.emplace_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer,
-                                                      c->isTrigger, rb && !(state & kBodyKinematic)});
+            Item& it = items_.emplace_back(Item{c, rb, b, b.min(), b.max(), c->GetInstanceID(), c->gameObject()->layer,
+                                                c->isTrigger, rb && !(state & kBodyKinematic)});
+            it.capsule = c->capsule_;
             if (afterIntegrate) {
                 // What the step reads of every item, packed, while the item is at hand.
                 itemIds_[count] = it.id;
@@ -861,12 +862,29 @@ bool PhysicsSystem::Accepts(const Item& it, int mask, QueryTriggerInteraction q)
 }
 
 namespace {
-RaycastHit MakeHit(Collider* c, const RayQuery& r, float t, int axis) {
+// The entry axis of a ray that met a capsule: its normal comes from the capsule.
+constexpr int kCapsuleAxis = -2;
+
+// A box the ray entered at `t`: for a capsule, whether the ray meets the capsule
+// itself (at `t`, moved to its surface, within `maxDist`).
+bool MeetsShape(const Collider* c, bool capsule, const Bounds& box, const RayQuery& r, float maxDist, float& t, int& axis) {
+    if (!capsule) return true;
+    Vec3 normal;
+    if (!static_cast<const CapsuleCollider*>(c)->IntersectRay(box.center, r.o, r.d, maxDist, t, normal)) return false;
+    axis = kCapsuleAxis;
+    return true;
+}
+
+RaycastHit MakeHit(Collider* c, const Bounds& box, const RayQuery& r, float t, int axis) {
     RaycastHit h;
     h.collider = c;
     h.distance = t;
     h.point = r.o + r.d * t;
-    if (axis < 0) {
+    if (axis == kCapsuleAxis) {
+        float at;
+        h.normal = -r.d;
+        static_cast<const CapsuleCollider*>(c)->IntersectRay(box.center, r.o, r.d, t, at, h.normal);
+    } else if (axis < 0) {
         h.normal = -r.d;
     } else {
         Vec3 n{};
@@ -926,6 +944,8 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float 
             const Item& it = items_[static_cast<size_t>(k)];
             if (!Accepts(it, mask, q)) continue;
             if (!RayBox(r, it.mn, it.mx, best, t, axis)) continue;
+            if (it.capsule && !MeetsShape(it.collider, true, it.box, r, best, t, axis)) [[unlikely]]
+                continue;
             // Nearest wins; at equal distance the older collider does.
             if (bestItem < 0 || t < best || (t == best && it.id < items_[static_cast<size_t>(bestItem)].id)) {
                 best = t;
@@ -937,7 +957,10 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float 
     if (!loose_.empty()) [[unlikely]]
         RaycastLoose(&r, mask, q, best, bestItem, bestAxis);
     if (bestItem < 0) return false;
-    if (hit) *hit = MakeHit(items_[static_cast<size_t>(bestItem)].collider, r, best, bestAxis);
+    if (hit) {
+        const Item& it = items_[static_cast<size_t>(bestItem)];
+        *hit = MakeHit(it.collider, it.box, r, best, bestAxis);
+    }
     return true;
 }
 
@@ -952,6 +975,7 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float 
     ForEachLoose(meets, [&](int k) {
         const Item& it = items_[static_cast<size_t>(k)];
         if (!Accepts(it, mask, q) || !RayBox(r, it.mn, it.mx, best, t, axis)) return;
+        if (!MeetsShape(it.collider, it.capsule, it.box, r, best, t, axis)) return;
         if (bestItem < 0 || t < best || (t == best && it.id < items_[static_cast<size_t>(bestItem)].id)) {
             best = t;
             bestItem = k;
@@ -983,7 +1007,8 @@ void PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, i
         for (int i = n.first; i < n.first + n.count; ++i) {
             const Item& it = items_[static_cast<size_t>(order_[static_cast<size_t>(i)])];
             if (!Accepts(it, mask, q)) continue;
-            if (RayBox(r, it.mn, it.mx, r.maxDist, t, axis)) out.push_back(MakeHit(it.collider, r, t, axis));
+            if (RayBox(r, it.mn, it.mx, r.maxDist, t, axis) && MeetsShape(it.collider, it.capsule, it.box, r, r.maxDist, t, axis))
+                out.push_back(MakeHit(it.collider, it.box, r, t, axis));
         }
     }
     auto meets = [&r](const Node& n) {
@@ -995,7 +1020,9 @@ void PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, i
         const Item& it = items_[static_cast<size_t>(k)];
         float t;
         int axis;
-        if (Accepts(it, mask, q) && RayBox(r, it.mn, it.mx, r.maxDist, t, axis)) out.push_back(MakeHit(it.collider, r, t, axis));
+        if (Accepts(it, mask, q) && RayBox(r, it.mn, it.mx, r.maxDist, t, axis) &&
+            MeetsShape(it.collider, it.capsule, it.box, r, r.maxDist, t, axis))
+            out.push_back(MakeHit(it.collider, it.box, r, t, axis));
     });
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;

@@ -5,7 +5,8 @@
 // The rules, all deterministic:
 // - Geometry is plain AABBs: a collider's box is its local box scaled and
 //   turned by its transform and then enclosed in a world AABB (a capsule is
-//   its enclosing box). Boxes that touch count as overlapping.
+//   its enclosing box, except to rays, which meet the capsule itself). Boxes
+//   that touch count as overlapping.
 // - Every fixed step: bodies move (pending MovePosition, forces, gravity,
 //   velocity), then colliders are paired in creation order, dynamic bodies
 //   are pushed out of solid colliders, and contacts are reported.
@@ -218,6 +219,7 @@ private:
         bool trigger;
         bool dynamic;
         bool live = true;   // false once switched off since the build
+        bool capsule = false;   // rays test the capsule inside the box
     };
     struct Node {
         Vec3 mn, mx;

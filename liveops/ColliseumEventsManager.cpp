@@ -107,8 +107,9 @@ bool ColliseumEventsManager::CheckPlayableWave() const {
     return currentEventInPlay_ && WaveToPlay().has_value();
 }
 
-void ColliseumEventsManager::StartEventWave(const EventDefinition& event) {
+void ColliseumEventsManager::StartEventWave(const EventDefinition& event, WavePayment paidWith) {
     currentEventInPlay_ = event;
+    paymentInPlay_ = paidWith;
     waveToPlay_ = NextWaveOf(event);
     const auto handler = engine::Bind(this, &ColliseumEventsManager::OnWaveFinished);
     if (!OnEventWaveFinished.HasCallback(handler)) OnEventWaveFinished.AddCallback(handler);

@@ -71,8 +71,14 @@ public:
     bool CheckPlayableWave() const;
     // The wave the event would play next: eventStartWave + wins.
     static int32_t NextWaveOf(const EventDefinition& event);
+    // What paid for the wave in play, so a wave that cannot be played gives back
+    // exactly that.
+    enum class WavePayment { None, Ticket, Ad };
     // Makes the event the one in play, with its next wave as the wave to play.
-    void StartEventWave(const EventDefinition& event);
+    void StartEventWave(const EventDefinition& event, WavePayment paidWith = WavePayment::None);
+    WavePayment PaymentInPlay() const { return paymentInPlay_; }
+    // The wave is played (or given back): nothing is owed for it any more.
+    void SettleWavePayment() { paymentInPlay_ = WavePayment::None; }
     const EventDefinition* CurrentEventInPlay() const { return currentEventInPlay_ ? &*currentEventInPlay_ : nullptr; }
     // The wave number of the event in play; none without an event in play or
     // when the wave is outside the event's range.
@@ -112,5 +118,6 @@ private:
 
     std::optional<EventDefinition> currentEventInPlay_;
     int32_t waveToPlay_ = 0;
+    WavePayment paymentInPlay_ = WavePayment::None;
     bool timerConnected_ = false;
 };

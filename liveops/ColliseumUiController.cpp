@@ -225,7 +225,8 @@ void ColliseumUIEventLayout::Play(bool withTicket) {
     else
         ColliseumEventsManager::AddViewedAd();
     waveToPlay = ColliseumEventsManager::NextWaveOf(eventDefinition);
-    arena->StartEventWave(eventDefinition);
+    arena->StartEventWave(eventDefinition, withTicket ? ColliseumEventsManager::WavePayment::Ticket
+                                                      : ColliseumEventsManager::WavePayment::Ad);
     ColliseumEventStartedAnalyticsEvent::Instance()->Send(ColliseumEventStartedAnalyticsEvent::State::Started,
                                                           eventDefinition.eventID, std::to_string(waveToPlay));
     const bool first = waveToPlay == eventDefinition.eventStartWave;

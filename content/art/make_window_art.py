@@ -222,6 +222,13 @@ def archery():
         '<ellipse cx="20" cy="28" rx="5" ry="7" fill="#fff" opacity="0.4"/>')
     svg("IconPause", 64, 64, '<circle cx="32" cy="32" r="29" fill="#2c3a4e" stroke="#c9a227" stroke-width="3"/>'
         '<rect x="20" y="18" width="9" height="28" rx="2" fill="#f3ead2"/><rect x="35" y="18" width="9" height="28" rx="2" fill="#f3ead2"/>')
+    # The power bar's highlight: a glow centred on the fill's edge, brightest at the edge itself.
+    glow = ('<linearGradient id="glow" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#fff6c8" stop-opacity="0"/>'
+            '<stop offset="0.42" stop-color="#fff6c8" stop-opacity="0.6"/><stop offset="0.5" stop-color="#ffffff" stop-opacity="0.95"/>'
+            '<stop offset="0.58" stop-color="#fff6c8" stop-opacity="0.6"/><stop offset="1" stop-color="#fff6c8" stop-opacity="0"/>'
+            '</linearGradient>')
+    svg("ChallengePowerGlow", 244, 36, '<rect width="244" height="36" fill="url(#glow)"/>'
+        '<rect x="117" y="1" width="10" height="34" rx="4" fill="#ffffff" stroke="#f0c64c" stroke-width="1.5"/>', glow)
     svg("ChallengePowerArrow", 40, 60, '<path d="M20,2 L38,24 L27,24 L27,58 L13,58 L13,24 L2,24 Z" fill="#f0c64c" stroke="#6b4a14" stroke-width="2.5"/>')
     svg("ChallengeSkull", 64, 64, f'<path d="M32,6 Q56,6 56,30 Q56,42 46,46 L46,56 L18,56 L18,46 Q8,42 8,30 Q8,6 32,6 Z" fill="{LIGHT}" stroke="{INK}" stroke-width="3"/>'
         f'<circle cx="22" cy="30" r="7" fill="{INK}"/><circle cx="42" cy="30" r="7" fill="{INK}"/><path d="M32,38 L28,45 L36,45 Z" fill="{INK}"/>'

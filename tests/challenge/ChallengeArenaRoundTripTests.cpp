@@ -51,7 +51,7 @@ protected:
     void PlayForTicket() {
         ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
         PlayerSaveController::ColliseumTickets(PlayerSaveController::ColliseumTickets() - 1);
-        arena->StartEventWave(event);
+        arena->StartEventWave(event, ColliseumEventsManager::WavePayment::Ticket);
         ASSERT_TRUE(arena->LoadChallengeScene());
         game->Step(2);
     }
@@ -102,16 +102,32 @@ TEST_F(ChallengeArenaRoundTrip, AWaveWithNoRecordGivesTheTicketBack) {
     EXPECT_EQ(SceneParameters::Instance()->parameter(), SceneParameters::OPEN_EVENTS_KEY);
 }
 
-TEST_F(ChallengeArenaRoundTrip, AWaveWithNoRecordGivesTheAdPlayBack) {
-    PlayerSaveController::ColliseumTicketsDirect(0);
-    event = MakeEvent(70, 72);
+TEST_F(ChallengeArenaRoundTrip, AWaveWithNoRecordGivesBackOnlyWhatPaidForIt) {
+    event = MakeEvent(70, 72);   // no records for these waves
     ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
-    ColliseumEventsManager::AddViewedAd();
-    arena->StartEventWave(event);
-    ASSERT_TRUE(arena->LoadChallengeScene());
-    game->Step(3);
-    EXPECT_EQ(ColliseumEventsManager::ViewedAds(), 0);
-    EXPECT_EQ(PlayerSaveController::ColliseumTickets(), 0);
+    struct Case {
+        const char* name;
+        ColliseumEventsManager::WavePayment paid;
+        int ticketsAfter, adsAfter;
+    };
+    // One ticket left of three (set through the signal a loaded save raises), one ad play counted.
+    for (const Case& c : {Case{"an ad play", ColliseumEventsManager::WavePayment::Ad, 1, 0},
+                          Case{"nothing (a developer's load)", ColliseumEventsManager::WavePayment::None, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        PlayerSaveController::ColliseumTickets(1);
+        engine::PlayerPrefs::SetInt(ColliseumEventsManager::VIEWED_ADS_AMOUNT_KEY, 1);
+        arena->StartEventWave(event, c.paid);
+        ASSERT_TRUE(arena->LoadChallengeScene());
+        game->Step(3);
+        EXPECT_EQ(Scene(), ChallengeGameManager::kMainSceneName);
+        EXPECT_EQ(ColliseumEventsManager::ViewedAds(), c.adsAfter);
+        EXPECT_EQ(PlayerSaveController::ColliseumTickets(), c.ticketsAfter);
+    }
+    // A retry of a played wave owes nothing either.
+    event = MakeEvent(1, 3);
+    PlayForTicket();
+    ASSERT_EQ(Scene(), ChallengeGameManager::kSceneName);
+    EXPECT_EQ(arena->PaymentInPlay(), ColliseumEventsManager::WavePayment::None);
 }
 
 } // namespace

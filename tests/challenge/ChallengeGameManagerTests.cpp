@@ -65,10 +65,14 @@ TEST_F(ChallengeOutcome, TheLastEnemyAtTheBarrierWithOneLifeLeftIsADefeat) {
     EXPECT_EQ(m->returnParameter, ChallengeGameManager::kOpenEventsMenu);
     EXPECT_EQ(Wins(), 0);
     EXPECT_TRUE(engine::GameObject::Find("CanvasChallengeLose"));
-    // Later changes decide nothing again.
+    // Later changes decide nothing again, nor does a developer's win while the defeat shows.
     m->playerLives(5);
     m->unitsExpired(9);
+    m->SetVictory();
     EXPECT_EQ(arena->finished.size(), 1u);
+    EXPECT_EQ(Wins(), 0);
+    EXPECT_FALSE(engine::GameObject::Find("CanvasWin"));
+    EXPECT_EQ(m->returnParameter, ChallengeGameManager::kOpenEventsMenu);
 }
 
 TEST_F(ChallengeOutcome, AWinAddsOneWinAndReturnsTwoSecondsLater) {

@@ -156,6 +156,33 @@ TEST_F(ChallengeHits, ThreeCriticalHitsKillASiegeEngineAndEachPointTakesOneHit) 
     EXPECT_FALSE(e->alive());
 }
 
+TEST_F(ChallengeHits, ACriticalPointIsTheCapsuleAndNotItsBox) {
+    ChallengeEnemyData d;
+    d.maxHealth = 5;
+    d.speed = 0;
+    ChallengeEnemyBehaviour* e = Spawn(challenge_paths::SIEGE_PREFIX_PATH + std::string("1"), d);
+    // One of the two points on the top edge (three of the four are on).
+    engine::GameObject* point = nullptr;
+    for (const char* name : {"CriticalPoint_2", "CriticalPoint_3"})
+        if (!point && e->transform()->Find(name)->gameObject()->activeSelf()) point = e->transform()->Find(name)->gameObject();
+    ASSERT_NE(point, nullptr);
+    const engine::Vec3 c = point->transform()->position();
+    // Falling at 45 degrees across its box's upper right corner: 0.38 from its middle, outside its 0.3 radius.
+    auto across = [&](float offset) {
+        ChallengeArrowBehaviour* arrow = Shoot(0, 1, 0);
+        arrow->initialPosition = {c.x + offset - 0.6f, c.y + offset + 0.6f, 0.1f};
+        arrow->velocity = {3, -3};
+        return arrow;
+    };
+    across(0.27f);
+    game->StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(e->currentHealth, e->maxHealth()) << "the box's corner took the arrow";
+    EXPECT_NE(point->GetComponent<engine::CapsuleCollider>(), nullptr);
+    across(0.1f);   // well inside the circle
+    game->StepSeconds(0.5f);
+    EXPECT_NEAR(e->currentHealth, 5 - 0.34f * 5, 1e-4f);
+}
+
 TEST_F(ChallengeHits, MoreCriticalPointsThanListedActivatesThemAll) {
     engine::GameObject* go = engine::GameObject::Create("siege");
     std::vector<engine::GameObject*> points;

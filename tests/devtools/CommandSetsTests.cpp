@@ -360,7 +360,20 @@ std::vector<Row> Table() {
              EXPECT_FALSE(PlayerPrefs::HasKey("keepMe"));
              EXPECT_EQ(PSC::playerMoney(), 500.0f);   // memory keeps the progress
          }},
-        {"DebugGeneralCommand", "CMD_ResetTimer", {}, noChange},
+        // Unset, the holder takes the arena's ticket renewal timer and restarts it.
+        {"DebugGeneralCommand", "CMD_ResetTimer", {}, [](auto&) {
+             ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
+             ASSERT_TRUE(arena && arena->TicketsTimer);
+             EXPECT_EQ(arena->TicketsTimer->currentValue, 600.0f);
+             EXPECT_TRUE(arena->TicketsTimer->running);
+         }, [] {
+             TarvelTimerConfiguration config;
+             config.time = 600;
+             config.countdown = true;
+             ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
+             arena->TicketsTimer = std::make_shared<TarvelTimer>(config, "ColliseumTimer", false);
+             arena->TicketsTimer->currentValue = 12;
+         }},
         {"DebugGeneralCommand", "CMD_ForceGC", {0}, [](auto&) {
              EXPECT_EQ(PSC::WallLvl, 2);
              EXPECT_EQ(PSC::playerMoney(), 500.0f);
@@ -387,6 +400,9 @@ std::vector<Row> Table() {
              for (const std::string& key : NewsKeys()) EXPECT_EQ(PlayerPrefs::GetInt(key, -1), 0) << key;
          }},
         {"DebugGeneralCommand", "CMD_ResetUnlockedEgyptPopup", {}, [](auto&) { EXPECT_EQ(PlayerPrefs::GetInt("hasSeenUnlockEgyptPopup"), 0); }},
+        {"DebugGeneralCommand", "CMD_OpenSelfTestScene", {}, [](auto&) {
+             EXPECT_EQ(engine::SceneManager::GetActiveScene().name, DebugGeneralCommand::kSelfTestScene);
+         }, [] { engine::SceneManager::Register(DebugGeneralCommand::kSelfTestScene, [] {}); }},
         {"DebugNotificationsCommand", "CMD_CheckNotificationStatus", {}, [](const engine::LogCapture& log) {
              EXPECT_TRUE(log.Contains("Notification Status: False"));
          }},

@@ -3,11 +3,14 @@
 // press, and the confirmation of destructive commands.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "devtools/DebugCommandSets.h"
 #include "engine/InputField.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "state/PlayerSaveController.h"
+#include "engine/Screen.h"
 #include "tests/devtools/DevToolsFixture.h"
 
 namespace {
@@ -65,23 +68,42 @@ TEST(DebugCommanderBehaviour, WithoutACommanderFileEveryTabIsBuiltButHidden) {
         EXPECT_FALSE(tab.button->gameObject()->activeSelf()) << tab.tabName;
         EXPECT_TRUE(tab.panel);
     }
-    // Until a commander file exists each refresh reloads it, dropping what the console switched on.
+    // No file yet is an empty list: a tab switched on in the console shows at the next show.
     ASSERT_TRUE(f.ui.Tap("Toggle_DebugTutorialCommand"));
-    f.Chord();
-    f.Chord();
-    EXPECT_FALSE(f.Active("DebugTutorialCommand"));
-    // From the first focus loss on the file exists, and a tab switched on shows at the next show.
-    f.game.engine().SetFocus(false);
-    f.game.engine().SetFocus(true);
-    f.game.Step(1);
-    f.Chord();   // the next refresh reads the written file
-    f.Chord();
-    f.ui.Tap("Toggle_DebugTutorialCommand");
-    f.ui.Tap("Toggle_DebugTutorialCommand");
     EXPECT_FALSE(f.Active("DebugTutorialCommand"));
     f.Chord();
     f.Chord();
     EXPECT_TRUE(f.Active("DebugTutorialCommand"));
+    // The first focus loss writes the file; what it holds is what the refresh shows.
+    f.game.engine().SetFocus(false);
+    f.game.engine().SetFocus(true);
+    f.game.Step(1);
+    f.ui.Tap("Toggle_DebugTutorialCommand");
+    f.Chord();
+    f.Chord();
+    EXPECT_FALSE(f.Active("DebugTutorialCommand"));
+}
+
+TEST(DebugCommanderBehaviour, WithEveryTabOnTheTabsWrapInsideTheScreenWithoutOverlapping) {
+    DevToolsFixture f;
+    std::string all;
+    for (const auto& h : MakeAllCommandHolders()) all += (all.empty() ? "\"" : ",\"") + h->ClassName() + "\"";
+    f.Plant("CommanderConfiguration.json", R"({"enabledDebugCommands":[)" + all + "]}");
+    f.Build();
+    f.Chord();
+    std::vector<engine::Rect> placed;
+    for (const DebugTab& tab : f.panel->tabs) {
+        ASSERT_TRUE(tab.button && tab.button->gameObject()->activeInHierarchy()) << tab.tabName;
+        const engine::Rect r = engine::RectTransform::Of(tab.button->gameObject())->ScreenRect();
+        EXPECT_GE(r.x, 0.0f) << tab.tabName;
+        EXPECT_LE(r.x + r.width, static_cast<float>(engine::Screen::width())) << tab.tabName << " lies past the right edge";
+        for (const engine::Rect& o : placed)
+            EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height) << tab.tabName;
+        placed.push_back(r);
+    }
+    // Each tab still opens its own panel.
+    ASSERT_TRUE(f.ui.Tap("DebugTutorialCommand"));
+    EXPECT_TRUE(f.Active("Panel_DebugTutorialCommand"));
 }
 
 TEST(DebugCommanderBehaviour, ParametersGetInputsInAColumnWithTheirDefaults) {

@@ -701,7 +701,11 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeABoxDependsOn) {
             // From far off along x at the box's centre: it meets the near side.
             ASSERT_TRUE(Physics::Raycast({-100.0f, want.center.y, want.center.z}, {1, 0, 0}, hit, 200.0f)) << i;
             if (hit.collider != c) continue;   // the other one is in the way
-            ASSERT_EQ(hit.distance, want.min().x - -100.0f) << i << " kind " << kind;
+            float expected = want.min().x - -100.0f;
+            Vec3 normal;
+            // A ray meets the capsule itself, inside the box.
+            if (c == cap) ASSERT_TRUE(cap->IntersectRay(want.center, {-100.0f, want.center.y, want.center.z}, {1, 0, 0}, 200.0f, expected, normal));
+            ASSERT_EQ(hit.distance, expected) << i << " kind " << kind;
         }
     }
 }
@@ -736,4 +740,50 @@ TEST_F(PhysicsTest, TheStepSeesBodiesSwitchedOffOrMadeKinematicBetweenSteps) {
     bodies[0]->SetEnabled(true);
     game.Step();
     EXPECT_EQ(pushedOut(), (std::vector<bool>{true, true, false, true}));
+}
+
+// Rays meet a capsule itself: its rounded ends and sides, not the corners of
+// its box; turned and scaled with its transform. Pairs still use the box.
+TEST_F(PhysicsTest, RaysMeetACapsuleItselfNotItsBox) {
+    auto* cap = GameObject::Create("cap")->AddComponent<CapsuleCollider>();
+    cap->radius = 0.5f;
+    cap->height = 3.0f;   // along y: caps centred at y = -1 and 1
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        bool hit;
+        float distance;
+        Vec3 normal;
+    };
+    const float r = 0.5f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"the side, head on", {-3, 0, 0}, {1, 0, 0}, true, 2.5f, {-1, 0, 0}},
+        {"a box corner beside the top cap", {-3, 1.45f, 0.45f}, {1, 0, 0}, false, 0, {}},
+        {"the top cap from above", {0, 4, 0}, {0, -1, 0}, true, 2.5f, {0, 1, 0}},
+        {"the top cap off its centre", {-3, 1 + r, 0}, {1, 0, 0}, true, 3 - r, {-r * 2, r * 2, 0}},
+        {"the side along the depth", {0.45f, 0, -3}, {0, 0, 1}, true, 3 - std::sqrt(0.25f - 0.45f * 0.45f), {}},
+        {"beyond the distance", {-3, 0, 0}, {1, 0, 0}, false, 0, {}},
+        {"from inside", {0, 0.5f, 0}, {1, 0, 0}, true, 0, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const float reach = std::string(c.name) == "beyond the distance" ? 2.4f : 100.0f;
+        ASSERT_EQ(Physics::Raycast(c.origin, c.direction, hit, reach), c.hit);
+        if (!c.hit) continue;
+        EXPECT_EQ(hit.collider, cap);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        if (c.normal != Vec3{}) EXPECT_NEAR((hit.normal - c.normal).Magnitude(), 0.0f, 1e-4f);
+        EXPECT_EQ(Physics::RaycastAll(c.origin, c.direction, reach).size(), 1u);
+    }
+    // Laid along the depth by a turn and doubled in size: a circle of radius 1 across x and y.
+    cap->transform()->localRotation = Quaternion::Euler(90, 0, 0);
+    cap->transform()->localScale = {2, 2, 2};
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-3, 0.6f, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3 - 0.8f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({0.9f, 0.9f, -5}, {0, 0, 1}, hit));   // inside the box, outside the circle
+    EXPECT_TRUE(Physics::Raycast({-3, 0.9f, 2.3f}, {1, 0, 0}, hit));    // the cap's rounding
+    EXPECT_FALSE(Physics::Raycast({-3, 0.9f, 2.5f}, {1, 0, 0}, hit));   // past it, still in the box
 }
