@@ -137,6 +137,9 @@ void PlaceNewsControllers(const char* sceneName) {
 
 void RegisterNewsTemplates() {
     using engine::Resources;
+    Resources::RegisterTemplate("UI/News/WhatsNew_1_0", [](Transform* parent) {
+        return BuildNews(parent, "WhatsNew_1_0", "NEWS/title_1_0", {"NEWS/page_1_0_a", "NEWS/page_1_0_b"});
+    });
     Resources::RegisterTemplate("UI/News/WhatsNew_1_1", [](Transform* parent) {
         return BuildNews(parent, "WhatsNew_1_1", "NEWS/title_1_1", {"NEWS/page_1_1_a", "NEWS/page_1_1_b"});
     });

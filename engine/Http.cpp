@@ -280,17 +280,25 @@ void HttpRequest::Cancel() {
     result_.error = "cancelled";
 }
 
+void Http::Deliver(const std::shared_ptr<HttpRequest>& request, HttpResult result, HttpCallback onDone) {
+    MainThreadQueue::Post([request, onDone = std::move(onDone), result = std::move(result)]() {
+        if (request->cancelled_) return;
+        request->result_ = result;
+        request->done_ = true;
+        if (!result.ok) LogFailure(request->url_, result);
+        if (onDone) onDone(request->result_);
+    });
+}
+
+std::shared_ptr<HttpRequest> Http::Answered(const std::string& url, HttpResult result, HttpCallback onDone) {
+    auto request = std::make_shared<HttpRequest>(url);
+    Deliver(request, std::move(result), std::move(onDone));
+    return request;
+}
+
 std::shared_ptr<HttpRequest> Http::Get(const std::string& url, float timeoutSeconds, HttpCallback onDone) {
     auto request = std::make_shared<HttpRequest>(url);
-    auto deliver = [request, onDone](HttpResult result) {
-        MainThreadQueue::Post([request, onDone, result = std::move(result)]() {
-            if (request->cancelled_) return;
-            request->result_ = result;
-            request->done_ = true;
-            if (!result.ok) LogFailure(request->url_, result);
-            if (onDone) onDone(request->result_);
-        });
-    };
+    auto deliver = [request, onDone](HttpResult result) { Deliver(request, std::move(result), onDone); };
     if (!IsAllowedUrl(url)) {
         HttpResult refused;
         refused.error = "only http and https addresses are fetched";

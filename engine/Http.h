@@ -64,6 +64,9 @@ class Http {
 public:
     // A non-positive time-out means 30 seconds.
     static std::shared_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds, HttpCallback onDone = {});
+    // A request answered on this machine (a local stand-in of a service): the
+    // answer reaches the main thread through the same queue as a fetched one.
+    static std::shared_ptr<HttpRequest> Answered(const std::string& url, HttpResult result, HttpCallback onDone = {});
     // Blocks the caller (tools and tests; never the game's frame).
     static HttpResult GetSync(const std::string& url, float timeoutSeconds);
 
@@ -80,6 +83,10 @@ public:
     // headless front end calls it each frame so a run does not race the network
     // and a seed plays the same on any machine.
     static void WaitIdle();
+
+private:
+    // Hands the result to the request (and the callback) on the main thread, unless it was cancelled.
+    static void Deliver(const std::shared_ptr<HttpRequest>& request, HttpResult result, HttpCallback onDone);
 };
 
 } // namespace engine

@@ -76,7 +76,9 @@ NetworkReachability DeviceInfo::InternetReachability() {
         std::lock_guard lock(S().mutex);
         if (S().reachability) return *S().reachability;
     }
-    const std::string mode = Settings::GetString("device.reachability", "local");
+    // An offline network reads as no connection unless the device block says otherwise.
+    const std::string mode =
+        Settings::GetString("device.reachability", Settings::GetBool("network.offline", false) ? "none" : "local");
     if (mode == "none") return NetworkReachability::NotReachable;
     if (mode == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
     return NetworkReachability::ReachableViaLocalAreaNetwork;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include "engine/DataFiles.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "platform/ReceiptSignature.h"
@@ -214,6 +215,31 @@ bool IsReadyNow() {
 
 } // namespace
 
+namespace {
+
+constexpr const char* kCatalogueAsset = "Data/StoreCatalogue";
+
+// A JSON array of {"id", "priceText", "price", "currency"}, or an object holding it
+// under "products"; entries without a text id are skipped.
+std::vector<StoreProduct> ReadProducts(const std::string& text) {
+    std::vector<StoreProduct> products;
+    json list = json::parse(text, nullptr, false);
+    if (list.is_object() && list.contains("products")) list = list["products"];
+    if (!list.is_array()) return products;
+    for (const json& item : list) {
+        if (!item.is_object() || !item.contains("id") || !item["id"].is_string()) continue;
+        StoreProduct p;
+        p.id = item["id"].get<std::string>();
+        if (item.contains("price") && item["price"].is_number()) p.price = item["price"].get<double>();
+        p.currency = item.contains("currency") && item["currency"].is_string() ? item["currency"].get<std::string>() : "USD";
+        if (item.contains("priceText") && item["priceText"].is_string()) p.priceText = item["priceText"].get<std::string>();
+        products.push_back(p);
+    }
+    return products;
+}
+
+} // namespace
+
 const char* PurchaseFailureName(PurchaseFailure failure) {
     switch (failure) {
         case PurchaseFailure::Cancelled: return "cancelled";
@@ -228,19 +254,19 @@ void Purchases::Initialize(const std::vector<std::string>& productIds, std::func
     EnsureLoaded();
     S().products.clear();
     if (auto text = Settings::GetJson("purchases.products")) {
-        json list = json::parse(*text, nullptr, false);
-        if (list.is_array())
-            for (const json& item : list) {
-                if (!item.is_object() || !item.contains("id") || !item["id"].is_string()) continue;
-                StoreProduct p;
-                p.id = item["id"].get<std::string>();
-                p.price = item.value("price", 0.0);
-                p.currency = item.value("currency", "USD");
-                p.priceText = item.value("priceText", "");
-                S().products.push_back(p);
-            }
+        S().products = ReadProducts(*text);
     } else {
-        for (const std::string& id : productIds) S().products.push_back({id, "$1.99", 1.99, "USD"});
+        // The store's own catalogue answers for every id it knows.
+        const std::vector<StoreProduct> catalogue = ReadProducts(engine::DataFiles::ReadDataAsset(kCatalogueAsset).value_or(""));
+        for (const std::string& id : productIds) {
+            auto known = std::find_if(catalogue.begin(), catalogue.end(), [&](const StoreProduct& p) { return p.id == id; });
+            if (known != catalogue.end()) {
+                S().products.push_back(*known);
+            } else {
+                engine::Log::Warning(std::string("Purchases :: ") + id + " is not in " + kCatalogueAsset + "; it sells at $1.99");
+                S().products.push_back({id, "$1.99", 1.99, "USD"});
+            }
+        }
     }
     const bool ready = IsReadyNow();
     engine::MainThreadQueue::Post([ready, onReady] {

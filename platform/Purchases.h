@@ -22,7 +22,9 @@
 //                    "finishDelayFrames": 0 } }
 // "finishDelayFrames" holds each finish back that many frames, as a store's
 // acknowledgement takes a round trip (a kill can land in between).
-// Without "products" every id asked for at Initialize is known at "$1.99" USD.
+// Without "products" the store's catalogue (content data "Data/StoreCatalogue",
+// the same shape) prices every id asked for at Initialize; an id it lacks sells
+// at "$1.99" USD.
 // Every callback reaches game code through engine::MainThreadQueue.
 #include <functional>
 #include <optional>

@@ -13,6 +13,8 @@ namespace {
 
 enum class Mode { Probe, Reply, Failure, NoAnswer };
 
+constexpr int kLocalReplyMs = 20;
+
 struct State {
     std::mutex mutex;
     Mode mode = Mode::Probe;
@@ -63,10 +65,17 @@ std::shared_ptr<PingOperation> Reachability::Ping(float timeoutSeconds) {
     case Mode::Probe:
         break;
     }
+    if (Settings::GetBool("network.offline", false)) {
+        engine::Log::Info("Reachability :: the network is offline (network.offline); the ping fails");
+        op->replyMs_ = -1;
+        return op;
+    }
     const std::string host = Settings::GetString("network.probeHost");
     if (host.empty()) {
-        engine::Log::Info("Reachability :: no probe address is set; the ping fails");
-        op->replyMs_ = -1;
+        // The services the ping stands for are the local stand-ins: they answer.
+        op->scripted_ = true;
+        op->replyMs_ = kLocalReplyMs;
+        op->readyAt_ = engine::Time::realtimeSinceStartupAsDouble() + kLocalReplyMs / 1000.0;
         return op;
     }
     const int port = static_cast<int>(Settings::GetNumber("network.probePort", 443));

@@ -5,7 +5,8 @@
 //   { "network": { "probeHost": "203.0.113.7", "probePort": 443 } }
 //
 // (no raw ICMP: a connect answers the same question without privileges). With
-// no probe address set, every ping fails at once. Tests script the answers; a
+// no probe address set the network is this machine's stand-ins, so a ping is
+// answered after 20 ms; "network.offline": true makes every ping fail at once. Tests script the answers; a
 // scripted answer arrives after its delay on the engine's real-time clock, so a
 // stepped test sees it in an exact frame.
 #include <memory>

@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Numbers.h"
+#include "platform/LocalTimeSource.h"
+#include "platform/ServerSideConfig.h"
 #include "platform/Settings.h"
 
 namespace platform {
@@ -119,6 +121,8 @@ struct Source {
     std::string file;
     std::string url;
     double timeoutSeconds = 10;
+    bool serverSide = false;   // the shipped server-side file, dated at `now`
+    double now = 0;
 };
 
 // Reads the configured source on the worker; empty with `error` set on failure.
@@ -142,7 +146,8 @@ std::optional<std::string> ReadSource(const Source& source, std::string& error) 
         }
         return reply.body;
     }
-    error = "no remote configuration source is set (remoteConfig.file or remoteConfig.url)";
+    if (source.serverSide) return ServerSideConfig::Serve(source.now, error);
+    error = "no remote configuration source is set (remoteConfig.file or remoteConfig.url) and the network is offline";
     return std::nullopt;
 }
 
@@ -181,6 +186,8 @@ std::shared_ptr<RemoteConfigTask> RemoteConfig::FetchAsync(double cacheExpirySec
     if (!source.file.empty()) source.file = Settings::ResolvePath(source.file);
     source.url = Settings::GetString("remoteConfig.url");
     source.timeoutSeconds = Settings::GetNumber("remoteConfig.timeoutSeconds", 10.0);
+    source.serverSide = !Settings::GetBool("network.offline", false) && !Settings::GetBool("remoteConfig.offline", false);
+    if (source.serverSide) source.now = LocalTimeSource::Now();
 
     std::optional<std::pair<RemoteConfigTaskStatus, std::string>> failure;
     bool cached = false;

@@ -5,7 +5,9 @@
 // A fetch reads a JSON object of values, each member a value: from the file
 // settings "remoteConfig.file" (relative to the data folder) or else from the
 // address "remoteConfig.url" (one HTTP GET, "remoteConfig.timeoutSeconds",
-// default 10). With neither set, a fetch faults. It runs on a worker thread and
+// default 10). With neither set, the shipped server-side file answers
+// (ServerSideConfig, dated by LocalTimeSource), unless "network.offline" or
+// "remoteConfig.offline" is true: then a fetch faults. It runs on a worker thread and
 // its task ends there, cancelled, faulted or completed; continuations run on the
 // thread that ends the task, so game code hands its work to the main thread
 // itself (engine::MainThreadQueue). Values fetched less than the given cache

@@ -6,6 +6,7 @@
 #include "engine/Numbers.h"
 #include "framework/LogHelper.h"
 #include "platform/DeviceInfo.h"
+#include "platform/LocalTimeSource.h"
 #include "platform/Settings.h"
 #include "services/ConectivityManager.h"
 #include "state/ConfigPrefsController.h"
@@ -26,6 +27,10 @@ std::string ServerTimeManager::EndpointAddress() {
         if (!fromSettings.empty()) return fromSettings;
     }
     return configured;
+}
+
+bool ServerTimeManager::AnsweredLocally(const std::string& url) {
+    return url == ConfigPrefsController::ServerTimeAddress(ConfigPrefsController::kDefaultServerTimeHost);
 }
 
 bool ServerTimeManager::IsAllowedEndpoint(const std::string& url) {
@@ -60,7 +65,9 @@ void ServerTimeManager::SendRequest() {
     }
     ++requestsSent_;
     requestStartedAt_ = engine::Time::realtimeSinceStartupAsDouble();
-    request_ = engine::Http::Get(TIMERETRIEVER_HTTPS, _requestTimeout);
+    // The built-in address is the platform's own time server.
+    request_ = AnsweredLocally(TIMERETRIEVER_HTTPS) ? platform::LocalTimeSource::Request(TIMERETRIEVER_HTTPS)
+                                                    : engine::Http::Get(TIMERETRIEVER_HTTPS, _requestTimeout);
 }
 
 void ServerTimeManager::OnRequestEnded(const engine::HttpResult& result) {

@@ -7,8 +7,10 @@
 //
 // The endpoint is ConfigPrefsController::serverTimeHttps (the remote key
 // "time_retriever_https" replaces it); while that is the built-in address, the
-// setting "serverTime.url" gives it. Only https addresses are asked (plain http
-// only to this machine, for tests and local servers). A request is given
+// setting "serverTime.url" gives it, and with no such setting the platform's
+// local time server (platform::LocalTimeSource) answers the built-in address.
+// Only https addresses are asked (plain http only to this machine, for tests
+// and local servers). A request is given
 // `_requestTimeout` seconds of real time, and only one is in flight at a time.
 #include <array>
 #include <chrono>
@@ -52,6 +54,8 @@ public:
     static double ParseTimestamp(const std::string& body);
     // The address this start asks (see the header comment).
     static std::string EndpointAddress();
+    // The built-in address, which the platform's local time server answers.
+    static bool AnsweredLocally(const std::string& url);
     // https, or http to this machine.
     static bool IsAllowedEndpoint(const std::string& url);
 

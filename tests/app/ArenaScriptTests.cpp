@@ -57,6 +57,7 @@ protected:
         for (int i = 0; i < 28; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
         store.SetInt("tarvelEnginePrivacyAccept", 1);
         store.SetString("lastSavedVersion", "1.0.0");
+        store.SetInt("newsSeen_1_0", 1);   // this version's news seen
         store.SetInt("firstTimeSignIn", 0);
         store.SetInt("playerWave", 30);
         store.SetFloat("playerMoney", 100);   // a store without gold is a new player
@@ -68,6 +69,7 @@ protected:
         store.SetInt("colliseumTickets", 2);
         store.SetFloat("ColliseumTimer", 3000);   // the next refill is still far
         store.Save();
+        std::ofstream(dir.File("data") + "/settings.json") << R"({"serverTime": {"offline": true}})";
     }
 
     // Runs the script; the archery scene's stand-in writes what it was handed

@@ -47,6 +47,7 @@ protected:
         seed.SetString("pendingChestClaims", kPendingClaim);
         seed.SetInt("pendingChestClaimSerial", 4);
         seed.Save();
+        dir.Write("data/settings.json", R"({"network": {"offline": true}})");
     }
 
     int Run(const std::string& script) {

@@ -116,7 +116,7 @@ protected:
         std::filesystem::create_directories(data);
         // Remote values (the arena opens only on remote configuration): the shipped defaults.
         std::filesystem::copy_file(engine::DataFiles::ContentDir() + "/Data/RemoteConfigDefaults.json", data + "/remote.json");
-        std::ofstream(data + "/settings.json") << R"({"remoteConfig": {"file": "remote.json"}})";
+        std::ofstream(data + "/settings.json") << R"({"remoteConfig": {"file": "remote.json"}, "serverTime": {"offline": true}})";
         engine::KeyValueStore store(data + "/prefs.sqlite3");
         store.SetInt("tarvelEnginePrivacyAccept", 1);
         store.SetFloat("playerMoney", 500);

@@ -45,6 +45,7 @@ protected:
         seed.SetInt("playerWave", 10);
         seed.SetFloat("playerMoney", 5000.0f);
         seed.SetString("lastSavedVersion", "1.0.0");
+        seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
         ASSERT_TRUE(seed.Save());
         const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
         dir.Write("data/settings.json", R"({"serverTime": {"url": ")" + server.Url() +

@@ -423,11 +423,15 @@ TEST_F(DurabilityTest, KilledAtSeededFramesTheStoreStaysWholeAndTheWaveNeverGoes
 constexpr double kServerNow = 1700003600.0;
 
 // Settings for a run beside the loopback `server`: its port stands for the
-// internet and, with `clock`, it answers as the server clock; `more` adds members.
+// internet and, with `clock`, it answers as the server clock (without, there is
+// no server clock); `more` adds members (a remote file among them, else there is
+// no remote configuration).
 std::string LoopbackSettings(const startup_test::TimeServer& server, bool clock, const std::string& more = "") {
     const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
     std::string s = R"({"network": {"probeHost": "127.0.0.1", "probePort": )" + port + "}";
-    if (clock) s += R"(, "serverTime": {"url": ")" + server.Url() + R"("})";
+    s += clock ? R"(, "serverTime": {"url": ")" + server.Url() + R"("})" : R"(, "serverTime": {"offline": true})";
+    // Without a remote file of its own the run has no remote configuration.
+    if (more.find("\"remoteConfig\"") == std::string::npos) s += R"(, "remoteConfig": {"offline": true})";
     return s + more + "}";
 }
 constexpr int kSeedGems = 2;
@@ -628,6 +632,7 @@ void SeedVestaPlayer(const std::string& dataDir, int money, int gems, Fn&& more)
     test::MarkTutorialDone(seed);
     seed.SetInt(kAcceptanceKey, 1);
     seed.SetString("lastSavedVersion", "1.0.0");
+    seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
     seed.SetInt("playerWave", 21);
     seed.SetFloat("playerMoney", static_cast<float>(money));
     seed.SetInt("playerGems", gems);

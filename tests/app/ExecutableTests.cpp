@@ -57,6 +57,8 @@ protected:
             text << line << "\n";
         }
         std::filesystem::create_directories(dir.File("shots"));   // a missing folder fails the run
+        // Online as by default, on a pinned clock: the server's now is a fixed Tuesday noon.
+        dir.Write("data/settings.json", R"({"serverTime": {"localEpoch": 1798545600}})");
         return Run("--headless --data-dir " + dir.File("data") + " --seed 5 --script " + dir.Write("s.txt", text.str()));
     }
 

@@ -149,6 +149,7 @@ void StoreReturningPlayer(const std::string& dataDir) {
     store.SetInt("playerWave", 10);
     store.SetFloat("playerMoney", 5000.0f);
     store.SetString("lastSavedVersion", "1.0.0");
+    store.SetInt("newsSeen_1_0", 1);   // this version's news seen
     test::MarkTutorialDone(store);
     store.Save();
 }

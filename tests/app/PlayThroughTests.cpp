@@ -115,7 +115,7 @@ public:
             // The daily gifts and the bank need the server clock: only their folders ask for it.
             const std::string clock = std::string(folder) == "daily" || std::string(folder) == "bank"
                                           ? ", \"serverTime\": {\"url\": \"http://127.0.0.1:" + std::to_string(probePort) + "/time\"}"
-                                          : "";
+                                          : ", \"serverTime\": {\"offline\": true}";
             WriteFile(root_ / folder / "settings.json",
                       "{\"network\": {\"probeHost\": \"127.0.0.1\", \"probePort\": " + std::to_string(probePort) +
                           "}, \"remoteConfig\": {\"file\": \"remote.json\"}" + clock + "}\n");
@@ -166,6 +166,7 @@ public:
         test::SeedReturningBankPlayer(dataDir.string(), kServerNow);
         engine::KeyValueStore store((dataDir / "prefs.sqlite3").string());
         store.SetString("lastSavedVersion", "1.0.0");
+        store.SetInt("newsSeen_1_0", 1);   // this version's news seen
         store.SetInt("firstTimeSignIn", 0);
         store.SetInt("playerVictories", 0);
         store.SetInt("playerGems", kBankSeedGems);
@@ -179,6 +180,7 @@ public:
         for (int i = 0; i < 28; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
         store.SetInt("tarvelEnginePrivacyAccept", 1);
         store.SetString("lastSavedVersion", "1.0.0");
+        store.SetInt("newsSeen_1_0", 1);   // this version's news seen
         store.SetInt("firstTimeSignIn", 0);
         store.SetInt("playerWave", 30);
         store.SetFloat("playerMoney", 100);

@@ -31,6 +31,7 @@ inline bool SeedReturningBankPlayer(const std::string& dataDir, double serverNow
     seed.SetInt("tutorialBank", 1);
     seed.SetInt("playerVictories", 10);   // a full home track whose reward the last session did not pay
     seed.SetInt("playerGems", 2);
+    seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
     return seed.Save();
 }
 

@@ -40,6 +40,7 @@ protected:
         seed.SetInt("tarvelEnginePrivacyAccept", 1);
         seed.SetInt("playerWave", 5);
         seed.Save();
+        dir.Write("data/settings.json", R"({"network": {"offline": true}})");
     }
 
     // Starts the game headless on the data folder; the child's pid.
@@ -93,7 +94,7 @@ TEST_F(StorePurchase, AGemPackAndACardPackBoughtFromTheHomeScreen) {
 
 TEST_F(StorePurchase, KilledBetweenTheGrantsSaveAndTheFinishItGrantsOnceAfterTheRestart) {
     // The store's acknowledgement is held back, so the kill lands after the save and before the finish.
-    dir.Write("data/settings.json", R"({"purchases": {"finishDelayFrames": 100000}})");
+    dir.Write("data/settings.json", R"({"network": {"offline": true}, "purchases": {"finishDelayFrames": 100000}})");
     const std::string fifo = dir.File("hold.png");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
     int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -120,7 +121,7 @@ TEST_F(StorePurchase, KilledBetweenTheGrantsSaveAndTheFinishItGrantsOnceAfterThe
     EXPECT_NE(Transactions().find("\"finished\": false"), std::string::npos) << "and the store never heard it finished";
 
     // The next start: the store hands the transaction back; it is finished, not granted again.
-    dir.Write("data/settings.json", "{}");
+    dir.Write("data/settings.json", R"({"network": {"offline": true}})");
     ASSERT_EQ(Run(std::string(kToHome) + "frames 30\nquit\n"), 0) << dir.Read("run.txt");
     EXPECT_EQ(Gems(), granted);
     EXPECT_EQ(Transactions().find("\"finished\": false"), std::string::npos) << Transactions();

@@ -76,6 +76,7 @@ TEST(DeveloperBuildScript, TheCalendarTabPutsAChosenDailyMissionInTheFirstRow) {
         for (int i = 0; i < 28; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
         seed.SetInt("tarvelEnginePrivacyAccept", 1);
         seed.SetString("lastSavedVersion", "1.0.0");
+        seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
         ASSERT_TRUE(seed.Save());
     }
     std::string data = RunScript(dir, R"("DebugCalendarCommand")",

@@ -50,8 +50,11 @@ TEST_F(RemoteConfigStandIn, FetchedValuesWaitForActivation) {
 }
 
 TEST_F(RemoteConfigStandIn, FailuresEndTheTaskAsFaultedOrCancelled) {
-    EXPECT_EQ(FetchAndActivate(0), Status::Faulted);   // no source
     test::TempDir dir;
+    for (const char* offline : {R"({"network":{"offline":true}})", R"({"remoteConfig":{"offline":true}})"}) {
+        platform::Settings::LoadFromText(offline, dir.Path());
+        EXPECT_EQ(FetchAndActivate(0), Status::Faulted) << offline;   // no source and no server side
+    }
     platform::Settings::LoadFromText(R"({"remoteConfig":{"file":"missing.json"}})", dir.Path());
     EXPECT_EQ(FetchAndActivate(0), Status::Faulted);
     RemoteConfig::SetSourceText("{\"k\":");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Numbers.h"
+
 #include <functional>
 
 #include "content/StoreTemplates.h"
@@ -66,9 +68,15 @@ protected:
 
 TEST_F(InApps, StartsAvailableWithTheStorePricesAndFallsBackForUnknownIds) {
     EXPECT_TRUE(iaps->IsAvailable);
-    EXPECT_EQ(iaps->GetStringPrice("gems_pack_0"), "$1.99");
-    EXPECT_DOUBLE_EQ(iaps->GetPrice("gems_pack_0"), 1.99);
-    EXPECT_EQ(iaps->GetPriceSymbol("gems_pack_0"), "USD");
+    // The store's catalogue prices each gem pack on its own step of the ladder.
+    const std::vector<std::pair<std::string, double>> ladder = {{"gems_pack_0", 0.99},  {"gems_pack_1", 4.99},
+                                                                {"gems_pack_2", 9.99},  {"gems_pack_3", 19.99},
+                                                                {"gems_pack_4", 49.99}, {"gems_pack_5", 99.99}};
+    for (const auto& [name, price] : ladder) {
+        EXPECT_EQ(iaps->GetStringPrice(name), "$" + engine::Numbers::Fixed(price, 2)) << name;
+        EXPECT_DOUBLE_EQ(iaps->GetPrice(name), price) << name;
+        EXPECT_EQ(iaps->GetPriceSymbol(name), "USD") << name;
+    }
     // An id the store does not know answers like a store that is not ready.
     EXPECT_EQ(iaps->GetStringPrice("no_such_product"), "-");
     EXPECT_DOUBLE_EQ(iaps->GetPrice("no_such_product"), 0.0);

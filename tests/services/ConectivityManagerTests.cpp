@@ -54,8 +54,20 @@ TEST_F(ConectivityManagerTest, AFailedPingOrNoProbeAddressIsNoInternet) {
     Step(2);
     EXPECT_TRUE(m->IsLoaded);
     EXPECT_FALSE(m->IsAvailable);
-    platform::Reachability::Reset();   // no "network.probeHost" set
+    platform::Reachability::Reset();   // no "network.probeHost" set: the local stand-ins answer
     m->StartLoading(true);
+    Step(2);
+    EXPECT_TRUE(m->IsAvailable);
+    platform::Settings::LoadFromText(R"({"network": {"offline": true}})");
+    m->StartLoading(true);
+    Step(2);
+    EXPECT_FALSE(m->IsAvailable);
+    EXPECT_EQ(platform::DeviceInfo::InternetReachability(), platform::NetworkReachability::NotReachable);
+    // A probe address that takes no connection is no internet either.
+    platform::Settings::LoadFromText(R"({"network": {"probeHost": "127.0.0.1", "probePort": 1}})");
+    m->StartLoading(true);
+    Step(2);
+    platform::Reachability::WaitIdle();
     Step(2);
     EXPECT_FALSE(m->IsAvailable);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/DataFiles.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -9,6 +13,7 @@
 #include "state/ConfigPrefsController.h"
 #include "state/RemoteConfigManager.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -124,12 +129,26 @@ TEST_F(RemoteConfigManagerTest, BrokenAndMissingRemoteValuesKeepTheirDefaults) {
 }
 
 TEST_F(RemoteConfigManagerTest, AFailedFetchFallsBackToTheLocalDefaults) {
+    test::TempDir content;
+    const std::string shipped = engine::DataFiles::ContentDir();
+    const auto ServerSideFile = [&](const std::string& text) {
+        std::filesystem::create_directories(content.Path() + "/Data");
+        std::filesystem::copy_file(shipped + "/Data/RemoteConfigDefaults.json",
+                                   content.Path() + "/Data/RemoteConfigDefaults.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(content.Path() + "/Data/ServerSideConfig.json") << text;
+        engine::DataFiles::SetContentDir(content.Path());
+    };
     struct Case {
         const char* what;
         std::function<void()> script;
     };
     const std::vector<Case> cases = {
-        {"no source configured", [] {}},
+        {"no source and the network offline", [] { platform::Settings::LoadFromText(R"({"network":{"offline":true}})"); }},
+        // The shipped server-side file is taken as any fetched payload is.
+        {"server-side file not JSON", [&] { ServerSideFile("{\"values\": {\"unlock_hero\":"); }},
+        {"server-side file repeats a key", [&] { ServerSideFile(R"({"values": {"a": "1", "a": "2"}})"); }},
+        {"server-side file holds no values", [&] { ServerSideFile(R"({"rotations": []})"); }},
         {"source not JSON", [] { RemoteConfig::SetSourceText("{\"unlock_hero\":"); }},
         {"source repeats a key", [] { RemoteConfig::SetSourceText(R"({"a":"1","a":"2"})"); }},
         {"cancelled", [] { RemoteConfig::FailNextFetch(Status::Cancelled); }},
@@ -138,6 +157,8 @@ TEST_F(RemoteConfigManagerTest, AFailedFetchFallsBackToTheLocalDefaults) {
     for (const auto& c : cases) {
         C::ResetToDefaults();
         RemoteConfig::Reset();
+        platform::Settings::Reset();
+        engine::DataFiles::ResetContentDir();
         reports = 0;
         c.script();
         manager->StartLoading(true);
@@ -148,6 +169,7 @@ TEST_F(RemoteConfigManagerTest, AFailedFetchFallsBackToTheLocalDefaults) {
         EXPECT_EQ(reports, 1) << c.what;
         EXPECT_EQ(C::store_herovesta_price, 250) << c.what;
     }
+    engine::DataFiles::ResetContentDir();
 }
 
 TEST_F(RemoteConfigManagerTest, ANewVersionMovesOnAtOnceAndAppliesLater) {
