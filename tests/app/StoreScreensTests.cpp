@@ -39,6 +39,7 @@ protected:
         seed.SetInt("playerGems", gems);
         seed.SetFloat("playerMoney", 5000.0f);
         seed.SetString("lastSavedVersion", "1.0.0");
+        seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
         ASSERT_TRUE(seed.Save());
         const auto parsed = engine::Json::Parse(ReadDefaults());
         std::string remote = "{";
