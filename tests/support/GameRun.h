@@ -56,7 +56,8 @@ public:
     GameRun& Settings(const std::string& json);
     // A loopback server answering the server clock at `serverNow` and taking
     // the connectivity check; with `remoteConfig`, it also serves that as the
-    // fetched remote configuration. Its addresses go into settings.json.
+    // fetched remote configuration, without it there is none (unless the
+    // settings name a file). Its addresses go into settings.json.
     GameRun& WithServer(double serverNow, const std::string& remoteConfig = "");
     LocalServer* Server() { return server_.get(); }
     GameRun& Args(std::vector<std::string> extra);   // more command-line flags
