@@ -39,6 +39,7 @@ struct Kept {
     int dx = 0, dy = 0, w = 0, h = 0;   // where it lands, from the placement's corner
     size_t bytes = 0;
     bool opaque = false;
+    int widestWord = 0;   // texts wrapped to a width: their longest word's, which wrapping would break
 };
 
 struct ArtKey {
@@ -311,6 +312,16 @@ struct FramePainter::Impl {
         if (!k.texture) return nullptr;
         SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_BLEND);
         textBytes += k.bytes;
+        if (wrapWidth > 0) {
+            for (size_t start = 0; start < text.size();) {
+                size_t end = text.find_first_of(" \n", start);
+                if (end == std::string::npos) end = text.size();
+                int w = 0, h = 0;
+                if (end > start && TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0)
+                    k.widestWord = std::max(k.widestWord, w);
+                start = end + 1;
+            }
+        }
         return &(texts[key] = k);
     }
 
@@ -340,7 +351,9 @@ struct FramePainter::Impl {
         for (int tries = 0; tries < 16; ++tries) {
             placed.img = TextImage(text, size, item.bold, wrapWidth, item.align, c);
             if (!placed.img) return std::nullopt;
-            placed.fits = placed.img->w <= rc.width + 1 && placed.img->h <= rc.height + 1;
+            // A word wider than the box would be broken in two: that does not fit either.
+            placed.fits = placed.img->w <= rc.width + 1 && placed.img->h <= rc.height + 1 &&
+                          placed.img->widestWord <= rc.width + 1;
             if (placed.fits || size <= smallest) break;
             size = std::max(smallest, size * 88 / 100);
         }
