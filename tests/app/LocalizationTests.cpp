@@ -18,6 +18,9 @@
 
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
+#include "challenge/ChallengeConfigurableSpawner.h"
+#include "challenge/ChallengeGameManager.h"
+#include "challenge/ChallengeTutorialController.h"
 #include "content/Content.h"
 #include "content/StartupScenes.h"
 #include "engine/Camera.h"
@@ -174,6 +177,12 @@ void WalkEveryScreen(const std::string& language, Look&& look) {
         game.Step(5);
         look(std::string(scene));
     }
+    // The archery scene on its first wave.
+    ChallengeTutorialController::challengeTutorialDone(true);
+    ChallengeConfigurableSpawner::SetWaveToPlay(1);
+    game.LoadScene(ChallengeGameManager::kSceneName);
+    game.StepSeconds(3.0f);
+    look(std::string(ChallengeGameManager::kSceneName));
     for (const std::string& path : engine::Resources::TemplatePaths()) {
         game.LoadScene(kEmptyScene);
         // What outlives a scene (dialogs, managers) is taken away too: each window alone.
