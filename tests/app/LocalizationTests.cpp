@@ -159,8 +159,10 @@ std::vector<Shown> TextsOnScreen(engine::SoftwareRenderer& painter) {
     return shown;
 }
 
-// Calls `look(where)` with each scene of the game loaded and each window template
-// made alone on an empty screen, in the language given.
+// Calls `look(where, alone)` with each scene of the game loaded, each window template
+// made alone on an empty screen, and each made again over the home screen (where its
+// code fills in what the running game gives it, but the screen below shows too), in
+// the language given.
 template <class Look>
 void WalkEveryScreen(const std::string& language, Look&& look) {
     TarvelInjector::ResetForTests();
@@ -175,14 +177,14 @@ void WalkEveryScreen(const std::string& language, Look&& look) {
     for (const char* scene : {"MainScene", "MapScene"}) {
         game.LoadScene(scene);
         game.Step(5);
-        look(std::string(scene));
+        look(std::string(scene), true);
     }
     // The archery scene on its first wave.
     ChallengeTutorialController::challengeTutorialDone(true);
     ChallengeConfigurableSpawner::SetWaveToPlay(1);
     game.LoadScene(ChallengeGameManager::kSceneName);
     game.StepSeconds(3.0f);
-    look(std::string(ChallengeGameManager::kSceneName));
+    look(std::string(ChallengeGameManager::kSceneName), true);
     for (const std::string& path : engine::Resources::TemplatePaths()) {
         game.LoadScene(kEmptyScene);
         // What outlives a scene (dialogs, managers) is taken away too: each window alone.
@@ -194,7 +196,19 @@ void WalkEveryScreen(const std::string& language, Look&& look) {
         engine::Ref<engine::GameObject> root = engine::Resources::Instantiate(path);
         if (!root.get()) continue;
         game.Step(2);
-        look(path);
+        look(path, true);
+    }
+    for (const std::string& path : engine::Resources::TemplatePaths()) {
+        if (engine::Engine::Current()->ActiveScene().name != "MainScene") {
+            game.LoadScene("MainScene");
+            game.Step(5);
+        }
+        engine::Ref<engine::GameObject> root = engine::Resources::Instantiate(path);
+        if (!root.get()) continue;
+        game.Step(2);
+        look(path + " over the home screen", false);
+        if (engine::GameObject* still = root.get()) engine::Destroy(still);
+        game.Step();
     }
     TutorialController::forceTutorialDone = false;
     engine::Localization::Reset();
@@ -286,7 +300,7 @@ TEST(LocalizationLayout, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirBoxes
             for (const auto& [k, v] : ReadTable(language)) own.insert(engine::StripMarkup(v));
         }
         int screens = 0;
-        WalkEveryScreen(language, [&](const std::string& where) {
+        WalkEveryScreen(language, [&](const std::string& where, bool alone) {
             ++screens;
             const auto texts = TextsOnScreen(painter);
             for (size_t i = 0; i < texts.size(); ++i) {
@@ -296,7 +310,7 @@ TEST(LocalizationLayout, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirBoxes
                                     << a.item.rect.width << " x " << a.item.rect.height << " box";
                 if (language != "English" && english.count(text) && !own.count(text))
                     ADD_FAILURE() << language << ", " << where << ": \"" << text << "\" is shown in English";
-                for (size_t j = i + 1; j < texts.size() && !kStatefulLayouts.count(where); ++j)
+                for (size_t j = i + 1; alone && j < texts.size() && !kStatefulLayouts.count(where); ++j)
                     if (Overlap(a.drawn, texts[j].drawn))
                         ADD_FAILURE() << language << ", " << where << ": \"" << text << "\" lies over \""
                                       << engine::StripMarkup(texts[j].item.text) << "\" at " << a.drawn.x << ", " << a.drawn.y;
