@@ -94,7 +94,7 @@ std::string Usage() {
            "  --script FILE      run a script of commands against the game\n"
            "script commands, one a line (# starts a comment):\n"
            "  wait S | frames N | tap NAME | tapat X Y | drag X1 Y1 X2 Y2 S | key back |\n"
-           "  screenshot FILE | quit\n"
+           "  screenshot FILE | expect TEXT | quit\n"
            "  points are screen pixels from the top-left corner\n";
 }
 

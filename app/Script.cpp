@@ -93,6 +93,10 @@ std::string ParseLine(const std::string& text, ScriptCommand& cmd) {
         cmd.kind = CommandKind::Screenshot;
         if (rest.empty()) return "expected 'screenshot FILE'";
         cmd.argument = rest;
+    } else if (verb == "expect") {
+        cmd.kind = CommandKind::Expect;
+        if (rest.empty()) return "expected 'expect TEXT'";
+        cmd.argument = rest;
     } else if (verb == "quit") {
         cmd.kind = CommandKind::Quit;
         if (auto e = needs(0, "quit"); !e.empty()) return e;

@@ -11,6 +11,7 @@
 //   key K[+K...]           keys pressed together and let go in the next frame ("key ctrl+shift+d")
 //   type TEXT              text typed into the focused input field
 //   screenshot FILE        a PNG of the screen
+//   expect TEXT            fails unless a visible text on screen reads TEXT
 //   quit                   quit the game (it saves)
 //
 // Points are screen pixels from the top-left corner, as in a screenshot.
@@ -24,7 +25,7 @@
 
 namespace app {
 
-enum class CommandKind { Wait, Frames, Tap, TapAt, Drag, KeyBack, Key, Type, Screenshot, Quit };
+enum class CommandKind { Wait, Frames, Tap, TapAt, Drag, KeyBack, Key, Type, Screenshot, Expect, Quit };
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::Frames;
@@ -32,7 +33,7 @@ struct ScriptCommand {
     std::string text;        // the line as written (trimmed)
     float seconds = 0;       // wait, drag
     long long frames = 0;    // frames
-    std::string argument;    // tap: the name; type: the text; screenshot: the file
+    std::string argument;    // tap: the name; type, expect: the text; screenshot: the file
     std::vector<engine::KeyCode> keys;   // key: the chord in pressing order
     engine::Vec2 from{}, to{};   // tapat: from; drag: from and to
 };

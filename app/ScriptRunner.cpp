@@ -94,6 +94,11 @@ bool ScriptRunner::Start(const ScriptCommand& cmd) {
         else if (!frontEnd_.Screenshot(cmd.argument))
             Fail(cmd, "the screenshot could not be written to '" + cmd.argument + "'");
         return false;
+    case CommandKind::Expect:
+        // The screen's description quotes each visible text whole.
+        if (frontEnd_.DescribeScreen().find(": \"" + cmd.argument + "\"\n") == std::string::npos)
+            Fail(cmd, "no visible text reads \"" + cmd.argument + "\"");
+        return false;
     case CommandKind::Quit:
         state_ = State::QuitRequested;
         return false;

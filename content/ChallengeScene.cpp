@@ -35,6 +35,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/LineRenderer.h"
+#include "engine/Localization.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
@@ -196,7 +197,7 @@ GameObject* BuildSiege(Transform* parent, Faction faction) {
     auto* enemy = root->AddComponent<ChallengeEnemyBehaviour>();
     enemy->sfxDeath = SoundPoolOf({"Sounds/Battle/GateDestroy"}, 1.5f);
     GameObject* look = Piece("ChallengeSiege", root->transform(), {0, 1.2f, 0}, {2.4f, 2.4f}, {0.5f, 0.35f, 0.2f, 1});
-    look->GetComponent<engine::SpriteRenderer>()->label = "Siege";
+    look->GetComponent<engine::SpriteRenderer>()->label = engine::Localization::Get("FIELD/siege");
     auto* animator = look->AddComponent<engine::Animator>();
     animator->SetController(EnemyController("Siege"));
     enemy->animator = animator;
@@ -464,7 +465,7 @@ void BuildScene() {
     archerObject->AddComponent<engine::AudioSource>();
     Piece("ChallengeArcherLegs", archerObject->transform(), {0, 0.5f, 0}, {0.5f, 1.0f}, {0.2f, 0.35f, 0.75f, 1});
     GameObject* torso = Piece("torsoObject", archerObject->transform(), {0, 1.3f, 0}, {0.5f, 0.7f}, {0.25f, 0.45f, 0.85f, 1});
-    torso->GetComponent<engine::SpriteRenderer>()->label = "Archer";
+    torso->GetComponent<engine::SpriteRenderer>()->label = engine::Localization::Get("FIELD/archer");
     auto* torsoAnimator = torso->AddComponent<engine::Animator>();
     {
         auto c = std::make_shared<engine::AnimatorController>("Archer");

@@ -30,6 +30,7 @@
 #include "engine/DataFiles.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
@@ -166,7 +167,7 @@ GameObject* BuildWall(const std::string& name, int gateLevel, Transform* parent)
     GameObject* band = Piece("WallBand", root->transform(), {1.4f, reach * 2.0f}, {0.62f, 0.58f, 0.5f, 1.0f}, 0);
     band->transform()->localPosition = {-0.2f, 0.02f, 0.0f};
     band->transform()->localRotation = engine::Quaternion::Euler(90.0f, 0.0f, 0.0f);
-    band->GetComponent<engine::SpriteRenderer>()->label = "Wall";
+    band->GetComponent<engine::SpriteRenderer>()->label = engine::Localization::Get("FIELD/wall");
     GameObject* gateObject = GameObject::Create("Gate", root->transform());
     gateObject->tag = "Gate";
     gateObject->transform()->localPosition = {0.0f, size.y * 0.5f, 0.0f};
@@ -176,7 +177,7 @@ GameObject* BuildWall(const std::string& name, int gateLevel, Transform* parent)
     const engine::Color door{0.45f, 0.3f, 0.2f, 1.0f};
     GameObject* left = Piece("GateLeft", gateObject->transform(), {0.6f, 2.6f}, door, 2);
     left->transform()->localPosition = {0.0f, 0.0f, -size.z * 0.25f};
-    left->GetComponent<engine::SpriteRenderer>()->label = "Gate";
+    left->GetComponent<engine::SpriteRenderer>()->label = engine::Localization::Get("FIELD/gate");
     GameObject* right = Piece("GateRight", gateObject->transform(), {0.6f, 2.6f}, door, 2);
     right->transform()->localPosition = {0.0f, 0.0f, size.z * 0.25f};
     auto* gate = gateObject->AddComponent<GateController>();

@@ -21,6 +21,7 @@ struct State {
     std::string language = "en";
     std::string table;           // resolved table name, empty when none
     bool resolved = false;
+    unsigned revision = 0;
     std::map<std::string, Table, std::less<>> tables;   // loaded tables by name
     std::set<std::string, std::less<>> warned;          // "<table>\n<key>"
 };
@@ -153,6 +154,7 @@ bool Localization::SetLanguage(const std::string& languageCode) {
     s.language = languageCode;
     s.table = TableFor(languageCode);
     s.resolved = true;
+    ++s.revision;
     if (s.table.empty()) {
         Log::Warning("Localization: no table for language \"" + languageCode + "\"; English is used");
         return false;
@@ -169,6 +171,9 @@ void Localization::Reset() {
     s.resolved = false;
     s.tables.clear();
     s.warned.clear();
+    ++s.revision;
 }
+
+unsigned Localization::Revision() { return S().revision; }
 
 } // namespace engine

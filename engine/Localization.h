@@ -36,6 +36,8 @@ public:
     // Selects a language. Returns false (and warns) when no table exists for it:
     // the code is kept and lookups fall back to English.
     static bool SetLanguage(const std::string& languageCode);
+    // Counts language changes (and resets), so a text can tell it is stale.
+    static unsigned Revision();
     // The table names found under Localization/, sorted.
     static std::vector<std::string> AvailableLanguages();
     // The table name a code resolves to ("es" -> "Spanish"), empty when none exists.

@@ -10,9 +10,20 @@ void TranslationTextUI::Awake() {
 
 void TranslationTextUI::OnEnable() { UpdateText(); }
 
+void TranslationTextUI::Update() {
+    if (revision_ == engine::Localization::Revision()) return;
+    // A text the code has filled in since (a count put into it) is the code's to redo.
+    if (text_ && translateText && text_->text != written_) {
+        revision_ = engine::Localization::Revision();
+        return;
+    }
+    UpdateText();
+}
+
 void TranslationTextUI::UpdateText() {
     if (!text_) return;
-    if (translateText) text_->text = textPrevious + engine::Localization::Get(textLabel) + textPost;
+    revision_ = engine::Localization::Revision();
+    if (translateText) text_->text = written_ = textPrevious + engine::Localization::Get(textLabel) + textPost;
     // A language without a font of its own draws with the default one.
     if (translateFont) text_->font = engine::Localization::TryGet(fontName).value_or("");
 }

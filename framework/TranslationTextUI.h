@@ -1,6 +1,7 @@
 #pragma once
-// A label that translates itself when created and each time it is shown:
-// prefix + translation of its key + suffix, and the language's font.
+// A label that translates itself when created, each time it is shown and when
+// the language changes: prefix + translation of its key + suffix, and the
+// language's font.
 #include <string>
 
 #include "engine/Component.h"
@@ -18,9 +19,12 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 
     void UpdateText();
 
 private:
     engine::Ref<engine::Text> text_;
+    unsigned revision_ = 0;   // the language change it was translated for
+    std::string written_;     // what it wrote last
 };

@@ -55,8 +55,12 @@ std::string DeviceInfo::SystemLanguage() {
         if (S().language) return *S().language;
     }
     if (Settings::Has("device.systemLanguage")) return Settings::GetString("device.systemLanguage", "Unknown");
-    const char* lang = std::getenv("LANG");
-    return LanguageFromLocaleName(lang ? lang : "");
+    // The locale's own order: the first of these that is set and not empty names the messages' language.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return LanguageFromLocaleName(value);
+    }
+    return LanguageFromLocaleName("");
 }
 
 std::string DeviceInfo::LanguageFromLocaleName(const std::string& locale) {

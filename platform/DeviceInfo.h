@@ -6,8 +6,8 @@
 //                 "reachability": "local" | "carrier" | "none",
 //                 "platformServicesCode": 0, "installedPackages": ["com.example"] } }
 //
-// The system language defaults to the one the environment names (LANG), as an
-// English language name ("Spanish"), or "Unknown". Opening addresses and sharing
+// The system language defaults to the one the environment names (LC_ALL, else
+// LC_MESSAGES, else LANG), as an English language name ("Spanish"), or "Unknown". Opening addresses and sharing
 // are kept in memory and logged without the address itself.
 #include <functional>
 #include <optional>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct Kept {
     int dx = 0, dy = 0, w = 0, h = 0;   // where it lands, from the placement's corner
     size_t bytes = 0;
     bool opaque = false;
+    int widestWord = 0;   // texts wrapped to a width: their longest word's, which wrapping would break
 };
 
 struct ArtKey {
@@ -310,41 +312,82 @@ struct FramePainter::Impl {
         if (!k.texture) return nullptr;
         SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_BLEND);
         textBytes += k.bytes;
+        if (wrapWidth > 0) {
+            for (size_t start = 0; start < text.size();) {
+                size_t end = text.find_first_of(" \n", start);
+                if (end == std::string::npos) end = text.size();
+                int w = 0, h = 0;
+                if (end > start && TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0)
+                    k.widestWord = std::max(k.widestWord, w);
+                start = end + 1;
+            }
+        }
         return &(texts[key] = k);
     }
 
-    void DrawText(const DrawItem& item) {
+    struct PlacedText {
+        const Kept* img = nullptr;
+        SDL_Rect dst{};
+        SDL_Rect ink{};   // the part the letters cover
+        Color color{};
+        int size = 0;
+        bool fits = false;
+    };
+
+    // Where a text lands: shrunk to fit its box, down to a size that stays readable.
+    std::optional<PlacedText> PlaceText(const DrawItem& item) {
         Color c = item.color;
         Color markupColor = c;
         std::string text = item.markup ? StripMarkup(item.text, &markupColor) : item.text;
-        if (text.empty() || c.a <= 0) return;
+        if (text.empty() || c.a <= 0) return std::nullopt;
         c = {markupColor.r, markupColor.g, markupColor.b, c.a * markupColor.a};
         const Rect& rc = item.rect;
         int size = std::max(6, FloatToInt(item.fontSize + 0.5f));
         int smallest = std::min(size, std::max(6, FloatToInt(item.minFontSize + 0.5f)));
         int wrapWidth = 0;
         if (item.wrap || text.find('\n') != std::string::npos) wrapWidth = std::max(1, FloatToInt(rc.width));
-        // Shrink to fit the box, down to a size that stays readable.
-        const Kept* img = nullptr;
+        PlacedText placed;
+        placed.color = c;
         for (int tries = 0; tries < 16; ++tries) {
-            img = TextImage(text, size, item.bold, wrapWidth, item.align, c);
-            if (!img) return;
-            bool fits = img->w <= rc.width + 1 && img->h <= rc.height + 1;
-            if (fits || size <= smallest) break;
+            placed.img = TextImage(text, size, item.bold, wrapWidth, item.align, c);
+            if (!placed.img) return std::nullopt;
+            // A word wider than the box would be broken in two: that does not fit either.
+            placed.fits = placed.img->w <= rc.width + 1 && placed.img->h <= rc.height + 1 &&
+                          placed.img->widestWord <= rc.width + 1;
+            if (placed.fits || size <= smallest) break;
             size = std::max(smallest, size * 88 / 100);
         }
+        const Kept* img = placed.img;
+        placed.size = size;
         float x = item.align == TextAlign::Left    ? rc.x
                   : item.align == TextAlign::Right ? rc.x + rc.width - img->w
                                                    : rc.x + (rc.width - img->w) / 2;
         float y = item.valign == TextVAlign::Top      ? rc.y
                   : item.valign == TextVAlign::Bottom ? rc.y + rc.height - img->h
                                                       : rc.y + (rc.height - img->h) / 2;
-        SDL_Rect dst{FloatToInt(std::floor(x + 0.5f)), FloatToInt(std::floor(y + 0.5f)), img->w, img->h};
+        placed.dst = {FloatToInt(std::floor(x + 0.5f)), FloatToInt(std::floor(y + 0.5f)), img->w, img->h};
+        // A wrapped image is as wide as its box; the letters of a single line cover less.
+        placed.ink = placed.dst;
+        int lineW = 0, lineH = 0;
+        if (wrapWidth > 0 && text.find('\n') == std::string::npos && TTF_SizeUTF8(Font(size, item.bold), text.c_str(), &lineW, &lineH) == 0 &&
+            lineW < img->w) {
+            placed.ink.w = lineW;
+            if (item.align == TextAlign::Center) placed.ink.x += (img->w - lineW) / 2;
+            else if (item.align == TextAlign::Right) placed.ink.x += img->w - lineW;
+        }
+        return placed;
+    }
+
+    void DrawText(const DrawItem& item) {
+        auto placed = PlaceText(item);
+        if (!placed) return;
+        const SDL_Rect& dst = placed->dst;
+        const Color& c = placed->color;
         // A world name tag sits on a dark backing, so it reads over any ground.
         if (item.label)
             Fill(dst.x - 4, dst.y - 1, dst.x + dst.w + 4, dst.y + dst.h + 1, Color{0.05f, 0.05f, 0.07f, 0.7f * c.a});
-        SDL_SetTextureAlphaMod(img->texture, Channel(c.a));
-        SDL_RenderCopy(r, img->texture, nullptr, &dst);
+        SDL_SetTextureAlphaMod(placed->img->texture, Channel(c.a));
+        SDL_RenderCopy(r, placed->img->texture, nullptr, &dst);
     }
 
     // The sprite's image made once at the size, tint and mirroring asked for,
@@ -518,6 +561,15 @@ FramePainter::FramePainter(SDL_Renderer* renderer, std::string fontPath) : impl_
 FramePainter::~FramePainter() = default;
 
 bool FramePainter::HasFont() { return impl_->Font(14) != nullptr; }
+
+std::optional<FramePainter::TextBox> FramePainter::PlaceText(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Text) return std::nullopt;
+    auto placed = impl_->PlaceText(item);
+    if (!placed) return std::nullopt;
+    const SDL_Rect& d = placed->ink;
+    return TextBox{Rect{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w), static_cast<float>(d.h)},
+                   placed->size, placed->fits};
+}
 
 size_t FramePainter::CachedTextureBytes() const {
     size_t bytes = impl_->artBytes + impl_->textBytes;

@@ -6,6 +6,7 @@
 // mostly plain copies of ready textures.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/sdl/DrawList.h"
@@ -22,6 +23,16 @@ public:
     FramePainter& operator=(const FramePainter&) = delete;
 
     bool HasFont();
+
+    // Where a text item is written: the box its letters cover (screen pixels, top-left),
+    // the size it shrank to, and whether it fits its own box at that size. Nothing for
+    // an empty or invisible text, or without a font.
+    struct TextBox {
+        Rect drawn;
+        int fontSize = 0;
+        bool fits = false;
+    };
+    std::optional<TextBox> PlaceText(const DrawItem& item);
     // Draws the list over the whole target (the background first); the caller presents or flushes.
     void Paint(const DrawList& list, int width, int height);
 

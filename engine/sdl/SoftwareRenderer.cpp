@@ -41,6 +41,10 @@ bool SoftwareRenderer::IsReady() const { return impl_->surface != nullptr && imp
 
 bool SoftwareRenderer::HasFont() const { return impl_->painter->HasFont(); }
 
+std::optional<FramePainter::TextBox> SoftwareRenderer::PlaceText(const DrawItem& item) {
+    return impl_->painter->PlaceText(item);
+}
+
 void* SoftwareRenderer::Surface() const { return impl_->surface; }
 
 size_t SoftwareRenderer::CachedTextureBytes() const { return impl_->painter->CachedTextureBytes(); }

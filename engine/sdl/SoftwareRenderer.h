@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/sdl/DrawList.h"
+#include "engine/sdl/FramePainter.h"
 
 namespace engine {
 
@@ -22,6 +24,8 @@ public:
 
     bool IsReady() const;        // the surface exists (the font may still be missing)
     bool HasFont() const;
+    // Where the painter writes a text item (layout checks).
+    std::optional<FramePainter::TextBox> PlaceText(const DrawItem& item);
     int Width() const { return width_; }
     int Height() const { return height_; }
 

@@ -40,7 +40,7 @@ public:
         if (it == tappable.end()) return std::nullopt;
         return it->second;
     }
-    std::string DescribeScreen() override { return "  Menu\n    ButtonPlay\n"; }
+    std::string DescribeScreen() override { return "  Menu\n    ButtonPlay\n  text Title (320, 40): \"Siege of the wall\"\n"; }
 
     static long long NextFrame() { return engine::Time::frameCount() + 1; }
 };
@@ -120,6 +120,12 @@ TEST_F(ScriptRunnerTest, AnUnknownTapTargetFailsWithTheLineAndTheScreen) {
     EXPECT_NE(error.find("'ButtonMissing'"), std::string::npos) << error;
     EXPECT_NE(error.find("ButtonPlay"), std::string::npos) << "the screen description is part of the report: " << error;
     EXPECT_TRUE(fe.sent.empty());
+}
+
+TEST_F(ScriptRunnerTest, AnExpectedTextPassesWithoutAFrameOnlyWhenAVisibleTextReadsItWhole) {
+    EXPECT_EQ(Run("expect Siege of the wall\nframes 1\n"), 1);
+    EXPECT_EQ(Run("expect Siege\nframes 1\n", State::Failed), 0);
+    EXPECT_NE(error.find("no visible text reads \"Siege\""), std::string::npos) << error;
 }
 
 TEST_F(ScriptRunnerTest, ADragMovesEvenlyOverItsTimeThenReleasesAtTheEnd) {

@@ -17,9 +17,10 @@ TEST(Script, ParsesEveryCommand) {
         "  drag 1 2 3 4 0.25  \n"
         "key back\n"
         "screenshot out/shot one.png\n"
+        "expect Quitter le jeu\n"
         "quit\n");
     ASSERT_TRUE(s.ok()) << s.error;
-    ASSERT_EQ(s.commands.size(), 8u);
+    ASSERT_EQ(s.commands.size(), 9u);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].kind, CommandKind::Wait);
     EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
@@ -39,7 +40,9 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(c[5].kind, CommandKind::KeyBack);
     EXPECT_EQ(c[6].kind, CommandKind::Screenshot);
     EXPECT_EQ(c[6].argument, "out/shot one.png");
-    EXPECT_EQ(c[7].kind, CommandKind::Quit);
+    EXPECT_EQ(c[7].kind, CommandKind::Expect);
+    EXPECT_EQ(c[7].argument, "Quitter le jeu");
+    EXPECT_EQ(c[8].kind, CommandKind::Quit);
 }
 
 TEST(Script, KeyChordsAndTypedText) {
@@ -85,6 +88,7 @@ TEST(Script, ABadLineIsReportedWithItsNumberAndText) {
         {"type", "type TEXT"},
         {"key", "key back"},
         {"screenshot", "screenshot FILE"},
+        {"expect", "expect TEXT"},
         {"quit now", "quit"},
         {"Tap Play", "unknown command 'Tap'"},
     };

@@ -137,13 +137,17 @@ pid_t GameRun::Start(const std::string& script) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" || name == "XDG_DATA_HOME" ||
-            name == "HOME")
+            name == "HOME" || name == "LC_ALL" || name == "LC_MESSAGES" || name == "LANG")
             continue;
         bool replaced = false;
         for (const auto& [key, value] : env_) replaced = replaced || key == name;
         if (!replaced) env.push_back(entry);
     }
     env.push_back("HOME=" + dir_.Path());
+    // Nor the tester's language: a first start takes it, and the texts a script expects are English.
+    bool language = false;
+    for (const auto& [key, value] : env_) language = language || key == "LC_ALL" || key == "LC_MESSAGES" || key == "LANG";
+    if (!language) env.push_back("LANG=C.UTF-8");
     if (!display_.empty()) env.push_back("DISPLAY=" + display_);
     for (const auto& [key, value] : env_) env.push_back(key + "=" + value);
     std::vector<char*> envp;
