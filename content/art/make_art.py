@@ -426,6 +426,10 @@ POWER_PICS = {
 
 
 def icons():
+    # Status icons over a soldier's health bar: a dark round badge that reads on any ground.
+    svg("StatusBleed", 64, 64, '<circle cx="32" cy="32" r="29" fill="#2a0c0c" stroke="#f3ead2" stroke-width="4"/>'
+        '<path d="M32,9 Q47,31 47,40 A15,15 0 0,1 17,40 Q17,31 32,9 Z" fill="#d8141e" stroke="#ffb0a8" stroke-width="1.5"/>'
+        '<ellipse cx="26" cy="39" rx="3.5" ry="6" fill="#ffffff" opacity="0.5"/>')
     svg("Sprites/UI/Gold", 64, 64, coin(26, 38, 20) + coin(40, 26, 20), GOLD)
     svg("IconGold", 64, 64, coin(32, 32, 26), GOLD)
     svg("Sprites/UI/Gem", 64, 64, gem(32, 34, 24))
@@ -724,10 +728,16 @@ def battlefield():
         svg(n, 80, 40, bridge)
         svg(n + "_Complement", 80, 40, '<rect x="0" y="4" width="80" height="32" fill="#8a8070" stroke="#4e463a" stroke-width="2"/>')
     # Projectiles and effects.
-    svg("Javaline", 90, 8, '<rect x="0" y="3" width="78" height="2.5" fill="#7a5532"/><path d="M90,4 L76,0 L76,8 Z" fill="#dfe3e8" stroke="#333" stroke-width="0.8"/>')
+    # Arrows and javelins are drawn a few pixels thick: a dark outline round a light shaft, so they read over grass and stone.
+    svg("Javaline", 90, 14, '<rect x="1" y="5" width="76" height="4" rx="1.5" fill="#d9b27a" stroke="#2a1a0c" stroke-width="1.5"/>'
+        '<path d="M89,7 L72,1 L72,13 Z" fill="#f2f4f7" stroke="#1c1c1c" stroke-width="1.5"/>')
     svg("ArrowRight", 60, 6, '<rect x="6" y="2" width="46" height="2" fill="#6b4a2e"/><path d="M60,3 L50,0 L50,6 Z" fill="#ccc"/><path d="M0,0 L8,3 L0,6 Z" fill="#c0392b"/>')
-    svg("WallArrow", 60, 6, '<rect x="6" y="2" width="46" height="2" fill="#6b4a2e"/><path d="M60,3 L50,0 L50,6 Z" fill="#ccc"/><path d="M0,0 L8,3 L0,6 Z" fill="#c0392b"/>')
-    svg("PowerArrow", 6, 80, '<rect x="2" y="8" width="2" height="66" fill="#6b4a2e"/><path d="M3,0 L6,10 L0,10 Z" fill="#ccc"/><path d="M0,80 L3,70 L6,80 Z" fill="#c0392b"/>')
+    svg("WallArrow", 60, 14, '<rect x="8" y="5" width="42" height="4" rx="1.5" fill="#e0bb84" stroke="#2a1a0c" stroke-width="1.4"/>'
+        '<path d="M59,7 L47,1 L47,13 Z" fill="#f2f4f7" stroke="#1c1c1c" stroke-width="1.4"/>'
+        '<path d="M1,1 L13,7 L1,13 L5,7 Z" fill="#e8412f" stroke="#5a1208" stroke-width="1.2"/>')
+    svg("PowerArrow", 12, 80, '<rect x="4" y="10" width="4" height="60" rx="1.5" fill="#e0bb84" stroke="#2a1a0c" stroke-width="1.4"/>'
+        '<path d="M6,1 L11,13 L1,13 Z" fill="#f2f4f7" stroke="#1c1c1c" stroke-width="1.4"/>'
+        '<path d="M1,79 L6,67 L11,79 L6,75 Z" fill="#e8412f" stroke="#5a1208" stroke-width="1.2"/>')
     for n, k in (("VoltBig", 1.0), ("VoltSmall", 0.75)):
         svg(n, 80, 12, f'<rect x="0" y="4" width="{66 * k:.0f}" height="4" fill="#5a3c1e"/><path d="M80,6 L{80 - 16 * k:.0f},0 L{80 - 16 * k:.0f},12 Z" fill="#dfe3e8" stroke="#333" stroke-width="1"/>'
             '<path d="M0,0 L10,6 L0,12 Z" fill="#c0392b"/>')

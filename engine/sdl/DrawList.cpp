@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/sdl/SpriteImages.h"
 #include "engine/LineRenderer.h"
+#include "engine/ParticleSystem.h"
 
 namespace engine {
 
@@ -432,6 +433,38 @@ static void AddLines(DrawList& list, const Camera* camera, int width, int height
     }
 }
 
+// Particles as dots over the sprites, each system in its sorting order; a
+// particle's size is measured across the screen at its depth.
+static void AddParticles(DrawList& list, const Camera* camera, int width, int height) {
+    if (!camera) return;
+    std::vector<const ParticleSystem*> systems;
+    for (const ParticleSystem* s : ParticleSystem::Drawn())
+        if (s->particleCount() > 0 && s->gameObject()->activeInHierarchy() && !s->IsDestroying()) systems.push_back(s);
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const ParticleSystem* a, const ParticleSystem* b) { return a->sortingOrder < b->sortingOrder; });
+    const Vec3 across = camera->transform()->right();
+    for (const ParticleSystem* s : systems) {
+        for (const Particle& p : s->particles()) {
+            const Vec3 world = s->WorldPosition(p);
+            const float size = s->SizeOf(p);
+            const Vec3 a = camera->WorldToScreenPoint(world);
+            if (a.z < 0 || size <= 0) continue;
+            const Vec3 b = camera->WorldToScreenPoint(world + across * size);
+            const float d = std::max(2.0f, std::hypot(b.x - a.x, b.y - a.y));
+            const float y = static_cast<float>(height) - a.y;
+            if (a.x + d < 0 || y + d < 0 || a.x - d > static_cast<float>(width) || y - d > static_cast<float>(height)) continue;
+            const Color c = s->ColorOf(p);
+            if (c.a <= 0.01f) continue;
+            DrawItem dot;
+            dot.kind = DrawItem::Kind::Dot;
+            dot.rect = {a.x - d / 2, y - d / 2, d, d};
+            dot.color = c;
+            dot.glow = s->glow;
+            list.items.push_back(std::move(dot));
+        }
+    }
+}
+
 DrawList BuildDrawList(int width, int height) {
     DrawList list;
     Engine* e = Engine::Current();
@@ -440,6 +473,7 @@ DrawList BuildDrawList(int width, int height) {
     if (camera) list.background = camera->backgroundColor;
     AddWorld(list, camera, width, height);
     AddLines(list, camera, width, height);
+    AddParticles(list, camera, width, height);
     AddUI(list);
     KeepTextsReadable(list);
     return list;

@@ -166,6 +166,7 @@ struct FramePainter::Impl {
     std::unordered_map<std::string, Kept> texts;
     std::unordered_map<ArtKey, Kept, ArtKeyHash> art;
     std::unordered_map<std::string, std::pair<ArtKey, Kept>> croppedArt;
+    SDL_Texture* dots[2] = {nullptr, nullptr};   // a soft white dot; one with a bright core
     size_t artBytes = 0, textBytes = 0;
     SDL_Rect screen{0, 0, 0, 0};
     SDL_Rect clip{0, 0, 0, 0};   // where drawing lands; the whole target unless a mask says otherwise
@@ -173,6 +174,8 @@ struct FramePainter::Impl {
     ~Impl() {
         FreeTexts();
         FreeArt();
+        for (SDL_Texture*& d : dots)
+            if (d) SDL_DestroyTexture(d);
         for (auto& [k, f] : fonts) TTF_CloseFont(f);
         if (ttf) TTF_Quit();
     }
@@ -500,6 +503,44 @@ struct FramePainter::Impl {
         Outline(rc, Scaled(item.color, 0.45f), rc.width > 12 && rc.height > 12 ? 2 : 1);
     }
 
+    // The dot every particle is drawn with, made once: white, its alpha falling
+    // off from the middle, tinted and stretched per particle.
+    SDL_Texture* DotTexture(bool core) {
+        SDL_Texture*& t = dots[core ? 1 : 0];
+        if (t) return t;
+        constexpr int kSize = 32;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        for (int y = 0; y < kSize; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp((1.0f - d) * 2.5f, 0.0f, 1.0f);
+                if (core) a = std::clamp(a * a + std::max(0.0f, 0.5f - d) * 1.5f, 0.0f, 1.0f);
+                const uint32_t av = Channel(a);
+                row[x] = (av << 24) | 0x00FFFFFFu;
+            }
+        }
+        t = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+
+    void DrawDot(const DrawItem& item) {
+        SDL_Texture* t = DotTexture(item.glow > 0.5f);
+        if (!t) {
+            FillRect(item.rect, item.color);
+            return;
+        }
+        SDL_SetTextureColorMod(t, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+        SDL_SetTextureAlphaMod(t, Channel(item.color.a));
+        const SDL_Rect dst{FloatToInt(std::floor(item.rect.x + 0.5f)), FloatToInt(std::floor(item.rect.y + 0.5f)),
+                           std::max(2, FloatToInt(item.rect.width + 0.5f)), std::max(2, FloatToInt(item.rect.height + 0.5f))};
+        SDL_RenderCopy(r, t, nullptr, &dst);
+    }
+
     void DrawPanel(const DrawItem& item) {
         if (item.art && DrawArt(item)) return;
         if (item.shaded) Gradient(item.rect, item.color, 1.1f, 0.88f);
@@ -527,6 +568,11 @@ size_t FramePainter::CachedTextureBytes() const {
 
 void FramePainter::ClearCaches() {
     impl_->FreeTexts();
+    for (SDL_Texture*& d : impl_->dots)
+        if (d) {
+            SDL_DestroyTexture(d);
+            d = nullptr;
+        }
     impl_->FreeArt();
 }
 
@@ -549,6 +595,7 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
         case DrawItem::Kind::Shape: p.DrawShape(item); break;
         case DrawItem::Kind::Panel: p.DrawPanel(item); break;
         case DrawItem::Kind::Text: p.DrawText(item); break;
+        case DrawItem::Kind::Dot: p.DrawDot(item); break;
         }
     }
     SDL_RenderSetClipRect(p.r, nullptr);
