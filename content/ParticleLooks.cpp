@@ -143,6 +143,25 @@ const std::map<std::string, Look>& Looks() {
             p.sortingOrder = 7;
             p.simulationSpace = ParticleSpace::World;
         };
+        // A gold card turned over: sparkles rising round it and a burst as it shows.
+        m["CardGold"] = [](ParticleSystem& p) {
+            p.onCanvas = true;
+            p.unscaledTime = true;
+            p.startColor = {1.0f, 0.84f, 0.25f, 1};
+            p.colorFrom = {1, 1, 0.85f, 1};
+            p.colorTo = {1, 0.6f, 0.1f, 0};
+            p.bursts = {{0.0f, 40}};
+            p.rateOverTime = 28;
+            p.radius = 150;
+            p.spread = 25;
+            p.speed = {30, 90};
+            p.drag = 0.5f;
+            p.lifetime = {0.8f, 1.5f};
+            p.size = {9, 18};
+            p.endSize = 0.3f;
+            p.glow = 1;
+            p.maxParticles = 120;
+        };
         // The escorts of each hero, by the hero's kind (commander first); colours that read on grass and stone.
         const Color escort[] = {
             {0.95f, 0.2f, 0.2f, 1},  {1.0f, 0.6f, 0.1f, 1}, {1.0f, 0.9f, 0.25f, 1}, {0.3f, 0.9f, 1.0f, 1},
@@ -220,6 +239,7 @@ engine::ParticleSystem* AddParticleLook(engine::GameObject* go, const std::strin
     // The looks are drawn for a figure a unit and a half tall; the battle's
     // camera shows a soldier some twenty pixels high, so they are made bigger
     // to read there (speeds and pulls with them, so they keep their shape).
+    if (p->onCanvas) return p;
     constexpr float k = kFieldScale;
     p->size = p->size * k;
     p->radius *= k;

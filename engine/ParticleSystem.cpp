@@ -86,7 +86,7 @@ void ParticleSystem::Spawn(int count) {
         p.velocity = dir * rng.Range(speed.x, speed.y);
         p.lifetime = std::max(0.01f, rng.Range(lifetime.x, lifetime.y));
         p.size = std::max(0.0f, rng.Range(size.x, size.y));
-        p.position = simulationSpace == ParticleSpace::World ? origin + at : at;
+        p.position = simulationSpace == ParticleSpace::World && !onCanvas ? origin + at : at;
         particles_.push_back(p);
     }
     auto& history = History();
@@ -143,10 +143,10 @@ void ParticleSystem::Simulate(float dt) {
     if (destroyWhenDone && !emitting_ && particles_.empty() && !gameObject()->IsDestroying()) Destroy(gameObject());
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() { Simulate(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
-    return simulationSpace == ParticleSpace::World ? p.position : transform()->position() + p.position;
+    return simulationSpace == ParticleSpace::World && !onCanvas ? p.position : transform()->position() + p.position;
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {

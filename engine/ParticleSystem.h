@@ -72,6 +72,10 @@ public:
     Vec3 direction{0, 1, 0};
     float spread = 30.0f;
     bool outward = false;         // away from the middle instead (rings, bursts)
+    // On a UI element: offsets and sizes are the canvas's pixels from the
+    // element's middle (y up), drawn over the UI. Simulated in local space.
+    bool onCanvas = false;
+    bool unscaledTime = false;    // runs while the game is frozen (a window over a paused battle)
     int maxParticles = 256;
     int sortingOrder = 0;
     float glow = 0;               // 0: a soft dot; towards 1 the dot's core is brighter

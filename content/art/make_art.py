@@ -506,7 +506,44 @@ def icons():
             '<circle cx="32" cy="32" r="30" fill="#2c3a4e" stroke="#c9a227" stroke-width="3"/>' + pic)
 
 
+def result_banners():
+    # The battle's result banners: a plaque in the side's colour with a gold rim, laurels at its ends,
+    # the crossed swords behind the victory and a skull and a broken bow beside the defeat.
+    def plaque(name, top, bottom, rim, leaf):
+        laurel = "".join(
+            f'<ellipse cx="{x}" cy="{110 + dy}" rx="14" ry="6" fill="{leaf}" stroke="#1d2a12" stroke-width="1.5" '
+            f'transform="rotate({a} {x} {110 + dy})"/>'
+            for side in (1, -1) for i in range(5)
+            for x, dy, a in [(380 + side * (330 - i * 4), (i - 2) * 30, side * (40 + i * 12))])
+        svg(name, 760, 220,
+            f'<path d="M40,14 L720,14 L748,110 L720,206 L40,206 L12,110 Z" fill="url(#p)" stroke="{rim}" stroke-width="8"/>'
+            f'<path d="M60,30 L700,30 L722,110 L700,190 L60,190 L38,110 Z" fill="none" stroke="{rim}" stroke-width="2.5" opacity="0.8"/>'
+            + laurel, lin("p", top, bottom))
+    plaque("BannerVictory", "#2f7d3a", "#15451c", "#e8b92e", "#8fcf5a")
+    plaque("BannerDefeat", "#8a1f1f", "#3e0a0a", "#a8a49a", "#6a6a5e")
+    svg("SwordBlade", 44, 380,
+        '<path d="M22,2 L40,40 L40,380 L4,380 L4,40 Z" fill="url(#b)" stroke="#2b2f36" stroke-width="3"/>'
+        '<path d="M22,30 L22,372" stroke="#8e98a6" stroke-width="5"/>', lin("b", "#f4f6f9", "#aab3bf", vertical=False))
+    svg("SwordHilt", 110, 140,
+        '<rect x="2" y="2" width="106" height="22" rx="8" fill="url(#gold)" stroke="#6b4a10" stroke-width="3"/>'
+        '<rect x="40" y="24" width="30" height="86" rx="6" fill="#6b3f1e" stroke="#2e1a0a" stroke-width="3"/>'
+        + "".join(f'<line x1="41" y1="{y}" x2="69" y2="{y + 8}" stroke="#3e2410" stroke-width="3"/>' for y in range(32, 102, 14))
+        + '<circle cx="55" cy="122" r="16" fill="url(#gold)" stroke="#6b4a10" stroke-width="3"/>', GOLD)
+    svg("DefeatSkull", 120, 120,
+        '<path d="M60,6 C26,6 10,30 12,56 C13,72 22,80 30,84 L30,104 L90,104 L90,84 C98,80 107,72 108,56 C110,30 94,6 60,6 Z" '
+        'fill="#ece6d6" stroke="#2a2620" stroke-width="4"/>'
+        '<ellipse cx="40" cy="58" rx="13" ry="15" fill="#2a2620"/><ellipse cx="80" cy="58" rx="13" ry="15" fill="#2a2620"/>'
+        '<path d="M60,70 L52,86 L68,86 Z" fill="#2a2620"/>'
+        + "".join(f'<rect x="{x}" y="92" width="8" height="14" fill="#2a2620"/>' for x in (40, 56, 72)))
+    svg("BrokenBow", 80, 200,
+        '<path d="M14,8 Q70,40 58,92" stroke="#7a4f28" stroke-width="9" fill="none" stroke-linecap="round"/>'
+        '<path d="M50,112 Q70,160 14,192" stroke="#7a4f28" stroke-width="9" fill="none" stroke-linecap="round"/>'
+        '<path d="M58,92 L66,98 L52,104 L60,110" stroke="#3a2410" stroke-width="3" fill="none"/>'
+        '<path d="M14,8 L24,70 M14,192 L30,140" stroke="#e8e2d0" stroke-width="2" fill="none"/>')
+
+
 def ui():
+    result_banners()
     # Frames are tinted by the game (dark windows, coloured buttons): drawn light and neutral.
     def frame(name, radius=12, border="#6b5a3e", fill_top="#fbf6ea", fill_bottom="#e2d6bc", width=3):
         svg(name, 96, 96, f'<rect x="{width / 2}" y="{width / 2}" width="{96 - width}" height="{96 - width}" rx="{radius}" '

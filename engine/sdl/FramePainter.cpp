@@ -352,7 +352,8 @@ struct FramePainter::Impl {
 
     // The sprite's image made once at the size, tint and mirroring asked for,
     // only its part on screen when it reaches past the edges; null when it has none.
-    const Kept* ArtImage(const std::string& name, const SpriteImages::Placement& at) {
+    // `crop`: a picture reaching off screen may be kept as its visible part (not for a turned one).
+    const Kept* ArtImage(const std::string& name, const SpriteImages::Placement& at, bool crop = true) {
         const uint32_t rgba = (static_cast<uint32_t>(at.r) << 24) | (static_cast<uint32_t>(at.g) << 16) |
                               (static_cast<uint32_t>(at.b) << 8) | at.a;
         const int flags = (at.flipX ? 1 : 0) | (at.sliced ? 2 : 0) | (at.keepAspect ? 4 : 0);
@@ -361,7 +362,7 @@ struct FramePainter::Impl {
         // A picture bigger than the screen (the ground) is kept as its visible part.
         const bool sliced = at.sliced && at.w >= 2 * kSlicedBorder && at.h >= 2 * kSlicedBorder;
         SDL_Rect placed{at.x, at.y, at.w, at.h}, seen{};
-        const bool cropped = !sliced && !at.keepAspect && SDL_IntersectRect(&placed, &screen, &seen) &&
+        const bool cropped = crop && !sliced && !at.keepAspect && SDL_IntersectRect(&placed, &screen, &seen) &&
                              (seen.w != at.w || seen.h != at.h);
         if (cropped) {
             key.x = at.x;
@@ -481,16 +482,18 @@ struct FramePainter::Impl {
         SDL_Rect placed{at.x, at.y, at.w, at.h}, onScreen{};
         if (at.w <= 0 || at.h <= 0 || !SDL_IntersectRect(&placed, &screen, &onScreen)) return SpriteImages::Has(item.text);
         const SDL_Rect whole = clip;
-        if (filled) {
+        // A turned picture reaches out of its upright box: only a fill cuts it (turned ones are never filled).
+        if (filled && item.angle == 0) {
             SDL_Rect part{FloatToInt(std::floor(item.rect.x)), FloatToInt(std::floor(item.rect.y)),
                           FloatToInt(std::ceil(item.rect.width)), FloatToInt(std::ceil(item.rect.height))}, both;
             if (!SDL_IntersectRect(&whole, &part, &both)) return true;
             UseClip(both);
         }
-        const Kept* img = ArtImage(item.text, at);
+        const Kept* img = item.angle != 0 ? ArtImage(item.text, at, false) : ArtImage(item.text, at);
         if (img) {
             SDL_Rect dst{at.x + img->dx, at.y + img->dy, img->w, img->h};
-            SDL_RenderCopy(r, img->texture, nullptr, &dst);
+            if (item.angle != 0) SDL_RenderCopyEx(r, img->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
+            else SDL_RenderCopy(r, img->texture, nullptr, &dst);
         }
         UseClip(whole);
         return img != nullptr;
