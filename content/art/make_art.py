@@ -51,9 +51,10 @@ FACTIONS = {
                      metal="#c9ced6", horse="#6b4a2e"),
     "Italian": dict(tunic="#b3302a", dark="#72191a", trim="#e9c04a", shield="#b3302a", mark="laurel", markc="#f0c64c",
                     metal="#d8b35a", horse="#3a2a22"),
-    "Gaul": dict(tunic="#4e7d2b", dark="#2d4d17", trim="#c9a25a", shield="#5f8a3a", mark="spiral", markc="#e8e0c8",
+    # Each faction its own colour, none close to the grass's greens: the Gauls in ochre plaid, the Iberians in black.
+    "Gaul": dict(tunic="#d07a1c", dark="#7a4108", trim="#3d2a14", shield="#8a4f12", mark="spiral", markc="#f3e4b8",
                  metal="#a7a08f", horse="#8a6a44"),
-    "Iberian": dict(tunic="#e6dfcf", dark="#6b6356", trim="#262626", shield="#2b2b2b", mark="sun", markc="#d9d2c0",
+    "Iberian": dict(tunic="#2e2e36", dark="#101014", trim="#e6dfcf", shield="#e6dfcf", mark="sun", markc="#2e2e36",
                     metal="#9a9a9a", horse="#5a4030"),
     "Carthaginian": dict(tunic="#6c2f86", dark="#41184f", trim="#e0b84a", shield="#e0b84a", mark="crescent",
                          markc="#6c2f86", metal="#d1b060", horse="#2e241e"),
@@ -265,27 +266,53 @@ def siege_engine(f, level, pose):
     return g
 
 
+def turned_to_fit(inner, w, h, angle, px, py):
+    # The figure turned about (px, py), then shrunk until its turned box fits the canvas, standing on its floor.
+    a = math.radians(angle)
+    c, s = math.cos(a), math.sin(a)
+    pts = [(px + (x - px) * c - (y - py) * s, py + (x - px) * s + (y - py) * c) for x, y in ((0, 0), (w, 0), (0, h), (w, h))]
+    x0, x1 = min(p[0] for p in pts), max(p[0] for p in pts)
+    y0, y1 = min(p[1] for p in pts), max(p[1] for p in pts)
+    k = min(1.0, w / (x1 - x0), h / (y1 - y0))
+    tx, ty = (w - k * (x1 - x0)) / 2 - k * x0, h - k * y1
+    return f'<g transform="translate({tx:.1f},{ty:.1f}) scale({k:.3f}) rotate({angle} {px:.1f} {py:.1f})">{inner}</g>'
+
+
 def dying(inner, w, h, pose):
     if pose == "Die_0":
-        return f'<g transform="rotate(-35 {w * 0.3} {h})">{inner}</g>'
+        # Falling: tipped back about the heels.
+        return turned_to_fit(inner, w, h, -35, w * 0.3, h)
     if pose == "Die_1":
-        # Fallen on its back: the figure turned flat along the ground, scaled to fit the box.
-        k = min(1.0, h / w * 0.9)
-        return f'<g transform="translate(0,{h}) scale({k:.3f}) rotate(-90 0 0) translate(0,{-h * 0.15:.1f})">{inner}</g>'
+        # Fallen on its back: the figure laid flat along the ground.
+        return turned_to_fit(inner, w, h, -90, w * 0.5, h)
     return inner
+
+
+# A pose the figure has no drawing of (a swordsman's throw) still looks its own: a lean back, then forward.
+LEANS = {"Walk_0": -4, "Walk_1": 4, "Attack_0": -8, "Attack_1": 10, "Throw_0": -12, "Throw_1": 12}
 
 
 POSES = ["", "Walk_0", "Walk_1", "Attack_0", "Attack_1", "Throw_0", "Throw_1", "Die_0", "Die_1"]
 
 
 def soldier_set(name, w, h, draw):
+    idle = draw("")
     for pose in POSES:
         body = draw(pose)
-        base = pose.replace("Die_0", "").replace("Die_1", "")
         if pose.startswith("Die"):
-            body = dying(draw(""), w, h, pose)
+            body = dying(idle, w, h, pose)
+        elif pose and body == idle:
+            body = turned_to_fit(idle, w, h, LEANS[pose], w * 0.5, h)
         svg(name + ("@" + pose if pose else ""), w, h, body)
-        del base
+
+
+# Each technology level its own trim (belt, crest, cape) and metal, so two levels never share a look.
+LEVEL_TRIMS = ["#e8d27a", "#f2f2f2", "#d23b2a", "#ff9f1c", "#8fd14f", "#41c7c7", "#c77dff", "#ff5fa2", "#ffe14d", "#7ab8ff"]
+LEVEL_METALS = ["#c9ced6", "#b08d57", "#d8dde6", "#8e969f", "#e0c070", "#a9b4c2", "#c0c8d0", "#d4af37", "#9fa8b3", "#f0f3f7"]
+
+
+def level_look(f, lvl):
+    return dict(f, trim=LEVEL_TRIMS[lvl % len(LEVEL_TRIMS)], metal=LEVEL_METALS[lvl % len(LEVEL_METALS)]) if lvl else f
 
 
 def soldiers():
@@ -298,6 +325,7 @@ def soldiers():
                 name = f"Soldiers/Units/{fac}/{kind}/{kind}_{lvl}"
                 look = min(lvl, 3) if fac != "Dravikan" else lvl * 3 // max(1, n - 1) if n > 1 else 0
                 look = min(look, 3)
+                f = level_look(FACTIONS[fac], lvl)
                 if kind == "Melee":
                     soldier_set(name, 80, 120, lambda p, f=f, l=look: figure_melee(f, l, p))
                 elif kind == "Spear":
