@@ -3,6 +3,8 @@
 #ifdef ORVANTHE_HAS_WINDOW   // built only with SDL
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/sdl/AudioDevice.h"
 #include "engine/sdl/InputBridge.h"
 #include "engine/sdl/SdlWindow.h"
@@ -16,6 +18,9 @@ WindowFrontEnd::WindowFrontEnd(int width, int height)
 
 WindowFrontEnd::~WindowFrontEnd() {
     if (auto* e = engine::Engine::Current()) e->onRender = nullptr;
+    if (frames_ > 1)
+        engine::Log::Info("window: the longest frame took " + engine::Numbers::Fixed(longestFrameMs_, 1) + " ms (frame " +
+                          std::to_string(longestFrame_) + " of " + std::to_string(frames_) + ")");
 }
 
 bool WindowFrontEnd::Open(const std::string& title) {
@@ -44,7 +49,22 @@ engine::Vec2 WindowFrontEnd::ScreenSize() const {
 
 bool WindowFrontEnd::BeginFrame() { return input_->Apply(window_->PollEvents()); }
 
-float WindowFrontEnd::FrameDelta() { return window_->Pace(kFrame); }
+float WindowFrontEnd::FrameDelta() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    // The first frame opens the window and builds the first scene: not a frame a player waits on.
+    if (frames_ > 0) {
+        const double ms = std::chrono::duration<double, std::milli>(now - frameStart_).count();
+        if (ms > longestFrameMs_) {
+            longestFrameMs_ = ms;
+            longestFrame_ = frames_;
+        }
+    }
+    ++frames_;
+    const float delta = window_->Pace(kFrame);
+    frameStart_ = Clock::now();
+    return delta;
+}
 
 void WindowFrontEnd::Pointer(PointerAction action, engine::Vec2 point) {
     using T = engine::WindowEvent::Type;

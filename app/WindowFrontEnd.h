@@ -1,6 +1,7 @@
 #pragma once
 // The game in a window, 30 frames a second; the mouse is the first touch and
 // Escape the back key. Script input goes through the window's event queue.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,11 @@ private:
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::InputBridge> input_;
     std::unique_ptr<engine::SoftwareRenderer> renderer_;   // made on the first screenshot
+    // The work of each frame (from the end of one pace to the start of the next), the longest
+    // logged when the window closes: a stall a player sees, which an average hides.
+    std::chrono::steady_clock::time_point frameStart_{};
+    double longestFrameMs_ = 0;
+    long long longestFrame_ = 0, frames_ = 0;
     std::unique_ptr<engine::AudioDevice> audio_;           // closed first, before the window
 };
 

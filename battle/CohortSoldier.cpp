@@ -853,6 +853,7 @@ void CohortSoldier::RefreshHealthbar() {
 }
 
 void CohortSoldier::ShowDamage() {
+    if (auto* sparks = hitParticles.get()) sparks->Emit(10);
     GameObject* h = transformHealth.get();
     if (!h) return;
     if (auto* r = rendererHealth.get()) r->SetEnabled(true);

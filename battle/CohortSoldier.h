@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/Ref.h"
 #include "engine/Rigidbody.h"
@@ -107,6 +108,7 @@ public:
     engine::Ref<engine::GameObject> transformHealth;
     engine::Ref<engine::SpriteRenderer> rendererHealth;
     engine::Ref<engine::SpriteRenderer> rendererHealthBack;
+    engine::Ref<engine::ParticleSystem> hitParticles;   // the sparks a hit throws off (a look only)
     engine::Ref<engine::AudioSource> audioSource;
     // Unit x vector opposite to the facing.
     engine::Vec3 fowardVector{-1, 0, 0};

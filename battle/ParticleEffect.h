@@ -1,7 +1,7 @@
 #pragma once
 // A particle effect of the battle (hero rings and auras, surrender, bleeding,
-// critical hits). The engine draws no particles; the effect keeps its start
-// colour and tints its object's sprite with it.
+// critical hits): the handle the battle colours it through. Its start colour
+// goes to the object's emitter and tints its sprite, where it has them.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -11,6 +11,6 @@ public:
     bool isPlaying = true;
 
     void SetStartColor(engine::Color c);
-    void Play() { isPlaying = true; }
-    void Stop() { isPlaying = false; }
+    void Play();
+    void Stop();
 };

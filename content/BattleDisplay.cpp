@@ -485,17 +485,24 @@ GameObject* BuildWin(Transform* parent) {
     GameObject* root = MakeCanvas("CanvasWin", parent, kBannerOrder);
     auto* win = root->AddComponent<MessageWin>();
     win->imageBackgroundWindow = Backdrop(root->transform());
-    win->imageBackground = Panel("imageBackground", root->transform(), {0.5f, 0.5f}, {0, 40}, {760, 220}, {0.15f, 0.35f, 0.15f, 1});
-    win->textWin = Label("textWin", win->imageBackground->transform(), {0.5f, 0.5f}, {0, 0}, {740, 200}, 80, "HUD/victory");
-    auto sword = [&](const std::string& name, Vec2 at, float yaw) {
-        RectTransform* r = Rect(name, root->transform(), {0.5f, 0.5f}, at, {40, 300});
-        r->transform()->SetLocalEulerAngles({0, 0, yaw});
-        engine::Image* top = Panel(name + "Top", r->transform(), {0.5f, 1}, {0, 0}, {40, 220}, {0.85f, 0.85f, 0.9f, 1});
-        engine::Image* bottom = Panel(name + "Bottom", r->transform(), {0.5f, 0}, {0, 0}, {60, 80}, {0.55f, 0.35f, 0.15f, 1});
+    // The swords cross behind the plaque, tips out at its top corners, hilts at its bottom ones;
+    // each is turned about its middle, blade and hilt with it. The art has its own colours: the
+    // banner paints them white (shown) or clear.
+    auto sword = [&](const std::string& name, Vec2 at, float roll) {
+        RectTransform* r = Rect(name, root->transform(), {0.5f, 0.5f}, at, {56, 520});
+        r->transform()->SetLocalEulerAngles({0, 0, roll});
+        engine::Image* top = Panel(name + "Top", r->transform(), {0.5f, 1}, {0, 0}, {44, 380});
+        top->sprite = "SwordBlade";
+        engine::Image* bottom = Panel(name + "Bottom", r->transform(), {0.5f, 0}, {0, 0}, {110, 140});
+        bottom->sprite = "SwordHilt";
         return std::tuple<RectTransform*, engine::Image*, engine::Image*>{r, top, bottom};
     };
-    auto [a, aTop, aBottom] = sword("transformSwordA", {-420, 40}, 30.0f);
-    auto [b, bTop, bBottom] = sword("transformSwordB", {420, 40}, -30.0f);
+    auto [a, aTop, aBottom] = sword("transformSwordA", {0, 40}, -52.0f);
+    auto [b, bTop, bBottom] = sword("transformSwordB", {0, 40}, 52.0f);
+    win->imageBackground = Panel("imageBackground", root->transform(), {0.5f, 0.5f}, {0, 40}, {760, 220});
+    win->imageBackground->sprite = "BannerVictory";
+    win->textWin = Label("textWin", win->imageBackground->transform(), {0.5f, 0.5f}, {0, 0}, {600, 180}, 80, "HUD/victory");
+    win->textWin->fontStyle = engine::FontStyle::Bold;
     win->transformSwordA = a;
     win->transformSwordB = b;
     win->imageSwordATop = aTop;
@@ -508,10 +515,15 @@ GameObject* BuildWin(Transform* parent) {
 GameObject* BuildLose(Transform* parent) {
     GameObject* root = MakeCanvas("CanvasLose", parent, kBannerOrder);
     auto* lose = root->AddComponent<MessageLose>();
-    lose->imageBackground = Panel("imageBackground", root->transform(), {0.5f, 0.5f}, {0, 40}, {760, 220}, {0.4f, 0.08f, 0.08f, 1});
-    lose->textDefeat = Label("textDefeat", lose->imageBackground->transform(), {0.5f, 0.5f}, {0, 0}, {740, 200}, 80, "HUD/defeat");
-    lose->imageSkull = Panel("imageSkull", root->transform(), {0.5f, 0.5f}, {-460, 40}, {120, 120}, {0.9f, 0.9f, 0.85f, 1});
-    lose->imageBow = Panel("imageBow", root->transform(), {0.5f, 0.5f}, {460, 40}, {80, 200}, {0.55f, 0.35f, 0.15f, 1});
+    // Art in its own colours: the banner paints it white (shown) or clear.
+    lose->imageBackground = Panel("imageBackground", root->transform(), {0.5f, 0.5f}, {0, 40}, {760, 220});
+    lose->imageBackground->sprite = "BannerDefeat";
+    lose->textDefeat = Label("textDefeat", lose->imageBackground->transform(), {0.5f, 0.5f}, {0, 0}, {600, 180}, 80, "HUD/defeat");
+    lose->textDefeat->fontStyle = engine::FontStyle::Bold;
+    lose->imageSkull = Panel("imageSkull", root->transform(), {0.5f, 0.5f}, {-470, 40}, {130, 130});
+    lose->imageSkull->sprite = "DefeatSkull";
+    lose->imageBow = Panel("imageBow", root->transform(), {0.5f, 0.5f}, {470, 40}, {80, 200});
+    lose->imageBow->sprite = "BrokenBow";
     return root;
 }
 

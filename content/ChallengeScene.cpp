@@ -24,6 +24,7 @@
 #include "challenge/ChallengeUIController.h"
 #include "challenge/ChallengeUIPause.h"
 #include "challenge/ChallengeUIStart.h"
+#include "content/ParticleLooks.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/AudioSource.h"
@@ -277,8 +278,8 @@ GameObject* BuildArrow(Transform* parent) {
 }
 
 GameObject* BuildParticle(Transform* parent, const std::string& name, Color color) {
-    GameObject* go = Piece(name, parent, {}, {0.5f, 0.5f}, color, 6);
-    go->AddComponent<DestroyByTime>()->destroyTime = 0.4f;
+    GameObject* go = BuildParticleEffect(name, parent, {color.r, color.g, color.b, 1});
+    go->AddComponent<DestroyByTime>()->destroyTime = 0.6f;
     return go;
 }
 

@@ -17,6 +17,7 @@
 #include "battle/WallArcherArrowSpawn.h"
 #include "battle/WallGeneral.h"
 #include "battle/WarfareZone.h"
+#include "content/ParticleLooks.h"
 #include "content/SoldierTemplates.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -428,7 +429,7 @@ GameObject* BuildBoulderRain(Transform* parent) {
         blast->isTrigger = true;
         blast->size = {t.blast, t.blast, t.blast};
         blast->SetEnabled(false);
-        GameObject* trail = Piece("BoulderTrail", b->transform(), {0.3f, 0.6f}, {1.0f, 0.6f, 0.2f, 0.6f}, 3);
+        GameObject* trail = BuildParticleEffect("BoulderTrail", b->transform());
         auto* boulder = b->AddComponent<PowerBoulderBehaviour>();
         boulder->boulderIndex = index;
         boulder->boulderShower = rain;
@@ -457,7 +458,7 @@ GameObject* BuildArrowRain(Transform* parent) {
         a->AddComponent<engine::AudioSource>();
         auto* sr = a->AddComponent<engine::SpriteRenderer>();
         sr->sprite = "PowerArrow";
-        sr->size = {0.06f, 0.8f};
+        sr->size = {0.2f, 1.3f};
         sr->sortingOrder = 4;
         auto* arrow = a->AddComponent<PowerArrowBehaviour>();
         arrow->timeToDestroy = t.timeToDestroyArrow;
@@ -567,7 +568,7 @@ void RegisterDefenceTemplates() {
         root->AddComponent<ArrowBehaviour>()->timeToDestroy = arrowTuning.timeToDestroy;
         auto* sr = root->AddComponent<engine::SpriteRenderer>();
         sr->sprite = "WallArrow";
-        sr->size = {0.6f, 0.05f};
+        sr->size = {1.3f, 0.3f};
         sr->sortingOrder = 4;
         return root;
     });

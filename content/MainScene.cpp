@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/NewsTemplates.h"
+#include "content/ParticleLooks.h"
 #include "battle/CatapultController.h"
 #include "battle/GateController.h"
 #include "battle/MainController.h"
@@ -290,8 +291,8 @@ void RegisterBattlefieldTemplates() {
             root->AddComponent<DestroyByTime>()->destroyTime = 3.0f;
             return root;
         });
-    for (const char* p : {"Particles/ParticlesWarCry", "Particles/ParticlesWarCryEffect"})
-        RegisterPiece(p, {0.6f, 0.6f}, {1.0f, 0.4f, 0.1f, 0.8f});
+    for (const std::string p : {"Particles/ParticlesWarCry", "Particles/ParticlesWarCryEffect"})
+        Register(p, [p](Transform* parent) { return BuildParticleEffect(LastSegment(p), parent); });
     RegisterCanvas("Canvas/CanvasLevelUp", 3.0f);
     RegisterCanvas("Canvas/Character/CanvasNewCharacter", 0.0f);
     RegisterCanvas("Canvas/CanvasMoneyForVideo", 0.0f);

@@ -10,6 +10,7 @@
 #include "battle/ArrowBehaviour.h"
 #include "battle/BaseSoldierAnimationHandler.h"
 #include "battle/BrokenDoorController.h"
+#include "battle/HeroHealth.h"
 #include "battle/Cohort.h"
 #include "battle/CohortConfigurator.h"
 #include "battle/CohortSoldier.h"
@@ -19,6 +20,7 @@
 #include "battle/MountedHeroAnimationHandler.h"
 #include "content/HeroArenaTemplates.h"
 #include "battle/ParticleEffect.h"
+#include "content/ParticleLooks.h"
 #include "battle/RangedSoldierAnimationHandler.h"
 #include "battle/SiegeSoldierAnimationHandler.h"
 #include "engine/Animator.h"
@@ -261,11 +263,43 @@ GameObject* Figure(const std::string& name, const std::string& sprite, const Uni
     return model;
 }
 
+// A health bar: a dark frame and, in it, the fill that shrinks towards its left
+// end (the `scaled` object carries the health as its x scale, the fill hangs
+// from its left edge). Drawn over the figures.
+struct Bar {
+    GameObject* root = nullptr;
+    GameObject* scaled = nullptr;
+    engine::SpriteRenderer* fill = nullptr;
+    engine::SpriteRenderer* back = nullptr;
+};
+
+Bar AddBar(Transform* parent, const std::string& name, Vec3 at, engine::Vec2 size, engine::Color frame) {
+    Bar bar;
+    bar.root = GameObject::Create(name, parent);
+    bar.root->transform()->localPosition = at;
+    GameObject* back = GameObject::Create(name + "Back", bar.root->transform());
+    bar.back = back->AddComponent<engine::SpriteRenderer>();
+    bar.back->size = size;
+    bar.back->color = frame;
+    bar.back->sortingOrder = 8;
+    // The game scales the fill to 0.94 of the frame's width and 0.6 of its height at full health.
+    bar.scaled = GameObject::Create(name + "Fill", bar.root->transform());
+    bar.scaled->transform()->localPosition = {-0.47f * size.x, 0, -0.01f};
+    bar.scaled->transform()->localScale = {0.94f, 0.6f, 1};
+    GameObject* fill = GameObject::Create(name + "Front", bar.scaled->transform());
+    fill->transform()->localPosition = {0.5f * size.x, 0, 0};
+    bar.fill = fill->AddComponent<engine::SpriteRenderer>();
+    bar.fill->size = size;
+    bar.fill->sortingOrder = 9;
+    return bar;
+}
+
 void AddAura(GameObject* root, const std::string& name, float size) {
     GameObject* fx = GameObject::Create(name, root->transform());
     auto* sr = fx->AddComponent<engine::SpriteRenderer>();
     sr->sprite = name;
     sr->size = {size, size * 0.4f};
+    AddParticleLook(fx, name);
     fx->AddComponent<ParticleEffect>();
 }
 
@@ -333,18 +367,24 @@ GameObject* BuildProjectile(const ProjectileTuning& t, Transform* parent) {
     arrow->timeToDestroy = t.timeToDestroy;
     auto* sr = root->AddComponent<engine::SpriteRenderer>();
     sr->sprite = "Javaline";
-    sr->size = {0.9f, 0.08f};
+    sr->size = {1.5f, 0.26f};
     sr->sortingOrder = 3;
     return root;
 }
 
-GameObject* BuildEffect(const std::string& name, engine::Color color, Transform* parent) {
-    GameObject* root = GameObject::Create(name, parent);
-    auto* sr = root->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = name;
-    sr->size = {0.5f, 0.5f};
-    sr->sortingOrder = 4;
-    root->AddComponent<ParticleEffect>()->SetStartColor(color);
+GameObject* BuildEffect(const std::string& name, Transform* parent) {
+    GameObject* root = BuildParticleEffect(name, parent);
+    root->AddComponent<ParticleEffect>();
+    if (name == "ParticlesBleed") {
+        // The bleeding mark beside the health bar (the effect sits a unit above the feet).
+        GameObject* icon = GameObject::Create("StatusBleed", root->transform());
+        icon->transform()->localPosition = {1.45f, 0.75f, 0};
+        auto* sr = icon->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = "StatusBleed";
+        sr->size = {0.7f, 0.7f};
+        sr->sortingOrder = 9;
+        icon->AddComponent<StatusEffectIcon>()->spriteRenderer = sr;
+    }
     return root;
 }
 
@@ -389,7 +429,8 @@ void SetUpBattleLayers() {
     engine::Physics::IgnoreLayerCollision(kProjectileLayer, kProjectileLayer, true);
 }
 
-GameObject* BuildSoldier(const std::string& kind, const std::string& name, Transform* parent, const std::string& sprite) {
+GameObject* BuildSoldier(const std::string& kind, const std::string& name, Transform* parent, const std::string& sprite,
+                         bool hero) {
     const std::string& figure = sprite.empty() ? name : sprite;
     SetUpBattleLayers();
     const UnitTuning& unit = UnitFor(kind);
@@ -468,6 +509,33 @@ GameObject* BuildSoldier(const std::string& kind, const std::string& name, Trans
             h->HasTwoAttacks = unit.hasTwoAttacks;
         }
     }
+    const float figureHeight = unit.figureSize.size() >= 2 ? unit.figureSize[1] : 1.4f;
+    GameObject* sparks = GameObject::Create("ParticlesHit", root->transform());
+    sparks->transform()->localPosition = {0, figureHeight * 0.6f, 0};
+    soldier->hitParticles = AddParticleLook(sparks, "ParticlesHit");
+    // The health bar over the head: hidden until a hit shows it for a while (a
+    // siege engine's shows from the start); a hero has one of his own instead.
+    // Sized for the battle's distant camera: some thirty pixels across.
+    const float top = figureHeight + (kind == "MountedHero" ? 0.6f : 0.0f) + 0.35f;
+    const float width = siege ? 2.6f : 2.0f;
+    if (hero) {
+        Bar bar = AddBar(root->transform(), "HeroHealthBar", {0, top + 0.1f, 0}, {2.6f, 0.46f}, {0.12f, 0.09f, 0.04f, 0.95f});
+        auto* health = bar.root->AddComponent<HeroHealth>();
+        health->mySoldier = soldier;
+        health->healthBarFrontTransform = bar.scaled;
+        health->healthBarFrontRenderer = bar.fill;
+        health->transformHealthExample = {Vec3{0, top + 0.1f, 0}, Vec3{0, top + 0.1f, 0}};
+        health->initialPosition = {0, top + 0.1f, 0};
+        bar.fill->color = {0, 1, 0, 1};
+    } else {
+        Bar bar = AddBar(root->transform(), "MainHealth", {0, top, 0}, {width, 0.36f}, {0.08f, 0.08f, 0.08f, 0.9f});
+        soldier->transformMainHealth = bar.root;
+        soldier->transformHealth = bar.scaled;
+        soldier->rendererHealth = bar.fill;
+        soldier->rendererHealthBack = bar.back;
+        bar.fill->SetEnabled(siege);
+        bar.back->SetEnabled(siege);
+    }
     return root;
 }
 
@@ -500,7 +568,7 @@ void RegisterSoldierTemplates() {
             const std::string kind = KindOf(*record);
             const bool hero = record->isHero;
             engine::Resources::RegisterTemplate(path, [path, kind, hero](Transform* parent) {
-                GameObject* go = BuildSoldier(kind, LastSegment(path), parent, path);
+                GameObject* go = BuildSoldier(kind, LastSegment(path), parent, path, hero);
                 if (hero) {
                     AddAura(go, "HeroRing", 1.2f);
                     AddAura(go, "HeroAura", 1.6f);
@@ -521,20 +589,11 @@ void RegisterSoldierTemplates() {
     for (const auto& p : brokenDoors)
         engine::Resources::RegisterTemplate(p, [p](Transform* parent) { return BuildBrokenDoor(LastSegment(p), parent); });
 
-    const std::pair<const char*, engine::Color> effects[] = {
-        {"Particles/ParticlesSurrender", {1, 1, 1, 1}},
-        {"Particles/ParticlesBleed", {0.8f, 0, 0, 1}},
-        {"Particles/ParticlesCriticalHit", {1, 0.8f, 0, 1}},
-    };
-    for (const auto& [path, color] : effects) {
-        const std::string p = path;
-        const engine::Color c = color;
-        engine::Resources::RegisterTemplate(p, [p, c](Transform* parent) { return BuildEffect(LastSegment(p), c, parent); });
-    }
-    for (int i = 0; i < 7; ++i) {
-        const std::string p = "Particles/ParticlesHero_" + std::to_string(i);
-        engine::Resources::RegisterTemplate(p, [p](Transform* parent) { return BuildEffect(LastSegment(p), {1, 1, 1, 0.8f}, parent); });
-    }
+    std::vector<std::string> effects = {"Particles/ParticlesSurrender", "Particles/ParticlesBleed",
+                                        "Particles/ParticlesCriticalHit"};
+    for (int i = 0; i < 7; ++i) effects.push_back("Particles/ParticlesHero_" + std::to_string(i));
+    for (const std::string& p : effects)
+        engine::Resources::RegisterTemplate(p, [p](Transform* parent) { return BuildEffect(LastSegment(p), parent); });
 }
 
 } // namespace content

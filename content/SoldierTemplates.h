@@ -16,9 +16,10 @@ void RegisterSoldierTemplates();
 
 // The tuning kind a soldier template is built as ("Melee", "Spear", "Mounted",
 // "Ranged", "Siege", "MountedHero"). The figure draws `sprite` (the template's
-// path, so each faction's soldier has its own art); empty draws `name`.
+// path, so each faction's soldier has its own art); empty draws `name`. A hero
+// carries his own health bar.
 engine::GameObject* BuildSoldier(const std::string& kind, const std::string& name, engine::Transform* parent,
-                                 const std::string& sprite = "");
+                                 const std::string& sprite = "", bool hero = false);
 
 // Sets the physics layers the battle uses on the current engine.
 void SetUpBattleLayers();

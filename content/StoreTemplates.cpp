@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/HeroArenaTemplates.h"
+#include "content/ParticleLooks.h"
 #include "content/UiKit.h"
 #include "battle/hooks/OfferHooks.h"
 #include "battle/hooks/StoreHooks.h"
@@ -432,8 +433,9 @@ GameObject* BuildCardPackScene(Transform* parent) {
                 widget->transform()->localScale = {2.5f, 2.5f, 1};
                 if (auto* ui = widget->GetComponent<CardUI>()) ui->SetRaycasteable(false);
             }
-        // The gold sparkle's place; the sparkle itself is still to come.
+        // The gold sparkle round a gold card, shown once it has turned over.
         flip->particles = Box(Indexed("particles", i), c->transform(), {320, 220}, {0, 0})->gameObject();
+        AddParticleLook(flip->particles.get(), "CardGold");
     }
     pack->closeButton = Tap("Close", root->transform(), {260, 90}, {0, -400}, pack, [pack] { pack->Close(); },
                             "COMMON/close")->gameObject();

@@ -5,6 +5,7 @@
 #include "engine/AudioListener.h"
 #include "engine/AudioMixer.h"
 #include "engine/LayoutGroup.h"
+#include "engine/ParticleSystem.h"
 #include "engine/UITree.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ EventSystem* EventSystem::Install(Engine& engine) {
     if (auto* es = engine.GetSystem<EventSystem>()) return es;
     Input::Reset();
     Mixer::Reset();
+    ParticleSystem::Reset();
     AudioListener::Reset();
     return engine.AddSystem<EventSystem>();
 }

@@ -18,6 +18,7 @@ uint64_t SplitMix64(uint64_t& x) {
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 constexpr uint64_t kCosmeticSalt = 0x5DEECE66D2B4F3A1ull;
+constexpr uint64_t kEffectsSalt = 0x9E3779B97F4A7C15ull;
 constexpr float kTwoPow24Inv = 1.0f / 16777216.0f;
 
 } // namespace
@@ -95,9 +96,15 @@ Random& Random::Cosmetic() {
     return stream;
 }
 
+Random& Random::Effects() {
+    static Random stream(0 ^ kEffectsSalt);
+    return stream;
+}
+
 void Random::SeedAll(uint64_t seed) {
     Gameplay().Seed(seed);
     Cosmetic().Seed(seed ^ kCosmeticSalt);
+    Effects().Seed(seed ^ kEffectsSalt);
 }
 
 // --- Perlin noise ----------------------------------------------------------

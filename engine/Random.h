@@ -7,7 +7,9 @@
 //   float pitch = engine::Random::Cosmetic().Range(0.9f, 1.1f);
 //
 // Gameplay draws go through Gameplay(); sound choice, animation offsets and other
-// looks through Cosmetic(), so adding a sound does not shift a battle.
+// looks through Cosmetic(), so adding a sound does not shift a battle. Particles
+// draw from Effects(), a cosmetic stream of their own: an animation's choice of
+// blow can time a hit, so an effect must not shift the cosmetic draws either.
 #include "engine/Math.h"
 
 #include <cstdint>
@@ -38,6 +40,7 @@ public:
     // derived from the seed, so the streams do not repeat each other).
     static Random& Gameplay();
     static Random& Cosmetic();
+    static Random& Effects();
     static void SeedAll(uint64_t seed);
 
 private:

@@ -37,7 +37,8 @@ else
 fi
 
 # The window's own cost: a returning player's home screen and a running wave
-# played in a window under Xvfb, its peak resident memory and CPU a frame.
+# played in a window under Xvfb, its peak resident memory, CPU a frame and its
+# longest frame (the window logs it when it closes).
 window_run() {
   command -v Xvfb >/dev/null || { echo "bench: no Xvfb, the window run is left out" >&2; return 0; }
   local tmp display xvfb
@@ -64,9 +65,11 @@ window_run() {
     return 1
   fi
   read -r rss user sys wall <"$tmp/time"
-  awk -v rss="$rss" -v cpu="$(awk -v u="$user" -v s="$sys" 'BEGIN{print u+s}')" -v wall="$wall" 'BEGIN{
-    printf "%-40s %10.1f s %10.1f s %10d peak_rss_MB=%.1f cpu_ms_per_frame=%.2f\n", "BM_WindowHomeAndWave/xvfb", wall, cpu, 1,
-      rss / 1024.0, 1000.0 * cpu / (wall * 30.0) }'
+  local longest
+  longest=$(sed -n 's/.*the longest frame took \([0-9.]*\) ms.*/\1/p' "$tmp/window.log" | tail -n1)
+  awk -v rss="$rss" -v cpu="$(awk -v u="$user" -v s="$sys" 'BEGIN{print u+s}')" -v wall="$wall" -v longest="${longest:-0}" 'BEGIN{
+    printf "%-40s %10.1f s %10.1f s %10d peak_rss_MB=%.1f cpu_ms_per_frame=%.2f longest_frame_ms=%.1f\n",
+      "BM_WindowHomeAndWave/xvfb", wall, cpu, 1, rss / 1024.0, 1000.0 * cpu / (wall * 30.0), longest }'
   rm -rf "$tmp"
 }
 window_run || status=1

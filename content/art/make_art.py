@@ -51,9 +51,10 @@ FACTIONS = {
                      metal="#c9ced6", horse="#6b4a2e"),
     "Italian": dict(tunic="#b3302a", dark="#72191a", trim="#e9c04a", shield="#b3302a", mark="laurel", markc="#f0c64c",
                     metal="#d8b35a", horse="#3a2a22"),
-    "Gaul": dict(tunic="#4e7d2b", dark="#2d4d17", trim="#c9a25a", shield="#5f8a3a", mark="spiral", markc="#e8e0c8",
+    # Each faction its own colour, none close to the grass's greens: the Gauls in ochre plaid, the Iberians in black.
+    "Gaul": dict(tunic="#d07a1c", dark="#7a4108", trim="#3d2a14", shield="#8a4f12", mark="spiral", markc="#f3e4b8",
                  metal="#a7a08f", horse="#8a6a44"),
-    "Iberian": dict(tunic="#e6dfcf", dark="#6b6356", trim="#262626", shield="#2b2b2b", mark="sun", markc="#d9d2c0",
+    "Iberian": dict(tunic="#2e2e36", dark="#101014", trim="#e6dfcf", shield="#e6dfcf", mark="sun", markc="#2e2e36",
                     metal="#9a9a9a", horse="#5a4030"),
     "Carthaginian": dict(tunic="#6c2f86", dark="#41184f", trim="#e0b84a", shield="#e0b84a", mark="crescent",
                          markc="#6c2f86", metal="#d1b060", horse="#2e241e"),
@@ -265,27 +266,53 @@ def siege_engine(f, level, pose):
     return g
 
 
+def turned_to_fit(inner, w, h, angle, px, py):
+    # The figure turned about (px, py), then shrunk until its turned box fits the canvas, standing on its floor.
+    a = math.radians(angle)
+    c, s = math.cos(a), math.sin(a)
+    pts = [(px + (x - px) * c - (y - py) * s, py + (x - px) * s + (y - py) * c) for x, y in ((0, 0), (w, 0), (0, h), (w, h))]
+    x0, x1 = min(p[0] for p in pts), max(p[0] for p in pts)
+    y0, y1 = min(p[1] for p in pts), max(p[1] for p in pts)
+    k = min(1.0, w / (x1 - x0), h / (y1 - y0))
+    tx, ty = (w - k * (x1 - x0)) / 2 - k * x0, h - k * y1
+    return f'<g transform="translate({tx:.1f},{ty:.1f}) scale({k:.3f}) rotate({angle} {px:.1f} {py:.1f})">{inner}</g>'
+
+
 def dying(inner, w, h, pose):
     if pose == "Die_0":
-        return f'<g transform="rotate(-35 {w * 0.3} {h})">{inner}</g>'
+        # Falling: tipped back about the heels.
+        return turned_to_fit(inner, w, h, -35, w * 0.3, h)
     if pose == "Die_1":
-        # Fallen on its back: the figure turned flat along the ground, scaled to fit the box.
-        k = min(1.0, h / w * 0.9)
-        return f'<g transform="translate(0,{h}) scale({k:.3f}) rotate(-90 0 0) translate(0,{-h * 0.15:.1f})">{inner}</g>'
+        # Fallen on its back: the figure laid flat along the ground.
+        return turned_to_fit(inner, w, h, -90, w * 0.5, h)
     return inner
+
+
+# A pose the figure has no drawing of (a swordsman's throw) still looks its own: a lean back, then forward.
+LEANS = {"Walk_0": -4, "Walk_1": 4, "Attack_0": -8, "Attack_1": 10, "Throw_0": -12, "Throw_1": 12}
 
 
 POSES = ["", "Walk_0", "Walk_1", "Attack_0", "Attack_1", "Throw_0", "Throw_1", "Die_0", "Die_1"]
 
 
 def soldier_set(name, w, h, draw):
+    idle = draw("")
     for pose in POSES:
         body = draw(pose)
-        base = pose.replace("Die_0", "").replace("Die_1", "")
         if pose.startswith("Die"):
-            body = dying(draw(""), w, h, pose)
+            body = dying(idle, w, h, pose)
+        elif pose and body == idle:
+            body = turned_to_fit(idle, w, h, LEANS[pose], w * 0.5, h)
         svg(name + ("@" + pose if pose else ""), w, h, body)
-        del base
+
+
+# Each technology level its own trim (belt, crest, cape) and metal, so two levels never share a look.
+LEVEL_TRIMS = ["#e8d27a", "#f2f2f2", "#d23b2a", "#ff9f1c", "#8fd14f", "#41c7c7", "#c77dff", "#ff5fa2", "#ffe14d", "#7ab8ff"]
+LEVEL_METALS = ["#c9ced6", "#b08d57", "#d8dde6", "#8e969f", "#e0c070", "#a9b4c2", "#c0c8d0", "#d4af37", "#9fa8b3", "#f0f3f7"]
+
+
+def level_look(f, lvl):
+    return dict(f, trim=LEVEL_TRIMS[lvl % len(LEVEL_TRIMS)], metal=LEVEL_METALS[lvl % len(LEVEL_METALS)]) if lvl else f
 
 
 def soldiers():
@@ -298,6 +325,7 @@ def soldiers():
                 name = f"Soldiers/Units/{fac}/{kind}/{kind}_{lvl}"
                 look = min(lvl, 3) if fac != "Dravikan" else lvl * 3 // max(1, n - 1) if n > 1 else 0
                 look = min(look, 3)
+                f = level_look(FACTIONS[fac], lvl)
                 if kind == "Melee":
                     soldier_set(name, 80, 120, lambda p, f=f, l=look: figure_melee(f, l, p))
                 elif kind == "Spear":
@@ -426,6 +454,10 @@ POWER_PICS = {
 
 
 def icons():
+    # Status icons over a soldier's health bar: a dark round badge that reads on any ground.
+    svg("StatusBleed", 64, 64, '<circle cx="32" cy="32" r="29" fill="#2a0c0c" stroke="#f3ead2" stroke-width="4"/>'
+        '<path d="M32,9 Q47,31 47,40 A15,15 0 0,1 17,40 Q17,31 32,9 Z" fill="#d8141e" stroke="#ffb0a8" stroke-width="1.5"/>'
+        '<ellipse cx="26" cy="39" rx="3.5" ry="6" fill="#ffffff" opacity="0.5"/>')
     svg("Sprites/UI/Gold", 64, 64, coin(26, 38, 20) + coin(40, 26, 20), GOLD)
     svg("IconGold", 64, 64, coin(32, 32, 26), GOLD)
     svg("Sprites/UI/Gem", 64, 64, gem(32, 34, 24))
@@ -502,7 +534,44 @@ def icons():
             '<circle cx="32" cy="32" r="30" fill="#2c3a4e" stroke="#c9a227" stroke-width="3"/>' + pic)
 
 
+def result_banners():
+    # The battle's result banners: a plaque in the side's colour with a gold rim, laurels at its ends,
+    # the crossed swords behind the victory and a skull and a broken bow beside the defeat.
+    def plaque(name, top, bottom, rim, leaf):
+        laurel = "".join(
+            f'<ellipse cx="{x}" cy="{110 + dy}" rx="14" ry="6" fill="{leaf}" stroke="#1d2a12" stroke-width="1.5" '
+            f'transform="rotate({a} {x} {110 + dy})"/>'
+            for side in (1, -1) for i in range(5)
+            for x, dy, a in [(380 + side * (330 - i * 4), (i - 2) * 30, side * (40 + i * 12))])
+        svg(name, 760, 220,
+            f'<path d="M40,14 L720,14 L748,110 L720,206 L40,206 L12,110 Z" fill="url(#p)" stroke="{rim}" stroke-width="8"/>'
+            f'<path d="M60,30 L700,30 L722,110 L700,190 L60,190 L38,110 Z" fill="none" stroke="{rim}" stroke-width="2.5" opacity="0.8"/>'
+            + laurel, lin("p", top, bottom))
+    plaque("BannerVictory", "#2f7d3a", "#15451c", "#e8b92e", "#8fcf5a")
+    plaque("BannerDefeat", "#8a1f1f", "#3e0a0a", "#a8a49a", "#6a6a5e")
+    svg("SwordBlade", 44, 380,
+        '<path d="M22,2 L40,40 L40,380 L4,380 L4,40 Z" fill="url(#b)" stroke="#2b2f36" stroke-width="3"/>'
+        '<path d="M22,30 L22,372" stroke="#8e98a6" stroke-width="5"/>', lin("b", "#f4f6f9", "#aab3bf", vertical=False))
+    svg("SwordHilt", 110, 140,
+        '<rect x="2" y="2" width="106" height="22" rx="8" fill="url(#gold)" stroke="#6b4a10" stroke-width="3"/>'
+        '<rect x="40" y="24" width="30" height="86" rx="6" fill="#6b3f1e" stroke="#2e1a0a" stroke-width="3"/>'
+        + "".join(f'<line x1="41" y1="{y}" x2="69" y2="{y + 8}" stroke="#3e2410" stroke-width="3"/>' for y in range(32, 102, 14))
+        + '<circle cx="55" cy="122" r="16" fill="url(#gold)" stroke="#6b4a10" stroke-width="3"/>', GOLD)
+    svg("DefeatSkull", 120, 120,
+        '<path d="M60,6 C26,6 10,30 12,56 C13,72 22,80 30,84 L30,104 L90,104 L90,84 C98,80 107,72 108,56 C110,30 94,6 60,6 Z" '
+        'fill="#ece6d6" stroke="#2a2620" stroke-width="4"/>'
+        '<ellipse cx="40" cy="58" rx="13" ry="15" fill="#2a2620"/><ellipse cx="80" cy="58" rx="13" ry="15" fill="#2a2620"/>'
+        '<path d="M60,70 L52,86 L68,86 Z" fill="#2a2620"/>'
+        + "".join(f'<rect x="{x}" y="92" width="8" height="14" fill="#2a2620"/>' for x in (40, 56, 72)))
+    svg("BrokenBow", 80, 200,
+        '<path d="M14,8 Q70,40 58,92" stroke="#7a4f28" stroke-width="9" fill="none" stroke-linecap="round"/>'
+        '<path d="M50,112 Q70,160 14,192" stroke="#7a4f28" stroke-width="9" fill="none" stroke-linecap="round"/>'
+        '<path d="M58,92 L66,98 L52,104 L60,110" stroke="#3a2410" stroke-width="3" fill="none"/>'
+        '<path d="M14,8 L24,70 M14,192 L30,140" stroke="#e8e2d0" stroke-width="2" fill="none"/>')
+
+
 def ui():
+    result_banners()
     # Frames are tinted by the game (dark windows, coloured buttons): drawn light and neutral.
     def frame(name, radius=12, border="#6b5a3e", fill_top="#fbf6ea", fill_bottom="#e2d6bc", width=3):
         svg(name, 96, 96, f'<rect x="{width / 2}" y="{width / 2}" width="{96 - width}" height="{96 - width}" rx="{radius}" '
@@ -724,10 +793,16 @@ def battlefield():
         svg(n, 80, 40, bridge)
         svg(n + "_Complement", 80, 40, '<rect x="0" y="4" width="80" height="32" fill="#8a8070" stroke="#4e463a" stroke-width="2"/>')
     # Projectiles and effects.
-    svg("Javaline", 90, 8, '<rect x="0" y="3" width="78" height="2.5" fill="#7a5532"/><path d="M90,4 L76,0 L76,8 Z" fill="#dfe3e8" stroke="#333" stroke-width="0.8"/>')
+    # Arrows and javelins are drawn a few pixels thick: a dark outline round a light shaft, so they read over grass and stone.
+    svg("Javaline", 90, 14, '<rect x="1" y="5" width="76" height="4" rx="1.5" fill="#d9b27a" stroke="#2a1a0c" stroke-width="1.5"/>'
+        '<path d="M89,7 L72,1 L72,13 Z" fill="#f2f4f7" stroke="#1c1c1c" stroke-width="1.5"/>')
     svg("ArrowRight", 60, 6, '<rect x="6" y="2" width="46" height="2" fill="#6b4a2e"/><path d="M60,3 L50,0 L50,6 Z" fill="#ccc"/><path d="M0,0 L8,3 L0,6 Z" fill="#c0392b"/>')
-    svg("WallArrow", 60, 6, '<rect x="6" y="2" width="46" height="2" fill="#6b4a2e"/><path d="M60,3 L50,0 L50,6 Z" fill="#ccc"/><path d="M0,0 L8,3 L0,6 Z" fill="#c0392b"/>')
-    svg("PowerArrow", 6, 80, '<rect x="2" y="8" width="2" height="66" fill="#6b4a2e"/><path d="M3,0 L6,10 L0,10 Z" fill="#ccc"/><path d="M0,80 L3,70 L6,80 Z" fill="#c0392b"/>')
+    svg("WallArrow", 60, 14, '<rect x="8" y="5" width="42" height="4" rx="1.5" fill="#e0bb84" stroke="#2a1a0c" stroke-width="1.4"/>'
+        '<path d="M59,7 L47,1 L47,13 Z" fill="#f2f4f7" stroke="#1c1c1c" stroke-width="1.4"/>'
+        '<path d="M1,1 L13,7 L1,13 L5,7 Z" fill="#e8412f" stroke="#5a1208" stroke-width="1.2"/>')
+    svg("PowerArrow", 12, 80, '<rect x="4" y="10" width="4" height="60" rx="1.5" fill="#e0bb84" stroke="#2a1a0c" stroke-width="1.4"/>'
+        '<path d="M6,1 L11,13 L1,13 Z" fill="#f2f4f7" stroke="#1c1c1c" stroke-width="1.4"/>'
+        '<path d="M1,79 L6,67 L11,79 L6,75 Z" fill="#e8412f" stroke="#5a1208" stroke-width="1.2"/>')
     for n, k in (("VoltBig", 1.0), ("VoltSmall", 0.75)):
         svg(n, 80, 12, f'<rect x="0" y="4" width="{66 * k:.0f}" height="4" fill="#5a3c1e"/><path d="M80,6 L{80 - 16 * k:.0f},0 L{80 - 16 * k:.0f},12 Z" fill="#dfe3e8" stroke="#333" stroke-width="1"/>'
             '<path d="M0,0 L10,6 L0,12 Z" fill="#c0392b"/>')

@@ -11,7 +11,7 @@ are drawn light and neutral so the tint gives them their colour.
 import math
 
 from make_art import (FACTIONS, HEROES, INK, SKIN, GOLD, coin, gem, lin, rad, star_points, mark, svg, portrait,
-                      soldier_set, figure_melee, figure_spear, figure_ranged, figure_mounted, hero_draw, effects_weapon)
+                      soldier_set, figure_melee, figure_spear, figure_ranged, figure_mounted, hero_draw, effects_weapon, level_look)
 
 LIGHT = "#f4f0e6"
 MID = "#c9c2b2"
@@ -27,13 +27,14 @@ def heroes_window():
     for i, (fac, kind) in enumerate(mercs):
         portrait(f"Mercenaries/Portrait_{i}", FACTIONS[fac], kind=kind, level=2)
     # The escorts that walk beside a hero in the preview: the player's own soldiers by tier.
-    f = FACTIONS["Dravikan"]
     for tier in range(6):
         look = min(3, tier * 3 // 5)
-        soldier_set(f"Soldiers/Melee_{tier}", 80, 120, lambda p, l=look: figure_melee(f, l, p))
-        soldier_set(f"Soldiers/Spear_{tier}", 80, 130, lambda p, l=look: figure_spear(f, l, p))
-        soldier_set(f"Soldiers/Ranged_{tier}", 80, 120, lambda p, l=look: figure_ranged(f, l, p, archer=True))
-        soldier_set(f"Soldiers/Mounted_{tier}", 140, 160, lambda p, l=look: figure_mounted(f, l, p))
+        # Each tier its own trim and metal, as the battle's levels have.
+        f = level_look(FACTIONS["Dravikan"], tier)
+        soldier_set(f"Soldiers/Melee_{tier}", 80, 120, lambda p, l=look, f=f: figure_melee(f, l, p))
+        soldier_set(f"Soldiers/Spear_{tier}", 80, 130, lambda p, l=look, f=f: figure_spear(f, l, p))
+        soldier_set(f"Soldiers/Ranged_{tier}", 80, 120, lambda p, l=look, f=f: figure_ranged(f, l, p, archer=True))
+        soldier_set(f"Soldiers/Mounted_{tier}", 140, 160, lambda p, l=look, f=f: figure_mounted(f, l, p))
     # Stand-ins shown until the window puts a hero in: a hooded outline on a frame.
     outline = ('<circle cx="64" cy="50" r="20" fill="#000" fill-opacity="0.35"/>'
                '<path d="M28,112 Q30,76 64,74 Q98,76 100,112 Z" fill="#000" fill-opacity="0.35"/>')

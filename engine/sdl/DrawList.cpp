@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/sdl/SpriteImages.h"
 #include "engine/LineRenderer.h"
+#include "engine/ParticleSystem.h"
 
 namespace engine {
 
@@ -282,6 +283,21 @@ void AddUI(DrawList& list) {
             item.keepAspect = image->preserveAspect;
             item.full = screen;
             if (item.rect.width <= 0 || item.rect.height <= 0) continue;
+            // A turned picture (crossed swords) is drawn turned: its own box about
+            // its middle, not the upright box round its corners.
+            if (item.art && !item.sliced && image->type != Image::Type::Filled && e.canvas && e.canvas->rootCanvas() &&
+                e.canvas->rootCanvas()->renderMode != RenderMode::WorldSpace)
+                if (const RectTransform* rt = e.object->GetComponent<RectTransform>()) {
+                    Vec3 c[4];
+                    rt->GetWorldCorners(c);
+                    const float w = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y), h = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
+                    const float degrees = std::atan2(c[3].y - c[0].y, c[3].x - c[0].x) * kRad2Deg;
+                    if (std::fabs(degrees) > 0.5f && w > 0 && h > 0) {
+                        const Vec2 mid{screen.x + screen.width / 2, screen.y + screen.height / 2};
+                        item.rect = item.full = {mid.x - w / 2, mid.y - h / 2, w, h};
+                        item.angle = -degrees;   // turned anticlockwise in the canvas is clockwise on a top-down screen
+                    }
+                }
         } else if (auto* raw = dynamic_cast<RawImage*>(e.graphic)) {
             AddRawImage(list, *raw, screen, item);
             continue;
@@ -346,6 +362,12 @@ void KeepTextsReadable(DrawList& list) {
             const DrawItem& d = list.items[j];
             if (d.kind == DrawItem::Kind::Text || !d.rect.Contains(mid)) continue;
             if (d.clipped && !d.clip.Contains(mid)) continue;
+            // A picture is measured by its own colours under its tint.
+            float mean[4];
+            if (d.art && SpriteImages::MeanColor(d.text, mean)) {
+                under = Over({d.color.r * mean[0], d.color.g * mean[1], d.color.b * mean[2], d.color.a * mean[3]}, under);
+                continue;
+            }
             under = Over(d.color, under);
         }
         // A colour tag round the whole text is what the text is written in.
@@ -432,6 +454,55 @@ static void AddLines(DrawList& list, const Camera* camera, int width, int height
     }
 }
 
+// Particles as dots, each system in its sorting order: the world's over the
+// sprites (a particle's size measured across the screen at its depth), the
+// canvas ones over the UI, in their element's pixels.
+static void AddParticles(DrawList& list, const Camera* camera, int width, int height, bool canvas) {
+    if (!camera && !canvas) return;
+    std::vector<const ParticleSystem*> systems;
+    for (const ParticleSystem* s : ParticleSystem::Drawn())
+        if (s->onCanvas == canvas && s->particleCount() > 0 && s->gameObject()->activeInHierarchy() && !s->IsDestroying())
+            systems.push_back(s);
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const ParticleSystem* a, const ParticleSystem* b) { return a->sortingOrder < b->sortingOrder; });
+    const Vec3 across = camera ? camera->transform()->right() : Vec3{1, 0, 0};
+    for (const ParticleSystem* s : systems) {
+        Vec2 middle{};
+        float scale = 1;
+        if (canvas) {
+            const RectTransform* rt = s->GetComponent<RectTransform>();
+            if (!rt) continue;
+            const Rect r = rt->ScreenRect();
+            middle = r.center();
+            if (rt->size().x > 0) scale = r.width / rt->size().x;
+        }
+        for (const Particle& p : s->particles()) {
+            const float size = s->SizeOf(p);
+            if (size <= 0) continue;
+            Vec3 a{middle.x + p.position.x * scale, middle.y + p.position.y * scale, 0};
+            float d = size * scale;
+            if (!canvas) {
+                const Vec3 world = s->WorldPosition(p);
+                a = camera->WorldToScreenPoint(world);
+                if (a.z < 0) continue;
+                const Vec3 b = camera->WorldToScreenPoint(world + across * size);
+                d = std::hypot(b.x - a.x, b.y - a.y);
+            }
+            d = std::max(2.0f, d);
+            const float y = static_cast<float>(height) - a.y;
+            if (a.x + d < 0 || y + d < 0 || a.x - d > static_cast<float>(width) || y - d > static_cast<float>(height)) continue;
+            const Color c = s->ColorOf(p);
+            if (c.a <= 0.01f) continue;
+            DrawItem dot;
+            dot.kind = DrawItem::Kind::Dot;
+            dot.rect = {a.x - d / 2, y - d / 2, d, d};
+            dot.color = c;
+            dot.glow = s->glow;
+            list.items.push_back(std::move(dot));
+        }
+    }
+}
+
 DrawList BuildDrawList(int width, int height) {
     DrawList list;
     Engine* e = Engine::Current();
@@ -440,7 +511,9 @@ DrawList BuildDrawList(int width, int height) {
     if (camera) list.background = camera->backgroundColor;
     AddWorld(list, camera, width, height);
     AddLines(list, camera, width, height);
+    AddParticles(list, camera, width, height, false);
     AddUI(list);
+    AddParticles(list, camera, width, height, true);
     KeepTextsReadable(list);
     return list;
 }

@@ -17,6 +17,7 @@ struct DrawItem {
         Shape,   // a sprite without art: a shaded box tinted by its colour
         Panel,   // a UI image: a box in its colour (a filled image: the part shown)
         Text,    // a UI text laid out in its box
+        Dot,     // a particle: a soft round dot in its colour filling its box
     };
     Kind kind = Kind::Panel;
     Rect rect{};               // screen pixels, top-left origin
@@ -39,6 +40,8 @@ struct DrawItem {
     bool sliced = false;       // a frame: corners kept, edges stretched
     bool keepAspect = false;
     Rect full{};               // a filled image's whole box (`rect` is the part shown)
+    float glow = 0;            // dots: how bright their core is (0 a soft dot)
+    float angle = 0;           // UI art turned about its middle, degrees clockwise on screen
 };
 
 struct DrawList {

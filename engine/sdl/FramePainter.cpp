@@ -168,6 +168,7 @@ struct FramePainter::Impl {
     std::unordered_map<std::string, Kept> texts;
     std::unordered_map<ArtKey, Kept, ArtKeyHash> art;
     std::unordered_map<std::string, std::pair<ArtKey, Kept>> croppedArt;
+    SDL_Texture* dots[2] = {nullptr, nullptr};   // a soft white dot; one with a bright core
     size_t artBytes = 0, textBytes = 0;
     SDL_Rect screen{0, 0, 0, 0};
     SDL_Rect clip{0, 0, 0, 0};   // where drawing lands; the whole target unless a mask says otherwise
@@ -175,6 +176,8 @@ struct FramePainter::Impl {
     ~Impl() {
         FreeTexts();
         FreeArt();
+        for (SDL_Texture*& d : dots)
+            if (d) SDL_DestroyTexture(d);
         for (auto& [k, f] : fonts) TTF_CloseFont(f);
         if (ttf) TTF_Quit();
     }
@@ -392,7 +395,8 @@ struct FramePainter::Impl {
 
     // The sprite's image made once at the size, tint and mirroring asked for,
     // only its part on screen when it reaches past the edges; null when it has none.
-    const Kept* ArtImage(const std::string& name, const SpriteImages::Placement& at) {
+    // `crop`: a picture reaching off screen may be kept as its visible part (not for a turned one).
+    const Kept* ArtImage(const std::string& name, const SpriteImages::Placement& at, bool crop = true) {
         const uint32_t rgba = (static_cast<uint32_t>(at.r) << 24) | (static_cast<uint32_t>(at.g) << 16) |
                               (static_cast<uint32_t>(at.b) << 8) | at.a;
         const int flags = (at.flipX ? 1 : 0) | (at.sliced ? 2 : 0) | (at.keepAspect ? 4 : 0);
@@ -401,7 +405,7 @@ struct FramePainter::Impl {
         // A picture bigger than the screen (the ground) is kept as its visible part.
         const bool sliced = at.sliced && at.w >= 2 * kSlicedBorder && at.h >= 2 * kSlicedBorder;
         SDL_Rect placed{at.x, at.y, at.w, at.h}, seen{};
-        const bool cropped = !sliced && !at.keepAspect && SDL_IntersectRect(&placed, &screen, &seen) &&
+        const bool cropped = crop && !sliced && !at.keepAspect && SDL_IntersectRect(&placed, &screen, &seen) &&
                              (seen.w != at.w || seen.h != at.h);
         if (cropped) {
             key.x = at.x;
@@ -521,16 +525,18 @@ struct FramePainter::Impl {
         SDL_Rect placed{at.x, at.y, at.w, at.h}, onScreen{};
         if (at.w <= 0 || at.h <= 0 || !SDL_IntersectRect(&placed, &screen, &onScreen)) return SpriteImages::Has(item.text);
         const SDL_Rect whole = clip;
-        if (filled) {
+        // A turned picture reaches out of its upright box: only a fill cuts it (turned ones are never filled).
+        if (filled && item.angle == 0) {
             SDL_Rect part{FloatToInt(std::floor(item.rect.x)), FloatToInt(std::floor(item.rect.y)),
                           FloatToInt(std::ceil(item.rect.width)), FloatToInt(std::ceil(item.rect.height))}, both;
             if (!SDL_IntersectRect(&whole, &part, &both)) return true;
             UseClip(both);
         }
-        const Kept* img = ArtImage(item.text, at);
+        const Kept* img = item.angle != 0 ? ArtImage(item.text, at, false) : ArtImage(item.text, at);
         if (img) {
             SDL_Rect dst{at.x + img->dx, at.y + img->dy, img->w, img->h};
-            SDL_RenderCopy(r, img->texture, nullptr, &dst);
+            if (item.angle != 0) SDL_RenderCopyEx(r, img->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
+            else SDL_RenderCopy(r, img->texture, nullptr, &dst);
         }
         UseClip(whole);
         return img != nullptr;
@@ -541,6 +547,44 @@ struct FramePainter::Impl {
         const Rect& rc = item.rect;
         Gradient(rc, item.color, 1.25f, 0.75f);
         Outline(rc, Scaled(item.color, 0.45f), rc.width > 12 && rc.height > 12 ? 2 : 1);
+    }
+
+    // The dot every particle is drawn with, made once: white, its alpha falling
+    // off from the middle, tinted and stretched per particle.
+    SDL_Texture* DotTexture(bool core) {
+        SDL_Texture*& t = dots[core ? 1 : 0];
+        if (t) return t;
+        constexpr int kSize = 32;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        for (int y = 0; y < kSize; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp((1.0f - d) * 2.5f, 0.0f, 1.0f);
+                if (core) a = std::clamp(a * a + std::max(0.0f, 0.5f - d) * 1.5f, 0.0f, 1.0f);
+                const uint32_t av = Channel(a);
+                row[x] = (av << 24) | 0x00FFFFFFu;
+            }
+        }
+        t = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+
+    void DrawDot(const DrawItem& item) {
+        SDL_Texture* t = DotTexture(item.glow > 0.5f);
+        if (!t) {
+            FillRect(item.rect, item.color);
+            return;
+        }
+        SDL_SetTextureColorMod(t, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+        SDL_SetTextureAlphaMod(t, Channel(item.color.a));
+        const SDL_Rect dst{FloatToInt(std::floor(item.rect.x + 0.5f)), FloatToInt(std::floor(item.rect.y + 0.5f)),
+                           std::max(2, FloatToInt(item.rect.width + 0.5f)), std::max(2, FloatToInt(item.rect.height + 0.5f))};
+        SDL_RenderCopy(r, t, nullptr, &dst);
     }
 
     void DrawPanel(const DrawItem& item) {
@@ -579,6 +623,11 @@ size_t FramePainter::CachedTextureBytes() const {
 
 void FramePainter::ClearCaches() {
     impl_->FreeTexts();
+    for (SDL_Texture*& d : impl_->dots)
+        if (d) {
+            SDL_DestroyTexture(d);
+            d = nullptr;
+        }
     impl_->FreeArt();
 }
 
@@ -601,6 +650,7 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
         case DrawItem::Kind::Shape: p.DrawShape(item); break;
         case DrawItem::Kind::Panel: p.DrawPanel(item); break;
         case DrawItem::Kind::Text: p.DrawText(item); break;
+        case DrawItem::Kind::Dot: p.DrawDot(item); break;
         }
     }
     SDL_RenderSetClipRect(p.r, nullptr);

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,36 @@ int SpriteImages::Bucket(int pixels) {
     pixels = std::clamp(pixels, 1, kLargest);
     const int step = pixels <= 32 ? 4 : pixels <= 128 ? 8 : pixels <= 512 ? 32 : 64;
     return (pixels + step - 1) / step * step;
+}
+
+bool SpriteImages::MeanColor(const std::string& name, float out[4]) {
+    static std::unordered_map<std::string, std::array<float, 4>> means;
+    if (auto it = means.find(name); it != means.end()) {
+        std::copy(it->second.begin(), it->second.end(), out);
+        return it->second[3] >= 0;
+    }
+    std::array<float, 4> mean{0, 0, 0, -1};
+    // A small raster is enough for an average, and is not kept.
+    if (SDL_Surface* s = Has(name) ? Get(name, 16, 16) : nullptr) {
+        double r = 0, g = 0, b = 0, a = 0;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const uint32_t p = row[x];
+                const double pa = ((p >> 24) & 0xFF) / 255.0;
+                r += pa * ((p >> 16) & 0xFF) / 255.0;
+                g += pa * ((p >> 8) & 0xFF) / 255.0;
+                b += pa * (p & 0xFF) / 255.0;
+                a += pa;
+            }
+        }
+        const double n = static_cast<double>(s->w) * s->h;
+        if (a > 0) mean = {static_cast<float>(r / a), static_cast<float>(g / a), static_cast<float>(b / a), static_cast<float>(a / n)};
+        else mean = {0, 0, 0, 0};
+    }
+    means[name] = mean;
+    std::copy(mean.begin(), mean.end(), out);
+    return mean[3] >= 0;
 }
 
 SDL_Surface* SpriteImages::Get(const std::string& name, int width, int height, bool flipX) {

@@ -47,6 +47,10 @@ public:
     // grows by a pixel a frame does not rasterise every frame.
     static int Bucket(int pixels);
 
+    // The image's average colour where it is drawn (alpha: how much of its box it
+    // covers), for measuring a text against the picture under it. False when it has none.
+    static bool MeanColor(const std::string& name, float out[4]);
+
     static size_t CachedBytes();
     static std::vector<std::string> MissingLogged();   // names logged as missing, in order
     static void Clear();                                // frees every surface and forgets the misses
