@@ -79,36 +79,6 @@ void LoadScheduled() {
     }
 }
 
-// The phone keeps what is scheduled across runs: a run starts from what the
-// last one left in notifications.json, so that it can also cancel it.
-void LoadScheduled() {
-    const std::string dir = Settings::DataDir();
-    if (dir.empty() || S().loadedFrom == dir) return;
-    S().loadedFrom = dir;
-    std::ifstream in(std::filesystem::path(dir) / "notifications.json");
-    if (!in) return;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::JsonParseOptions options;
-    options.logErrors = false;
-    const auto parsed = engine::Json::Parse(text, options);
-    const engine::JsonValue* list = parsed.value.Find("scheduled");
-    if (!list) return;
-    for (const engine::JsonValue& item : list->Items()) {
-        LocalNotification n;
-        const auto id = item.Get("id").AsInt();
-        if (!id || S().scheduled.count(*id)) continue;
-        n.id = *id;
-        n.channelId = item.Get("channelId").AsString().value_or("");
-        n.title = item.Get("title").AsString().value_or("");
-        n.text = item.Get("text").AsString().value_or("");
-        n.smallIcon = item.Get("smallIcon").AsString().value_or("");
-        n.largeIcon = item.Get("largeIcon").AsString().value_or("");
-        n.fireTime = item.Get("fireTime").AsDouble().value_or(0);
-        n.repeatIntervalSeconds = item.Get("repeatIntervalSeconds").AsInt().value_or(0);
-        S().scheduled[n.id] = n;
-    }
-}
-
 } // namespace
 
 std::shared_ptr<PermissionRequest> LocalNotifications::RequestPermission() {

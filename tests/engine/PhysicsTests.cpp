@@ -704,7 +704,9 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeABoxDependsOn) {
             float expected = want.min().x - -100.0f;
             Vec3 normal;
             // A ray meets the capsule itself, inside the box.
-            if (c == cap) ASSERT_TRUE(cap->IntersectRay(want.center, {-100.0f, want.center.y, want.center.z}, {1, 0, 0}, 200.0f, expected, normal));
+            if (c == cap) {
+                ASSERT_TRUE(cap->IntersectRay(want.center, {-100.0f, want.center.y, want.center.z}, {1, 0, 0}, 200.0f, expected, normal));
+            }
             ASSERT_EQ(hit.distance, expected) << i << " kind " << kind;
         }
     }
@@ -773,7 +775,9 @@ TEST_F(PhysicsTest, RaysMeetACapsuleItselfNotItsBox) {
         if (!c.hit) continue;
         EXPECT_EQ(hit.collider, cap);
         EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-        if (c.normal != Vec3{}) EXPECT_NEAR((hit.normal - c.normal).Magnitude(), 0.0f, 1e-4f);
+        if (c.normal != Vec3{}) {
+            EXPECT_NEAR((hit.normal - c.normal).Magnitude(), 0.0f, 1e-4f);
+        }
         EXPECT_EQ(Physics::RaycastAll(c.origin, c.direction, reach).size(), 1u);
     }
     // Laid along the depth by a turn and doubled in size: a circle of radius 1 across x and y.
