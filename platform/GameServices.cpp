@@ -1,5 +1,6 @@
 #include "platform/GameServices.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,7 +11,9 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Numbers.h"
 #include "platform/DataFolder.h"
+#include "platform/GameServicesOverlay.h"
 #include "platform/Settings.h"
 
 namespace platform {
@@ -138,6 +141,25 @@ void AppendReport(const char* type, const GameServices::Report& report) {
         engine::DurableFile::AppendLine((std::filesystem::path(dir) / GameServices::kReportsFileName).string(), w.Text());
     if (!why.empty())
         engine::Log::Warning(std::string("game services: ") + GameServices::kReportsFileName + " cannot be written: " + why);
+}
+
+// Every report of `type` the service kept: the record in the data folder (all
+// sessions), else this session's. Lines that do not read are skipped.
+std::vector<GameServices::Report> Recorded(const char* type, const std::vector<GameServices::Report>& session) {
+    const std::string dir = DataFolder();
+    if (dir.empty()) return session;
+    std::vector<GameServices::Report> out;
+    std::ifstream in(std::filesystem::path(dir) / GameServices::kReportsFileName, std::ios::binary);
+    engine::JsonParseOptions quiet;
+    quiet.logErrors = false;
+    for (std::string line; std::getline(in, line);) {
+        engine::JsonParseResult parsed = engine::Json::ParseObject(line, quiet);
+        if (!parsed || parsed.value.Get("type").AsString() != std::optional<std::string>(type)) continue;
+        auto id = parsed.value.Get("id").AsString();
+        auto value = parsed.value.Get("value").AsDouble();
+        if (id && value) out.push_back({*id, *value});
+    }
+    return out;
 }
 
 bool Authenticated() {
@@ -297,13 +319,36 @@ void GameServices::ReportScore(int64_t score, const std::string& leaderboardId, 
 }
 
 void GameServices::ShowAchievementsUI() {
-    std::lock_guard lock(S().mutex);
-    S().screens.push_back("achievements");
+    std::vector<Report> best;   // the best progress of each achievement, in the order first reported
+    {
+        std::lock_guard lock(S().mutex);
+        S().screens.push_back("achievements");
+        for (const Report& r : Recorded("achievement", S().achievements)) {
+            auto it = std::find_if(best.begin(), best.end(), [&](const Report& b) { return b.id == r.id; });
+            if (it == best.end()) best.push_back(r);
+            else it->value = std::max(it->value, r.value);
+        }
+    }
+    std::vector<GameServicesOverlay::Row> rows;
+    for (const Report& r : best)
+        rows.push_back({r.id, engine::Numbers::Fixed(std::clamp(r.value, 0.0, 100.0), 0) + "%"});
+    GameServicesOverlay::Show("ACHIEVEMENTS", "Game services", "Achievement", "Progress", rows,
+                              "No achievement unlocked yet.");
 }
 
 void GameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
-    std::lock_guard lock(S().mutex);
-    S().screens.push_back("leaderboard:" + leaderboardId);
+    std::vector<double> scores;
+    {
+        std::lock_guard lock(S().mutex);
+        S().screens.push_back("leaderboard:" + leaderboardId);
+        for (const Report& r : Recorded("score", S().scores))
+            if (r.id == leaderboardId) scores.push_back(r.value);
+    }
+    std::sort(scores.begin(), scores.end(), std::greater<>());
+    std::vector<GameServicesOverlay::Row> rows;
+    for (size_t i = 0; i < scores.size(); ++i)
+        rows.push_back({"#" + std::to_string(i + 1) + "  You", engine::Numbers::Grouped(scores[i])});
+    GameServicesOverlay::Show("LEADERBOARD", leaderboardId, "Rank and player", "Score", rows, "No score recorded yet.");
 }
 
 std::vector<GameServices::Report> GameServices::ReportedAchievements() {

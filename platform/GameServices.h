@@ -10,6 +10,9 @@
 // start of the next frame, as the real plugin's game-thread queue would; with no
 // data folder the cloud lives in memory only.
 //
+// ShowAchievementsUI and ShowLeaderboardUI draw the service's own screen over
+// the game (GameServicesOverlay) with what that record holds.
+//
 // Settings:  { "gameServices": { "signInSucceeds": true, "signedIn": false } }
 // Tests script sign-in results, sign the player out, make the next open, read,
 // commit or delete fail with a status, and put slots in the cloud directly.

@@ -66,7 +66,9 @@ int LocalWave() {
 AndroidGameParameters AndroidGameParameters::FromSettings() {
     AndroidGameParameters p;
     p.gamesSilentLogIn = platform::Settings::GetBool("gameServices.silentLogIn", true);
-    p.leaderboardID = StringList("gameServices.leaderboardIds");
+    // The stand-in service knows the game's one leaderboard, the highest wave, unless told otherwise.
+    p.leaderboardID = platform::Settings::Has("gameServices.leaderboardIds") ? StringList("gameServices.leaderboardIds")
+                                                                             : std::vector<std::string>{"Highest wave"};
     p.achievementsID = StringList("gameServices.achievementIds");
     return p;
 }

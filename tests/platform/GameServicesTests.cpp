@@ -7,9 +7,13 @@
 
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "platform/GameServices.h"
+#include "platform/GameServicesOverlay.h"
 #include "platform/Settings.h"
 #include "tests/support/HeadlessGame.h"
+#include "tests/support/UiDriver.h"
 
 namespace {
 
@@ -106,6 +110,59 @@ TEST_F(GameServicesTest, AcceptedScoresAndAchievementsAreRecordedInTheDataFolder
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{R"({"type":"score","id":"board","value":12.0})",
                                                R"({"type":"achievement","id":"ach_1","value":100.0})"}));
+}
+
+} // namespace
+
+namespace {
+
+// A game hook that acts on a back key nobody took before it.
+struct BackKeyWatcher : engine::Component {
+    int seen = 0;
+    void Update() override {
+        if (engine::Input::GetBackKeyDown() && !engine::Input::BackKeyUsed()) ++seen;
+    }
+};
+
+// The service's own screens: what it recorded (in any session), over the game,
+// closed by its button or by the back key, which the game then does not see.
+TEST_F(GameServicesTest, TheOverlayListsTheRecordedScoresAndClosesByItsButtonOrTheBackKey) {
+    using platform::GameServicesOverlay;
+    test::UiDriver ui(game);
+    auto* watcher = engine::GameObject::Create("Window")->AddComponent<BackKeyWatcher>();
+    GameServices::ShowLeaderboardUI("Highest wave");
+    game.Step();
+    ASSERT_TRUE(GameServicesOverlay::IsShowing());
+    EXPECT_EQ(ui.Text("Empty"), "No score recorded yet.");
+    ASSERT_TRUE(ui.Tap(GameServicesOverlay::kCloseButtonName));
+    game.Step();
+    EXPECT_FALSE(GameServicesOverlay::IsShowing());
+    EXPECT_EQ(game.Find(GameServicesOverlay::kRootName), nullptr);
+
+    for (int score : {7, 1200, 13}) GameServices::ReportScore(score, "Highest wave", {});
+    GameServices::ReportScore(99999, "another board", {});
+    GameServices::ReportProgress("first_colony", 40, {});
+    GameServices::ReportProgress("first_colony", 100, {});
+    GameServices::Reset();   // a later session: the record in the data folder stays
+    GameServices::ShowLeaderboardUI("Highest wave");
+    game.Step();
+    EXPECT_EQ(ui.Text("RowName_0"), "#1  You");
+    EXPECT_EQ(ui.Text("RowValue_0"), "1,200");
+    EXPECT_EQ(ui.Text("RowValue_2"), "7");
+    EXPECT_EQ(game.Find("RowValue_3"), nullptr);
+    ui.PressBack();
+    game.Step();
+    EXPECT_FALSE(GameServicesOverlay::IsShowing());
+    EXPECT_EQ(watcher->seen, 0);
+    ui.PressBack();   // with the overlay gone the game has it again
+    game.Step();
+    EXPECT_EQ(watcher->seen, 1);
+
+    GameServices::ShowAchievementsUI();
+    game.Step();
+    EXPECT_EQ(ui.Text("RowName_0"), "first_colony");
+    EXPECT_EQ(ui.Text("RowValue_0"), "100%");
+    EXPECT_EQ(game.Find("RowName_1"), nullptr);
 }
 
 } // namespace
