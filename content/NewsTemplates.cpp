@@ -38,12 +38,20 @@ GameObject* BuildNews(Transform* parent, const std::string& name, const std::str
                                 engine::Bind(popup, &WhatsNewPopUp::OnPrevNews))->gameObject();
     popup->CloseButton = Btn(Node("OnClose", f, kBottom, {220, 30}, {200, 70}), "COMMON/close",
                              engine::Bind(popup, &WhatsNewPopUp::OnClose))->gameObject();
-    const std::pair<const char*, void (WhatsNewPopUp::*)()> social[] = {
-        {"OnOpenInstagram", &WhatsNewPopUp::OnOpenInstagram}, {"OnOpenFacebook", &WhatsNewPopUp::OnOpenFacebook},
-        {"OnOpenDiscord", &WhatsNewPopUp::OnOpenDiscord}, {"OnOpenYoutube", &WhatsNewPopUp::OnOpenYoutube}};
-    for (int i = 0; i < 4; ++i)
-        Btn(Node(social[i].first, f, kBottom, {-90.0f + 60.0f * static_cast<float>(i), 30}, {50, 50}), "",
-            engine::Bind(popup, social[i].second));
+    struct Social {
+        const char* name;
+        const char* icon;
+        void (WhatsNewPopUp::*open)();
+    };
+    const Social social[] = {{"OnOpenInstagram", "IconInstagram", &WhatsNewPopUp::OnOpenInstagram},
+                             {"OnOpenFacebook", "IconFacebook", &WhatsNewPopUp::OnOpenFacebook},
+                             {"OnOpenDiscord", "IconDiscord", &WhatsNewPopUp::OnOpenDiscord},
+                             {"OnOpenYoutube", "IconYoutube", &WhatsNewPopUp::OnOpenYoutube}};
+    for (int i = 0; i < 4; ++i) {
+        engine::Button* b = Btn(Node(social[i].name, f, kBottom, {-90.0f + 60.0f * static_cast<float>(i), 30}, {50, 50}),
+                                "", engine::Bind(popup, social[i].open));
+        b->gameObject()->GetComponent<engine::Image>()->sprite = social[i].icon;
+    }
     return root;
 }
 
