@@ -33,16 +33,16 @@ std::string RunScript(test::TempDir& dir, const char* holders, const std::string
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? data : "";
 }
 
-// A played game in the scratch folder's "data": past the tutorial and the
-// privacy window, with `more` written on top.
+// A played game in the scratch folder's "data": past the tutorial, the privacy
+// window and this version's news, with `more` written on top.
 bool SeedPlayedGame(test::TempDir& dir, const std::function<void(engine::KeyValueStore&)>& more = {}) {
     std::filesystem::create_directories(dir.File("data"));
     engine::KeyValueStore seed(dir.File("data") + "/prefs.sqlite3");
     for (int i = 0; i < 28; ++i) seed.SetInt("tutorialStep_" + std::to_string(i), 1);
     seed.SetInt("tarvelEnginePrivacyAccept", 1);
     seed.SetString("lastSavedVersion", "1.0.0");
-    seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
     seed.SetInt("firstTimeSignIn", 0);
+    seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
     if (more) more(seed);
     return seed.Save();
 }
