@@ -245,7 +245,7 @@ TEST_F(ArenaFromHome, AnUnplayableWavePaidWithAVideoGivesBackTheAdPlayAndNoTicke
     ASSERT_NE(remote.find(waves), std::string::npos);
     remote.replace(remote.find(waves), waves.size(), "\"eventStartWave\": 70, \"eventEndWave\": 73");   // no records
     std::ofstream(data + "/remote.json") << remote;
-    std::ofstream(data + "/settings.json") << R"({"remoteConfig": {"file": "remote.json"},
+    std::ofstream(data + "/settings.json") << R"({"remoteConfig": {"file": "remote.json"}, "serverTime": {"offline": true},
         "ads": {"configuration": {"AndroidRewardedVideoAdUnitId": "rv", "AndroidInterstitialAdUnitId": "in"}}})";
     {
         engine::KeyValueStore store(data + "/prefs.sqlite3");
