@@ -16,9 +16,15 @@ protected:
         if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
     }
 
-    // A player past the tutorial on the current version, at the first wave.
+    // A player past the tutorial on the current version, at the first wave, with no
+    // server clock (no daily gifts come up over the home screen).
     static void NewPlayer(test::GameRun& run) {
-        run.ReturningPlayer(1).Seed([](engine::KeyValueStore& store) { store.SetString("lastSavedVersion", "1.0.0"); });
+        run.ReturningPlayer(1)
+            .Seed([](engine::KeyValueStore& store) {
+                store.SetString("lastSavedVersion", "1.0.0");
+                store.SetInt("newsSeen_1_0", 1);
+            })
+            .Settings(R"({"serverTime": {"offline": true}, "remoteConfig": {"offline": true}})");
     }
     // The three locale variables the game reads; "" is unset.
     static void Locale(test::GameRun& run, const char* all, const char* messages, const char* lang) {
@@ -60,7 +66,7 @@ TEST_F(LanguageScript, TheFirstStartTakesTheLanguageTheEnvironmentNamesAndTheSto
 TEST_F(LanguageScript, APickInThePauseWindowRewritesTheScreenAtOnceAndStaysAfterARestart) {
     test::GameRun run("orvanthe-language");
     NewPlayer(run);
-    const auto picked = run.Play("wait 8\ntap ButtonClose\nframes 5\n"   // the internet warning
+    const auto picked = run.Play("wait 8\n"
                                  "tap ButtonPressPause\nframes 5\nexpect Paused\n"
                                  "tap ButtonPressLanguage\nframes 5\nexpect Language\n"
                                  "tap ButtonPressLanguage_fr\nframes 2\n"
@@ -73,7 +79,7 @@ TEST_F(LanguageScript, APickInThePauseWindowRewritesTheScreenAtOnceAndStaysAfter
     EXPECT_EQ(Stored(run), "fr");
 
     Locale(run, "", "", "de_DE.UTF-8");
-    const auto again = run.Play("wait 8\nexpect CARTE\ntap ButtonClose\nframes 5\n"
+    const auto again = run.Play("wait 8\nexpect CARTE\n"
                                 "tap ButtonPressPause\nframes 5\nexpect Pause\nexpect Reprendre\nexpect Français\n"
                                 "quit\n");
     ASSERT_TRUE(again.Succeeded()) << again.log;
