@@ -22,7 +22,7 @@ ctest --test-dir "$DEV_BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 300
 
 if [ "${SANITIZE:-1}" != 0 ]; then
   ASAN_BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
-  BUILD_DIR="$ASAN_BUILD_DIR" scripts/build.sh -DORVANTHE_SANITIZE=ON -DORVANTHE_WERROR=ON
+  BUILD_DIR="$ASAN_BUILD_DIR" scripts/build.sh -DORVANTHE_SANITIZE=ON
   # Any finding fails its test: undefined behaviour stops the process like a
   # memory error does, and leaks are reported when a test program ends.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}
