@@ -437,7 +437,7 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
                                 {-820.0f + 120.0f * static_cast<float>(i), 60}, {110, 70})
                                ->gameObject();
         heroButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeHeroe_" + std::to_string(i), hero->transform(),
-                                                         {0.5f, 0.5f}, {0, 0}, {110, 70}, "", 20);
+                                                         {0.5f, 0.5f}, {0, 0}, {110, 70}, "HUD/hero", 20);
     }
 
     if (!ui) return;

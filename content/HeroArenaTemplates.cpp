@@ -174,7 +174,7 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     w->heroTitle = Words("HeroTitle", f, {540, 60}, {0, 410}, 36);
     // The level beside its word, the potions beside their flask: no bare number.
     Translated("HeroLevelWord", f, {120, 50}, {-60, 350}, 24, "HEROES/level")->alignment = engine::TextAnchor::MiddleRight;
-    w->heroLevel = Words("HeroLevel", f, {110, 50}, {60, 350}, 28, "", engine::TextAnchor::MiddleLeft);
+    w->heroLevel = Words("HeroLevel", f, {110, 50}, {66, 350}, 28, "", engine::TextAnchor::MiddleLeft);
     w->heroAbility = Words("HeroAbility", f, {520, 90}, {460, 250}, 22);
     Press("ButtonCloseHeroes", f, {76, 76}, {730, 410}, "X", On(w, [](UIHeroesMenu* m) { m->ButtonClose(); }), true);
 

@@ -94,6 +94,13 @@ void MedallionButton(engine::Button* button, const std::string& sprite) {
         box->SetAnchoredPosition({0, size.y * 0.085f});
         caption->fontSize = static_cast<int>(size.y * 0.15f);
         caption->color = Color{0.98f, 0.94f, 0.82f, 1};
+        // The band again as a plain dark box under the caption: what the caption is read against.
+        engine::Image* band = Picture(button->gameObject()->name + "Band", button->transform(), box->sizeDelta, {0, 0}, "",
+                                      Color{0.11f, 0.07f, 0.04f, 0.9f});
+        RectTransform* bandBox = band->rectTransform();
+        bandBox->anchorMin = bandBox->anchorMax = bandBox->pivot = {0.5f, 0.0f};
+        bandBox->SetAnchoredPosition(box->anchoredPosition());
+        band->transform()->SetAsFirstSibling();
     }
 }
 
