@@ -288,8 +288,20 @@ void BuildBattleCanvases(Transform* root, UIController* ui) {
                                        {"ButtonPressSpawnDefenceArrow", "HUD/archers"},
                                        {"ButtonPressSpawnDefenceCavalry", "HUD/cavalry"}};
     std::array<engine::Button*, 4> units{};
-    for (int i = 0; i < 4; ++i)
-        units[static_cast<size_t>(i)] = MakeButton(kSpawn[i][0], d, bottom, {-330.0f + 220.0f * static_cast<float>(i), 25}, button, kSpawn[i][1]);
+    Label("playerSpawnWord", spawnBack->transform(), {0, 0.5f}, {12, 0}, {220, 40}, 22, "HUD/deploy")->alignment =
+        engine::TextAnchor::MiddleLeft;
+    // The unit's card is its picture: its name stands on a strip under it, not across it.
+    for (int i = 0; i < 4; ++i) {
+        engine::Button* b = MakeButton(kSpawn[i][0], d, bottom, {-330.0f + 220.0f * static_cast<float>(i), 25}, button, "");
+        engine::Image* strip = Panel(std::string(kSpawn[i][0]) + "Name", b->transform(), {0.5f, 0}, {0, -25}, {button.x, 24},
+                                     {0.1f, 0.08f, 0.06f, 0.85f});
+        strip->raycastTarget = false;
+        RectTransform::Of(Label(std::string(kSpawn[i][0]) + "Text", strip->transform(), {0.5f, 0.5f}, {0, 0}, {button.x, 24}, 18,
+                                kSpawn[i][1])
+                              ->gameObject())
+            ->Stretch();
+        units[static_cast<size_t>(i)] = b;
+    }
     engine::Image* towerFill = nullptr;
     engine::Button* tower = MeterButton("ButtonPressShootTower", d, bottomLeft, {25, 25}, button, "HUD/ballista", &towerFill);
     std::array<engine::Image*, 2> catFill{};
@@ -387,9 +399,13 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
         const float y = 250.0f - 130.0f * static_cast<float>(i);
         engine::Button* b = MakeButton("ButtonPressUpgrade_" + std::to_string(i), parent, left, {-330, y}, {260, 115}, "");
         Label("UpgradeTitle_" + std::to_string(i), b->transform(), {0.5f, 1}, {0, -4}, {250, 36}, 26, kUpgrades[i], kLabel);
-        engine::Text* lvl = Label("upgradeTextLvl_" + std::to_string(i), b->transform(), {0, 0.5f}, {8, -8}, {70, 36}, 24, "", kLabel);
-        engine::Text* price = Label("upgradeTextPrice_" + std::to_string(i), b->transform(), {1, 0}, {-8, 6}, {170, 40}, 28, "",
+        // The level under its word, the price beside its coin.
+        Label("UpgradeLevelWord_" + std::to_string(i), b->transform(), {0, 0.5f}, {8, 10}, {70, 24}, 17, "HUD/level", kLabel);
+        engine::Text* lvl = Label("upgradeTextLvl_" + std::to_string(i), b->transform(), {0, 0.5f}, {8, -16}, {70, 32}, 24, "", kLabel);
+        Panel("UpgradePriceCoin_" + std::to_string(i), b->transform(), {1, 0}, {-150, 12}, {30, 30}, Color::white())->sprite = "IconGold";
+        engine::Text* price = Label("upgradeTextPrice_" + std::to_string(i), b->transform(), {1, 0}, {-14, 6}, {130, 40}, 28, "",
                                     kLabel);
+        price->alignment = engine::TextAnchor::MiddleLeft;
         buttons.push_back(b);
         levels.push_back(lvl);
         prices.push_back(price);
@@ -409,14 +425,14 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
                                 {-820.0f + 120.0f * static_cast<float>(i % 3), 250.0f - 80.0f * static_cast<float>(i / 3)}, {110, 70})
                                ->gameObject();
         towerButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeBallistaAmmo_" + std::to_string(i), main->transform(),
-                                                          {0.5f, 0.5f}, {0, 0}, {110, 70}, "HUD/ammo", 20);
+                                                          {0.5f, 0.5f}, {0, 0}, {110, 70}, "", 20);
     }
     for (int i = 0; i < 2; ++i) {
         GameObject* main = Rect("buttonTransformMainUpgradeCatapult_" + std::to_string(i), catapultSlots->transform(), left,
                                 {-820.0f + 120.0f * static_cast<float>(i), -140}, {110, 70})
                                ->gameObject();
         catButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeCatapultAmmo_" + std::to_string(i), main->transform(),
-                                                        {0.5f, 0.5f}, {0, 0}, {110, 70}, "HUD/ammo", 20);
+                                                        {0.5f, 0.5f}, {0, 0}, {110, 70}, "", 20);
         GameObject* hero = Rect("buttonTransformMainUpgradeHeroe_" + std::to_string(i), heroSlots->transform(), left,
                                 {-820.0f + 120.0f * static_cast<float>(i), 60}, {110, 70})
                                ->gameObject();

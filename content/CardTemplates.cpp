@@ -119,7 +119,7 @@ std::vector<std::string> Names(const std::string& prefix, int count) {
 // --- the card widget --------------------------------------------------------------------------
 
 GameObject* BuildCard(Transform* parent) {
-    // Wide and low: the inventory's grade rows are 55 apart at 0.65 scale.
+    // Wide and low: the inventory's grade rows are 85 apart.
     RectTransform* root = RectTransform::Create("Card_Default", parent, {120, 80});
     engine::Image* container = Img(root, "Cards/Frame", Color::white(), true);
     auto* card = root->gameObject()->AddComponent<CardUI>();
@@ -132,8 +132,12 @@ GameObject* BuildCard(Transform* parent) {
     for (size_t i = 0; i < 3; ++i)
         card->gradeStars[i] = Img(Box("gradeStar_" + std::to_string(i), t, {26, 26}, {-30.0f + 30.0f * static_cast<float>(i), 0}),
                                   "Cards/Star", Color::white(), false);
-    card->textEffect = Txt(Box("textEffect", t, {84, 30}, {22, 12}), 20);
-    card->textEffectDescription = Txt(Box("textEffectDescription", t, {116, 22}, {0, -27}), 13);
+    // The words stand on dark strips, light on dark over any grade's art.
+    const Color strip{0.10f, 0.07f, 0.05f, 0.85f};
+    Img(Box("textEffectBack", t, {66, 28}, {28, 12}), "", strip, false);
+    Img(Box("textEffectDescriptionBack", t, {116, 24}, {0, -27}), "", strip, false);
+    card->textEffect = Txt(Box("textEffect", t, {66, 28}, {28, 12}), 20);
+    card->textEffectDescription = Txt(Box("textEffectDescription", t, {116, 24}, {0, -27}), 14);
     card->textCounter = Txt(Box("textCounter", t, {36, 24}, {46, 29}), 16);
     for (engine::Text* text : {card->textEffect.get(), card->textEffectDescription.get(), card->textCounter.get()})
         text->color = Color{0.98f, 0.94f, 0.84f, 1};

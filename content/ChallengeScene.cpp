@@ -142,7 +142,6 @@ ChallengeEnemyBehaviour* BuildMarcher(const std::string& name, Transform* parent
     auto* enemy = root->AddComponent<ChallengeEnemyBehaviour>();
     enemy->sfxDeath = DeathSounds();
     GameObject* look = Piece("ChallengeEnemy", root->transform(), {0, height / 2, 0}, {rider ? 1.2f : 0.6f, height}, color);
-    look->GetComponent<engine::SpriteRenderer>()->label = rider ? "Rider" : "";
     auto* animator = look->AddComponent<engine::Animator>();
     animator->SetController(EnemyController(name));
     enemy->animator = animator;
@@ -198,7 +197,6 @@ GameObject* BuildSiege(Transform* parent, Faction faction) {
     auto* enemy = root->AddComponent<ChallengeEnemyBehaviour>();
     enemy->sfxDeath = SoundPoolOf({"Sounds/Battle/GateDestroy"}, 1.5f);
     GameObject* look = Piece("ChallengeSiege", root->transform(), {0, 1.2f, 0}, {2.4f, 2.4f}, {0.5f, 0.35f, 0.2f, 1});
-    look->GetComponent<engine::SpriteRenderer>()->label = engine::Localization::Get("FIELD/siege");
     auto* animator = look->AddComponent<engine::Animator>();
     animator->SetController(EnemyController("Siege"));
     enemy->animator = animator;
@@ -466,7 +464,6 @@ void BuildScene() {
     archerObject->AddComponent<engine::AudioSource>();
     Piece("ChallengeArcherLegs", archerObject->transform(), {0, 0.5f, 0}, {0.5f, 1.0f}, {0.2f, 0.35f, 0.75f, 1});
     GameObject* torso = Piece("torsoObject", archerObject->transform(), {0, 1.3f, 0}, {0.5f, 0.7f}, {0.25f, 0.45f, 0.85f, 1});
-    torso->GetComponent<engine::SpriteRenderer>()->label = engine::Localization::Get("FIELD/archer");
     auto* torsoAnimator = torso->AddComponent<engine::Animator>();
     {
         auto c = std::make_shared<engine::AnimatorController>("Archer");

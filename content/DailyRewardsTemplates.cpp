@@ -5,6 +5,7 @@
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
 #include "battle/UIWindowCloud.h"
+#include "framework/TranslationTextUI.h"
 #include "content/WindowKit.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -139,8 +140,14 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
         auto* slot = b->gameObject()->AddComponent<DailyRewardUI>();
         slot->milestone = milestone;
         slot->day = i;
-        slot->rewardImage = Picture("RewardImage", b->transform(), {120, 120}, {0, 10}, "");
+        // A day's slot: its day on top, the picture, the amount at the foot.
+        slot->rewardImage = Picture("RewardImage", b->transform(), milestone ? Vec2{120, 120} : Vec2{100, 100},
+                                    milestone ? Vec2{0, 10} : Vec2{0, 2}, "");
         slot->rewardImage->raycastTarget = false;
+        if (!milestone)
+            Translated("DayText", b->transform(), {160, 30}, {0, 70}, 20, "DAILYGIFT/day")
+                ->GetComponent<TranslationTextUI>()
+                ->textPost = " " + std::to_string(i + 1);
         slot->amountText = Words("AmountText", b->transform(), {160, 40}, {0, -70}, 24);
         slot->glow = Picture("Glow", b->transform(), {190, 190}, {0, 0}, "", Color{1, 0.9f, 0.3f, 0.3f});
         slot->glow->raycastTarget = false;
@@ -200,6 +207,7 @@ GameObject* BuildRewardsButton(Transform* parent) {
     anchor->SetAnchoredPosition({-90, -40});
     engine::Button* button = Press("Open", anchor->transform(), {130, 130}, {0, 0}, "DAILYGIFT/button",
                                    On(open, [](OpenRewardsPanel* o) { o->Open(); }));
+    MedallionButton(button, "ButtonHomeGifts");
     open->exclamation = Picture("RewardsExclamation", button->transform(), {44, 44}, {50, 50}, "Exclamation",
                                 Color{1, 0.8f, 0.1f, 1})->gameObject();
     open->exclamation->SetActive(false);

@@ -281,7 +281,7 @@ GameObject* BuildBolt(const BoltTuning& t, Transform* parent) {
 GameObject* BuildTower(const std::string& name, Transform* parent) {
     const TowerTuning& t = Tuning().tower;
     GameObject* root = Piece(name, parent, {1.2f, 2.0f}, {0.48f, 0.45f, 0.4f, 1.0f}, 1);
-    StandOnMarker(root, "Tower");
+    StandOnMarker(root);
     root->AddComponent<engine::AudioSource>();
     GameObject* yaw = GameObject::Create("PivotY", root->transform());
     yaw->transform()->localPosition = {0.0f, t.pivotHeight, 0.0f};
@@ -333,7 +333,7 @@ GameObject* BuildBoulder(const BoulderTuning& t, Transform* parent) {
 GameObject* BuildCatapult(Transform* parent) {
     const CatapultTuning& t = Tuning().catapult;
     GameObject* root = Piece("Catapult_0", parent, {1.5f, 1.2f}, {0.55f, 0.38f, 0.2f, 1.0f}, 1);
-    StandOnMarker(root, "Catapult");
+    StandOnMarker(root);
     root->AddComponent<engine::AudioSource>();
     GameObject* arm = Piece("CatapultArm", root->transform(), {1.6f, 0.15f}, {0.5f, 0.33f, 0.18f, 1.0f}, 2);
     arm->transform()->localPosition = {0.0f, t.armHeight, 0.0f};

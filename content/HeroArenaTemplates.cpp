@@ -153,7 +153,8 @@ GameObject* BuildHeroRow(Transform* parent) {
     row->portraitFrame = frame;
     go->AddComponent<engine::Button>()->onClick.Add(On(row, [](UIHeroSelectButton* r) { r->Select(); }));
     row->heroPortrait = Picture("HeroPortrait", rect->transform(), {56, 56}, {-110, 0}, "HeroPortrait");
-    row->heroLevel = Words("HeroLevel", rect->transform(), {160, 50}, {40, 0}, 26);
+    Translated("HeroLevelWord", rect->transform(), {90, 40}, {-15, 0}, 20, "HEROES/level");
+    row->heroLevel = Words("HeroLevel", rect->transform(), {80, 50}, {90, 0}, 26);
     return go;
 }
 
@@ -171,7 +172,9 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     w->heroFactionRibbons = {"Ribbon_Dravikan", "Ribbon_Italian", "Ribbon_Gaul", "Ribbon_Iberian", "Ribbon_Carthaginian",
                              "Ribbon_Egyptian"};
     w->heroTitle = Words("HeroTitle", f, {540, 60}, {0, 410}, 36);
-    w->heroLevel = Words("HeroLevel", f, {200, 50}, {0, 350}, 28);
+    // The level beside its word, the potions beside their flask: no bare number.
+    Translated("HeroLevelWord", f, {120, 50}, {-60, 350}, 24, "HEROES/level")->alignment = engine::TextAnchor::MiddleRight;
+    w->heroLevel = Words("HeroLevel", f, {110, 50}, {66, 350}, 28, "", engine::TextAnchor::MiddleLeft);
     w->heroAbility = Words("HeroAbility", f, {520, 90}, {460, 250}, 22);
     Press("ButtonCloseHeroes", f, {76, 76}, {730, 410}, "X", On(w, [](UIHeroesMenu* m) { m->ButtonClose(); }), true);
 
@@ -230,8 +233,10 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     }
     w->upgradeButton = Press("ButtonUpgradeHero", f, {260, 70}, {470, -100}, "HEROES/upgrade",
                              On(w, [](UIHeroesMenu* m) { m->UpgradeCurrentHero(); }));
-    w->heroUpgradePrice = Words("HeroUpgradePrice", f, {200, 40}, {470, -160}, 24);
-    w->gemsCounter = Words("PotionsCounter", f, {200, 40}, {620, 350}, 26);
+    Picture("HeroUpgradePriceIcon", f, {34, 34}, {430, -160}, "IconPotion");
+    w->heroUpgradePrice = Words("HeroUpgradePrice", f, {110, 40}, {510, -160}, 24, "", engine::TextAnchor::MiddleLeft);
+    Picture("PotionsCounterIcon", f, {40, 40}, {580, 350}, "IconPotion");
+    w->gemsCounter = Words("PotionsCounter", f, {100, 40}, {660, 350}, 26, "", engine::TextAnchor::MiddleLeft);
     w->heroShortcutButton = Press("ButtonHeroesStore", f, {260, 60}, {470, -240}, "HEROES/store",
                                   On(w, [](UIHeroesMenu* m) { m->ButtonOpenStore(); }));
 
@@ -315,7 +320,8 @@ GameObject* BuildEventCard(Transform* parent) {
     card->EventPortrait = Picture("EventPortrait", t, {320, 260}, {0, 120}, "EventPortrait");
     card->TitleLabel = Words("EventTitle", t, {340, 50}, {0, -40}, 28);
     card->subtitleBanner = Translated("EventSubtitle", t, {340, 36}, {0, -80}, 20, "TICKETS/new")->gameObject();
-    card->EventProgressLabel = Words("EventProgress", t, {340, 40}, {0, -110}, 26);
+    Translated("EventProgressWord", t, {190, 40}, {-50, -118}, 22, "TICKETS/progress")->alignment = engine::TextAnchor::MiddleRight;
+    card->EventProgressLabel = Words("EventProgress", t, {110, 40}, {110, -118}, 26, "", engine::TextAnchor::MiddleLeft);
     GameObject* buttons = Box("PlayButtons", t, {340, 80}, {0, -210})->gameObject();
     card->TicketsPlayButton = Press("ButtonPlayTicket", buttons->transform(), {260, 70}, {0, 0}, "",
                                     On(card, [](ColliseumUIEventLayout* c) { c->PlayEventForTicket(); }));
@@ -402,6 +408,7 @@ GameObject* BuildArenaButton(Transform* parent) {
     anchor->SetAnchoredPosition({-90, 120});
     engine::Button* button = Press("ButtonPressColliseum", anchor->transform(), {130, 130}, {0, 0}, "TICKETS/arena",
                                    On(open, [](OpenEventsWindow* o) { o->OpenEventsPanel(); }));
+    MedallionButton(button, "ButtonHomeArena");
     check->button = button->gameObject();
     check->exclamation = Picture("ColliseumExclamation", button->transform(), {44, 44}, {50, 50}, "Exclamation", Color{1, 0.8f, 0.1f, 1});
     check->exclamation->gameObject()->SetActive(false);

@@ -168,7 +168,6 @@ GameObject* BuildWall(const std::string& name, int gateLevel, Transform* parent)
     GameObject* band = Piece("WallBand", root->transform(), {1.4f, reach * 2.0f}, {0.62f, 0.58f, 0.5f, 1.0f}, 0);
     band->transform()->localPosition = {-0.2f, 0.02f, 0.0f};
     band->transform()->localRotation = engine::Quaternion::Euler(90.0f, 0.0f, 0.0f);
-    band->GetComponent<engine::SpriteRenderer>()->label = engine::Localization::Get("FIELD/wall");
     GameObject* gateObject = GameObject::Create("Gate", root->transform());
     gateObject->tag = "Gate";
     gateObject->transform()->localPosition = {0.0f, size.y * 0.5f, 0.0f};
@@ -178,7 +177,6 @@ GameObject* BuildWall(const std::string& name, int gateLevel, Transform* parent)
     const engine::Color door{0.45f, 0.3f, 0.2f, 1.0f};
     GameObject* left = Piece("GateLeft", gateObject->transform(), {0.6f, 2.6f}, door, 2);
     left->transform()->localPosition = {0.0f, 0.0f, -size.z * 0.25f};
-    left->GetComponent<engine::SpriteRenderer>()->label = engine::Localization::Get("FIELD/gate");
     GameObject* right = Piece("GateRight", gateObject->transform(), {0.6f, 2.6f}, door, 2);
     right->transform()->localPosition = {0.0f, 0.0f, size.z * 0.25f};
     auto* gate = gateObject->AddComponent<GateController>();
@@ -250,7 +248,7 @@ void RegisterBattlefieldTemplates() {
     }
     Register("WallsEnemy/WallEgLvl0", [](Transform* parent) { return BuildWall("WallEgLvl0", 0, parent); });
 
-    for (int i = 0; i < 20; ++i) RegisterPiece("Bank/bank_" + std::to_string(i), {3.0f, 3.0f}, stone, "Bank");
+    for (int i = 0; i < 20; ++i) RegisterPiece("Bank/bank_" + std::to_string(i), {3.0f, 3.0f}, stone);
     for (int i = 0; i <= 3; ++i) {
         RegisterWithComponent<TowerController>("Towers/Tower_" + std::to_string(i), {1.2f, 2.0f}, stone);
         for (const char* f : {"Italian", "Gaul", "Iberian", "Carthaginian", "Egyptian"})

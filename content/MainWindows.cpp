@@ -1,5 +1,6 @@
 #include "content/MainWindows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/UIGameServicesError.h"
@@ -198,9 +199,10 @@ GameObject* BuildCloud(Transform* parent, const std::string& name, const std::st
     auto* w = root->AddComponent<UIWindowCloud>();
     w->shouldReset = shouldReset;
     MakeBackdrop(root->transform());
-    RectTransform* frame = MakeFrame(root->transform(), {560, 320});
-    MakeLabel("middleText", frame->transform(), messageKey, {0, 50}, {500, 140}, 26);
+    // The row of buttons 200 apart stays inside the panel with a margin on both sides.
     const float count = static_cast<float>(buttons.size());
+    RectTransform* frame = MakeFrame(root->transform(), {std::max(560.0f, count * 200.0f + 80.0f), 320});
+    MakeLabel("middleText", frame->transform(), messageKey, {0, 50}, {500, 140}, 26);
     float x = -(count - 1.0f) * 100.0f;
     for (const CloudButton& b : buttons) {
         MakeButton(b.name, frame->transform(), {x, -105}, {180, 56}, w, b.handler, b.captionKey);

@@ -53,6 +53,19 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::Vec2;
 
+// A city's strength is written beside crossed swords: the swords show with the number.
+class StrengthMark : public engine::Component {
+public:
+    engine::Ref<engine::Text> label;
+    engine::Ref<engine::SpriteRenderer> swords;
+    void LateUpdate() override {
+        if (engine::SpriteRenderer* s = swords.get()) {
+            const engine::Text* t = label.get();
+            s->SetEnabled(t && !t->text.empty() && t->gameObject()->activeInHierarchy());
+        }
+    }
+};
+
 constexpr int kDisplayOrder = 10;
 constexpr int kWindowOrder = 90;
 constexpr int kLoadingOrder = 200;
@@ -190,6 +203,16 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         label->alignment = engine::TextAnchor::MiddleCenter;
         label->raycastTarget = false;
         icon->labelText = label;
+        GameObject* swordsObject = GameObject::Create("strengthSwords", holder->transform());
+        swordsObject->transform()->localPosition = {-1.75f, 0.0f, 0.0f};
+        auto* swords = swordsObject->AddComponent<engine::SpriteRenderer>();
+        swords->sprite = "IconStrength";
+        swords->size = {1.2f, 1.2f};
+        swords->sortingOrder = 4;
+        swords->SetEnabled(false);
+        auto* mark = go->AddComponent<StrengthMark>();
+        mark->label = label;
+        mark->swords = swords;
         GameObject* stars = GameObject::Create("rendererStars", holder->transform());
         auto* starsSprite = stars->AddComponent<engine::SpriteRenderer>();
         starsSprite->size = {3.0f, 1.0f};

@@ -1,6 +1,7 @@
 #include "content/RewardTemplates.h"
 
 #include "content/PopupWidgets.h"
+#include "content/WindowKit.h"
 
 #include <string>
 
@@ -195,8 +196,9 @@ GameObject* BuildVictories(Transform* parent, const std::string& name, int slots
     track->imageVictory = Img(marker, "VictoryMarker", Color::white());
     track->transformVictory = marker;
     track->transformWindow = window;
-    RectTransform* again = Node("ButtonShowAgain", root->transform(), anchor, {0, 80}, {120, 50});
+    RectTransform* again = Node("ButtonShowAgain", root->transform(), anchor, {0, 80}, {84, 84});
     track->buttonShow = Btn(again, "HUD/victories", engine::Bind(track, &VictoriesUI::ButtonShowAgain));
+    kit::MedallionButton(track->buttonShow, "ButtonHomeWins");
     track->transformButtonShow = again;
     // This layout hangs from the top edge: hidden above it, shown just below it.
     track->positionHiddenMain = track->positionHiddenMap = {0, 100};

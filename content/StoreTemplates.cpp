@@ -202,15 +202,23 @@ GameObject* BuildPromoPopUp(Transform* parent) {
     return root;
 }
 
+// A gem before a price, so the number reads as gems.
+void GemBeside(Transform* priceButton, float x) {
+    Fill(Box("iconPriceGem", priceButton, {40, 40}, {x, 0}), "IconGem", Color::white(), false);
+}
+
 GameObject* BuildChests(Transform* parent) {
     GameObject* panel = Box("panel_CardPot", parent, {1360, 780}, {0, 0})->gameObject();
     auto* chests = panel->AddComponent<UIStoreChests>();
     const char* packKeys[2] = {"STORE/cardpack_basic", "STORE/cardpack_advanced"};
+    const char* packPictures[2] = {"WoodPackBack", "GoldPackBack"};
     for (size_t i = 0; i < 2; ++i) {
         Cell c = MakeCell("CardPack", panel->transform(), i, 2, 180, chests,
                           [chests, i] { chests->ButtonOk(static_cast<int>(i)); }, "ButtonOk");
         Words(Indexed("textPack", i), c.cell, {500, 44}, {0, 110}, 30, packKeys[i]);
-        chests->textPriceChest.push_back(Words(Indexed("textPriceChest", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
+        Fill(Box(Indexed("imagePack", i), c.cell, {150, 100}, {0, 20}), packPictures[i], Color::white(), false)->preserveAspect = true;
+        chests->textPriceChest.push_back(Words(Indexed("textPriceChest", i), c.buy->transform(), {160, 60}, {25, 0}, 28));
+        GemBeside(c.buy->transform(), -60);
         chests->firstButtons.push_back(c.buy->gameObject());
         Tap(Indexed("ButtonInfoCarPack", i), c.cell, {70, 70}, {250, 110}, chests,
             [chests, i] { chests->ButtonInfoCarPack(static_cast<int>(i)); }, "STORE/info");
@@ -219,17 +227,15 @@ GameObject* BuildChests(Transform* parent) {
         Cell c = MakeCell("Potions", panel->transform(), i, 3, -180, chests,
                           [chests, i] { chests->BuyPotas(static_cast<int>(i)); }, "BuyPotas");
         chests->potasSlots.push_back(c.cell->gameObject());
-        chests->potasAmount.push_back(Words(Indexed("potasAmount", i), c.cell, {300, 44}, {0, 40}, 30));
-        chests->potasPrices.push_back(Words(Indexed("potasPrices", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
+        Fill(Box(Indexed("imagePotion", i), c.cell, {80, 80}, {0, 90}), "IconPotion", Color::white(), false);
+        chests->potasAmount.push_back(Words(Indexed("potasAmount", i), c.cell, {300, 44}, {0, 20}, 30));
+        chests->potasPrices.push_back(Words(Indexed("potasPrices", i), c.buy->transform(), {160, 60}, {25, 0}, 28));
+        GemBeside(c.buy->transform(), -60);
     }
     return panel;
 }
 
 // Each hero's price button covers its confirm button: the first tap uncovers it.
-// A gem before a price, so the number reads as gems.
-void GemBeside(Transform* priceButton, float x) {
-    Fill(Box("iconPriceGem", priceButton, {40, 40}, {x, 0}), "IconGem", Color::white(), false);
-}
 
 GameObject* BuildHeroes(Transform* parent) {
     GameObject* panel = Box("PanelHeroes", parent, {1360, 780}, {0, 0})->gameObject();
@@ -496,7 +502,8 @@ GameObject* BuildOfferPopup(Transform* parent) {
     popup->mainTransform = main;
     popup->offerNameText = Words("offerNameText", main->transform(), {340, 50}, {0, 50}, 24);
     Tap("OpenOffer", main->transform(), {240, 70}, {-30, -50}, popup, [popup] { popup->OpenOffer(); }, "STORE/special_offer");
-    Tap("CloseOffer", main->transform(), {60, 60}, {150, -50}, popup, [popup] { popup->Close(); });
+    engine::Button* close = Tap("CloseOffer", main->transform(), {60, 60}, {150, -50}, popup, [popup] { popup->Close(); });
+    Words("CloseOfferSign", close->transform(), {60, 60}, {0, 0}, 30)->text = "X";
     return root;
 }
 

@@ -447,7 +447,7 @@ GameObject* BuildResetXP(Transform* parent) {
     Caption("textTitle", T(frame), {660, 60}, {0, 160}, 36, "GENERAL/reset_title");
     Caption("textBody", T(frame), {660, 110}, {0, 65}, 26, "GENERAL/reset_body");
     Picture("iconGems", T(frame), {50, 50}, {-50, -40}, "IconGems");
-    w->textPrice = Label("textPrice", T(frame), {160, 60}, {50, -40}, 34, TextAnchor::MiddleLeft);
+    w->textPrice = Label("textPrice", T(frame), {160, 60}, {60, -40}, 34, TextAnchor::MiddleLeft);
     w->buttonReset = CaptionButton("ButtonPressReset", T(frame), {230, 80}, {150, -160}, "GENERAL/reset",
                                    engine::Bind(w, &UIWindowResetXP::ButtonPressReset));
     CaptionButton("ButtonPressCancel", T(frame), {230, 80}, {-150, -160}, "COMMON/cancel",

@@ -1,6 +1,7 @@
 #include "content/WindowKit.h"
 
 #include "engine/Canvas.h"
+#include "engine/Text.h"
 #include "framework/TranslationTextUI.h"
 
 namespace content::kit {
@@ -76,6 +77,31 @@ engine::Button* Press(const std::string& name, Transform* parent, Vec2 size, Vec
         label->rectTransform()->Stretch();
     }
     return button;
+}
+
+void MedallionButton(engine::Button* button, const std::string& sprite) {
+    auto* image = button->GetComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = Color::white();
+    RectTransform* rect = RectTransform::Of(button->gameObject());
+    // The band sits 8% above the foot and fills 22% of the height (the art's own proportions).
+    const Vec2 size = rect->sizeDelta;
+    if (Transform* t = button->transform()->Find(button->gameObject()->name + "Text")) {
+        auto* caption = t->gameObject()->GetComponent<engine::Text>();
+        RectTransform* box = RectTransform::Of(t->gameObject());
+        box->anchorMin = box->anchorMax = box->pivot = {0.5f, 0.0f};
+        box->sizeDelta = {size.x * 0.8f, size.y * 0.2f};
+        box->SetAnchoredPosition({0, size.y * 0.085f});
+        caption->fontSize = static_cast<int>(size.y * 0.15f);
+        caption->color = Color{0.98f, 0.94f, 0.82f, 1};
+        // The band again as a plain dark box under the caption: what the caption is read against.
+        engine::Image* band = Picture(button->gameObject()->name + "Band", button->transform(), box->sizeDelta, {0, 0}, "",
+                                      Color{0.11f, 0.07f, 0.04f, 0.9f});
+        RectTransform* bandBox = band->rectTransform();
+        bandBox->anchorMin = bandBox->anchorMax = bandBox->pivot = {0.5f, 0.0f};
+        bandBox->SetAnchoredPosition(box->anchoredPosition());
+        band->transform()->SetAsFirstSibling();
+    }
 }
 
 } // namespace content::kit

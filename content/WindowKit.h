@@ -32,6 +32,10 @@ engine::Text* Translated(const std::string& name, engine::Transform* parent, eng
 engine::Button* Press(const std::string& name, engine::Transform* parent, engine::Vec2 size, engine::Vec2 at,
                       const std::string& caption, engine::Event<>::Handler onClick, bool plain = false);
 
+// A button drawn as its own picture (`sprite`, a medallion with a dark band at
+// its foot): its caption moves onto the band, light on dark, off the picture.
+void MedallionButton(engine::Button* button, const std::string& sprite);
+
 // A click handler that calls `f(owner)` while the owner lives.
 template <class W, class F>
 engine::Event<>::Handler On(W* owner, F f) {

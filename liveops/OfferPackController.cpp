@@ -65,6 +65,19 @@ void OfferPackController::Initialize() {
     }
 }
 
+int OfferPackController::BestDealPack() {
+    int best = -1;
+    float most = -1.0f;
+    for (int k : ListedPacks()) {
+        const float d = C::offerPacks[static_cast<size_t>(k)]->Discount();
+        if (d >= 0.0f && d < 100.0f && d > most) {
+            most = d;
+            best = k;
+        }
+    }
+    return best;
+}
+
 std::string OfferItemSprite(const std::vector<std::string>& iconNames, const std::vector<std::string>& iconItems,
                             const std::string& key, bool ignoreCase) {
     const std::string wanted = ignoreCase ? engine::Numbers::ToLower(key) : key;
@@ -93,7 +106,7 @@ void PackCardUI::SetPackData(std::shared_ptr<OfferPackDefinition> definition, in
     _offerDefinition = std::move(definition);
     if (!_offerDefinition) return;
     const std::string name = engine::Numbers::ToLower(_offerDefinition->Name());
-    if (bestDealRibbon) bestDealRibbon->SetActive(name == "offerpack2");
+    if (bestDealRibbon) bestDealRibbon->SetActive(offerId >= 0 && offerId == OfferPackController::BestDealPack());
     if (mostPopularRibbon) mostPopularRibbon->SetActive(name == "offerpack6");
     if (offerNameText) offerNameText->text = engine::Numbers::ToUpper(engine::Localization::Get("STORE/" + name));
     if (offerHeader && offerId >= 0 && offerId < static_cast<int>(headers.size())) offerHeader->color = headers[static_cast<size_t>(offerId)];

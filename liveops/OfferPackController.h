@@ -56,4 +56,6 @@ public:
     void Initialize();
     // The pack indexes the tab lists, in the order it lists them.
     static std::vector<int> ListedPacks();
+    // The listed pack that gives the most for its price (the largest discount): the one marked as the best deal; -1 for none.
+    static int BestDealPack();
 };

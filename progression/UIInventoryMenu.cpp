@@ -60,7 +60,8 @@ void UIInventoryMenu::Start() {
         engine::GameObject* widget = engine::Resources::Instantiate(CardsController::DEFAULT_CARD_PATH, parent);
         if (!widget) continue;
         widget->name = "InventoryCard_" + std::to_string(i);
-        widget->transform()->localScale = engine::Vec3{0.65f, 0.65f, 1.0f};
+        // Full size: at the grid's scale a card and its words read at the window's size (126 x 84 at 1280 x 720).
+        widget->transform()->localScale = engine::Vec3{1.0f, 1.0f, 1.0f};
         cardsUIScript[i] = widget->GetComponent<CardUI>();
         if (CardUI* ui = cardsUIScript[i].get()) ui->SetRaycasteable(true);
     }

@@ -40,7 +40,7 @@ public:
     // Column spacing and first column for n effect columns; the row of a grade.
     static float ColumnSpacing(int n);
     static float FirstColumnX(int n);
-    static float RowY(CardGrade grade) { return 47.5f - 55.0f * static_cast<float>(EnumValue(grade)); }
+    static float RowY(CardGrade grade) { return 85.0f - 85.0f * static_cast<float>(EnumValue(grade)); }
 
     void Awake() override;
     void Start() override;

@@ -277,6 +277,35 @@ def daily_rewards():
     svg("GiftClaimed", 96, 96, box("", "#8f887a") + '<path d="M22,52 L40,70 L76,30" stroke="#3da34a" stroke-width="10" fill="none" stroke-linecap="round"/>')
     svg("GiftMissed", 96, 96, box("", "#5a5a62") + '<path d="M26,34 L70,78 M70,34 L26,78" stroke="#d0101a" stroke-width="8" stroke-linecap="round"/>')
 
+# --- the home screen's side buttons and the map's strength mark ---------------------------------
+def home_buttons():
+    """The arena, gifts and wins buttons: a framed medallion with its picture in the upper part, a band
+    below it for the word; and the crossed swords a city's strength stands beside."""
+    def medallion(name, top, bottom, picture, defs=""):
+        svg(name, 130, 130, f'<rect x="4" y="4" width="122" height="122" rx="20" fill="url(#m)" stroke="#2a1a0a" stroke-width="4"/>'
+            f'<rect x="12" y="12" width="106" height="106" rx="14" fill="none" stroke="#f0c64c" stroke-width="2.5" opacity="0.8"/>'
+            + picture + '<rect x="10" y="92" width="110" height="28" rx="8" fill="#1c120a" opacity="0.8"/>', lin("m", top, bottom) + defs)
+    swords = ('<g stroke="#2a1a0a" stroke-width="2.5" stroke-linejoin="round">'
+              '<path d="M30,20 L36,16 L84,64 L78,70 Z" fill="#e8e8ee"/><path d="M100,20 L94,16 L46,64 L52,70 Z" fill="#e8e8ee"/>'
+              '<rect x="70" y="62" width="22" height="7" rx="2" fill="#c9a227" transform="rotate(45 81 65)"/>'
+              '<rect x="38" y="62" width="22" height="7" rx="2" fill="#c9a227" transform="rotate(-45 49 65)"/>'
+              '<rect x="84" y="72" width="8" height="14" rx="2" fill="#6b4424" transform="rotate(-45 88 79)"/>'
+              '<rect x="38" y="72" width="8" height="14" rx="2" fill="#6b4424" transform="rotate(45 42 79)"/></g>')
+    arch = ''.join(f'<path d="M{x},86 L{x},70 Q{x + 7},60 {x + 14},70 L{x + 14},86 Z" fill="#5a3a1a" opacity="0.55"/>' for x in (22, 44, 66, 88))
+    medallion("ButtonHomeArena", "#c8643a", "#7a2a14", arch + swords)
+    box = ('<rect x="34" y="46" width="62" height="42" rx="5" fill="#c0392b" stroke="#2a1a0a" stroke-width="3"/>'
+           '<rect x="28" y="36" width="74" height="14" rx="4" fill="#d9483a" stroke="#2a1a0a" stroke-width="3"/>'
+           '<rect x="58" y="36" width="14" height="52" fill="#f0c64c" stroke="#2a1a0a" stroke-width="2"/>'
+           '<path d="M65,36 Q48,14 40,26 Q36,36 65,36 Q82,14 90,26 Q94,36 65,36 Z" fill="#f0c64c" stroke="#2a1a0a" stroke-width="2.5"/>')
+    medallion("ButtonHomeGifts", "#4a8a4a", "#1e4a22", box)
+    cup = ('<path d="M44,20 L86,20 L82,50 Q65,66 48,50 Z" fill="url(#gold)" stroke="#8a6414" stroke-width="3"/>'
+           '<path d="M44,26 Q28,26 32,40 Q36,50 48,50 M86,26 Q102,26 98,40 Q94,50 82,50" stroke="#d99a1e" stroke-width="4" fill="none"/>'
+           '<rect x="60" y="60" width="10" height="12" fill="#d99a1e"/><rect x="48" y="72" width="34" height="10" rx="3" fill="#d99a1e" stroke="#8a6414" stroke-width="2"/>'
+           f'<polygon points="{star_points(65, 36, 9, 0.45)}" fill="#fff6c8"/>')
+    medallion("ButtonHomeWins", "#3a5a9a", "#182a52", cup, GOLD)
+    svg("IconStrength", 64, 64, swords.replace('<g stroke', '<g transform="translate(-20,-9) scale(0.8)" stroke'))
+
+
 
 if __name__ == "__main__":
     import make_art
@@ -285,4 +314,5 @@ if __name__ == "__main__":
     store_and_rewards()
     archery()
     daily_rewards()
+    home_buttons()
     print(f"{len(make_art.written)} images written")

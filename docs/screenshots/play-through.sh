@@ -31,11 +31,11 @@ while [ ! -s "$WORK/port" ]; do sleep 0.1; done
 PORT=$(cat "$WORK/port")
 for folder in data device late daily bank; do
   mkdir -p "$WORK/$folder"
-  printf '{"network": {"probeHost": "127.0.0.1", "probePort": %s}, "remoteConfig": {"file": "remote.json"}}\n' \
+  printf '{"network": {"probeHost": "127.0.0.1", "probePort": %s}, "remoteConfig": {"file": "remote.json"}, "serverTime": {"offline": true}}\n' \
     "$PORT" > "$WORK/$folder/settings.json"
   cp content/data/Data/RemoteConfigDefaults.json "$WORK/$folder/remote.json"
 done
-# The daily gifts and the bank need the server clock: the same port answers as it does.
+# The daily gifts and the bank need the server clock (the others play offline of it): the same port answers as it does.
 printf '{"network": {"probeHost": "127.0.0.1", "probePort": %s}, "remoteConfig": {"file": "remote.json"}, "serverTime": {"url": "http://127.0.0.1:%s/time"}}\n' \
   "$PORT" "$PORT" > "$WORK/daily/settings.json"
 cp "$WORK/daily/settings.json" "$WORK/bank/settings.json"
@@ -67,7 +67,7 @@ def seed(path, rows):
     db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value) WITHOUT ROWID")
     played = [("tutorialStep_%d" % i, "int", 1) for i in range(28)] + [
         ("tarvelEnginePrivacyAccept", "int", 1), ("lastSavedVersion", "string", "1.0.0"), ("firstTimeSignIn", "int", 0),
-        ("playerWave", "int", 30), ("heroLevel_0", "int", 3), ("heroSelected_0", "int", 1)]
+        ("playerWave", "int", 30), ("heroLevel_0", "int", 3), ("heroSelected_0", "int", 1), ("newsSeen_1_0", "int", 1)]
     db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", played + rows)
     db.commit()
 seed(sys.argv[1] + "/late/prefs.sqlite3", [

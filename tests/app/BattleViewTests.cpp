@@ -114,7 +114,7 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(BattleView, AHomeWaveShowsBothSidesApartInTheirColoursAndTagsOnlyTheStructures) {
+TEST_F(BattleView, AHomeWaveShowsBothSidesApartInTheirColoursWithoutNameTags) {
     app::HeadlessFrontEnd frontEnd(1280, 720);
     app::Options o;
     o.dataDir = dir.File("data");
@@ -131,9 +131,8 @@ TEST_F(BattleView, AHomeWaveShowsBothSidesApartInTheirColoursAndTagsOnlyTheStruc
     EXPECT_GT(seen.playerBlue, seen.player * 9 / 10) << seen.playerBlue << " of " << seen.player;
     EXPECT_GT(seen.enemyRed, seen.enemy * 9 / 10) << seen.enemyRed << " of " << seen.enemy;
     EXPECT_GT(seen.widestSpread, 200) << "soldiers at different x are drawn apart";
-    EXPECT_TRUE(seen.tags.count("Wall") && seen.tags.count("Gate"));
-    for (const auto& t : seen.tags)
-        EXPECT_TRUE(t == "Wall" || t == "Gate" || t == "Tower" || t == "Catapult" || t == "Bank") << "a tag on " << t;
+    // The art shows what each structure is: no name tag is written over the field.
+    for (const auto& t : seen.tags) ADD_FAILURE() << "a tag on " << t;
 }
 
 } // namespace

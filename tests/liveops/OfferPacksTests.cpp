@@ -102,6 +102,22 @@ TEST_F(Offers, TheTabListsEnabledPacksCheapestFirstAndDropsTheStarterOnceBought)
     EXPECT_EQ(OfferPackController::ListedPacks(), (std::vector<int>{2, 1}));
 }
 
+TEST_F(Offers, TheBestDealIsTheListedPackWithTheLargestDiscount) {
+    auto pack = [](const std::string& name, float discount, bool enabled = true) {
+        return std::make_shared<OfferPackDefinition>(enabled, name, name, "", discount, std::vector<OfferPackItemDefinition>{});
+    };
+    // A pack not listed, or with a discount no price can have, is never the best deal.
+    C::offerPacks = {pack("offerpack1", 60), pack("offerpack2", 50), pack("offerpack3", 70), pack("offerpack4", 90, false),
+                     pack("offerpack5", 40000)};
+    EXPECT_EQ(OfferPackController::BestDealPack(), 2);
+    C::offerPacks = {pack("offerpack1", 60), pack("offerpack2", 50)};
+    EXPECT_EQ(OfferPackController::BestDealPack(), 0);
+    engine::PlayerPrefs::SetInt(OfferPacksManager::kStarterBoughtKey, 1);
+    EXPECT_EQ(OfferPackController::BestDealPack(), 1);
+    C::offerPacks.clear();
+    EXPECT_EQ(OfferPackController::BestDealPack(), -1);
+}
+
 TEST_F(Offers, WithTheStarterBoughtAndNoOtherEnabledPackNothingIsAdvertised) {
     C::offerPacks = {Pack("offerpack1"), Pack("offerpack2", false)};
     engine::PlayerPrefs::SetInt(OfferPacksManager::kStarterBoughtKey, 1);

@@ -194,8 +194,10 @@ TEST_F(InventoryTest, TheGridShowsOneColumnPerEffectAndOneRowPerGrade) {
     EXPECT_TRUE(spearBronze->flagUpgrade->activeSelf());
     EXPECT_FALSE(spearSilver->flagUpgrade->activeSelf());
     const float s = UIInventoryMenu::ColumnSpacing(2);
-    EXPECT_EQ(engine::RectTransform::Of(hero->gameObject())->anchoredPosition(), (engine::Vec2{-s / 2, -62.5f}));
-    EXPECT_EQ(engine::RectTransform::Of(spearSilver->gameObject())->anchoredPosition(), (engine::Vec2{s / 2, -7.5f}));
+    EXPECT_EQ(engine::RectTransform::Of(hero->gameObject())->anchoredPosition(), (engine::Vec2{-s / 2, UIInventoryMenu::RowY(CardGrade::Gold)}));
+    // The grade rows stand a whole card apart.
+    EXPECT_GE(UIInventoryMenu::RowY(CardGrade::Bronze) - UIInventoryMenu::RowY(CardGrade::Silver), 80.0f);
+    EXPECT_EQ(engine::RectTransform::Of(spearSilver->gameObject())->anchoredPosition(), (engine::Vec2{s / 2, UIInventoryMenu::RowY(CardGrade::Silver)}));
     EXPECT_FALSE(Active("InventoryCard_3"));
 
     // Selection: the Gold card cannot be upgraded; a second tap clears it; a tap beside keeps it.
