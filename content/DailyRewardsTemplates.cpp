@@ -129,6 +129,8 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
     window->missionsNotification = Picture("MissionsNotification", missionsTab->transform(), {40, 40}, {140, 30}, "Exclamation",
                                            Color{1, 0.8f, 0.1f, 1})->gameObject();
     window->missionsNotification->SetActive(false);
+    window->missionsTabNotification = missionsTab->gameObject()->AddComponent<RewardsTabNotification>();
+    window->missionsTabNotification->RewardsClaimeableExclamation = window->missionsNotification;
 
     GameObject* gifts = Group("DailyGiftsPanel", f, {1500, 600}, {0, -60});
     window->DailyGiftsPanel = gifts;

@@ -245,7 +245,12 @@ void DailiesRewardUIWindow::RefreshMissionNotification() {
     auto* weekly = WeeklyMissionsPanel ? WeeklyMissionsPanel->GetComponentInChildren<WeeklyRewardsController>(true) : nullptr;
     MissionsManager* missions = MissionsManager::Instance();
     const bool waiting = (weekly && weekly->IsShowinChest()) || (missions && missions->MissionRewardAvailable());
-    missionsNotification->SetActive(DailyGiftsPanel && DailyGiftsPanel->activeSelf() && waiting);
+    const bool shown = DailyGiftsPanel && DailyGiftsPanel->activeSelf() && waiting;
+    // The tab's mark pulses while shown (its component owns the pulse).
+    auto* mark = missionsTabNotification.get();
+    if (mark && shown) mark->OnRewardMissionClaimeable();
+    else if (mark) mark->Hide();
+    else missionsNotification->SetActive(shown);
 }
 
 void DailiesRewardUIWindow::ClearMonthDisplay() {

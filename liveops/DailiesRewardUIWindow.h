@@ -15,6 +15,7 @@
 #include "engine/Toggle.h"
 #include "framework/UILayersController.h"
 #include "liveops/CalendarManager.h"
+#include "liveops/DailyMissionUIElement.h"
 
 // One gift slot: the state picture, the amount and the glow.
 class DailyRewardUI : public engine::Component {
@@ -36,6 +37,7 @@ public:
 
     std::vector<engine::Ref<DailyRewardUI>> dailySlots, milestoneSlots;
     engine::Ref<engine::GameObject> DailyGiftsPanel, WeeklyMissionsPanel, missionsNotification;
+    engine::Ref<RewardsTabNotification> missionsTabNotification;  // on the missions tab, its mark missionsNotification
     engine::Ref<engine::Text> windowTitle, timerText;
     engine::Ref<engine::Image> progressBar;
     engine::Ref<engine::Toggle> notificationsToggle;

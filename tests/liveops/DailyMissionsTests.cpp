@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -347,6 +349,60 @@ TEST_F(MissionsTest, APanelRowClaimsOnlyWhenClaimableAndPaysOnceForTwoPresses) {
     m->RerollMissions();
     row->Initialize(m->CurrentMissions()[0]->MissionId);
     EXPECT_EQ(row->State(), MissionState::Available);
+}
+
+// A claimable row's glow and the rewards tab's mark pulse while a reward waits, and only then.
+TEST_F(MissionsTest, AClaimableRowGlowsAndTheRewardsTabsMarkPulsesUntilTheRewardIsTaken) {
+    MissionsManager* m = Start(Config({Entry("KILL_ENEMIES_1", 1, 10, true), Entry("USE_POWER_1", 1, 5, false),
+                                       Entry("DEPLOY_UNITS_1", 1, 5, false)}));
+    engine::GameObject* rowObject = engine::GameObject::Create("Row");
+    auto* row = rowObject->AddComponent<DailyMissionUIElement>();
+    for (auto* state : {&row->AvailableState, &row->AvailableStateSocial, &row->ClaimableState, &row->ClaimedState})
+        *state = engine::GameObject::Create("State", rowObject->transform());
+    row->ClaimeableGlow = engine::GameObject::Create("ClaimeableGlow", row->ClaimableState->transform())->AddComponent<engine::Image>();
+    row->ClaimeableGlow->color = DailyMissionUIElement::kGlowDim;
+    engine::GameObject* tab = engine::GameObject::Create("RewardsTab");
+    auto* notification = tab->AddComponent<RewardsTabNotification>();
+    notification->RewardsClaimeableExclamation = engine::GameObject::Create("Exclamation", tab->transform());
+    row->Initialize("KILL_ENEMIES_1");
+    game->Step();
+
+    RewardsTabNotification::OnNotificationRefresh.Dispatch();
+    EXPECT_FALSE(notification->RewardsClaimeableExclamation->activeSelf()) << "nothing waits yet";
+    game->Step(30);
+    EXPECT_EQ(row->ClaimeableGlow->color.a, DailyMissionUIElement::kGlowDim.a) << "no glow on a row still to do";
+
+    engine::Time::SetTimeScale(0.0f);   // the glow runs on real time, the mark on game time
+    Kill(m->CurrentMissions()[0]->missionObjective);
+    ASSERT_EQ(row->State(), MissionState::Claimable);
+    RewardsTabNotification::OnNotificationRefresh.Dispatch();
+    ASSERT_TRUE(notification->RewardsClaimeableExclamation->activeSelf());
+    game->Step(1);
+    game->StepSeconds(0.5f);
+    EXPECT_GT(row->ClaimeableGlow->color.a, 0.4f);
+    EXPECT_LT(row->ClaimeableGlow->color.a, 0.65f);
+    EXPECT_FLOAT_EQ(row->ClaimeableGlow->color.g, 146 / 255.0f);
+    game->StepSeconds(0.5f);
+    EXPECT_NEAR(row->ClaimeableGlow->color.a, DailyMissionUIElement::kGlowBright.a, 0.02f);
+    game->StepSeconds(1.0f);
+    EXPECT_NEAR(row->ClaimeableGlow->color.a, 0.1f, 0.02f) << "and back";
+    engine::Transform* mark = notification->RewardsClaimeableExclamation->transform();
+    EXPECT_FLOAT_EQ(mark->localScale.x, 1.0f) << "frozen game time holds the mark";
+    engine::Time::SetTimeScale(1.0f);
+    game->StepSeconds(0.5f);
+    EXPECT_NEAR(mark->localScale.x, 1.15f, 0.01f);
+    game->StepSeconds(0.5f);
+    EXPECT_NEAR(mark->localScale.x, 1.0f, 0.01f);
+
+    row->ClaimMission();
+    RewardsTabNotification::OnNotificationRefresh.Dispatch();
+    EXPECT_FALSE(notification->RewardsClaimeableExclamation->activeSelf());
+    EXPECT_FLOAT_EQ(mark->localScale.x, 1.0f);
+    // A destroyed tab stops listening.
+    engine::Destroy(tab);
+    game->Step();
+    RewardsTabNotification::OnNotificationRefresh.Dispatch();
+    EXPECT_EQ(RewardsTabNotification::OnNotificationRefresh.CallbackCount(), 0);
 }
 
 TEST_F(MissionsTest, TheSeventhDayPopupGrantsItsRowsInTurnAndSavesThem) {
