@@ -115,6 +115,18 @@ void BuildWeeklyChallenge(Transform* parent) {
     done->SetActive(false);
 }
 
+// Where a card gift's cards are shown, over the whole window, with its close button.
+void BuildRewardsParent(DailiesRewardUIWindow* window, Transform* root) {
+    // The shade is the container's own picture: closing removes every child but the button.
+    engine::Image* shade = Picture("RewardsParent", root, {1920, 1080}, {0, 0}, "", Color{0, 0, 0, 0.75f});
+    shade->raycastTarget = true;
+    GameObject* cards = shade->gameObject();
+    Press(DailiesRewardUIWindow::kRewardsCloseName, cards->transform(), {260, 80}, {0, -330}, "DAILYGIFT/cards_collect",
+          On(window, [](DailiesRewardUIWindow* w) { w->DisableRewardsParent(); }));
+    cards->SetActive(false);
+    window->RewardsParent = cards;
+}
+
 GameObject* BuildDailyRewardsWindow(Transform* parent) {
     GameObject* root = Canvas("DailyRewards", parent, kWindowOrder);
     auto* window = root->AddComponent<DailiesRewardUIWindow>();
@@ -132,6 +144,7 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
     window->missionsTabNotification = missionsTab->gameObject()->AddComponent<RewardsTabNotification>();
     window->missionsTabNotification->RewardsClaimeableExclamation = window->missionsNotification;
 
+    BuildRewardsParent(window, root->transform());
     GameObject* gifts = Group("DailyGiftsPanel", f, {1500, 600}, {0, -60});
     window->DailyGiftsPanel = gifts;
     for (int i = 0; i < DailiesRewardUIWindow::kDailySlots + DailiesRewardUIWindow::kMilestones; ++i) {
@@ -141,6 +154,8 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
         auto* slot = b->gameObject()->AddComponent<DailyRewardUI>();
         slot->milestone = milestone;
         slot->day = i;
+        slot->colorPedestal = Picture("colorPedestal", b->transform(), {164, 60}, {0, -38}, "Pedestal");
+        slot->colorPedestal->raycastTarget = false;
         slot->rewardImage = Picture("RewardImage", b->transform(), {120, 120}, {0, 10}, "");
         slot->rewardImage->raycastTarget = false;
         slot->amountText = Words("AmountText", b->transform(), {160, 40}, {0, -70}, 24);

@@ -281,6 +281,10 @@ def daily_rewards():
     for i in range(9):
         # A gift box with the kind of reward it holds floating above it.
         svg(f"Gift_{i}", 96, 96, box(f'<g transform="translate(0,-4) scale(1)">{icons[i] if i in (0, 1, 4, 5, 6, 7) else ""}</g>'), GOLD)
+    # The stone step a gift stands on: drawn light, the window tints it gold once the gift is taken.
+    svg("Pedestal", 164, 60, f'<path d="M18,14 L146,14 L158,50 L6,50 Z" fill="url(#p)" stroke="{SHADE}" stroke-width="3"/>'
+        f'<rect x="2" y="48" width="160" height="10" rx="3" fill="{MID}" stroke="{SHADE}" stroke-width="2"/>'
+        f'<path d="M24,22 L140,22" stroke="#ffffff" stroke-width="3" stroke-opacity="0.7"/>', lin("p", "#ffffff", "#d8d2c4"))
     svg("GiftMilestone", 96, 96, box(f'<polygon points="{star_points(48, 12, 12, 0.45)}" fill="#f0c64c" stroke="{INK}" stroke-width="1.5"/>', "#6c2f86"), GOLD)
     svg("GiftClaimed", 96, 96, box("", "#8f887a") + '<path d="M22,52 L40,70 L76,30" stroke="#3da34a" stroke-width="10" fill="none" stroke-linecap="round"/>')
     svg("GiftMissed", 96, 96, box("", "#5a5a62") + '<path d="M26,34 L70,78 M70,34 L26,78" stroke="#d0101a" stroke-width="8" stroke-linecap="round"/>')
