@@ -154,9 +154,9 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
         auto* slot = b->gameObject()->AddComponent<DailyRewardUI>();
         slot->milestone = milestone;
         slot->day = i;
-        slot->colorPedestal = Picture("colorPedestal", b->transform(), {164, 60}, {0, -38}, "Pedestal");
+        slot->colorPedestal = Picture("colorPedestal", b->transform(), {156, 40}, {0, -30}, "Pedestal");
         slot->colorPedestal->raycastTarget = false;
-        slot->rewardImage = Picture("RewardImage", b->transform(), {120, 120}, {0, 10}, "");
+        slot->rewardImage = Picture("RewardImage", b->transform(), {116, 116}, {0, 18}, "");
         slot->rewardImage->raycastTarget = false;
         slot->amountText = Words("AmountText", b->transform(), {160, 40}, {0, -70}, 24);
         slot->glow = Picture("Glow", b->transform(), {190, 190}, {0, 0}, "", Color{1, 0.9f, 0.3f, 0.3f});

@@ -178,7 +178,10 @@ def store_and_rewards():
         f'{128 + 6 * math.cos(math.radians(a - 90)):.1f},{128 + 6 * math.sin(math.radians(a - 90)):.1f}" fill="url(#ray)"/>'
         for i, a in enumerate(range(0, 360, 360 // 16)))
     svg("MergeBurst", 256, 256, rays + '<circle cx="128" cy="128" r="70" fill="url(#core)"/>',
-        rad("core", "#ffffff", "#ffe28a00") + rad("ray", "#fff6c8", "#ffc83c40"))
+        '<radialGradient id="core" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff"/>'
+        '<stop offset="0.45" stop-color="#fff2b0" stop-opacity="0.85"/><stop offset="1" stop-color="#ffe28a" stop-opacity="0"/></radialGradient>'
+        '<radialGradient id="ray" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff6c8"/>'
+        '<stop offset="1" stop-color="#ffc83c" stop-opacity="0.3"/></radialGradient>')
 
 
 # --- the archery scene ------------------------------------------------------------------------
