@@ -15,6 +15,7 @@
 #include "liveops/DailiesRewardUIWindow.h"
 #include "liveops/DailyMissionUIElement.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/StampAnimation.h"
 #include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "state/PlayerSaveController.h"
@@ -99,7 +100,15 @@ void BuildWeeklyChallenge(Transform* parent) {
     weekly->StampsContainer = stamps;
     for (int i = 0; i < WeeklyRewardsController::kSeals; ++i) {
         const Vec2 at{-150.0f + 150.0f * (i % 3), 70.0f - 150.0f * (i / 3)};
-        weekly->_dailyStamps.emplace_back(Picture("Stamp_" + std::to_string(i), stamps->transform(), {110, 110}, at, weekly->_offStamp));
+        engine::Image* stampImage = Picture("Stamp_" + std::to_string(i), stamps->transform(), {110, 110}, at, weekly->_offStamp);
+        auto* stamp = stampImage->gameObject()->AddComponent<StampAnimation>();
+        stamp->sprite = stampImage;
+        for (int p = 0; p < 2; ++p) {   // the press and settle bursts; the emitters go on these objects
+            GameObject* burst = Group("ParticlesStamp_" + std::to_string(p), stampImage->transform(), {110, 110}, {0, 0});
+            burst->SetActive(false);
+            stamp->particle.emplace_back(burst);
+        }
+        weekly->_dailyStamps.emplace_back(stampImage);
         weekly->_stampsLabel.emplace_back(Words("StampLabel_" + std::to_string(i), stamps->transform(), {140, 22}, {at.x, at.y - 66}, 16));
     }
     weekly->TimelineChestImage = Picture("TimelineChestImage", stamps->transform(), {120, 120}, {0, -235}, "");

@@ -20,6 +20,7 @@
 #include "liveops/DailyMissionUIElement.h"
 #include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/StampAnimation.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Settings.h"
@@ -481,6 +482,67 @@ TEST_F(WeeklyTest, ASocialMissionsSealWaitsForTheReturnToTheGame) {
     EXPECT_EQ(weekly->ConceededSeals(), 0) << "the page is open";
     weekly->OnApplicationFocus(true);
     EXPECT_EQ(weekly->ConceededSeals(), 1);
+}
+
+// The seal earned is stamped: pressed to twice its size, settled back, a burst at each step; on the return
+// from a social page at once, otherwise the next time the panel shows, and only once.
+TEST_F(WeeklyTest, AnEarnedSealIsStampedOnceOnTheReturnOrWhenThePanelNextShows) {
+    MissionsManager* m = Start(Config({Entry("OPEN_INSTAGRAM_1", 1, 10, true), Entry("USE_POWER_1", 1, 5, false),
+                                       Entry("DEPLOY_UNITS_1", 1, 5, false)}));
+    auto* holder = engine::GameObject::Create("Weekly");
+    std::vector<StampAnimation*> stamps;
+    for (int i = 0; i < WeeklyRewardsController::kSeals; ++i) {
+        auto* go = engine::GameObject::Create("Stamp_" + std::to_string(i), holder->transform());
+        auto* stamp = go->AddComponent<StampAnimation>();
+        stamp->sprite = go->AddComponent<engine::Image>();
+        stamp->sprite->sprite = "StampOff";
+        for (int p = 0; p < 2; ++p) {
+            stamp->particle.emplace_back(engine::GameObject::Create("ParticlesStamp", go->transform()));
+            stamp->particle.back()->SetActive(false);
+        }
+        stamps.push_back(stamp);
+    }
+    auto* weekly = holder->AddComponent<WeeklyRewardsController>();
+    for (StampAnimation* stamp : stamps) weekly->_dailyStamps.emplace_back(stamp->sprite.get());
+    weekly->Initialize();
+    game->Step();
+
+    WeeklyRewardsController::OnOpenSocial.Dispatch();
+    TarvelEventHandler::onOpenInstagram.Dispatch();
+    weekly->OnApplicationFocus(true);
+    ASSERT_EQ(weekly->ConceededSeals(), 1);
+    engine::Transform* first = stamps[0]->transform();
+    game->Step(1);
+    game->StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_NEAR(first->localScale.x, 2.0f, 0.05f) << "pressed";
+    EXPECT_TRUE(stamps[0]->particle[0]->activeSelf());
+    game->StepSeconds(StampAnimation::kSettleDelay + StampAnimation::kSettleSeconds + 0.05f);
+    EXPECT_NEAR(first->localScale.x, 1.0f, 1e-4f) << "settled";
+    EXPECT_TRUE(stamps[0]->particle[1]->activeSelf());
+    game->StepSeconds(1.1f);
+    EXPECT_FALSE(stamps[0]->particle[0]->activeSelf());
+    EXPECT_FALSE(stamps[0]->particle[1]->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::FIRST_OPEN_KEY, -1), 0);
+    EXPECT_FLOAT_EQ(stamps[1]->transform()->localScale.x, 1.0f) << "the next seal is drawn at full size, still";
+
+    // The next day's seal, earned while the panel is hidden, is stamped when it shows.
+    EndDay(m);
+    holder->SetActive(false);
+    PlayDay(m);
+    ASSERT_EQ(weekly->ConceededSeals(), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::FIRST_OPEN_KEY, 0), 1);
+    holder->SetActive(true);
+    game->Step(1);
+    game->StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_NEAR(stamps[1]->transform()->localScale.x, 2.0f, 0.05f) << "the seal last earned";
+    EXPECT_FLOAT_EQ(first->localScale.x, 1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::FIRST_OPEN_KEY, -1), 0);
+    game->StepSeconds(2.0f);
+    holder->SetActive(false);
+    holder->SetActive(true);
+    game->Step(1);
+    game->StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_FLOAT_EQ(stamps[1]->transform()->localScale.x, 1.0f) << "stamped once";
 }
 
 TEST_F(WeeklyTest, APageThatTakesTheFocusEarnsTheSealOnlyOnTheReturn) {
