@@ -58,7 +58,10 @@ void DailyRewardUI::ShowRewardInUI(int rewardType, int rewardState, int rewardAm
         }
     }
     if (glow) glow->gameObject()->SetActive(active && timerFinished);
-    if (colorPedestal) colorPedestal->color = state == CalendarRewardClaimStatus::CLAIMED ? kPedestalClaimed : engine::Color::white();
+    if (colorPedestal) {
+        if (state == CalendarRewardClaimStatus::CLAIMED || state == CalendarRewardClaimStatus::NONE) colorPedestal->color = kPedestalClaimed;
+        else if (state == CalendarRewardClaimStatus::PENDING || timerFinished) colorPedestal->color = engine::Color::white();
+    }
     if (amountText)
         amountText->text = (state == CalendarRewardClaimStatus::PENDING || active) && rewardAmount > 0 && !milestone
                                ? "x" + std::to_string(rewardAmount) : "";
@@ -123,6 +126,19 @@ void DailiesRewardUIWindow::LoadRewards() {
         if (auto& slot = milestoneSlots[static_cast<size_t>(i)]) {
             slot->SetDay(i + kDailySlots);
             slot->ShowRewardInUI(0, static_cast<int>(calendar->GetStatusForReward(i + kDailySlots)), 1, finished);
+        }
+    // While a milestone other than the month's last waits, the week after it is shown in advance: its
+    // first gift as the next to take, the rest to come. Only the look changes; the month keeps its claims.
+    bool preview = false;
+    for (int i = 0; i + 1 < static_cast<int>(milestoneSlots.size()); ++i)
+        preview = preview || (finished && calendar->GetStatusForReward(i + kDailySlots) == CalendarRewardClaimStatus::ACTIVE);
+    if (!preview) return;
+    for (int i = 0; i < static_cast<int>(dailySlots.size()) && i < static_cast<int>(model->calendarRewards.size()); ++i)
+        if (auto& slot = dailySlots[static_cast<size_t>(i)]) {
+            const auto& entry = model->calendarRewards[static_cast<size_t>(i)];
+            const auto shown = i == 0 ? CalendarRewardClaimStatus::ACTIVE : CalendarRewardClaimStatus::PENDING;
+            slot->ShowRewardInUI(entry.typeOfReward, static_cast<int>(shown), entry.amountOfReward, finished);
+            if (slot->colorPedestal) slot->colorPedestal->color = engine::Color::white();
         }
 }
 

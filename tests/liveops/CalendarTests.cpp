@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/CardTemplates.h"
 #include "content/DailyRewardsTemplates.h"
@@ -287,6 +288,35 @@ TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnc
     EXPECT_FALSE(calendar->IsRewardClaimeable());
     window->ClaimReward(1);
     EXPECT_EQ(calendar->GetActiveDay(), 1) << "no second gift the same day";
+}
+
+// While the first milestone waits, the gift row shows the next week: its first gift to take, the rest
+// to come, on white pedestals; the month itself keeps its claims.
+TEST_F(CalendarTest, AWaitingMilestoneShowsTheNextWeekWithoutTouchingTheMonthsClaims) {
+    content::RegisterDailyRewardsTemplates();
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 7));
+    PlayerSaveController::currentDayInMonth(8);
+    CalendarManager* calendar = Start();
+    ASSERT_TRUE(calendar->IsRewardClaimeable());
+    ASSERT_EQ(calendar->GetStatusForReward(7), CalendarRewardClaimStatus::ACTIVE);
+    std::vector<CalendarRewardClaimStatus> before;
+    for (int i = 0; i < 11; ++i) before.push_back(calendar->GetStatusForReward(i));
+    auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
+    game().Step(3);
+    DailyRewardUI* first = window->dailySlots[0].get();
+    DailyRewardUI* third = window->dailySlots[2].get();
+    EXPECT_EQ(first->rewardImage->sprite, "Gift_0");
+    EXPECT_TRUE(first->glow->gameObject()->activeSelf()) << "the next week's first gift";
+    EXPECT_EQ(third->rewardImage->sprite, "Gift_2");
+    EXPECT_FALSE(third->glow->gameObject()->activeSelf());
+    EXPECT_EQ(third->amountText->text, "x3");
+    EXPECT_EQ(first->colorPedestal->color, engine::Color::white());
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(calendar->GetStatusForReward(i), before[static_cast<size_t>(i)]) << i;
+    // A tap on the preview takes nothing: the milestone is what waits.
+    const int potions = PlayerSaveController::playerXpPotions();
+    window->ClaimReward(0);
+    EXPECT_EQ(PlayerSaveController::playerXpPotions(), potions);
+    EXPECT_EQ(calendar->GetStatusForReward(0), before[0]);
 }
 
 // What a claim shows: gems fall from the top and fade, the slot's pedestal turns gold, and drawn cards
