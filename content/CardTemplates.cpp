@@ -286,7 +286,9 @@ GameObject* BuildMixAnimation(Transform* parent) {
                 ->gameObject();
     // The centre parent comes first.
     std::swap(a->transformCards[0], a->transformCards[1]);
-    a->imageMixEffect = Img(Box("imageMixEffect", root->transform(), {420, 420}, {0, 0}), "TutorialGlow", Color::white(), false);
+    a->imageMixEffect = Img(Box("imageMixEffect", root->transform(), {520, 520}, {0, 0}), "MergeBurst", Color::white(), false);
+    a->particlesMergeSparkle = Box("ParticlesMergeSparkle", root->transform(), {420, 420}, {0, 0})->gameObject();
+    a->particlesMergeSparkle->SetActive(false);
     auto* sound = root->AddComponent<engine::AudioSource>();
     sound->playOnAwake = false;
     sound->clip = SoundClip("Sounds/UI/CardMerge", 1.4f);

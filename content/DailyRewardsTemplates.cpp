@@ -16,6 +16,7 @@
 #include "liveops/DailiesRewardUIWindow.h"
 #include "liveops/DailyMissionUIElement.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/StampAnimation.h"
 #include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "state/PlayerSaveController.h"
@@ -100,7 +101,15 @@ void BuildWeeklyChallenge(Transform* parent) {
     weekly->StampsContainer = stamps;
     for (int i = 0; i < WeeklyRewardsController::kSeals; ++i) {
         const Vec2 at{-150.0f + 150.0f * (i % 3), 70.0f - 150.0f * (i / 3)};
-        weekly->_dailyStamps.emplace_back(Picture("Stamp_" + std::to_string(i), stamps->transform(), {110, 110}, at, weekly->_offStamp));
+        engine::Image* stampImage = Picture("Stamp_" + std::to_string(i), stamps->transform(), {110, 110}, at, weekly->_offStamp);
+        auto* stamp = stampImage->gameObject()->AddComponent<StampAnimation>();
+        stamp->sprite = stampImage;
+        for (int p = 0; p < 2; ++p) {   // the press and settle bursts; the emitters go on these objects
+            GameObject* burst = Group("ParticlesStamp_" + std::to_string(p), stampImage->transform(), {110, 110}, {0, 0});
+            burst->SetActive(false);
+            stamp->particle.emplace_back(burst);
+        }
+        weekly->_dailyStamps.emplace_back(stampImage);
         weekly->_stampsLabel.emplace_back(Words("StampLabel_" + std::to_string(i), stamps->transform(), {140, 22}, {at.x, at.y - 66}, 16));
     }
     weekly->TimelineChestImage = Picture("TimelineChestImage", stamps->transform(), {120, 120}, {0, -235}, "");
@@ -114,6 +123,18 @@ void BuildWeeklyChallenge(Transform* parent) {
     weekly->ChallengeCompletedContainer = done;
     weekly->CompletedChallengeChestImage = Picture("CompletedChallengeChestImage", done->transform(), {200, 200}, {0, 0}, "");
     done->SetActive(false);
+}
+
+// Where a card gift's cards are shown, over the whole window, with its close button.
+void BuildRewardsParent(DailiesRewardUIWindow* window, Transform* root) {
+    // The shade is the container's own picture: closing removes every child but the button.
+    engine::Image* shade = Picture("RewardsParent", root, {1920, 1080}, {0, 0}, "", Color{0, 0, 0, 0.75f});
+    shade->raycastTarget = true;
+    GameObject* cards = shade->gameObject();
+    Press(DailiesRewardUIWindow::kRewardsCloseName, cards->transform(), {260, 80}, {0, -330}, "DAILYGIFT/cards_collect",
+          On(window, [](DailiesRewardUIWindow* w) { w->DisableRewardsParent(); }));
+    cards->SetActive(false);
+    window->RewardsParent = cards;
 }
 
 GameObject* BuildDailyRewardsWindow(Transform* parent) {
@@ -130,7 +151,10 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
     window->missionsNotification = Picture("MissionsNotification", missionsTab->transform(), {40, 40}, {140, 30}, "Exclamation",
                                            Color{1, 0.8f, 0.1f, 1})->gameObject();
     window->missionsNotification->SetActive(false);
+    window->missionsTabNotification = missionsTab->gameObject()->AddComponent<RewardsTabNotification>();
+    window->missionsTabNotification->RewardsClaimeableExclamation = window->missionsNotification;
 
+    BuildRewardsParent(window, root->transform());
     GameObject* gifts = Group("DailyGiftsPanel", f, {1500, 600}, {0, -60});
     window->DailyGiftsPanel = gifts;
     for (int i = 0; i < DailiesRewardUIWindow::kDailySlots + DailiesRewardUIWindow::kMilestones; ++i) {
@@ -140,6 +164,8 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
         auto* slot = b->gameObject()->AddComponent<DailyRewardUI>();
         slot->milestone = milestone;
         slot->day = i;
+        slot->colorPedestal = Picture("colorPedestal", b->transform(), {156, 40}, {0, -30}, "Pedestal");
+        slot->colorPedestal->raycastTarget = false;
         // A day's slot: its day on top, the picture, the amount at the foot.
         slot->rewardImage = Picture("RewardImage", b->transform(), milestone ? Vec2{120, 120} : Vec2{100, 100},
                                     milestone ? Vec2{0, 10} : Vec2{0, 2}, "");

@@ -243,6 +243,10 @@ GameObject* BuildHeroes(Transform* parent) {
     auto* twoTaps = panel->AddComponent<DoubleConfirmBehaviour>();
     const auto records = ConfigHeroesData::Load();
     const std::vector<std::string> portraits = HeroPortraits();
+    // The unlock tutorial's halo round the third cell, behind every cell (the first child).
+    heroes->imageGlowHero = Fill(Box("imageGlowHero", panel->transform(), {345, 330}, {-650 + 1300.0f / 4 * 2.5f, 200}), "Glow",
+                                 Color{1, 1, 1, 0.1f}, false);
+    heroes->imageGlowHero->SetEnabled(false);
     for (size_t i = 0; i < PlayerSaveController::kHeroes; ++i) {
         Cell c = MakeCell("Hero", panel->transform(), i % 4, 4, i < 4 ? 200.0f : -180.0f, heroes,
                           [heroes, i] { heroes->ButtonBuyHero(static_cast<int>(i)); }, "ButtonBuyHero");

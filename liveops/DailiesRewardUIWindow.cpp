@@ -1,5 +1,8 @@
 #include "liveops/DailiesRewardUIWindow.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "battle/MainController.h"
 #include "battle/UIController.h"
 #include "engine/Input.h"
@@ -12,6 +15,11 @@
 #include "framework/UIGenericDialog.h"
 #include "framework/UIManager.h"
 #include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "engine/RectTransform.h"
+#include "progression/CardsController.h"
+#include "progression/CardUI.h"
+#include "progression/CardBase.h"
 #include "liveops/MissionsManager.h"
 #include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/WeeklyRewardsController.h"
@@ -50,6 +58,10 @@ void DailyRewardUI::ShowRewardInUI(int rewardType, int rewardState, int rewardAm
         }
     }
     if (glow) glow->gameObject()->SetActive(active && timerFinished);
+    if (colorPedestal) {
+        if (state == CalendarRewardClaimStatus::CLAIMED || state == CalendarRewardClaimStatus::NONE) colorPedestal->color = kPedestalClaimed;
+        else if (state == CalendarRewardClaimStatus::PENDING || timerFinished) colorPedestal->color = engine::Color::white();
+    }
     if (amountText)
         amountText->text = (state == CalendarRewardClaimStatus::PENDING || active) && rewardAmount > 0 && !milestone
                                ? "x" + std::to_string(rewardAmount) : "";
@@ -115,6 +127,19 @@ void DailiesRewardUIWindow::LoadRewards() {
             slot->SetDay(i + kDailySlots);
             slot->ShowRewardInUI(0, static_cast<int>(calendar->GetStatusForReward(i + kDailySlots)), 1, finished);
         }
+    // While a milestone other than the month's last waits, the week after it is shown in advance: its
+    // first gift as the next to take, the rest to come. Only the look changes; the month keeps its claims.
+    bool preview = false;
+    for (int i = 0; i + 1 < static_cast<int>(milestoneSlots.size()); ++i)
+        preview = preview || (finished && calendar->GetStatusForReward(i + kDailySlots) == CalendarRewardClaimStatus::ACTIVE);
+    if (!preview) return;
+    for (int i = 0; i < static_cast<int>(dailySlots.size()) && i < static_cast<int>(model->calendarRewards.size()); ++i)
+        if (auto& slot = dailySlots[static_cast<size_t>(i)]) {
+            const auto& entry = model->calendarRewards[static_cast<size_t>(i)];
+            const auto shown = i == 0 ? CalendarRewardClaimStatus::ACTIVE : CalendarRewardClaimStatus::PENDING;
+            slot->ShowRewardInUI(entry.typeOfReward, static_cast<int>(shown), entry.amountOfReward, finished);
+            if (slot->colorPedestal) slot->colorPedestal->color = engine::Color::white();
+        }
 }
 
 void DailiesRewardUIWindow::ClaimReward(int day) {
@@ -172,13 +197,58 @@ void DailiesRewardUIWindow::ClaimMilestone(int day) {
     if (calendar && day == kDailySlots + kMilestones - 1) calendar->ResetWeeklyProgress();
 }
 
+int DailiesRewardUIWindow::DropCount(int amount) {
+    // Past the tween runner's room every further icon would remove itself at once.
+    const long long wanted = 5LL * std::max(amount, 0) + 5;
+    return static_cast<int>(std::min<long long>(wanted, engine::TweenSystem::kDefaultCapacity));
+}
+
+void DailiesRewardUIWindow::DropIcons(const char* path, int amount) {
+    if (!engine::Resources::HasTemplate(path)) return;
+    for (int i = 0, n = DropCount(amount); i < n; ++i) engine::Resources::Instantiate(path);
+}
+
+void DailiesRewardUIWindow::ShowGiftCard(const CardBase& card) {
+    engine::GameObject* parent = RewardsParent.get();
+    if (!parent || !engine::Resources::HasTemplate(CardsController::DEFAULT_CARD_PATH)) return;
+    parent->SetActive(true);
+    engine::GameObject* shown = engine::Resources::Instantiate(CardsController::DEFAULT_CARD_PATH, parent->transform());
+    if (!shown) return;
+    // The close button stays the last child, over the cards.
+    const std::vector<engine::Transform*> children = parent->transform()->children();
+    for (engine::Transform* child : children)
+        if (child->gameObject()->name == kRewardsCloseName) child->SetAsLastSibling();
+    if (auto* ui = shown->GetComponent<CardUI>()) ui->SetData(card.effect, card.grade, card.type, 1, true, true);
+    // The cards side by side, centred on the window.
+    std::vector<engine::RectTransform*> cards;
+    for (engine::Transform* child : parent->transform()->children())
+        if (child->gameObject()->name != kRewardsCloseName)
+            if (auto* rect = engine::RectTransform::Of(child->gameObject())) cards.push_back(rect);
+    for (size_t i = 0; i < cards.size(); ++i)
+        cards[i]->SetAnchoredPosition({(static_cast<float>(i) - (static_cast<float>(cards.size()) - 1) / 2) * kGiftCardSpacing, 0});
+    shown->transform()->localScale = {0, 0, 0};
+    engine::Tween::Scale(shown->transform(), 1.0f, 0.5f).SetEase(engine::Ease::OutBack);
+}
+
+void DailiesRewardUIWindow::DisableRewardsParent() {
+    engine::GameObject* parent = RewardsParent.get();
+    if (!parent) return;
+    parent->SetActive(false);
+    for (engine::Transform* child : parent->transform()->children())
+        if (child->gameObject()->name != kRewardsCloseName) engine::Destroy(child->gameObject());
+}
+
 void DailiesRewardUIWindow::AssignReward(int type, int amount) {
     switch (static_cast<Type>(type)) {
-    case Type::Potion: PlayerSaveController::playerXpPotions(engine::SaturatingAdd(PlayerSaveController::playerXpPotions(), amount)); break;
+    case Type::Potion:
+        PlayerSaveController::playerXpPotions(engine::SaturatingAdd(PlayerSaveController::playerXpPotions(), amount));
+        DropIcons(kPotionDropTemplate, amount);
+        break;
     case Type::Gem:
         PlayerSaveController::playerGems(engine::SaturatingAdd(PlayerSaveController::playerGems(), amount));
         EarnedGemsAnalyticEvent::Instance()->Send(EarnedGemsAnalyticEvent::Sources::DAILY_GIFT, PlayerSaveController::playerWave(),
                                                   static_cast<float>(amount));
+        DropIcons(kGemDropTemplate, amount);
         break;
     case Type::BronzeChest: ClaimChestBehaviour::Claim(ChestGrade::Bronze); break;
     case Type::SilverChest: ClaimChestBehaviour::Claim(ChestGrade::Silver); break;
@@ -188,14 +258,18 @@ void DailiesRewardUIWindow::AssignReward(int type, int amount) {
     case Type::SilverCard:
     case Type::GoldCard: {
         const auto grade = static_cast<CardGrade>(type - static_cast<int>(Type::BronzeCard));
+        std::vector<CardBase> drawn;
         for (int i = 0; i < amount; ++i) {
             const int effect = engine::Random::Gameplay().Range(1, 11);
             LogHelper::Log("card effect " + std::to_string(effect));
-            PlayerSaveController::cardGradeArray.push_back(grade);
-            PlayerSaveController::cardEffectArray.push_back(static_cast<CardEffect>(effect));
+            const CardBase card(static_cast<CardEffect>(effect), grade);
+            PlayerSaveController::cardGradeArray.push_back(card.grade);
+            PlayerSaveController::cardEffectArray.push_back(card.effect);
+            drawn.push_back(card);
         }
         if (!PlayerSaveController::cardWasDrawed()) PlayerSaveController::cardWasDrawed(true);
         PlayerSaveController::SaveCards();
+        for (const CardBase& card : drawn) ShowGiftCard(card);
         break;
     }
     default: LogHelper::LogWarning("Warning, the rewardType it is not being contemplated"); break;
@@ -245,7 +319,19 @@ void DailiesRewardUIWindow::RefreshMissionNotification() {
     auto* weekly = WeeklyMissionsPanel ? WeeklyMissionsPanel->GetComponentInChildren<WeeklyRewardsController>(true) : nullptr;
     MissionsManager* missions = MissionsManager::Instance();
     const bool waiting = (weekly && weekly->IsShowinChest()) || (missions && missions->MissionRewardAvailable());
-    missionsNotification->SetActive(DailyGiftsPanel && DailyGiftsPanel->activeSelf() && waiting);
+    const bool shown = DailyGiftsPanel && DailyGiftsPanel->activeSelf() && waiting;
+    // The tab's mark pulses while shown (its component owns the pulse), started once, not every frame.
+    auto* mark = missionsTabNotification.get();
+    if (!mark) {
+        missionsNotification->SetActive(shown);
+    } else if (!shown) {
+        if (missionNotificationPlaying) mark->Hide();
+        missionNotificationPlaying = false;
+        missionsNotification->SetActive(false);
+    } else if (!missionNotificationPlaying) {
+        mark->OnRewardMissionClaimeable();
+        missionNotificationPlaying = true;
+    }
 }
 
 void DailiesRewardUIWindow::ClearMonthDisplay() {

@@ -15,11 +15,15 @@
 #include "engine/Toggle.h"
 #include "framework/UILayersController.h"
 #include "liveops/CalendarManager.h"
+#include "progression/CardBase.h"
+#include "liveops/DailyMissionUIElement.h"
 
 // One gift slot: the state picture, the amount and the glow.
 class DailyRewardUI : public engine::Component {
 public:
     engine::Ref<engine::Image> rewardImage, glow;
+    engine::Ref<engine::Image> colorPedestal;   // gold once claimed, white before
+    static constexpr engine::Color kPedestalClaimed{229 / 255.0f, 207 / 255.0f, 49 / 255.0f, 1};
     engine::Ref<engine::Text> amountText;
     int day = 0;
     bool milestone = false;
@@ -36,6 +40,19 @@ public:
 
     std::vector<engine::Ref<DailyRewardUI>> dailySlots, milestoneSlots;
     engine::Ref<engine::GameObject> DailyGiftsPanel, WeeklyMissionsPanel, missionsNotification;
+    engine::Ref<RewardsTabNotification> missionsTabNotification;  // on the missions tab, its mark missionsNotification
+    bool missionNotificationPlaying = false;
+    // The cards a card gift drew, shown over the window until its "CloseBtn" is pressed.
+    engine::Ref<engine::GameObject> RewardsParent;
+    static constexpr const char* kRewardsCloseName = "CloseBtn";
+    static constexpr float kGiftCardSpacing = 260;
+    void ShowGiftCard(const CardBase& card);
+    void DisableRewardsParent();
+    static constexpr const char* kPotionDropTemplate = "Canvas/CanvasPotasIAP";
+    static constexpr const char* kGemDropTemplate = "Canvas/CanvasCrystalIAP";
+    // 5 x amount + 5 falling icons per potion or gem gift, at most as many as can move at once.
+    static int DropCount(int amount);
+    static void DropIcons(const char* path, int amount);
     engine::Ref<engine::Text> windowTitle, timerText;
     engine::Ref<engine::Image> progressBar;
     engine::Ref<engine::Toggle> notificationsToggle;

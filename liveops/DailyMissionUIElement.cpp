@@ -2,6 +2,8 @@
 
 #include "battle/SocialLinks.h"
 #include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "engine/TweenUI.h"
 #include "framework/LogHelper.h"
 #include "framework/SfxUIController.h"
 #include "framework/TarvelEventHandler.h"
@@ -63,6 +65,7 @@ void DailyMissionUIElement::RefreshUI() {
         Show(ClaimableState, _missionState == MissionState::Claimable);
     }
     Show(ClaimedState, _missionState == MissionState::Claimed);
+    if (_missionState == MissionState::Claimable && gameObject()->activeInHierarchy()) StartGlowPulse();
     std::string title = mission->GetMissionTitle();
     if (title.empty()) title = mission->MissionId;
     if (ClaimableMissionTitle) ClaimableMissionTitle->text = title;
@@ -98,6 +101,57 @@ void DailyMissionUIElement::ClaimMission() {
     if (engine::GameObject* popup = engine::Resources::Instantiate(kMoneyRewardPath, windows ? windows->transform() : nullptr))
         if (auto* animation = popup->GetComponentInChildren<RewardAnimation>(true)) animation->SetDataMoney(mission->MissionReward());
     RefreshUI();
+}
+
+void DailyMissionUIElement::StartGlowPulse() {
+    engine::Tween::Kill(gameObject());
+    engine::Image* glow = ClaimeableGlow.get();
+    if (!glow) return;
+    engine::Ref<engine::Image> ref = ClaimeableGlow;
+    engine::Tween::Value(gameObject(), kGlowDim, kGlowBright, 1.0f,
+                         [ref](engine::Color c) {
+                             if (auto* g = ref.get()) g->color = c;
+                         })
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdate(true);
+}
+
+void RewardsTabNotification::Awake() {
+    OnNotificationRefresh.AddCallback(engine::Bind(this, &RewardsTabNotification::RefreshNotification));
+}
+
+void RewardsTabNotification::OnDestroy() {
+    OnNotificationRefresh.RemoveCallback(engine::Bind(this, &RewardsTabNotification::RefreshNotification), true);
+}
+
+void RewardsTabNotification::RefreshNotification() {
+    if (!RewardsClaimeableExclamation) return;
+    MissionsManager* manager = MissionsManager::Instance();
+    if (manager && manager->MissionRewardAvailable()) {
+        OnRewardMissionClaimeable();
+        LogHelper::Log("I have rewards");
+    } else {
+        Hide();
+        LogHelper::Log("No rewards");
+    }
+}
+
+void RewardsTabNotification::OnRewardMissionClaimeable() {
+    engine::GameObject* mark = RewardsClaimeableExclamation.get();
+    if (!mark) return;
+    engine::Tween::Kill(mark);
+    mark->transform()->localScale = {1, 1, 1};
+    engine::Tween::Scale(mark->transform(), 1.15f, 0.5f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    mark->SetActive(true);
+}
+
+void RewardsTabNotification::Hide() {
+    engine::GameObject* mark = RewardsClaimeableExclamation.get();
+    if (!mark) return;
+    engine::Tween::Kill(mark);
+    mark->transform()->localScale = {1, 1, 1};
+    mark->SetActive(false);
 }
 
 void DailyMissionSocialBodyUI::ActivateButton(MissionType kind) {

@@ -10,6 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "framework/TarvelSignal.h"
 #include "liveops/MissionModel.h"
 
 class BaseMission;
@@ -34,6 +35,10 @@ public:
     void Initialize(const std::string& missionId);
     void RefreshUI();
     void ClaimMission();
+    // The claimable row's glow: a blue pulse, on real time, until the state changes.
+    void StartGlowPulse();
+    static constexpr engine::Color kGlowDim{0, 146 / 255.0f, 1, 0.1f};
+    static constexpr engine::Color kGlowBright{0, 146 / 255.0f, 1, 242 / 255.0f};
     MissionState State() const { return _missionState; }
     const std::string& MissionID() const { return _missionID; }
 
@@ -43,6 +48,19 @@ private:
     std::string _missionID;
     MissionState _missionState = MissionState::Available;
     bool _isSocial = false;
+};
+
+// A pulsing mark on the rewards tab while a mission reward waits.
+class RewardsTabNotification : public engine::Component {
+public:
+    static inline TarvelSignal OnNotificationRefresh;  // nothing in the game raises it yet
+    engine::Ref<engine::GameObject> RewardsClaimeableExclamation;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void RefreshNotification();
+    void OnRewardMissionClaimeable();
+    void Hide();
 };
 
 // The social row's buttons: each tells the weekly challenge first, then the

@@ -7,12 +7,14 @@
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Tween.h"
 #include "framework/LogHelper.h"
 #include "framework/SfxUIController.h"
 #include "framework/TarvelInjector.h"
 #include "framework/TarvelEngine.h"
 #include "liveops/BaseMission.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/StampAnimation.h"
 #include "progression/ClaimChestBehaviour.h"
 #include "services/AnalyticEvents.h"
 #include "services/ServerTimeManager.h"
@@ -185,7 +187,30 @@ void WeeklyRewardsController::OnApplicationFocus(bool hasFocus) {
 
 void WeeklyRewardsController::BackFromSocial() {
     _openingSocial = false;
+    // The seal the return earns is stamped in front of the player.
+    if (ShouldConceedSeal()) {
+        StampAnimation* stamp = StampAt(FirstOffStampIndex());
+        if (stamp && !(ClaimChestObject && ClaimChestObject->activeSelf())) {
+            stamp->InitAnim();
+            _socialSealAnimated = true;
+        }
+        engine::Tween::DelayedCall(this, 0.5f, [] {
+            PlayerPrefs::SetInt(FIRST_OPEN_KEY, 0);
+            PlayerPrefs::Save();
+        });
+    }
     OnMissionCompleted();
+}
+
+int WeeklyRewardsController::FirstOffStampIndex() const {
+    for (size_t i = 0; i < _dailyStamps.size() && i < static_cast<size_t>(kSeals); ++i)
+        if (_dailyStamps[i] && _dailyStamps[i]->sprite == _offStamp) return static_cast<int>(i);
+    return -1;
+}
+
+StampAnimation* WeeklyRewardsController::StampAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(_dailyStamps.size()) || !_dailyStamps[static_cast<size_t>(index)]) return nullptr;
+    return _dailyStamps[static_cast<size_t>(index)]->GetComponent<StampAnimation>();
 }
 
 void WeeklyRewardsController::ClaimChestReward() {
@@ -253,6 +278,15 @@ void WeeklyRewardsController::RefreshUI(bool shouldShowChest) {
 void WeeklyRewardsController::OnEnable() {
     UpdateDaysLocalizations();
     if (_initialized) RefreshUI(false);
+    // A seal earned since the panel was last seen is stamped once when it shows.
+    if (PlayerPrefs::GetInt(SEAL_CONCEEDED_KEY, 0) == 1 && PlayerPrefs::GetInt(FIRST_OPEN_KEY, 0) == 1 && !_socialSealAnimated) {
+        if (_conceededSeals <= 5)
+            if (const int next = FirstOffStampIndex(); next > 0)
+                if (StampAnimation* stamp = StampAt(next - 1)) stamp->InitAnim();
+        PlayerPrefs::SetInt(FIRST_OPEN_KEY, 0);
+        PlayerPrefs::Save();
+        CloudSave();
+    }
 }
 
 void WeeklyRewardsController::UpdateDaysLocalizations() {
@@ -266,7 +300,7 @@ void WeeklyRewardsController::UpdateDaysLocalizations() {
     }
 }
 
-void WeeklyRewardsController::OnDisable() {}
+void WeeklyRewardsController::OnDisable() { _socialSealAnimated = false; }
 
 void WeeklyRewardsController::Update() {
     // Where opening an address leaves the game in front (a desktop browser

@@ -15,6 +15,7 @@
 #include "framework/TarvelSignal.h"
 
 class ClaimChestBehaviour;
+class StampAnimation;
 
 class WeeklyRewardsController : public engine::Component {
 public:
@@ -92,6 +93,9 @@ private:
     int _cycleTotalDays = 0;
     bool _openingSocial = false;
     bool _socialLeftGame = false;
+    bool _socialSealAnimated = false;
+    int FirstOffStampIndex() const;
+    StampAnimation* StampAt(int index) const;
     float _socialOpenedAt = 0;
     int _totalCycles = 0;
     Faction _selectedFaction = Faction::Iberian;

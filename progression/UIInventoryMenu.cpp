@@ -378,6 +378,9 @@ void CardsMixAnimation::Glow() {
         return;
     }
     glow->gameObject()->SetActive(true);
+    if (engine::GameObject* sparkle = particlesMergeSparkle.get()) sparkle->SetActive(true);
+    // The burst turns slowly while it shows, so its rays read as light, not as a picture.
+    engine::Tween::RotateAround(glow->transform(), {0, 0, -1}, 45.0f, 0.8f + 0.8f).SetUpdate(true);
     engine::Tween::To(glow, [glow] { return glow->color; }, [glow](engine::Color c) { glow->color = c; },
                       engine::Color{1, 1, 1, 1}, 0.8f)
         .SetUpdate(true)

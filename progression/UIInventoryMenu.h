@@ -102,6 +102,8 @@ public:
     std::array<engine::Ref<engine::GameObject>, 3> transformCards{};
     engine::Ref<engine::Image> imageMixEffect;
     engine::Ref<engine::AudioSource> audioSource;   // the glow's sound
+    // Switched on with the glow; the sparkle emitter goes on this object once the engine has particles.
+    engine::Ref<engine::GameObject> particlesMergeSparkle;
     std::array<engine::Ref<CardUI>, 3> transformCardsMerge{};
     engine::Ref<CardUI> transformCardResultMerge;
     CardEffect newEffect = CardEffect::None;

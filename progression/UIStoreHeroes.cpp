@@ -3,6 +3,8 @@
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
 #include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "engine/TweenUI.h"
 #include "framework/LogHelper.h"
 #include "framework/TarvelEngine.h"
 #include "progression/StoreServices.h"
@@ -23,6 +25,17 @@ void UIStoreHeroes::UpdatePanel() {
     UIStoreMenu* menu = uiStoreMenu.get();
     if (!menu || !menu->configHeroesData) return;
     const auto& heroes = menu->configHeroesData->heroes;
+    // The unlock tutorial points at the free hero with a slow glow; otherwise no glow.
+    if (engine::Image* glow = imageGlowHero.get()) {
+        engine::Tween::Kill(glow);
+        glow->SetEnabled(UIStoreMenu::IsUnlockingTutorial);
+        if (UIStoreMenu::IsUnlockingTutorial)
+            engine::TweenUI::Color(glow, engine::Color{1, 1, 1, 0.5f}, 1.0f)
+                .SetFrom(engine::Color{1, 1, 1, 0.1f})
+                .SetEase(engine::Ease::InOutSine)
+                .SetLoops(-1, engine::LoopType::Yoyo)
+                .SetUpdate(true);
+    }
     for (size_t i = 0; i < heroes.size() && i < PSC::heroeLvl.size(); ++i) {
         const HeroUnitData& hero = heroes[i];
         if (!hero.pucharseable) continue;

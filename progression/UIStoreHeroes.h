@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
 
@@ -16,6 +17,7 @@ public:
     std::vector<engine::Ref<engine::Text>> textPriceHero;
     std::vector<engine::Ref<engine::GameObject>> heroTitle, heroUnlockedShow, heroUnlockedHide;
     engine::Ref<UIStoreMenu> uiStoreMenu;
+    engine::Ref<engine::Image> imageGlowHero;
 
     void Initialize(UIStoreMenu* menu);
     void UpdatePanel();

@@ -13,6 +13,8 @@
 #include "engine/Numbers.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "engine/TweenUI.h"
 #include "framework/LogHelper.h"
 #include "liveops/OfferPackController.h"
 #include "liveops/PromotionController.h"
@@ -128,7 +130,16 @@ void UIStoreMenu::UpdatePanel() {
     if (panelSelected == WindowPanel::OfferPacks) title = engine::Numbers::ToUpper(title);
     if (textTitle) textTitle->text = title;
     if (textSubtitle) textSubtitle->text = engine::Localization::Get(texts.subtitle);
-    if (imageGlowSubtitle) imageGlowSubtitle->SetEnabled(texts.glow);
+    if (engine::Image* glow = imageGlowSubtitle.get()) {
+        engine::Tween::Kill(glow);
+        glow->SetEnabled(texts.glow);
+        if (texts.glow)
+            engine::TweenUI::Color(glow, engine::Color{1, 1, 1, 0.5f}, 0.5f)
+                .SetFrom(engine::Color::white())
+                .SetLoops(-1, engine::LoopType::Yoyo)
+                .SetEase(engine::Ease::OutSine)
+                .SetUpdate(true);
+    }
     // 3. The balance; the panel before is gone.
     UpdateGemsUI();
     if (auto* old = panelShown.get()) engine::Destroy(old);

@@ -171,6 +171,17 @@ def store_and_rewards():
         '<rect x="28" y="38" width="8" height="10" fill="#d99a1e"/><rect x="18" y="48" width="28" height="9" rx="2" fill="#d99a1e" stroke="#8a6414" stroke-width="2"/>'
         '<path d="M14,10 Q2,10 6,20 Q10,28 18,28 M50,10 Q62,10 58,20 Q54,28 46,28" stroke="#d99a1e" stroke-width="3" fill="none"/>', GOLD)
     svg("Glow", 64, 64, '<circle cx="32" cy="32" r="30" fill="url(#g)"/>', rad("g", "#ffffff", "#ffffff00"))
+    # The card merge's flash: a warm core with sixteen rays of two lengths, so it reads as a burst, not a ring.
+    rays = "".join(
+        f'<polygon points="{128 + 6 * math.cos(math.radians(a + 90)):.1f},{128 + 6 * math.sin(math.radians(a + 90)):.1f} '
+        f'{128 + (124 if i % 2 == 0 else 84) * math.cos(math.radians(a)):.1f},{128 + (124 if i % 2 == 0 else 84) * math.sin(math.radians(a)):.1f} '
+        f'{128 + 6 * math.cos(math.radians(a - 90)):.1f},{128 + 6 * math.sin(math.radians(a - 90)):.1f}" fill="url(#ray)"/>'
+        for i, a in enumerate(range(0, 360, 360 // 16)))
+    svg("MergeBurst", 256, 256, rays + '<circle cx="128" cy="128" r="70" fill="url(#core)"/>',
+        '<radialGradient id="core" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff"/>'
+        '<stop offset="0.45" stop-color="#fff2b0" stop-opacity="0.85"/><stop offset="1" stop-color="#ffe28a" stop-opacity="0"/></radialGradient>'
+        '<radialGradient id="ray" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff6c8"/>'
+        '<stop offset="1" stop-color="#ffc83c" stop-opacity="0.3"/></radialGradient>')
 
 
 # --- the archery scene ------------------------------------------------------------------------
@@ -273,6 +284,10 @@ def daily_rewards():
     for i in range(9):
         # A gift box with the kind of reward it holds floating above it.
         svg(f"Gift_{i}", 96, 96, box(f'<g transform="translate(0,-4) scale(1)">{icons[i] if i in (0, 1, 4, 5, 6, 7) else ""}</g>'), GOLD)
+    # The stone step a gift stands on: drawn light, the window tints it gold once the gift is taken.
+    svg("Pedestal", 164, 60, f'<path d="M18,14 L146,14 L158,50 L6,50 Z" fill="url(#p)" stroke="{SHADE}" stroke-width="3"/>'
+        f'<rect x="2" y="48" width="160" height="10" rx="3" fill="{MID}" stroke="{SHADE}" stroke-width="2"/>'
+        f'<path d="M24,22 L140,22" stroke="#ffffff" stroke-width="3" stroke-opacity="0.7"/>', lin("p", "#ffffff", "#d8d2c4"))
     svg("GiftMilestone", 96, 96, box(f'<polygon points="{star_points(48, 12, 12, 0.45)}" fill="#f0c64c" stroke="{INK}" stroke-width="1.5"/>', "#6c2f86"), GOLD)
     svg("GiftClaimed", 96, 96, box("", "#8f887a") + '<path d="M22,52 L40,70 L76,30" stroke="#3da34a" stroke-width="10" fill="none" stroke-linecap="round"/>')
     svg("GiftMissed", 96, 96, box("", "#5a5a62") + '<path d="M26,34 L70,78 M70,34 L26,78" stroke="#d0101a" stroke-width="8" stroke-linecap="round"/>')

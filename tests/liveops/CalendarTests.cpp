@@ -5,8 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/CardTemplates.h"
+#include "content/DailyRewardsTemplates.h"
+#include "content/StoreTemplates.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "progression/AnimationCrystalIAP.h"
+#include "progression/CardUI.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
@@ -280,6 +288,92 @@ TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnc
     EXPECT_FALSE(calendar->IsRewardClaimeable());
     window->ClaimReward(1);
     EXPECT_EQ(calendar->GetActiveDay(), 1) << "no second gift the same day";
+}
+
+// While the first milestone waits, the gift row shows the next week: its first gift to take, the rest
+// to come, on white pedestals; the month itself keeps its claims.
+TEST_F(CalendarTest, AWaitingMilestoneShowsTheNextWeekWithoutTouchingTheMonthsClaims) {
+    content::RegisterDailyRewardsTemplates();
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 7));
+    PlayerSaveController::currentDayInMonth(8);
+    CalendarManager* calendar = Start();
+    ASSERT_TRUE(calendar->IsRewardClaimeable());
+    ASSERT_EQ(calendar->GetStatusForReward(7), CalendarRewardClaimStatus::ACTIVE);
+    std::vector<CalendarRewardClaimStatus> before;
+    for (int i = 0; i < 11; ++i) before.push_back(calendar->GetStatusForReward(i));
+    auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
+    game().Step(3);
+    DailyRewardUI* first = window->dailySlots[0].get();
+    DailyRewardUI* third = window->dailySlots[2].get();
+    EXPECT_EQ(first->rewardImage->sprite, "Gift_0");
+    EXPECT_TRUE(first->glow->gameObject()->activeSelf()) << "the next week's first gift";
+    EXPECT_EQ(third->rewardImage->sprite, "Gift_2");
+    EXPECT_FALSE(third->glow->gameObject()->activeSelf());
+    EXPECT_EQ(third->amountText->text, "x3");
+    EXPECT_EQ(first->colorPedestal->color, engine::Color::white());
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(calendar->GetStatusForReward(i), before[static_cast<size_t>(i)]) << i;
+    // A tap on the preview takes nothing: the milestone is what waits.
+    const int potions = PlayerSaveController::playerXpPotions();
+    window->ClaimReward(0);
+    EXPECT_EQ(PlayerSaveController::playerXpPotions(), potions);
+    EXPECT_EQ(calendar->GetStatusForReward(0), before[0]);
+}
+
+// What a claim shows: gems fall from the top and fade, the slot's pedestal turns gold, and drawn cards
+// grow into view over the window until its close button takes them away.
+TEST_F(CalendarTest, AGiftsClaimDropsItsIconsGildsThePedestalAndGrowsItsCardsIntoView) {
+    content::RegisterDailyRewardsTemplates();
+    content::RegisterStoreTemplates();
+    content::RegisterCardTemplates();
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 1));   // entry 1: 2 gems
+    PlayerSaveController::currentDayInMonth(2);
+    CalendarManager* calendar = Start();
+    ASSERT_TRUE(calendar->IsRewardClaimeable());
+    auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
+    ASSERT_NE(window, nullptr);
+    game().Step();
+    DailyRewardUI* slot = window->dailySlots[1].get();
+    ASSERT_NE(slot->colorPedestal.get(), nullptr);
+    EXPECT_EQ(slot->colorPedestal->color, engine::Color::white());
+
+    window->ClaimReward(1);
+    auto drops = engine::FindObjectsOfType<AnimationCrystalIAP>();
+    EXPECT_EQ(drops.size(), 15u) << "5 x 2 + 5";
+    EXPECT_EQ(slot->colorPedestal->color, DailyRewardUI::kPedestalClaimed);
+    EXPECT_EQ(window->dailySlots[2]->colorPedestal->color, engine::Color::white());
+    engine::RectTransform* first = engine::RectTransform::Of(drops[0]->gameObject());
+    const float startY = first->anchoredPosition().y;
+    game().StepSeconds(1.0f);
+    EXPECT_LT(engine::RectTransform::Of(engine::FindObjectsOfType<AnimationCrystalIAP>()[0]->gameObject())->anchoredPosition().y,
+              startY) << "mid-fall";
+    game().StepSeconds(2.6f);   // at most 0.5 s delay, 1.5 s fall, 0.5 s fade
+    EXPECT_TRUE(engine::FindObjectsOfType<AnimationCrystalIAP>().empty());
+
+    // A gift of four Silver cards.
+    window->AssignReward(static_cast<int>(DailyRewardDataModel::typeOfRewardEnum::SilverCard), 4);
+    engine::GameObject* shown = window->RewardsParent.get();
+    ASSERT_TRUE(shown && shown->activeSelf());
+    const auto& children = shown->transform()->children();
+    std::vector<CardUI*> cards;
+    for (engine::Transform* child : children)
+        if (auto* card = child->gameObject()->GetComponent<CardUI>()) cards.push_back(card);
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_EQ(children.back()->gameObject()->name, "CloseBtn") << "the close button stays on top";
+    EXPECT_EQ(cards[0]->grade(), CardGrade::Silver);
+    EXPECT_EQ(cards[0]->transform()->localScale.x, 0.0f);
+    game().Step(1);
+    game().StepSeconds(0.25f);
+    const float mid = cards[0]->transform()->localScale.x;
+    EXPECT_GT(mid, 0.5f);
+    game().StepSeconds(0.3f);
+    EXPECT_NEAR(cards[0]->transform()->localScale.x, 1.0f, 1e-4f);
+    EXPECT_LT(engine::RectTransform::Of(cards[0]->gameObject())->anchoredPosition().x, 0.0f);
+    EXPECT_GT(engine::RectTransform::Of(cards[3]->gameObject())->anchoredPosition().x, 0.0f);
+    window->DisableRewardsParent();
+    game().Step();
+    EXPECT_FALSE(shown->activeSelf());
+    ASSERT_EQ(shown->transform()->children().size(), 1u);
+    EXPECT_EQ(shown->transform()->children()[0]->gameObject()->name, "CloseBtn");
 }
 
 // A gift's claim and what it pays go to disk in the same write: a crash after

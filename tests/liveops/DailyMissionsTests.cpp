@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -18,6 +20,7 @@
 #include "liveops/DailyMissionUIElement.h"
 #include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/StampAnimation.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Settings.h"
@@ -349,6 +352,60 @@ TEST_F(MissionsTest, APanelRowClaimsOnlyWhenClaimableAndPaysOnceForTwoPresses) {
     EXPECT_EQ(row->State(), MissionState::Available);
 }
 
+// A claimable row's glow and the rewards tab's mark pulse while a reward waits, and only then.
+TEST_F(MissionsTest, AClaimableRowGlowsAndTheRewardsTabsMarkPulsesUntilTheRewardIsTaken) {
+    MissionsManager* m = Start(Config({Entry("KILL_ENEMIES_1", 1, 10, true), Entry("USE_POWER_1", 1, 5, false),
+                                       Entry("DEPLOY_UNITS_1", 1, 5, false)}));
+    engine::GameObject* rowObject = engine::GameObject::Create("Row");
+    auto* row = rowObject->AddComponent<DailyMissionUIElement>();
+    for (auto* state : {&row->AvailableState, &row->AvailableStateSocial, &row->ClaimableState, &row->ClaimedState})
+        *state = engine::GameObject::Create("State", rowObject->transform());
+    row->ClaimeableGlow = engine::GameObject::Create("ClaimeableGlow", row->ClaimableState->transform())->AddComponent<engine::Image>();
+    row->ClaimeableGlow->color = DailyMissionUIElement::kGlowDim;
+    engine::GameObject* tab = engine::GameObject::Create("RewardsTab");
+    auto* notification = tab->AddComponent<RewardsTabNotification>();
+    notification->RewardsClaimeableExclamation = engine::GameObject::Create("Exclamation", tab->transform());
+    row->Initialize("KILL_ENEMIES_1");
+    game->Step();
+
+    RewardsTabNotification::OnNotificationRefresh.Dispatch();
+    EXPECT_FALSE(notification->RewardsClaimeableExclamation->activeSelf()) << "nothing waits yet";
+    game->Step(30);
+    EXPECT_EQ(row->ClaimeableGlow->color.a, DailyMissionUIElement::kGlowDim.a) << "no glow on a row still to do";
+
+    engine::Time::SetTimeScale(0.0f);   // the glow runs on real time, the mark on game time
+    Kill(m->CurrentMissions()[0]->missionObjective);
+    ASSERT_EQ(row->State(), MissionState::Claimable);
+    RewardsTabNotification::OnNotificationRefresh.Dispatch();
+    ASSERT_TRUE(notification->RewardsClaimeableExclamation->activeSelf());
+    game->Step(1);
+    game->StepSeconds(0.5f);
+    EXPECT_GT(row->ClaimeableGlow->color.a, 0.4f);
+    EXPECT_LT(row->ClaimeableGlow->color.a, 0.65f);
+    EXPECT_FLOAT_EQ(row->ClaimeableGlow->color.g, 146 / 255.0f);
+    game->StepSeconds(0.5f);
+    EXPECT_NEAR(row->ClaimeableGlow->color.a, DailyMissionUIElement::kGlowBright.a, 0.02f);
+    game->StepSeconds(1.0f);
+    EXPECT_NEAR(row->ClaimeableGlow->color.a, 0.1f, 0.02f) << "and back";
+    engine::Transform* mark = notification->RewardsClaimeableExclamation->transform();
+    EXPECT_FLOAT_EQ(mark->localScale.x, 1.0f) << "frozen game time holds the mark";
+    engine::Time::SetTimeScale(1.0f);
+    game->StepSeconds(0.5f);
+    EXPECT_NEAR(mark->localScale.x, 1.15f, 0.01f);
+    game->StepSeconds(0.5f);
+    EXPECT_NEAR(mark->localScale.x, 1.0f, 0.01f);
+
+    row->ClaimMission();
+    RewardsTabNotification::OnNotificationRefresh.Dispatch();
+    EXPECT_FALSE(notification->RewardsClaimeableExclamation->activeSelf());
+    EXPECT_FLOAT_EQ(mark->localScale.x, 1.0f);
+    // A destroyed tab stops listening.
+    engine::Destroy(tab);
+    game->Step();
+    RewardsTabNotification::OnNotificationRefresh.Dispatch();
+    EXPECT_EQ(RewardsTabNotification::OnNotificationRefresh.CallbackCount(), 0);
+}
+
 TEST_F(MissionsTest, TheSeventhDayPopupGrantsItsRowsInTurnAndSavesThem) {
     PlayerSaveController::playerMoney(0.0f);
     auto* popup = engine::GameObject::Create("Popup")->AddComponent<UIResumeRewardsPopUp>();
@@ -425,6 +482,67 @@ TEST_F(WeeklyTest, ASocialMissionsSealWaitsForTheReturnToTheGame) {
     EXPECT_EQ(weekly->ConceededSeals(), 0) << "the page is open";
     weekly->OnApplicationFocus(true);
     EXPECT_EQ(weekly->ConceededSeals(), 1);
+}
+
+// The seal earned is stamped: pressed to twice its size, settled back, a burst at each step; on the return
+// from a social page at once, otherwise the next time the panel shows, and only once.
+TEST_F(WeeklyTest, AnEarnedSealIsStampedOnceOnTheReturnOrWhenThePanelNextShows) {
+    MissionsManager* m = Start(Config({Entry("OPEN_INSTAGRAM_1", 1, 10, true), Entry("USE_POWER_1", 1, 5, false),
+                                       Entry("DEPLOY_UNITS_1", 1, 5, false)}));
+    auto* holder = engine::GameObject::Create("Weekly");
+    std::vector<StampAnimation*> stamps;
+    for (int i = 0; i < WeeklyRewardsController::kSeals; ++i) {
+        auto* go = engine::GameObject::Create("Stamp_" + std::to_string(i), holder->transform());
+        auto* stamp = go->AddComponent<StampAnimation>();
+        stamp->sprite = go->AddComponent<engine::Image>();
+        stamp->sprite->sprite = "StampOff";
+        for (int p = 0; p < 2; ++p) {
+            stamp->particle.emplace_back(engine::GameObject::Create("ParticlesStamp", go->transform()));
+            stamp->particle.back()->SetActive(false);
+        }
+        stamps.push_back(stamp);
+    }
+    auto* weekly = holder->AddComponent<WeeklyRewardsController>();
+    for (StampAnimation* stamp : stamps) weekly->_dailyStamps.emplace_back(stamp->sprite.get());
+    weekly->Initialize();
+    game->Step();
+
+    WeeklyRewardsController::OnOpenSocial.Dispatch();
+    TarvelEventHandler::onOpenInstagram.Dispatch();
+    weekly->OnApplicationFocus(true);
+    ASSERT_EQ(weekly->ConceededSeals(), 1);
+    engine::Transform* first = stamps[0]->transform();
+    game->Step(1);
+    game->StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_NEAR(first->localScale.x, 2.0f, 0.05f) << "pressed";
+    EXPECT_TRUE(stamps[0]->particle[0]->activeSelf());
+    game->StepSeconds(StampAnimation::kSettleDelay + StampAnimation::kSettleSeconds + 0.05f);
+    EXPECT_NEAR(first->localScale.x, 1.0f, 1e-4f) << "settled";
+    EXPECT_TRUE(stamps[0]->particle[1]->activeSelf());
+    game->StepSeconds(1.1f);
+    EXPECT_FALSE(stamps[0]->particle[0]->activeSelf());
+    EXPECT_FALSE(stamps[0]->particle[1]->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::FIRST_OPEN_KEY, -1), 0);
+    EXPECT_FLOAT_EQ(stamps[1]->transform()->localScale.x, 1.0f) << "the next seal is drawn at full size, still";
+
+    // The next day's seal, earned while the panel is hidden, is stamped when it shows.
+    EndDay(m);
+    holder->SetActive(false);
+    PlayDay(m);
+    ASSERT_EQ(weekly->ConceededSeals(), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::FIRST_OPEN_KEY, 0), 1);
+    holder->SetActive(true);
+    game->Step(1);
+    game->StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_NEAR(stamps[1]->transform()->localScale.x, 2.0f, 0.05f) << "the seal last earned";
+    EXPECT_FLOAT_EQ(first->localScale.x, 1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::FIRST_OPEN_KEY, -1), 0);
+    game->StepSeconds(2.0f);
+    holder->SetActive(false);
+    holder->SetActive(true);
+    game->Step(1);
+    game->StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_FLOAT_EQ(stamps[1]->transform()->localScale.x, 1.0f) << "stamped once";
 }
 
 TEST_F(WeeklyTest, APageThatTakesTheFocusEarnsTheSealOnlyOnTheReturn) {

@@ -256,6 +256,42 @@ TEST_F(InventoryTest, ThreeOfAKindMergeIntoTheNextGradeWithTheGameFrozen) {
     EXPECT_EQ(Widget("InventoryCard_2")->grade(), G::Silver);
 }
 
+TEST_F(InventoryTest, TheMergeGrowsTheCardsFlashesABurstAndFadesItOverTheNewCard) {
+    Own({{E::SpearDamage, G::Bronze}, {E::SpearDamage, G::Bronze}, {E::SpearDamage, G::Bronze}});
+    Open();
+    ui->Tap("InventoryCard_0");
+    ui->Tap("ButtonUpgradeSelectedCard");
+    game->Step();
+    ui->Tap("ButtonConfirm");
+    auto* mix = FindComponent<CardsMixAnimation>("CardMixAnimation");
+    ASSERT_NE(mix, nullptr);
+    engine::Image* burst = mix->imageMixEffect.get();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->sprite, "MergeBurst");
+    EXPECT_FALSE(burst->gameObject()->activeSelf());
+    ASSERT_NE(mix->transformCardsMerge[1].get(), nullptr);
+    EXPECT_LT(mix->transformCardsMerge[1]->transform()->localScale.x, 0.01f);
+    // Shown at 0.5 s, grown to full size 0.65 s later (game time is frozen: these run on real time).
+    game->StepSeconds(0.5f + 0.7f);
+    EXPECT_NEAR(mix->transformCardsMerge[1]->transform()->localScale.x, 1.0f, 0.05f);
+    EXPECT_FALSE(burst->gameObject()->activeSelf());
+    // The flash: from 2.0 s the burst comes up to opaque over 0.8 s, turning, with the sparkle's object on.
+    game->StepSeconds(0.8f + 0.4f);
+    ASSERT_TRUE(burst->gameObject()->activeSelf());
+    EXPECT_GT(burst->color.a, 0.2f);
+    EXPECT_LT(burst->color.a, 0.8f);
+    EXPECT_TRUE(mix->particlesMergeSparkle->activeSelf());
+    game->StepSeconds(0.45f);
+    EXPECT_GT(burst->color.a, 0.9f);
+    EXPECT_EQ(mix->transformCardResultMerge.get() != nullptr, true);
+    EXPECT_NE(burst->transform()->localEulerAngles().z, 0.0f);
+    // Then it fades off the new Silver card.
+    game->StepSeconds(0.85f);
+    EXPECT_LT(burst->color.a, 0.05f);
+    ASSERT_NE(mix->transformCardResultMerge.get(), nullptr);
+    EXPECT_EQ(mix->transformCardResultMerge->grade(), G::Silver);
+}
+
 TEST_F(InventoryTest, TheMergeDialogNeedsThreeCardsInTheView) {
     struct Case {
         int owned;

@@ -283,6 +283,49 @@ TEST_F(Store, TheArcanisRecruitPopUpLeavesTheStoreOnHisOfferAlone) {
     EXPECT_TRUE(menu->buttonClose->gameObject()->activeSelf());
 }
 
+// The subtitle's glow and the unlock tutorial's hero glow breathe on real time, also with the game frozen.
+TEST_F(Store, TheSubtitleGlowPulsesOnTheMoneyPanelsAndTheHeroGlowOnlyInTheUnlockTutorial) {
+    engine::Time::SetTimeScale(0.0f);
+    engine::Image* subtitle = menu->imageGlowSubtitle.get();
+    ASSERT_NE(subtitle, nullptr);
+    Open(0);
+    ASSERT_TRUE(subtitle->enabled());
+    float lowest = 1.0f, highest = 0.0f;
+    for (int f = 0; f < 60; ++f) {   // two seconds: four half-second legs, white to half alpha and back
+        game.Step(1);
+        lowest = std::min(lowest, subtitle->color.a);
+        highest = std::max(highest, subtitle->color.a);
+    }
+    EXPECT_NEAR(lowest, 0.5f, 0.02f);
+    EXPECT_NEAR(highest, 1.0f, 0.02f);
+    menu->ButtonPanel(1);
+    game.Step(1);
+    EXPECT_FALSE(subtitle->enabled());
+    const float still = subtitle->color.a;
+    game.Step(10);
+    EXPECT_EQ(subtitle->color.a, still) << "no pulse left running on the chests panel";
+
+    PSC::heroeLvl[0] = 1;
+    UIStoreMenu::IsUnlockingTutorial = true;
+    Open(2);
+    auto* heroes = Panel<UIStoreHeroes>();
+    ASSERT_NE(heroes, nullptr);
+    engine::Image* glow = heroes->imageGlowHero.get();
+    ASSERT_NE(glow, nullptr);
+    ASSERT_TRUE(glow->enabled());
+    game.Step(1);
+    EXPECT_NEAR(glow->color.a, 0.1f, 0.02f);
+    game.StepSeconds(0.5f);
+    EXPECT_GT(glow->color.a, 0.2f);
+    EXPECT_LT(glow->color.a, 0.4f);
+    game.StepSeconds(0.5f);
+    EXPECT_NEAR(glow->color.a, 0.5f, 0.02f);
+    UIStoreMenu::IsUnlockingTutorial = false;
+    heroes->UpdatePanel();
+    EXPECT_FALSE(glow->enabled());
+    engine::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(Store, AMercenaryIsBuyableOnlyFromItsMapShare) {
     PSC::playerGems(500);
     Open(3);
