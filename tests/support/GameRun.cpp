@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "engine/Json.h"
 #include "state/PlayerSaveController.h"
@@ -69,6 +70,11 @@ GameRun& GameRun::Env(const std::string& name, const std::string& value) {
 
 GameRun& GameRun::InWindow(const std::string& display) {
     display_ = display;
+    return *this;
+}
+
+GameRun& GameRun::TimeLimit(int seconds) {
+    limit_ = seconds;
     return *this;
 }
 
@@ -160,6 +166,7 @@ pid_t GameRun::Start(const std::string& script) {
     posix_spawn_file_actions_adddup2(&io, 1, 2);
     posix_spawn_file_actions_addopen(&io, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = -1;
+    started_ = std::chrono::steady_clock::now();
     if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&io);
     return pid;
@@ -168,7 +175,21 @@ pid_t GameRun::Start(const std::string& script) {
 GameRun::Outcome GameRun::Finish(pid_t pid) {
     Outcome out;
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+    bool waited = false;
+    if (pid > 0 && limit_ > 0) {
+        const auto deadline = started_ + std::chrono::seconds(limit_);
+        while (!waited) {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) waited = true;
+            else if (done < 0) break;
+            else if (std::chrono::steady_clock::now() >= deadline) {
+                kill(pid, SIGKILL);
+                out.timedOut = true;
+                waited = waitpid(pid, &status, 0) == pid;
+            } else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } else if (pid > 0) waited = waitpid(pid, &status, 0) == pid;
+    if (waited) {
         out.exited = WIFEXITED(status);
         out.exitCode = out.exited ? WEXITSTATUS(status) : -1;
         out.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

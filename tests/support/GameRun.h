@@ -12,6 +12,7 @@
 //   EXPECT_EQ(run.Store().GetInt("playerGems", 0), 7);
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ public:
         bool exited = false;   // ended by exiting, not by a signal
         int exitCode = -1;
         int signal = 0;
+        bool timedOut = false; // killed by the time limit
         std::string log;       // stdout and stderr together
         bool Succeeded() const { return exited && exitCode == 0; }
     };
@@ -64,6 +66,8 @@ public:
     GameRun& Env(const std::string& name, const std::string& value);
     // Runs in a window on `display` (an X display such as ":99") instead of headless.
     GameRun& InWindow(const std::string& display);
+    // A hang guard: Finish kills a run still going `seconds` after it started.
+    GameRun& TimeLimit(int seconds);
 
     // Plays `script` (the text of a script file) to its end.
     Outcome Play(const std::string& script);
@@ -89,6 +93,8 @@ private:
     std::vector<std::string> args_;
     std::vector<std::pair<std::string, std::string>> env_;
     std::string display_;
+    int limit_ = 0;
+    std::chrono::steady_clock::time_point started_;
     int runs_ = 0;
 };
 
