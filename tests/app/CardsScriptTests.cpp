@@ -4,15 +4,10 @@
 // inventory, and puts a card into a battle slot that the invasion spends.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/PlayerPrefs.h"
-#include "state/PlayerSaveController.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/GameExecutable.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -29,46 +24,33 @@ wait 30
 class CardsScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
-        data = dir.File("data");
-        std::filesystem::create_directories(data);
-        engine::KeyValueStore seed(data + "/prefs.sqlite3");
-        test::MarkTutorialDone(seed);
-        seed.SetInt("playerGems", 50);
-        seed.SetInt("cardWasDrawedKey", 1);
-        // Three Bronze swordsmen cards and a Gold ballista card.
-        const int effects[] = {2, 2, 2, 7};
-        const int grades[] = {0, 0, 0, 2};
-        seed.SetInt("playerCards", 4);
-        for (int i = 0; i < 4; ++i) {
-            seed.SetInt("playerCardsEffect_" + std::to_string(i), effects[i]);
-            seed.SetInt("playerCardsGrade_" + std::to_string(i), grades[i]);
-        }
-        seed.SetString("pendingChestClaims", kPendingClaim);
-        seed.SetInt("pendingChestClaimSerial", 4);
-        seed.Save();
-        dir.Write("data/settings.json", R"({"network": {"offline": true}})");
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
+        run.Args({"--seed", "11"}).Settings(R"({"network": {"offline": true}})").Seed([](engine::KeyValueStore& seed) {
+            test::MarkTutorialStepsDone(seed);
+            seed.SetInt("playerGems", 50);
+            seed.SetInt("cardWasDrawedKey", 1);
+            // Three Bronze swordsmen cards and a Gold ballista card.
+            const int effects[] = {2, 2, 2, 7};
+            const int grades[] = {0, 0, 0, 2};
+            seed.SetInt("playerCards", 4);
+            for (int i = 0; i < 4; ++i) {
+                seed.SetInt("playerCardsEffect_" + std::to_string(i), effects[i]);
+                seed.SetInt("playerCardsGrade_" + std::to_string(i), grades[i]);
+            }
+            seed.SetString("pendingChestClaims", kPendingClaim);
+            seed.SetInt("pendingChestClaimSerial", 4);
+        });
     }
 
     int Run(const std::string& script) {
-        const std::string file = dir.Write("script.txt", script);
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
-                                " " + test::GameExecutable() + " --headless --seed 11 --data-dir " + data + " --script " + file +
-                                " >" + dir.File("output.txt") + " 2>&1 </dev/null";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        last = run.Play(script);
+        return last.exited ? last.exitCode : -1;
     }
-    std::string Output() { return dir.Read("output.txt"); }
-    int Stored(const std::string& key) {
-        engine::KeyValueStore store(data + "/prefs.sqlite3");
-        return store.GetInt(key, -1);
-    }
-    bool Has(const std::string& key) {
-        engine::KeyValueStore store(data + "/prefs.sqlite3");
-        return store.HasKey(key);
-    }
+    std::string Output() { return last.log; }
+    int Stored(const std::string& key) { return run.Store().GetInt(key, -1); }
+    bool Has(const std::string& key) { return run.Store().HasKey(key); }
     int CountOwned(int effect, int grade) {
-        engine::KeyValueStore store(data + "/prefs.sqlite3");
+        const engine::KeyValueStore store = run.Store();
         int n = 0;
         const int count = store.GetInt("playerCards", 0);
         for (int i = 0; i < count; ++i)
@@ -78,8 +60,8 @@ protected:
         return n;
     }
 
-    test::TempDir dir;
-    std::string data;
+    test::GameRun run{"orvanthe-cards"};
+    test::GameRun::Outcome last;
 };
 
 TEST_F(CardsScript, APendingChestIsShownOnceAndTheInventoryMergesThreeCards) {
@@ -103,7 +85,7 @@ TEST_F(CardsScript, APendingChestIsShownOnceAndTheInventoryMergesThreeCards) {
     EXPECT_EQ(CountOwned(2, 1), 1);   // the merge
     EXPECT_EQ(CountOwned(4, 1), 1);   // the chest's card
     EXPECT_EQ(CountOwned(7, 2), 1);
-    EXPECT_NE(dir.Read("data/analytics.jsonl").find("SilverMeleeDamage"), std::string::npos);
+    EXPECT_NE(run.Read("data/analytics.jsonl").find("SilverMeleeDamage"), std::string::npos);
 
     // The next start shows no chest: the claim was granted once.
     ASSERT_NE(Run("wait 50\ntap Close\nquit\n"), 0) << "no reward screen the second time";
@@ -133,7 +115,7 @@ TEST_F(CardsScript, ACardSlottedForAnInvasionIsSpentWhenItStarts) {
     ASSERT_NE(Output().find("line 19: tap __probe__"), std::string::npos) << Output();
     EXPECT_EQ(CountOwned(4, 1), 0) << "the slotted card is spent";
     EXPECT_EQ(Stored("playerCards"), 4);
-    EXPECT_NE(dir.Read("data/analytics.jsonl").find("SilverSpearDamage"), std::string::npos);
+    EXPECT_NE(run.Read("data/analytics.jsonl").find("SilverSpearDamage"), std::string::npos);
 }
 
 // The map opens the same inventory; its help is remembered as opened.
