@@ -8,37 +8,28 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 #include "engine/sdl/PngFile.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/GameExecutable.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
-// The executable sits one folder above the test programs in the build tree.
-struct Outcome {
-    int exitCode = -1;
-    std::string output;   // stdout and stderr
-};
+using Outcome = test::GameRun::Outcome;
 
 class ExecutableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
     }
 
+    // The executable with exactly these flags (words split at spaces).
     Outcome Run(const std::string& args) {
-        std::string log = dir.File("output.txt");
-        // HOME points into the scratch folder, so no run touches the real data folder.
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() + " " + test::GameExecutable() + " " + args +
-                          " >" + log + " 2>&1 </dev/null";
-        int status = std::system(cmd.c_str());
-        Outcome o;
-        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.output = dir.Read("output.txt");
-        return o;
+        std::vector<std::string> words;
+        std::istringstream in(args);
+        for (std::string word; in >> word;) words.push_back(word);
+        return run.Launch(words);
     }
 
     static std::filesystem::path Repo() {
@@ -48,7 +39,11 @@ protected:
     // The docs' first-start script, its screenshots written under shots/ in the scratch folder.
     Outcome RunFirstStart() {
         std::ifstream in(Repo() / "docs/screenshots/first-start.script");
-        if (!in) return {-1, "the first-start script is missing"};
+        if (!in) {
+            Outcome missing;
+            missing.log = "the first-start script is missing";
+            return missing;
+        }
         std::stringstream text;
         std::string line;
         while (std::getline(in, line)) {
@@ -59,54 +54,54 @@ protected:
         std::filesystem::create_directories(dir.File("shots"));   // a missing folder fails the run
         // Online as by default, on a pinned clock: the server's now is a fixed Tuesday noon.
         dir.Write("data/settings.json", R"({"serverTime": {"localEpoch": 1798545600}})");
-        return Run("--headless --data-dir " + dir.File("data") + " --seed 5 --script " + dir.Write("s.txt", text.str()));
+        return run.Args({"--seed", "5"}).Play(text.str());
     }
 
-    test::TempDir dir;
+    test::GameRun run{"orvanthe-exe"};
+    const test::TempDir& dir = run.Dir();
 };
 
 TEST_F(ExecutableTest, HeadlessFramesRunAndSaveInTheDataFolder) {
+    std::filesystem::remove_all(dir.File("data"));   // the game makes the folder itself
     auto o = Run("--headless --frames 5 --seed 3 --data-dir " + dir.File("data"));
-    EXPECT_EQ(o.exitCode, 0) << o.output;
-    EXPECT_TRUE(std::filesystem::exists(dir.File("data/prefs.sqlite3"))) << o.output;
+    EXPECT_EQ(o.exitCode, 0) << o.log;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("data/prefs.sqlite3"))) << o.log;
 }
 
 TEST_F(ExecutableTest, WithoutADataDirTheUsersDataFolderIsUsed) {
     auto o = Run("--headless --frames 1");
-    EXPECT_EQ(o.exitCode, 0) << o.output;
-    EXPECT_TRUE(std::filesystem::exists(dir.File(".local/share/orvanthe/prefs.sqlite3"))) << o.output;
+    EXPECT_EQ(o.exitCode, 0) << o.log;
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".local/share/orvanthe/prefs.sqlite3"))) << o.log;
 }
 
 TEST_F(ExecutableTest, BadFlagsPrintTheUsageAndExitTwo) {
     for (const char* args : {"--frames", "--frames many", "--fly", "--seed -3 --headless"}) {
         auto o = Run(args);
         EXPECT_EQ(o.exitCode, 2) << args;
-        EXPECT_NE(o.output.find("usage: orvanthe"), std::string::npos) << o.output;
+        EXPECT_NE(o.log.find("usage: orvanthe"), std::string::npos) << o.log;
     }
     auto help = Run("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+    EXPECT_NE(help.log.find("--script FILE"), std::string::npos);
 }
 
 TEST_F(ExecutableTest, AScriptWithAnUnknownTapTargetExitsNonZeroShowingTheLine) {
-    std::string script = dir.Write("s.txt", "frames 2\ntap ButtonDoesNotExist\nquit\n");
-    auto o = Run("--headless --data-dir " + dir.File("data") + " --script " + script);
+    auto o = run.Play("frames 2\ntap ButtonDoesNotExist\nquit\n");
     EXPECT_NE(o.exitCode, 0);
-    EXPECT_NE(o.output.find("line 2: tap ButtonDoesNotExist"), std::string::npos) << o.output;
-    EXPECT_NE(o.output.find("on screen:"), std::string::npos) << o.output;
+    EXPECT_NE(o.log.find("line 2: tap ButtonDoesNotExist"), std::string::npos) << o.log;
+    EXPECT_NE(o.log.find("on screen:"), std::string::npos) << o.log;
 }
 
 TEST_F(ExecutableTest, EveryScriptCommandRunsAndQuitExitsZero) {
     std::string shot = dir.File("shots/mid.png");
     std::filesystem::create_directories(dir.File("shots"));   // a missing folder fails the run
-    std::string script = dir.Write("s.txt", "wait 0.5\nframes 3\ntapat 10 10\ndrag 10 10 200 100 0.2\nkey back\n"
-                                            "screenshot " + shot + "\nquit\nframes 10000\n");
-    auto o = Run("--headless --data-dir " + dir.File("data") + " --script " + script + " --screenshot " +
-                 dir.File("end.png"));
-    EXPECT_EQ(o.exitCode, 0) << o.output;
+    auto o = run.Args({"--screenshot", dir.File("end.png")})
+                 .Play("wait 0.5\nframes 3\ntapat 10 10\ndrag 10 10 200 100 0.2\nkey back\nscreenshot " + shot +
+                       "\nquit\nframes 10000\n");
+    EXPECT_EQ(o.exitCode, 0) << o.log;
     for (const std::string& png : {shot, dir.File("end.png")}) {
         auto image = engine::ReadPng(png);
-        ASSERT_TRUE(image) << png << "\n" << o.output;
+        ASSERT_TRUE(image) << png << "\n" << o.log;
         EXPECT_EQ(image->width, 1280);
         EXPECT_EQ(image->height, 720);
     }
@@ -116,8 +111,8 @@ TEST_F(ExecutableTest, EveryScriptCommandRunsAndQuitExitsZero) {
 // drawn from its art (none logged as missing) in the screenshots the game writes.
 TEST_F(ExecutableTest, TheFirstStartDrawsEverySpriteFromItsArt) {
     auto o = RunFirstStart();
-    ASSERT_EQ(o.exitCode, 0) << o.output;
-    EXPECT_EQ(o.output.find("no art for the sprite"), std::string::npos) << o.output.substr(o.output.find("no art for the sprite"), 200);
+    ASSERT_EQ(o.exitCode, 0) << o.log;
+    EXPECT_EQ(o.log.find("no art for the sprite"), std::string::npos) << o.log.substr(o.log.find("no art for the sprite"), 200);
     for (const char* shot : {"fourth-wave.png", "map.png"}) {
         auto image = engine::ReadPng(dir.File(std::string("shots/") + shot));
         ASSERT_TRUE(image) << shot;
@@ -157,7 +152,7 @@ ImageDistance Distance(const engine::PngImage& a, const engine::PngImage& b) {
 // its new shot over tests/app/references/.
 TEST_F(ExecutableTest, TheFirstStartsScreenshotsLookLikeTheirReferences) {
     auto o = RunFirstStart();
-    ASSERT_EQ(o.exitCode, 0) << o.output;
+    ASSERT_EQ(o.exitCode, 0) << o.log;
     for (const char* shot : {"home-first-start.png", "first-wave.png", "fourth-wave.png", "map.png"}) {
         auto made = engine::ReadPng(dir.File(std::string("shots/") + shot));
         auto reference = engine::ReadPng((Repo() / "tests/app/references" / shot).string());
@@ -172,7 +167,7 @@ TEST_F(ExecutableTest, TheFirstStartsScreenshotsLookLikeTheirReferences) {
 TEST_F(ExecutableTest, WithoutADisplayTheWindowRefusesAndPointsToHeadless) {
     auto o = Run("--frames 1 --data-dir " + dir.File("data"));
     EXPECT_EQ(o.exitCode, 2);
-    EXPECT_NE(o.output.find("--headless"), std::string::npos) << o.output;
+    EXPECT_NE(o.log.find("--headless"), std::string::npos) << o.log;
 }
 
 } // namespace

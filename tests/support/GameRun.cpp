@@ -127,12 +127,23 @@ pid_t GameRun::Start(const std::string& script) {
     WriteSeedAndSettings();
     ++runs_;
     const std::string scriptFile = dir_.Write("script-" + std::to_string(runs_) + ".txt", script);
-    const std::string log = dir_.File(LogName());
-
-    std::vector<std::string> args = {GameExecutablePath()};
+    std::vector<std::string> args;
     if (display_.empty()) args.push_back("--headless");
     args.insert(args.end(), {"--data-dir", data_, "--script", scriptFile});
     args.insert(args.end(), args_.begin(), args_.end());
+    return Spawn(args);
+}
+
+GameRun::Outcome GameRun::Launch(const std::vector<std::string>& given) {
+    WriteSeedAndSettings();
+    ++runs_;
+    return Finish(Spawn(given));
+}
+
+pid_t GameRun::Spawn(const std::vector<std::string>& given) {
+    const std::string log = dir_.File(LogName());
+    std::vector<std::string> args = {GameExecutablePath()};
+    args.insert(args.end(), given.begin(), given.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -75,6 +75,9 @@ public:
     // Finish waits for it.
     pid_t Start(const std::string& script);
     Outcome Finish(pid_t pid);
+    // Runs the executable with exactly `args` (no headless, data folder or
+    // script flags added) in this run's environment, to its end.
+    Outcome Launch(const std::vector<std::string>& args);
 
     engine::KeyValueStore Store() const;
     std::string Read(const std::string& relativeToRoot) const { return dir_.Read(relativeToRoot); }
@@ -83,6 +86,7 @@ public:
 private:
     std::string LogName() const { return "run-" + std::to_string(runs_) + ".log"; }
     void WriteSeedAndSettings();
+    pid_t Spawn(const std::vector<std::string>& args);
 
     TempDir dir_;
     std::string data_;
