@@ -11,12 +11,11 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -27,9 +26,8 @@
 #include "engine/PlayerPrefs.h"
 #include "platform/ReceiptSignature.h"
 #include "state/ConfigPrefsController.h"
-#include "tests/services/StartupTestSupport.h"
-#include "tests/support/GameExecutable.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/LocalServer.h"
 
 namespace {
 
@@ -62,9 +60,10 @@ struct RunResult {
 class HostileFilesAndValues : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
         engine::Log::SetEcho(false);
-        data = dir.File("data");
+        server.SetClock(kServerNow);
+        run.Args({"--seed", "5"}).TimeLimit(kRunLimitSeconds);
         auto made = platform::ReceiptSignature::MakeKeyPair();
         ASSERT_TRUE(made);
         keys = *made;
@@ -76,18 +75,15 @@ protected:
         fs::remove_all(data);
         fs::create_directories(data + "/purchases");
         engine::KeyValueStore seed(data + "/prefs.sqlite3");
-        test::MarkTutorialDone(seed);
-        seed.SetInt("tarvelEnginePrivacyAccept", 1);
-        seed.SetInt("playerWave", 30);
+        test::SeedReturningPlayer(seed, 30);
         seed.SetFloat("playerMoney", kSeedMoney);
         seed.SetInt("playerGems", kSeedGems);
         seed.SetInt("colliseumTickets", kSeedTickets);
-        seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
         ASSERT_TRUE(seed.Save());
         Write("purchases/signing_key.pem", keys.privatePem);
         Write("purchases/store_public.pem", keys.publicPem);
-        const std::string url = server.Url();
-        const std::string port = url.substr(17, url.find('/', 17) - 17);
+        const std::string url = server.ClockUrl();
+        const std::string port = std::to_string(server.Port());
         Write("settings.json", R"({"network": {"probeHost": "127.0.0.1", "probePort": )" + port +
                                    R"(}, "serverTime": {"url": ")" + url + R"("}, "remoteConfig": {"file": "remote.json"})" +
                                    moreSettings + "}");
@@ -128,17 +124,11 @@ protected:
     }
 
     RunResult Play(const std::string& script) {
-        const std::string file = dir.Write("script.txt", script + "tap __screen_probe__\n");
-        const std::string log = dir.File("output.txt");
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
-                                " timeout -s KILL " + std::to_string(kRunLimitSeconds) + " " + test::GameExecutable() +
-                                " --headless --seed 5 --data-dir '" + data + "' --script " + file + " >" + log +
-                                " 2>&1 </dev/null";
-        const int status = std::system(cmd.c_str());
+        const test::GameRun::Outcome out = run.Play(script + "tap __screen_probe__\n");
         RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.timedOut = r.exitCode == 137 || r.exitCode == 124;
-        r.output = dir.Read("output.txt");
+        r.exitCode = out.exited ? out.exitCode : -1;
+        r.timedOut = out.timedOut;
+        r.output = out.log;
         return r;
     }
 
@@ -151,9 +141,10 @@ protected:
         return n;
     }
 
-    startup_test::TimeServer server{startup_test::TimestampBody(kServerNow)};
-    test::TempDir dir{"orvanthe-hostile"};
-    std::string data;
+    test::LocalServer server;
+    test::GameRun run{"orvanthe-hostile"};
+    const test::TempDir& dir = run.Dir();
+    const std::string data = run.DataDir();
     platform::SigningKeyPair keys;
 };
 

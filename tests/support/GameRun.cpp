@@ -25,6 +25,13 @@ void MarkTutorialStepsDone(engine::KeyValueStore& store) {
     for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
 }
 
+void SeedReturningPlayer(engine::KeyValueStore& store, int wave) {
+    MarkTutorialStepsDone(store);
+    store.SetInt("tarvelEnginePrivacyAccept", 1);
+    store.SetInt("playerWave", wave);
+    store.SetInt("newsSeen_1_0", 1);   // this version's news seen
+}
+
 GameRun::GameRun(const std::string& prefix) : dir_(prefix), data_(dir_.File("data")) {
     std::filesystem::create_directories(data_);
 }
@@ -32,12 +39,7 @@ GameRun::GameRun(const std::string& prefix) : dir_(prefix), data_(dir_.File("dat
 bool GameRun::Available() { return std::filesystem::exists(GameExecutablePath()); }
 
 GameRun& GameRun::ReturningPlayer(int wave) {
-    return Seed([wave](engine::KeyValueStore& store) {
-        MarkTutorialStepsDone(store);
-        store.SetInt("tarvelEnginePrivacyAccept", 1);
-        store.SetInt("playerWave", wave);
-        store.SetInt("newsSeen_1_0", 1);   // this version's news seen
-    });
+    return Seed([wave](engine::KeyValueStore& store) { SeedReturningPlayer(store, wave); });
 }
 
 GameRun& GameRun::Seed(const std::function<void(engine::KeyValueStore&)>& rows) {

@@ -28,6 +28,9 @@ namespace test {
 std::string GameExecutablePath();
 // Every first-run tutorial step marked done.
 void MarkTutorialStepsDone(engine::KeyValueStore& store);
+// A player past the first-run tutorial, privacy accepted, at `wave`, who has
+// seen this version's news (for tests that write the store themselves).
+void SeedReturningPlayer(engine::KeyValueStore& store, int wave = 30);
 
 class GameRun {
 public:
