@@ -5,12 +5,13 @@
 // calendar gift beside it.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/MissionModel.h"
-#include "state/PlayerSaveController.h"
-#include "tests/app/OnlinePlayerScript.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -25,9 +26,30 @@ constexpr const char* kRemote = R"({
   "weeklyrewards_duration": -1
 })";
 
-class DailyMissionsScript : public apptest::OnlinePlayerScript {
+constexpr double kServerNow = 1700003600.0;
+
+// A returning player at wave 10 with 5000 gold, a server clock, the network and
+// the remote configuration above read from the data folder.
+class DailyMissionsScript : public ::testing::Test {
 protected:
-    void SetUp() override { SetUpPlayer(kRemote); }
+    void SetUp() override {
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first";
+        run.ReturningPlayer(10)
+            .Seed([](engine::KeyValueStore& seed) {
+                seed.SetFloat("playerMoney", 5000.0f);
+                seed.SetString("lastSavedVersion", "1.0.0");
+            })
+            .WithServer(kServerNow)
+            .Settings(R"({"remoteConfig": {"file": "remote.json"}})")
+            .Args({"--seed", "4"});
+        run.Dir().Write("data/remote.json", kRemote);
+    }
+
+    int Play(const std::string& script) {
+        last = run.Play(script);
+        return last.exited ? last.exitCode : -1;
+    }
+    engine::KeyValueStore Stored() const { return run.Store(); }
 
     MissionsSaveData StoredMissions() {
         MissionsSaveData record;
@@ -35,6 +57,9 @@ protected:
         return record;
     }
     float Money() { return Stored().GetFloat("playerMoney", -1.0f); }
+
+    test::GameRun run{"orvanthe-online"};
+    test::GameRun::Outcome last;
 };
 
 TEST_F(DailyMissionsScript, AKillMissionCompletedInAHomeWaveIsClaimedFromThePanelAndPaysOnce) {
@@ -45,12 +70,12 @@ TEST_F(DailyMissionsScript, AKillMissionCompletedInAHomeWaveIsClaimedFromThePane
     session += "tap ButtonPressNextWave\nwait 2\n# the wave's army hint\ntap ButtonPressCloseWindow\n";
     for (int i = 0; i < 8; ++i) session += "tap ButtonPressSpawnDefenceMeelee\nwait 5\n";
     session += "wait 120\nquit\n";
-    ASSERT_EQ(Play(session), 0) << dir.Read("out.txt");
+    ASSERT_EQ(Play(session), 0) << last.log;
 
     MissionsSaveData afterWave = StoredMissions();
-    ASSERT_EQ(afterWave.CurrentMissions.size(), 3u) << dir.Read("out.txt");
+    ASSERT_EQ(afterWave.CurrentMissions.size(), 3u) << last.log;
     EXPECT_EQ(afterWave.CurrentMissions[0].MissionID, "KILL_ENEMIES_1");
-    EXPECT_TRUE(afterWave.CurrentMissions[0].MissionCompleted) << engine::Json::ToJson(afterWave) << dir.Read("out.txt");
+    EXPECT_TRUE(afterWave.CurrentMissions[0].MissionCompleted) << engine::Json::ToJson(afterWave) << last.log;
     EXPECT_FALSE(afterWave.CurrentMissions[0].MissionClaimed);
     const float before = Money();
 
@@ -59,13 +84,13 @@ TEST_F(DailyMissionsScript, AKillMissionCompletedInAHomeWaveIsClaimedFromThePane
     ASSERT_EQ(Play("wait 25\ntap OpenWeeklyMissionsPanel\nwait 1\ntap ClaimMission_0\nwait 3\n"
                    "tap OpenDailyGiftsPanel\nwait 1\ntap ClaimReward_0\nwait 2\ntap ClaimReward_1\nwait 1\nquit\n"),
               0)
-        << dir.Read("out.txt");
+        << last.log;
     MissionsSaveData claimed = StoredMissions();
     ASSERT_EQ(claimed.CurrentMissions.size(), 3u);
     EXPECT_EQ(claimed.CurrentMissions[0].MissionID, "KILL_ENEMIES_1") << "the same mission day goes on";
     EXPECT_TRUE(claimed.CurrentMissions[0].MissionClaimed);
     // Wave 10 of the first era: (3 + 36 x 10) x 100 / 100.
-    EXPECT_EQ(Money(), before + 363.0f) << dir.Read("out.txt");
+    EXPECT_EQ(Money(), before + 363.0f) << last.log;
     engine::KeyValueStore stored = Stored();
     EXPECT_EQ(stored.GetInt("playerXpPotions", -1), 5) << "the second gift waits a day";
     CalendarDataModel month;

@@ -99,9 +99,12 @@ void GameRun::WriteSeedAndSettings() {
     if (server_) {
         sections.push_back({"serverTime", {{"url", "\"" + server_->ClockUrl() + "\""}}});
         sections.push_back({"network", {{"probeHost", "\"127.0.0.1\""}, {"probePort", std::to_string(server_->Port())}}});
-        // A server that serves no configuration stands for a service that has none.
-        sections.push_back(serveConfig_ ? Section{"remoteConfig", {{"url", "\"" + server_->ConfigUrl() + "\""}}}
-                                        : Section{"remoteConfig", {{"offline", "true"}}});
+        // A server that serves no configuration stands for a service that has none,
+        // unless the settings read it from a file.
+        if (serveConfig_)
+            sections.push_back({"remoteConfig", {{"url", "\"" + server_->ConfigUrl() + "\""}}});
+        else if (!given.Get("remoteConfig").Has("file"))
+            sections.push_back({"remoteConfig", {{"offline", "true"}}});
     }
     auto find = [&](const std::string& name) -> const Section* {
         for (const Section& section : sections)
