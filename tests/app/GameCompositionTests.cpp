@@ -4,19 +4,11 @@
 // declare, with the subsystem that fills it, checked once the main scene runs.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Game.h"
@@ -51,39 +43,11 @@
 #include "state/PlayerSaveController.h"
 #include "state/RemoteConfigLoadData.h"
 #include "state/RemoteConfigManager.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/LocalServer.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/GameExecutable.h"
 
 namespace {
-
-// A TCP port on this machine that accepts (and drops) every connection: the
-// network the connectivity check's ping reaches.
-class LocalListener {
-public:
-    LocalListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 16) != 0) return;
-        socklen_t len = sizeof a;
-        if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) port_ = ntohs(a.sin_port);
-        acceptor_ = std::thread([fd = fd_] {
-            for (int c; (c = ::accept(fd, nullptr, nullptr)) >= 0;) ::close(c);
-        });
-    }
-    ~LocalListener() {
-        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);   // ends the accept loop
-        if (acceptor_.joinable()) acceptor_.join();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread acceptor_;
-};
 
 // The deployment a player's device has: a network, the remote configuration,
 // ad unit ids and a signed-in game-services account with its leaderboard and
@@ -142,43 +106,32 @@ std::vector<size_t> Find(const std::vector<Record>& events, const std::string& n
 
 // A player who finished the first-run tutorial, accepted the privacy terms and
 // stands at wave 10 with 5000 gold.
-void StoreReturningPlayer(const std::string& dataDir) {
-    std::filesystem::create_directories(dataDir);
-    engine::KeyValueStore store(dataDir + "/prefs.sqlite3");
-    store.SetInt("tarvelEnginePrivacyAccept", 1);
-    store.SetInt("playerWave", 10);
+void StoreReturningPlayer(engine::KeyValueStore& store) {
+    test::SeedReturningPlayer(store, 10);
     store.SetFloat("playerMoney", 5000.0f);
     store.SetString("lastSavedVersion", "1.0.0");
-    store.SetInt("newsSeen_1_0", 1);   // this version's news seen
-    test::MarkTutorialDone(store);
-    store.Save();
 }
 
+// The network the connectivity check's ping reaches is a loopback server.
 class ComposedGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
-        ASSERT_GT(network.port(), 0);
-        data = dir.File("data");
-        std::filesystem::create_directories(data);
-        dir.Write("data/settings.json", DeviceSettings(network.port()));
-        dir.Write("data/remote.json", kRemoteConfig);
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
+        ASSERT_GT(network.Port(), 0);
+        run.Args({"--seed", "3"}).Settings(DeviceSettings(network.Port()));
+        run.Dir().Write("data/remote.json", kRemoteConfig);
     }
 
-    // orvanthe --headless on the data folder; the exit code (the output goes to output.txt).
     int Play(const std::string& script) {
-        const std::string file = dir.Write("script.txt", script);
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + test::GameExecutable() +
-                                " --headless --seed 3 --data-dir " + data + " --script " + file + " >" +
-                                dir.File("output.txt") + " 2>&1 </dev/null";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        last = run.Play(script);
+        return last.exited ? last.exitCode : -1;
     }
-    std::string Output() { return dir.Read("output.txt"); }
+    std::string Output() { return last.log; }
 
-    test::TempDir dir;
-    LocalListener network;
-    std::string data;
+    test::LocalServer network;
+    test::GameRun run{"orvanthe-composed"};
+    const std::string data = run.DataDir();
+    test::GameRun::Outcome last;
 };
 
 // The logo, the loader and the start-up managers, then the home screen.
@@ -198,7 +151,7 @@ std::string ReturningPlayerSession() {
 }
 
 TEST_F(ComposedGameTest, AReturningPlayersLostAndWonWaveAndAMapVisitReachAnalyticsAdsAndGameServices) {
-    StoreReturningPlayer(data);
+    run.Seed(StoreReturningPlayer);
     ASSERT_EQ(Play(ReturningPlayerSession()), 0) << Output();
     const auto events = Events(ReadLines(data + "/analytics.jsonl"));
 
@@ -363,7 +316,12 @@ TEST(HookTable, EveryHookWhoseSubsystemIsBuiltIsFilledOnceTheMainSceneRuns) {
     for (const auto& row : TestSeams()) row.clear();
     content::RegisterAll();
     test::TempDir dir;
-    StoreReturningPlayer(dir.File("data"));
+    std::filesystem::create_directories(dir.File("data"));
+    {
+        engine::KeyValueStore store(dir.File("data") + "/prefs.sqlite3");
+        StoreReturningPlayer(store);
+        store.Save();
+    }
     app::Options o;
     o.dataDir = dir.File("data");
     o.seed = 3;
