@@ -39,7 +39,7 @@
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/GameExecutable.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ std::string IntegrityOf(const std::string& file) {
 // over several pages.
 void WriteSavedStore(const std::string& file) {
     engine::KeyValueStore store(file);
-    test::MarkTutorialDone(store);
+    test::MarkTutorialStepsDone(store);
     store.SetInt("playerWave", 7);
     store.SetFloat("playerMoney", 1234.5f);
     for (int i = 0; i < 400; ++i) store.SetString("filler_" + std::to_string(i), std::string(40, 'a' + i % 26));
@@ -120,7 +120,7 @@ struct Outcome {
 class BadInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
+        if (!fs::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
         engine::Log::SetEcho(false);
         data = dir.File("data");
         store = data + "/prefs.sqlite3";
@@ -130,7 +130,7 @@ protected:
         const std::string scriptFile = dir.Write("script.txt", script);
         const std::string log = dir.File("output.txt");
         std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
-                          " " + test::GameExecutable() + " --headless --seed 5 --data-dir '" + dataDir + "' --script " +
+                          " " + test::GameExecutablePath() + " --headless --seed 5 --data-dir '" + dataDir + "' --script " +
                           scriptFile + " >" + log + " 2>&1 </dev/null";
         int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
@@ -142,7 +142,7 @@ protected:
     // fail as on a full disk) and the arguments after the usual ones.
     pid_t Spawn(const std::string& dataDir, const std::vector<std::string>& extra, rlim_t fileSizeLimit = 0) {
         const std::string log = dir.File("output.txt");
-        std::vector<std::string> args = {test::GameExecutable(), "--headless", "--seed", "5", "--data-dir", dataDir};
+        std::vector<std::string> args = {test::GameExecutablePath(), "--headless", "--seed", "5", "--data-dir", dataDir};
         args.insert(args.end(), extra.begin(), extra.end());
         pid_t pid = fork();
         if (pid == 0) {

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 
 #include "tests/support/TempDir.h"
-#include "tests/support/GameExecutable.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -38,15 +38,15 @@ protected:
 #ifdef ORVANTHE_DEVTOOLS
         GTEST_SKIP() << "a developer build carries the tools on purpose";
 #endif
-        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
+        if (!std::filesystem::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first";
     }
     test::TempDir dir;
 };
 
 TEST_F(ReleaseBuild, TheExecutableHasNoDeveloperToolsSymbol) {
     int status = -1;
-    std::string symbols = Capture("nm -C " + test::GameExecutable() + " 2>/dev/null", &status);
-    ASSERT_EQ(status, 0) << "nm could not read " << test::GameExecutable();
+    std::string symbols = Capture("nm -C " + test::GameExecutablePath() + " 2>/dev/null", &status);
+    ASSERT_EQ(status, 0) << "nm could not read " << test::GameExecutablePath();
     ASSERT_GT(symbols.size(), 1000u);
     ASSERT_NE(symbols.find("PlayerSaveController"), std::string::npos);   // nm sees the game's own classes
     for (const char* name : kDevtoolsNames) EXPECT_EQ(symbols.find(name), std::string::npos) << name;
@@ -59,7 +59,7 @@ TEST_F(ReleaseBuild, PlantedDeveloperFilesAreIgnored) {
     std::ofstream(data + "/DebugConfiguration.json") << R"({"debugEnabled":true})";
     std::string script = dir.Write("s.txt", "wait 8\nkey ctrl+shift+d\nframes 3\ntap DebugGameplayCommand\nquit\n");
     int status = -1;
-    std::string out = Capture("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + test::GameExecutable() +
+    std::string out = Capture("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + test::GameExecutablePath() +
                                   " --headless --seed 1 --data-dir " + data + " --script " + script + " 2>&1",
                               &status);
     EXPECT_NE(status, 0) << out;   // there is no panel to tap

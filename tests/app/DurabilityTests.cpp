@@ -66,13 +66,12 @@
 #include "tests/app/ArenaWinningScript.h"
 #include "tests/app/ReturningBankPlayer.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/GameExecutable.h"
+#include "tests/support/GameRun.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr const char* kAcceptanceKey = "tarvelEnginePrivacyAccept";
 // Under the sanitizers a frame costs several times as much: fewer kills keep
 // the run inside the test time-out there.
 #if defined(__SANITIZE_ADDRESS__)
@@ -207,14 +206,14 @@ void SeedReturningPlayer(const std::string& dataDir) {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
-    test::MarkTutorialDone(seed);
+    test::MarkTutorialStepsDone(seed);
     seed.Save();
 }
 
 class DurabilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
+        if (!std::filesystem::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
         engine::Log::SetEcho(false);
         data = dir.File("data");
         store = data + "/prefs.sqlite3";
@@ -225,7 +224,7 @@ protected:
     // Starts the game on the data folder with a script; its output goes to `log`.
     pid_t Spawn(const std::string& scriptText, const std::string& log) {
         const std::string script = dir.Write("session.txt", scriptText);
-        std::vector<std::string> args = {test::GameExecutable(), "--headless", "--seed", std::to_string(kSeed), "--data-dir",
+        std::vector<std::string> args = {test::GameExecutablePath(), "--headless", "--seed", std::to_string(kSeed), "--data-dir",
                                          data, "--script", script};
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -755,11 +754,8 @@ void SeedVestaPlayer(const std::string& dataDir, int money, int gems, Fn&& more)
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
-    test::MarkTutorialDone(seed);
-    seed.SetInt(kAcceptanceKey, 1);
+    test::SeedReturningPlayer(seed, 21);
     seed.SetString("lastSavedVersion", "1.0.0");
-    seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
-    seed.SetInt("playerWave", 21);
     seed.SetFloat("playerMoney", static_cast<float>(money));
     seed.SetInt("playerGems", gems);
     seed.SetInt("heroLevel_0", 1);

@@ -27,7 +27,7 @@
 #include "engine/PlayerPrefs.h"
 #include "tests/app/ReturningBankPlayer.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/GameExecutable.h"
+#include "tests/support/GameRun.h"
 
 namespace fs = std::filesystem;
 
@@ -134,7 +134,7 @@ public:
         WriteFile(scriptFile, text);
         const fs::path log = root_ / (script + ".out");
         const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" +
-                                root_.string() + " " + test::GameExecutable() + " --headless --seed 5 --data-dir " +
+                                root_.string() + " " + test::GameExecutablePath() + " --headless --seed 5 --data-dir " +
                                 (root_ / folder).string() + " --script " + scriptFile.string() + " >" +
                                 log.string() + " 2>&1 </dev/null";
         const int status = std::system(cmd.c_str());
@@ -237,7 +237,7 @@ std::map<std::string, std::string> Values(const fs::path& store) {
 class PlayThroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutable();
+        if (!fs::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
         ASSERT_NE(probe.Port(), 0);
     }
 

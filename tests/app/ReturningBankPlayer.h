@@ -9,16 +9,14 @@
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
 #include "state/PlayerSaveController.h"
-#include "tests/support/GameExecutable.h"
+#include "tests/support/GameRun.h"
 
 namespace test {
 
 inline bool SeedReturningBankPlayer(const std::string& dataDir, double serverNow) {
     std::filesystem::create_directories(dataDir);
     engine::KeyValueStore seed(dataDir + "/prefs.sqlite3");
-    test::MarkTutorialDone(seed);
-    seed.SetInt("tarvelEnginePrivacyAccept", 1);
-    seed.SetInt("playerWave", 30);
+    test::SeedReturningPlayer(seed, 30);
     seed.SetFloat("playerMoney", 1000.0f);
     for (int i = 1; i <= 10; ++i) {
         seed.SetInt("citiesConquered_" + std::to_string(i), 1);
@@ -31,7 +29,6 @@ inline bool SeedReturningBankPlayer(const std::string& dataDir, double serverNow
     seed.SetInt("tutorialBank", 1);
     seed.SetInt("playerVictories", 10);   // a full home track whose reward the last session did not pay
     seed.SetInt("playerGems", 2);
-    seed.SetInt("newsSeen_1_0", 1);   // this version's news seen
     return seed.Save();
 }
 

@@ -28,9 +28,8 @@
 #include "engine/Resources.h"
 #include "framework/TarvelInjector.h"
 #include "tests/app/XvfbDisplay.h"
-#include "tests/support/GameExecutable.h"
-#include "tests/support/HeadlessGame.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -128,7 +127,7 @@ struct Recording {
 };
 
 TEST(SoundWindow, MusicIsHeardInTheWindowAndThePauseWindowsSwitchSilencesItAtOnce) {
-    if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
+    if (!std::filesystem::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first";
     apptest::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << "no X display for the window test: " << display.why();
     test::GameRun run("orvanthe-sound");
@@ -160,13 +159,13 @@ TEST(SoundWindow, MusicIsHeardInTheWindowAndThePauseWindowsSwitchSilencesItAtOnc
 }
 
 TEST(SoundWindow, WithoutAnAudioDeviceTheWindowPlaysSilentlyAndSaysSoOnce) {
-    if (!std::filesystem::exists(test::GameExecutable())) GTEST_SKIP() << "build the orvanthe target first";
+    if (!std::filesystem::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first";
     apptest::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << "no X display for the window test: " << display.why();
     test::TempDir dir{"orvanthe-sound"};
     const std::string script = dir.Write("s.txt", "frames 20\nquit\n");
     const std::string cmd = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=no-such-driver HOME=" + dir.Path() + " " +
-                            test::GameExecutable() + " --seed 1 --data-dir " + dir.File("data") + " --script " + script +
+                            test::GameExecutablePath() + " --seed 1 --data-dir " + dir.File("data") + " --script " + script +
                             " >" + dir.File("out.txt") + " 2>&1 </dev/null";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read("out.txt");
