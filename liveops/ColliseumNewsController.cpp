@@ -31,7 +31,17 @@ bool ColliseumNewsController::ShouldShow(bool unlocked, int shownStage) { return
 void ColliseumNewsController::OnEnable() {
     if (!PSC::tutorialSteps[static_cast<size_t>(PSC::kTutorialSteps - 1)] || _instancedPopup) return;
     if (!ShouldShow(isUnlocked(), engine::PlayerPrefs::GetInt(kShownKey, 0))) return;
-    _instancedPopup = engine::Resources::Instantiate(_colliseumNewsTemplate);
+    pending_ = true;
+}
+
+void ColliseumNewsController::LateUpdate() {
+    UILayersController* layers = TarvelInjector::the().InjectInstance<UILayersController>();
+    if (pending_ && !(layers && layers->AnotherWindowOnTop(nullptr))) {
+        _instancedPopup = engine::Resources::Instantiate(_colliseumNewsTemplate);
+        pending_ = false;
+    }
+    if (engine::GameObject* popup = _instancedPopup.get(); popup && layers)
+        popup->SetActive(!layers->AnotherWindowOnTop(popup));
 }
 
 namespace {
