@@ -12,6 +12,7 @@
 #include "framework/UIGenericDialog.h"
 #include "framework/UILayersController.h"
 #include "framework/UIManager.h"
+#include "liveops/WhatsNewPopupsController.h"
 #include "services/AnalyticEvents.h"
 #include "services/ConectivityManager.h"
 #include "state/PlayerSaveController.h"
@@ -36,12 +37,13 @@ void ColliseumNewsController::OnEnable() {
 
 void ColliseumNewsController::LateUpdate() {
     UILayersController* layers = TarvelInjector::the().InjectInstance<UILayersController>();
-    if (pending_ && !(layers && layers->AnotherWindowOnTop(nullptr))) {
+    const bool newsOpen = WhatsNewPopupsController::NewsOpen();
+    if (pending_ && !newsOpen && !(layers && layers->AnotherWindowOnTop(nullptr))) {
         _instancedPopup = engine::Resources::Instantiate(_colliseumNewsTemplate);
         pending_ = false;
     }
     if (engine::GameObject* popup = _instancedPopup.get(); popup && layers)
-        popup->SetActive(!layers->AnotherWindowOnTop(popup));
+        popup->SetActive(!newsOpen && !layers->AnotherWindowOnTop(popup));
 }
 
 namespace {

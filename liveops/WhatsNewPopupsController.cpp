@@ -51,6 +51,7 @@ void WhatsNewPopupsController::LateUpdate() {
     UILayersController* layers = TarvelInjector::the().InjectInstance<UILayersController>();
     if (pending_ >= 0 && newsPopupDatabase && !(layers && layers->AnotherWindowOnTop(nullptr))) {
         shown_ = InstantiatePopUp(newsPopupDatabase->News[static_cast<size_t>(pending_)]);
+        openNews_ = shown_.get();
         pending_ = -1;
     }
     if (engine::GameObject* popup = shown_.get(); popup && layers)

@@ -22,6 +22,9 @@ public:
     static int ChooseNews(const NewsPopupDatabase& database, const std::string& applicationVersion,
                           const std::function<bool(const std::string& key)>& seen);
 
+    // A news pop-up this controller made is still open: other promotions queue behind it.
+    static bool NewsOpen() { return static_cast<bool>(openNews_); }
+
     void Start() override;
     void LateUpdate() override;
     engine::GameObject* InstantiatePopUp(const NewsDefinition& definition);
@@ -29,4 +32,5 @@ public:
 private:
     int pending_ = -1;
     engine::Ref<engine::GameObject> shown_;
+    static inline engine::Ref<engine::GameObject> openNews_;
 };
