@@ -410,8 +410,8 @@ void BuildUpgradeColonyWindow(UIWindowUpgradeColony* w, GameObject* holder) {
     w->buttonUpgrade = MakeButton("ButtonUpgradeCity", f, {0, -200}, {300, 80},
                                   engine::Bind(w, &UIWindowUpgradeColony::ButtonUpgradeCity), "NORMAL/upgrade");
     // The price in gold: the coin beside the amount.
-    MakeImage("CostCoin", w->buttonUpgrade->transform(), {-100, -60}, {34, 34}, "Coin");
-    w->textCost = MakeText("textCost", w->buttonUpgrade->transform(), {30, -60}, {200, 40}, 26);
+    MakeImage("CostCoin", w->buttonUpgrade->transform(), {-50, -60}, {34, 34}, "Coin");
+    w->textCost = MakeText("textCost", w->buttonUpgrade->transform(), {35, -60}, {130, 40}, 26);
     MakeButton("CloseWindow", f, {400, 230}, {80, 80}, engine::Bind(w, &UIWindowUpgradeColony::CloseWindow), "",
                "Sprites/UI/Close");
     for (int level = 0; level < 5; ++level)
