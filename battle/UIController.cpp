@@ -303,7 +303,16 @@ void UIController::UpdateTopBar() {
         SetText(s >= 2 ? playerMoneyTextAttack : playerMoneyTextDefence, engine::Numbers::Grouped(std::floor(P::playerMoney())));
         lastPlayerMoney = P::playerMoney();
     }
-    if (WaveController* w = waveController.get()) SetFill(playerWaveImage, w->waveTime > 0.0f ? w->waveTimeActual / w->waveTime : 0.0f);
+    if (WaveController* w = waveController.get()) {
+        const float share = w->waveTime > 0.0f ? std::clamp(w->waveTimeActual / w->waveTime, 0.0f, 1.0f) : 0.0f;
+        SetFill(playerWaveImage, share);
+        // Only a running wave has a share to show; between waves the bar rests full.
+        const int percent = w->isWavePlaying ? static_cast<int>(share * 100.0f) : -1;
+        if (percent != lastWaveShare) {
+            SetText(playerWaveText, percent < 0 ? std::string() : Filled("HUD/wave_share", {std::to_string(percent)}));
+            lastWaveShare = percent;
+        }
+    }
 }
 
 void UIController::UpdateUIGems(bool isAddingNew) {

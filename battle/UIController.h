@@ -73,7 +73,8 @@ public:
     // --- top bar ----------------------------------------------------------------------
     engine::Ref<engine::GameObject> transformLife, transformMoney, transformMoney_Attack, transformExp,
         transformWarcry, transformGemDefence;
-    engine::Ref<engine::Text> playerLevelTitle;
+    engine::Ref<engine::Text> playerLevelTitle, playerWaveText;
+    int lastWaveShare = -2;
     engine::Ref<engine::Text> gateLifeText, playerLevelText, playerMoneyTextAttack, playerMoneyTextDefence,
         playerGemsAttack, playerGemsDefence;
     engine::Ref<engine::Image> gateLifeImage, playerLevelImage, playerWaveImage;

@@ -193,7 +193,10 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
 
     // The wave bar: title, progress, the icon holder with its background, markers and banners.
     engine::Image* wave = Panel("WaveBar", s, top, {230, -15}, {560, 110});
-    engine::Text* title = Label("textBar", wave->transform(), {0.5f, 1}, {0, -4}, {540, 34}, 26);
+    engine::Text* title = Label("textBar", wave->transform(), {0.5f, 1}, {0, -4}, {360, 34}, 26);
+    // How far the wave's time has run, beside the title: the bar under the panel has no scale of its own.
+    engine::Text* waveShare = Label("playerWaveText", wave->transform(), {1, 1}, {-10, -4}, {150, 34}, 20);
+    waveShare->alignment = engine::TextAnchor::MiddleRight;
     engine::Image* progressBack = Panel("playerWaveBackground", wave->transform(), {0.5f, 0}, {0, 6}, {540, 10}, {0.2f, 0.2f, 0.2f, 1});
     engine::Image* progress = Fill("playerWaveImage", progressBack->transform(), {0.95f, 0.75f, 0.2f, 1});
     RectTransform* holder = Rect("transformParent", wave->transform(), {0.5f, 0.5f}, {0, -8}, {240, 56});
@@ -246,6 +249,7 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
         ui->transformMoreCrystalsDefence = moreDefence;
         ui->transformMoreCrystalsAttack = moreAttack;
         ui->playerWaveImage = progress;
+        ui->playerWaveText = waveShare;
         ui->transformWarcry = warcry->gameObject();
         ui->playerWarcryBar = warcryBar;
         ui->playerWarcryImage = warcryFill;
