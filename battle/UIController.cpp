@@ -261,6 +261,21 @@ void UIController::Update() {
     UpdateSoldierSpawns();
 }
 
+namespace {
+
+// The key's text with "{0}", "{1}", ... replaced by the values.
+std::string Filled(const char* key, std::initializer_list<std::string> values) {
+    std::string text = engine::Localization::Get(key);
+    int i = 0;
+    for (const std::string& v : values) {
+        const std::string mark = "{" + std::to_string(i++) + "}";
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), v);
+    }
+    return text;
+}
+
+} // namespace
+
 void UIController::UpdateTopBar() {
     UpgradesController* up = upgradesController.get();
     const int s = Screen();
@@ -269,22 +284,35 @@ void UIController::UpdateTopBar() {
         SetFill(gateLifeImage, mc->gateLife > 0.0f ? mc->gateLifeActual / mc->gateLife : 0.0f);
         lastGateLife = mc->gateLifeActual;
     }
-    if (P::playerLevel != lastPlayerLevel) {
-        SetText(playerLevelText, engine::Numbers::Grouped(P::playerLevel));
-        lastPlayerLevel = P::playerLevel;
-    }
     const auto& levels = BalancePrefsController::player_Exp_Levels;
+    float need = 0.0f;
     if (!levels.empty()) {
         const int max = std::min<int>(BalancePrefsController::experience_Max_Level, static_cast<int>(levels.size()));
         const int l = std::clamp(P::playerLevel, 0, std::max(0, max - 1));
-        const float need = static_cast<float>(levels[static_cast<size_t>(l)]);
+        need = static_cast<float>(levels[static_cast<size_t>(l)]);
         SetFill(playerLevelImage, need > 0.0f ? P::playerExp / need : 0.0f);
+    }
+    if (P::playerLevel != lastPlayerLevel || P::playerExp != lastPlayerExp) {
+        SetText(playerLevelTitle, Filled("HUD/level_n", {engine::Numbers::Grouped(P::playerLevel)}));
+        SetText(playerLevelText, Filled("HUD/xp_of", {engine::Numbers::Grouped(std::floor(P::playerExp)),
+                                                              engine::Numbers::Grouped(need)}));
+        lastPlayerLevel = P::playerLevel;
+        lastPlayerExp = P::playerExp;
     }
     if (P::playerMoney() != lastPlayerMoney) {
         SetText(s >= 2 ? playerMoneyTextAttack : playerMoneyTextDefence, engine::Numbers::Grouped(std::floor(P::playerMoney())));
         lastPlayerMoney = P::playerMoney();
     }
-    if (WaveController* w = waveController.get()) SetFill(playerWaveImage, w->waveTime > 0.0f ? w->waveTimeActual / w->waveTime : 0.0f);
+    if (WaveController* w = waveController.get()) {
+        const float share = w->waveTime > 0.0f ? std::clamp(w->waveTimeActual / w->waveTime, 0.0f, 1.0f) : 0.0f;
+        SetFill(playerWaveImage, share);
+        // Only a running wave has a share to show; between waves the bar rests full.
+        const int percent = w->isWavePlaying ? static_cast<int>(share * 100.0f) : -1;
+        if (percent != lastWaveShare) {
+            SetText(playerWaveText, percent < 0 ? std::string() : Filled("HUD/wave_share", {std::to_string(percent)}));
+            lastWaveShare = percent;
+        }
+    }
 }
 
 void UIController::UpdateUIGems(bool isAddingNew) {

@@ -59,6 +59,7 @@ public:
     float lastGateLife = -1.0f;
     float lastPlayerMoney = -1.0f;
     int lastPlayerLevel = -1;
+    float lastPlayerExp = -1.0f;
     bool tutorialSpeedLabelShown = false;
     bool tutorialScrollLabelShown = false;
     engine::Ref<engine::GameObject> tutorialSpeedLabel, tutorialScrollLabel;
@@ -72,6 +73,8 @@ public:
     // --- top bar ----------------------------------------------------------------------
     engine::Ref<engine::GameObject> transformLife, transformMoney, transformMoney_Attack, transformExp,
         transformWarcry, transformGemDefence;
+    engine::Ref<engine::Text> playerLevelTitle, playerWaveText;
+    int lastWaveShare = -2;
     engine::Ref<engine::Text> gateLifeText, playerLevelText, playerMoneyTextAttack, playerMoneyTextDefence,
         playerGemsAttack, playerGemsDefence;
     engine::Ref<engine::Image> gateLifeImage, playerLevelImage, playerWaveImage;

@@ -167,10 +167,11 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
     engine::Text* lifeText = Label("gateLifeText", lifeBack->transform(), {0.5f, 0.5f}, {0, 0}, {265, 36}, 22);
 
     engine::Image* exp = Panel("transformExp", s, topLeft, {20, -78}, {380, 44});
-    Label("LevelTitle", exp->transform(), {0, 0.5f}, {10, 0}, {90, 40}, 22, "HUD/level");
-    engine::Image* expBack = Panel("playerLevelBackground", exp->transform(), {0, 0.5f}, {105, 0}, {265, 28}, {0.1f, 0.1f, 0.25f, 1});
+    // "Level 2" at the left, the experience over the bar ("87 / 120 XP"); both set by the controller.
+    engine::Text* levelTitle = Label("LevelTitle", exp->transform(), {0, 0.5f}, {8, 0}, {112, 40}, 22);
+    engine::Image* expBack = Panel("playerLevelBackground", exp->transform(), {0, 0.5f}, {124, 0}, {248, 28}, {0.1f, 0.1f, 0.25f, 1});
     engine::Image* expFill = Fill("playerLevelImage", expBack->transform(), {0.55f, 0.35f, 0.95f, 1});
-    engine::Text* levelText = Label("playerLevelText", expBack->transform(), {0.5f, 0.5f}, {0, 0}, {265, 28}, 22);
+    engine::Text* levelText = Label("playerLevelText", expBack->transform(), {0.5f, 0.5f}, {0, 0}, {248, 28}, 20);
 
     engine::Image* money = Panel("transformMoney", s, topLeft, {420, -15}, {230, 54});
     Label("GoldTitle", money->transform(), {0, 0.5f}, {10, 0}, {80, 50}, 24, "HUD/gold", {1.0f, 0.85f, 0.2f, 1});
@@ -192,7 +193,10 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
 
     // The wave bar: title, progress, the icon holder with its background, markers and banners.
     engine::Image* wave = Panel("WaveBar", s, top, {230, -15}, {560, 110});
-    engine::Text* title = Label("textBar", wave->transform(), {0.5f, 1}, {0, -4}, {540, 34}, 26);
+    engine::Text* title = Label("textBar", wave->transform(), {0.5f, 1}, {0, -4}, {360, 34}, 26);
+    // How far the wave's time has run, beside the title: the bar under the panel has no scale of its own.
+    engine::Text* waveShare = Label("playerWaveText", wave->transform(), {1, 1}, {-10, -4}, {150, 34}, 20);
+    waveShare->alignment = engine::TextAnchor::MiddleRight;
     engine::Image* progressBack = Panel("playerWaveBackground", wave->transform(), {0.5f, 0}, {0, 6}, {540, 10}, {0.2f, 0.2f, 0.2f, 1});
     engine::Image* progress = Fill("playerWaveImage", progressBack->transform(), {0.95f, 0.75f, 0.2f, 1});
     RectTransform* holder = Rect("transformParent", wave->transform(), {0.5f, 0.5f}, {0, -8}, {240, 56});
@@ -234,6 +238,7 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
         ui->transformExp = exp->gameObject();
         ui->playerLevelImage = expFill;
         ui->playerLevelText = levelText;
+        ui->playerLevelTitle = levelTitle;
         ui->transformMoney = money->gameObject();
         ui->playerMoneyTextDefence = moneyDefence;
         ui->transformMoney_Attack = moneyAttack->gameObject();
@@ -244,6 +249,7 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
         ui->transformMoreCrystalsDefence = moreDefence;
         ui->transformMoreCrystalsAttack = moreAttack;
         ui->playerWaveImage = progress;
+        ui->playerWaveText = waveShare;
         ui->transformWarcry = warcry->gameObject();
         ui->playerWarcryBar = warcryBar;
         ui->playerWarcryImage = warcryFill;

@@ -409,7 +409,9 @@ void BuildUpgradeColonyWindow(UIWindowUpgradeColony* w, GameObject* holder) {
     w->textIncomeNew = MakeText("textIncomeNew", f, {220, -100}, {300, 50}, 28);
     w->buttonUpgrade = MakeButton("ButtonUpgradeCity", f, {0, -200}, {300, 80},
                                   engine::Bind(w, &UIWindowUpgradeColony::ButtonUpgradeCity), "NORMAL/upgrade");
-    w->textCost = MakeText("textCost", w->buttonUpgrade->transform(), {0, -60}, {280, 40}, 26);
+    // The price in gold: the coin beside the amount.
+    MakeImage("CostCoin", w->buttonUpgrade->transform(), {-50, -60}, {34, 34}, "Coin");
+    w->textCost = MakeText("textCost", w->buttonUpgrade->transform(), {35, -60}, {130, 40}, 26);
     MakeButton("CloseWindow", f, {400, 230}, {80, 80}, engine::Bind(w, &UIWindowUpgradeColony::CloseWindow), "",
                "Sprites/UI/Close");
     for (int level = 0; level < 5; ++level)

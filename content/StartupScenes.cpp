@@ -111,6 +111,14 @@ void BuildLogoScene() {
     textRect->SetAnchoredPosition({0, -260});
     logo->textImage = textRect->gameObject()->AddComponent<engine::Image>();
     logo->textImage->sprite = "LogoText";
+    RectTransform* nameRect = RectTransform::Create("GameName", root->transform(), {900, 130});
+    nameRect->SetAnchoredPosition({0, 400});
+    auto* name = nameRect->gameObject()->AddComponent<engine::Text>();
+    name->fontSize = 96;
+    name->alignment = engine::TextAnchor::MiddleCenter;
+    name->color = Color{0.96f, 0.84f, 0.5f, 1};
+    name->raycastTarget = false;
+    nameRect->gameObject()->AddComponent<TranslationTextUI>()->textLabel = "COMMON/game_name";
     GameObject* sound = GameObject::Create("logoSoundSource", root->transform());
     auto* source = sound->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;

@@ -112,6 +112,12 @@ bool UILayersController::onBaseLayer() {
     return currentLayerIndex == 0;
 }
 
+bool UILayersController::AnotherWindowOnTop(const engine::GameObject* own) {
+    DropDestroyedLayers();
+    if (currentLayerIndex == 0) return false;
+    return !own || layers[static_cast<size_t>(currentLayerIndex)].instanceId() != own->GetInstanceID();
+}
+
 bool UILayersController::IsCurrentLayer(const UILayer& layer) {
     DropDestroyedLayers();
     if (!layer.HasInstance() || layer.IsDead()) return false;

@@ -89,6 +89,9 @@ public:
     // The record is the top layer (by its object, so a record whose slot moved
     // down when a layer below it closed still counts).
     bool IsCurrentLayer(const UILayer& layer);
+    // A window other than `own` is the top layer: pop-ups that would cover its
+    // close button wait, or hide, until it closes.
+    bool AnotherWindowOnTop(const engine::GameObject* own);
     // The record's window is somewhere on the stack above the base.
     bool IsOnStack(const UILayer& layer) const;
     // The back key went down this frame, no one has acted on it yet and `layer`

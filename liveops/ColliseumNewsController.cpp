@@ -12,6 +12,7 @@
 #include "framework/UIGenericDialog.h"
 #include "framework/UILayersController.h"
 #include "framework/UIManager.h"
+#include "liveops/WhatsNewPopupsController.h"
 #include "services/AnalyticEvents.h"
 #include "services/ConectivityManager.h"
 #include "state/PlayerSaveController.h"
@@ -31,7 +32,18 @@ bool ColliseumNewsController::ShouldShow(bool unlocked, int shownStage) { return
 void ColliseumNewsController::OnEnable() {
     if (!PSC::tutorialSteps[static_cast<size_t>(PSC::kTutorialSteps - 1)] || _instancedPopup) return;
     if (!ShouldShow(isUnlocked(), engine::PlayerPrefs::GetInt(kShownKey, 0))) return;
-    _instancedPopup = engine::Resources::Instantiate(_colliseumNewsTemplate);
+    pending_ = true;
+}
+
+void ColliseumNewsController::LateUpdate() {
+    UILayersController* layers = TarvelInjector::the().InjectInstance<UILayersController>();
+    const bool newsOpen = WhatsNewPopupsController::NewsOpen();
+    if (pending_ && !newsOpen && !(layers && layers->AnotherWindowOnTop(nullptr))) {
+        _instancedPopup = engine::Resources::Instantiate(_colliseumNewsTemplate);
+        pending_ = false;
+    }
+    if (engine::GameObject* popup = _instancedPopup.get(); popup && layers)
+        popup->SetActive(!newsOpen && !layers->AnotherWindowOnTop(popup));
 }
 
 namespace {

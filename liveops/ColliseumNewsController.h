@@ -27,6 +27,11 @@ public:
     static bool ShouldShow(bool unlocked, int shownStage);
 
     void OnEnable() override;
+    // Shows the due promotion once no other window is open and hides it while one is.
+    void LateUpdate() override;
+
+private:
+    bool pending_ = false;
 };
 
 class ColliseumUnlockedPopUp : public engine::Component {

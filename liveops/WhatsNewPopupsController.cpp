@@ -5,6 +5,8 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "framework/LogHelper.h"
+#include "framework/TarvelInjector.h"
+#include "framework/UILayersController.h"
 #include "framework/TarvelFormatter.h"
 #include "liveops/WhatsNewPopUp.h"
 #include "platform/DeviceInfo.h"
@@ -42,7 +44,18 @@ void WhatsNewPopupsController::Start() {
     if (!newsPopupDatabase) return;
     const int chosen = ChooseNews(*newsPopupDatabase, platform::DeviceInfo::ApplicationVersion(),
                                   [](const std::string& key) { return engine::PlayerPrefs::GetInt(key, 0) != 0; });
-    if (chosen >= 0) InstantiatePopUp(newsPopupDatabase->News[static_cast<size_t>(chosen)]);
+    pending_ = chosen;
+}
+
+void WhatsNewPopupsController::LateUpdate() {
+    UILayersController* layers = TarvelInjector::the().InjectInstance<UILayersController>();
+    if (pending_ >= 0 && newsPopupDatabase && !(layers && layers->AnotherWindowOnTop(nullptr))) {
+        shown_ = InstantiatePopUp(newsPopupDatabase->News[static_cast<size_t>(pending_)]);
+        openNews_ = shown_.get();
+        pending_ = -1;
+    }
+    if (engine::GameObject* popup = shown_.get(); popup && layers)
+        popup->SetActive(!layers->AnotherWindowOnTop(popup));
 }
 
 engine::GameObject* WhatsNewPopupsController::InstantiatePopUp(const NewsDefinition& definition) {

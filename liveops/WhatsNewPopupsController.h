@@ -1,13 +1,15 @@
 #pragma once
 // Shows, once the first-run tutorial is over, the first news entry the player
 // has not seen that belongs to this version of the game (or to every version):
-// at most one pop-up per start.
+// at most one pop-up per start. It waits while another window is open and
+// hides while one opens over it, so it never covers that window's close button.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "liveops/NewsPopupDatabase.h"
 
 class WhatsNewPopupsController : public engine::Component {
@@ -20,6 +22,15 @@ public:
     static int ChooseNews(const NewsPopupDatabase& database, const std::string& applicationVersion,
                           const std::function<bool(const std::string& key)>& seen);
 
+    // A news pop-up this controller made is still open: other promotions queue behind it.
+    static bool NewsOpen() { return static_cast<bool>(openNews_); }
+
     void Start() override;
+    void LateUpdate() override;
     engine::GameObject* InstantiatePopUp(const NewsDefinition& definition);
+
+private:
+    int pending_ = -1;
+    engine::Ref<engine::GameObject> shown_;
+    static inline engine::Ref<engine::GameObject> openNews_;
 };

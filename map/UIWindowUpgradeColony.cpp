@@ -80,11 +80,18 @@ void UIWindowUpgradeColony::UpdateWindow(bool updateCityIcon) {
         if (t) t->text = s;
     };
     setText(textLevelOld.get(), levelWord + " " + std::to_string(level + 1));
-    setText(textIncomeOld.get(), TarvelFormatter::FormatNumber(static_cast<float>(C::GetColonyIncome(ci, level))));
+    const std::string incomeWord = engine::Localization::Get("MAP/colony_income");
+    auto income = [&](int l) {
+        std::string text = incomeWord;
+        const std::string amount = TarvelFormatter::FormatNumber(static_cast<float>(C::GetColonyIncome(ci, l)));
+        if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, amount);
+        return text;
+    };
+    setText(textIncomeOld.get(), income(level));
     if (auto* image = imageCityOld.get()) image->sprite = spriteCity[static_cast<size_t>(level)];
     if (level < kMaxLevel) {
         setText(textLevelNew.get(), levelWord + " " + std::to_string(level + 2));
-        setText(textIncomeNew.get(), TarvelFormatter::FormatNumber(static_cast<float>(C::GetColonyIncome(ci, level + 1))));
+        setText(textIncomeNew.get(), income(level + 1));
         if (auto* image = imageCityNew.get()) image->sprite = spriteCity[static_cast<size_t>(level + 1)];
         upgradeCost = UpgradePrice(ci, level);
         setText(textCost.get(), std::to_string(upgradeCost));

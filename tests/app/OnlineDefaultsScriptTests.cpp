@@ -18,13 +18,13 @@ constexpr const char* kSettings = R"({"serverTime": {"localEpoch": 1798545600}})
 
 constexpr const char* kScript = R"(
 wait 8
-tap OnNextNews
-frames 5
-tap OnClose
-frames 10
 tap ClaimReward_0
 frames 30
 tap ButtonPressClose
+frames 10
+tap OnNextNews
+frames 5
+tap OnClose
 frames 10
 wait 3
 tap ButtonPressColliseum

@@ -4,7 +4,11 @@
 
 #include <set>
 
+#include "content/DailyRewardsTemplates.h"
 #include "content/NewsTemplates.h"
+#include "engine/EventSystem.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "liveops/CanvasSpecialEvent.h"
 #include "liveops/ColliseumNewsController.h"
@@ -130,6 +134,47 @@ TEST_F(NewsTest, TheControllerShowsOneEntryPerStartAndNothingBeforeTheTutorialEn
     game->Step();
     EXPECT_NE(Find("WhatsNew_1_2"), nullptr);
     EXPECT_EQ(Find("WhatsNew_1_1"), nullptr);
+}
+
+// The daily gifts window opens at start, over the news and the arena promotion: they queue behind it,
+// one at a time, and hide again while it is reopened, so its close button stays the top tappable object.
+TEST_F(NewsTest, NewsWaitsBehindAnOpenWindowAndNeverCoversItsCloseButton) {
+    content::RegisterDailyRewardsTemplates();
+    engine::GameObject* gifts = engine::Resources::Instantiate("UI/DailyRewards");
+    ASSERT_NE(gifts, nullptr);
+    PSC::playerWave(1000);
+    engine::PlayerPrefs::SetInt(ColliseumNewsController::kShownKey, 1);
+    auto* news = engine::GameObject::Create("News")->AddComponent<WhatsNewPopupsController>();
+    news->newsPopupDatabase = std::make_shared<NewsPopupDatabase>(Database({{"", "WhatsNew_1_2"}}));
+    engine::GameObject::Create("Arena")->AddComponent<ColliseumNewsController>();
+    auto closeIsOnTop = [&] {
+        engine::GameObject* close = Find("ButtonPressClose");
+        if (!close || !close->activeInHierarchy()) return false;
+        engine::GameObject* hit = engine::EventSystem::RaycastTop(engine::RectTransform::Of(close)->ScreenCenter());
+        return hit && (hit == close || hit->transform()->IsChildOf(close->transform()));
+    };
+    game->Step(3);
+    EXPECT_TRUE(closeIsOnTop());
+    EXPECT_FALSE(Active("WhatsNew_1_2"));
+    EXPECT_FALSE(Active("ColliseumUnlockedPopUp"));
+
+    EXPECT_TRUE(ui->Tap("ButtonPressClose"));
+    game->Step(3);
+    EXPECT_FALSE(gifts->activeSelf());
+    EXPECT_TRUE(Active("WhatsNew_1_2"));
+    EXPECT_FALSE(Active("ColliseumUnlockedPopUp")) << "behind the news, not over it";
+
+    gifts->SetActive(true);   // reopened over the news
+    game->Step(2);
+    EXPECT_TRUE(closeIsOnTop());
+    EXPECT_FALSE(Active("WhatsNew_1_2"));
+    EXPECT_TRUE(ui->Tap("ButtonPressClose"));
+    game->Step(2);
+    ASSERT_TRUE(Active("WhatsNew_1_2"));
+    EXPECT_TRUE(ui->Tap("OnClose"));
+    game->Step(3);
+    EXPECT_EQ(Find("WhatsNew_1_2"), nullptr);
+    EXPECT_TRUE(Active("ColliseumUnlockedPopUp"));
 }
 
 TEST_F(NewsTest, TheNewRegionPopupWaitsForTheGateCityAndShowsOnce) {
