@@ -706,25 +706,10 @@ constexpr int kLiveSeedGems = 3;
 
 constexpr const char* kRemoteFile = R"(, "remoteConfig": {"file": "remote.json"})";
 
-// The shipped remote values with the members in `raw` (JSON text) in place of theirs.
-std::string RemoteWith(const std::map<std::string, std::string>& raw) {
-    std::ifstream in(engine::DataFiles::ContentDir() + "/Data/RemoteConfigDefaults.json");
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    const engine::JsonParseResult defaults = engine::Json::ParseObject(text);
-    engine::JsonWriter out;
-    for (const engine::JsonMember& m : defaults.value.Members()) {
-        if (auto it = raw.find(m.key); it != raw.end())
-            out.Raw(m.key, it->second);
-        else
-            out.Value(m.key, m.value);
-    }
-    return out.Text();
-}
-
 // The shipped remote values with a finished kill-enemies mission possible and a
 // bronze chest as the day's gift.
 std::string LiveRemote() {
-    return RemoteWith({{"dailyMissions", R"({"missions": [
+    return test::ShippedRemoteWith({{"dailyMissions", R"({"missions": [
     {"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionRewardModifier": 100, "missionWeight": 10, "isRecurrent": true},
     {"missionId": "USE_POWER_1", "missionModifier": 3, "missionRewardModifier": 60, "missionWeight": 5},
     {"missionId": "DEPLOY_UNITS_1", "missionModifier": 40, "missionRewardModifier": 70, "missionWeight": 5}]})"},
@@ -965,7 +950,7 @@ constexpr const char* kArenaSkinKey = "Vesta_Awaken_unlocked";
 
 // The shipped remote values with Vesta's trial one wave long: the wave won completes it.
 std::string OneWaveArenaRemote() {
-    return RemoteWith({{"ColliseumEvent_1", R"({"eventID": "VestaTrial", "eventName": "Vesta's Trial", "skinAwarded": "Vesta_Awaken", "eventPortrait": "Card_VestaTrial", "heroName": "Vesta", "eventStartWave": 1, "eventEndWave": 2, "eventStartDate": 0, "eventEndDate": 0, "eventAvailable": true, "eventTitle": "EVENTS/vesta_trial_title", "story1": ["VestaTrial_Story1_1", "VestaTrial_Story1_2"], "story2": ["VestaTrial_Story2_1"]})"}});
+    return test::ShippedRemoteWith({{"ColliseumEvent_1", R"({"eventID": "VestaTrial", "eventName": "Vesta's Trial", "skinAwarded": "Vesta_Awaken", "eventPortrait": "Card_VestaTrial", "heroName": "Vesta", "eventStartWave": 1, "eventEndWave": 2, "eventStartDate": 0, "eventEndDate": 0, "eventAvailable": true, "eventTitle": "EVENTS/vesta_trial_title", "story1": ["VestaTrial_Story1_1", "VestaTrial_Story1_2"], "story2": ["VestaTrial_Story2_1"]})"}});
 }
 
 // Past the arena's wave with Vesta recruited (no skin of hers yet), two tickets

@@ -87,27 +87,12 @@ protected:
         Write("settings.json", R"({"network": {"probeHost": "127.0.0.1", "probePort": )" + port +
                                    R"(}, "serverTime": {"url": ")" + url + R"("}, "remoteConfig": {"file": "remote.json"})" +
                                    moreSettings + "}");
-        Write("remote.json", RemoteWith({}));
+        Write("remote.json", test::ShippedRemoteWith({}));
     }
 
     void Write(const std::string& name, const std::string& text) {
         fs::create_directories(fs::path(data + "/" + name).parent_path());
         std::ofstream(data + "/" + name, std::ios::binary | std::ios::trunc) << text;
-    }
-
-    // The shipped remote values with the members in `raw` (JSON text) in place of theirs.
-    static std::string RemoteWith(const std::map<std::string, std::string>& raw) {
-        std::ifstream in(engine::DataFiles::ContentDir() + "/Data/RemoteConfigDefaults.json");
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        const engine::JsonParseResult defaults = engine::Json::ParseObject(text);
-        engine::JsonWriter out;
-        for (const engine::JsonMember& m : defaults.value.Members()) {
-            if (auto it = raw.find(m.key); it != raw.end())
-                out.Raw(m.key, it->second);
-            else
-                out.Value(m.key, m.value);
-        }
-        return out.Text();
     }
 
     // A completed purchase the store holds pending, signed with its key.
@@ -286,7 +271,7 @@ TEST_F(HostileFilesAndValues, OutsideAmountsAndPricesNeverBecomeCurrencyOrTakeIt
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Seed();
-        Write("remote.json", RemoteWith(row.remote));
+        Write("remote.json", test::ShippedRemoteWith(row.remote));
         WriteTransactions(row.pendingProduct.empty() ? std::vector<std::string>{} : std::vector<std::string>{Pending(row.pendingProduct, "T1")});
         const RunResult r = Play(std::string(kToHome) + row.script);
         ASSERT_FALSE(r.timedOut) << "the start hung:\n" << r.output.substr(0, 4000);

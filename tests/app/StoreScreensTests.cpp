@@ -28,19 +28,10 @@ protected:
             store.SetFloat("playerMoney", 5000.0f);
             store.SetString("lastSavedVersion", "1.0.0");
         });
-        std::ifstream in(engine::DataFiles::ContentDir() + "/Data/RemoteConfigDefaults.json");
-        std::ostringstream defaults;
-        defaults << in.rdbuf();
-        const auto shipped = engine::Json::Parse(defaults.str());
-        engine::JsonWriter remote;
-        for (const auto& m : shipped.value.Members()) {
-            if (m.key == "gemsPromotion")
-                remote.Raw(m.key, R"({"id": "Default", "initialDate": 1700000000, "endDate": 1700300000,
-                                      "gemsAmount": [80, 410, 840, 1720, 4400, 9000]})");
-            else
-                remote.Value(m.key, m.value);
-        }
-        run.WithServer(kServerNow, remote.Text()).Args({"--seed", "4"});
+        const std::string remote = test::ShippedRemoteWith(
+            {{"gemsPromotion", R"({"id": "Default", "initialDate": 1700000000, "endDate": 1700300000,
+                                   "gemsAmount": [80, 410, 840, 1720, 4400, 9000]})"}});
+        run.WithServer(kServerNow, remote).Args({"--seed", "4"});
     }
     int Gems() { return run.Store().GetInt("playerGems", -1); }
 

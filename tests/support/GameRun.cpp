@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/DataFiles.h"
 #include "engine/Json.h"
 #include "state/PlayerSaveController.h"
 
@@ -30,6 +31,19 @@ void SeedReturningPlayer(engine::KeyValueStore& store, int wave) {
     store.SetInt("tarvelEnginePrivacyAccept", 1);
     store.SetInt("playerWave", wave);
     store.SetInt("newsSeen_1_0", 1);   // this version's news seen
+}
+
+std::string ShippedRemoteWith(const std::map<std::string, std::string>& raw) {
+    const auto text = engine::DataFiles::ReadDataAsset("Data/RemoteConfigDefaults.json");
+    const engine::JsonParseResult defaults = engine::Json::ParseObject(text.value_or(""));
+    engine::JsonWriter out;
+    for (const engine::JsonMember& m : defaults.value.Members()) {
+        if (auto it = raw.find(m.key); it != raw.end())
+            out.Raw(m.key, it->second);
+        else
+            out.Value(m.key, m.value);
+    }
+    return out.Text();
 }
 
 GameRun::GameRun(const std::string& prefix) : dir_(prefix), data_(dir_.File("data")) {

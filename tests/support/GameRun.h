@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ void MarkTutorialStepsDone(engine::KeyValueStore& store);
 // A player past the first-run tutorial, privacy accepted, at `wave`, who has
 // seen this version's news (for tests that write the store themselves).
 void SeedReturningPlayer(engine::KeyValueStore& store, int wave = 30);
+// The shipped remote values (content/data/Data/RemoteConfigDefaults.json) with
+// the members in `raw` (JSON text by key) in place of theirs.
+std::string ShippedRemoteWith(const std::map<std::string, std::string>& raw);
 
 class GameRun {
 public:
