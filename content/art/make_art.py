@@ -47,7 +47,7 @@ INK = "#1d1a16"
 
 # --- factions: tunic, trim, shield face, shield mark, metal --------------------------------
 FACTIONS = {
-    "Dravikan": dict(tunic="#2f5fb8", dark="#1c3a78", trim="#e8d27a", shield="#e9eef7", mark="star", markc="#2f5fb8",
+    "Dravikan": dict(tunic="#2f5fb8", dark="#1c3a78", trim="#e8d27a", shield="#4f7fd6", mark="star", markc="#f4f1e8",
                      metal="#c9ced6", horse="#6b4a2e"),
     "Italian": dict(tunic="#b3302a", dark="#72191a", trim="#e9c04a", shield="#b3302a", mark="laurel", markc="#f0c64c",
                     metal="#d8b35a", horse="#3a2a22"),
@@ -95,171 +95,508 @@ def rot(a, cx, cy, inner):
 
 
 # --- foot soldiers (80 x 120 box, facing right, feet at the bottom) -----------------------
-def legs(f, pose, hip=(40, 84), length=32):
+# A soldier reads at some twenty pixels tall in battle, so a people shows in its outline (the top of the
+# helmet, the shield's shape, the blade) and a level in how much of it there is: a tier t from 0 (a levy
+# in a tunic) to 9 (a veteran in plate with a tall crest, greaves and a cape).
+STYLES = {
+    "Dravikan": dict(helm="crest", guard="scutum", blade="gladius", body="plate"),
+    "Italian": dict(helm="plume", guard="round", blade="sword", body="bronze"),
+    "Gaul": dict(helm="horns", guard="long", blade="long", body="mail"),
+    "Iberian": dict(helm="feather", guard="buckler", blade="falcata", body="leather"),
+    "Carthaginian": dict(helm="cone", guard="oval", blade="sword", body="scale"),
+    "Egyptian": dict(helm="nemes", guard="arch", blade="khopesh", body="linen"),
+}
+for _fac, _style in STYLES.items():
+    FACTIONS[_fac].update(_style)
+
+LEATHER = "#7a4f2a"
+LINEN = "#efe6cc"
+BLADE = "#e4e7ec"
+HAIR = {"Gaul": "#d9a441", "Egyptian": "#1d1a16"}
+
+
+def sk(w):
+    return f'stroke="{INK}" stroke-width="{w}"'
+
+
+def legs(f, pose, t=0, hip=(40, 84), length=32):
     a = {"Walk_0": 22, "Walk_1": -22}.get(pose, 6)
     hx, hy = hip
-    leg = (f'<rect x="{hx - 4}" y="{hy}" width="8" height="{length}" rx="3" fill="{f["dark"]}" stroke="{INK}" stroke-width="1.5"/>'
-           f'<rect x="{hx - 5}" y="{hy + length - 5}" width="12" height="6" rx="2" fill="#4a3322"/>')
+    trousers = f.get("body") == "mail"      # the Gauls' trousers, in their colour down to the ankle
+    leg_colour = f["tunic"] if trousers else (SKIN if f.get("body") == "linen" and t < 6 else f["dark"])
+    leg = f'<rect x="{hx - 4}" y="{hy}" width="8" height="{length}" rx="3" fill="{leg_colour}" {sk(1.5)}/>'
+    if t >= 7:
+        # Greaves: the shins in metal.
+        leg += f'<rect x="{hx - 4.5}" y="{hy + length * 0.45:.1f}" width="9" height="{length * 0.45:.1f}" rx="2" fill="{f["metal"]}" {sk(1.2)}/>'
+    boot = "#4a3322" if t >= 2 else "#6b5030"
+    leg += f'<rect x="{hx - 5}" y="{hy + length - 5}" width="12" height="6" rx="2" fill="{boot}"/>'
     return rot(a, hx, hy, leg) + rot(-a, hx, hy, leg)
 
 
-def torso(f, level, hero=False):
-    cape = (f'<path d="M30,46 L20,96 L44,92 Z" fill="{f["trim"] if hero else f["dark"]}" stroke="{INK}" stroke-width="1.5"/>'
-            if hero or level >= 2 else "")
-    armour = (f'<rect x="30" y="52" width="20" height="16" rx="4" fill="{f["metal"]}" stroke="{INK}" stroke-width="1.2"/>'
-              if level >= 1 else "")
-    belt = f'<rect x="27" y="74" width="26" height="5" fill="{f["trim"]}"/>'
-    return (cape + f'<path d="M28,46 L52,46 L56,90 L24,90 Z" fill="{f["tunic"]}" stroke="{INK}" stroke-width="2"/>'
-            + armour + belt)
+def cape(f, t, hero=False):
+    if not (hero or t >= 8):
+        return ""
+    long = hero or t >= 9
+    colour = f["trim"] if hero else f["dark"]
+    return f'<path d="M32,46 L{12 if long else 18},{104 if long else 94} L42,{98 if long else 90} Z" fill="{colour}" {sk(1.5)}/>'
 
 
-def head(f, level, cx=40, cy=34, crest=True):
-    h = f'<circle cx="{cx}" cy="{cy}" r="10" fill="{SKIN}" stroke="{INK}" stroke-width="1.8"/>'
-    h += f'<path d="M{cx - 11},{cy - 1} A11,11 0 0,1 {cx + 11},{cy - 1} Z" fill="{f["metal"]}" stroke="{INK}" stroke-width="1.5"/>'
-    if crest and level >= 1:
-        colour = f["trim"] if level < 3 else "#d23b2a"
-        h += f'<path d="M{cx - 9},{cy - 10} Q{cx},{cy - 24} {cx + 9},{cy - 10} Z" fill="{colour}" stroke="{INK}" stroke-width="1"/>'
+def torso(f, t, hero=False):
+    body = f.get("body", "plate")
+    bare = (body == "mail" and t < 3) or (body == "linen" and t < 3)
+    g = cape(f, t, hero)
+    # The tunic (or the kilt under a bare chest).
+    g += f'<path d="M28,46 L52,46 L56,90 L24,90 Z" fill="{f["tunic"]}" {sk(2)}/>'
+    if bare:
+        g += f'<path d="M28,46 L52,46 L53,72 L27,72 Z" fill="{SKIN}" {sk(1.5)}/>'
+    metal = f["metal"]
+    if body == "plate":
+        mats = [None, LEATHER, LEATHER, metal, metal] + [metal] * 5
+    elif body == "bronze":
+        mats = [None, LEATHER, LEATHER, LINEN, LINEN] + [metal] * 5
+    elif body == "mail":
+        mats = [None, None, None, metal, metal, metal, metal, metal, metal, metal]
+    elif body == "leather":
+        mats = [None] * 7 + [metal] * 3
+    elif body == "scale":
+        mats = [None, None, None] + [metal] * 7
+    else:   # linen
+        mats = [None, None, None, LINEN, LINEN, LINEN] + [metal] * 4
+    m = mats[min(t, 9)]
+    if m:
+        # Armour covers the chest only: the people's colour stays on the skirt, the sleeves and the shield.
+        low = 72
+        g += f'<path d="M27,47 L53,47 L53,{low} L27,{low} Z" fill="{m}" {sk(1.4)}/>'
+        if m == metal and body == "plate" and t >= 5:
+            g += "".join(f'<line x1="28" y1="{y}" x2="52" y2="{y}" stroke="{INK}" stroke-width="1.2"/>' for y in (56, 63, 70))
+        elif m == metal and body in ("mail", "scale"):
+            g += "".join(f'<path d="M28,{y} Q33,{y + 3} 38,{y} Q43,{y + 3} 48,{y} Q51,{y + 2} 53,{y}" stroke="{INK}" stroke-width="0.8" fill="none"/>'
+                         for y in range(52, low, 7))
+        elif m == LINEN and body == "linen":
+            g += "".join(f'<line x1="28" y1="{y}" x2="52" y2="{y}" stroke="{f["trim"]}" stroke-width="2"/>' for y in (54, 62, 70))
+    if body == "leather" and t >= 4:
+        # The Iberian chest disc, bright on the dark tunic.
+        g += f'<circle cx="41" cy="58" r="{5 + (t >= 7) * 2}" fill="{metal}" {sk(1.2)}/>'
+    if body in ("bronze", "plate") and t >= 6 or body == "scale" and t >= 6:
+        # Strips hanging from the belt.
+        g += "".join(f'<rect x="{x}" y="78" width="4" height="11" fill="{f["trim"]}" {sk(0.8)}/>' for x in range(28, 52, 6))
+    if body == "linen" or body == "leather" and t < 7:
+        # A broad collar.
+        g += f'<path d="M29,46 Q40,58 51,46" stroke="{f["trim"]}" stroke-width="4" fill="none"/>'
+    if body == "mail":
+        # The torc at the neck.
+        g += f'<path d="M33,45 Q40,52 47,45" stroke="#e0b84a" stroke-width="2.6" fill="none"/>'
+    pauldrons = (t >= 5 and body in ("plate", "bronze")) or (t >= 6 and body in ("mail", "scale", "linen")) or t >= 8
+    if pauldrons:
+        r = 6 + (t >= 8) * 2
+        for x in (29, 51):
+            g += f'<ellipse cx="{x}" cy="49" rx="{r}" ry="{r * 0.75:.1f}" fill="{metal}" {sk(1.2)}/>'
+    g += f'<rect x="27" y="74" width="26" height="5" fill="{f["trim"]}"/>'
+    return g
+
+
+def helmet(f, t, cx, cy):
+    style = f.get("helm", "crest")
+    metal, trim = f["metal"], f["trim"]
+    dome = f'<path d="M{cx - 11},{cy - 1} A11,11 0 0,1 {cx + 11},{cy - 1} Z" fill="{{c}}" {sk(1.5)}/>'
+    g = ""
+    if style == "crest":
+        g += dome.format(c=LEATHER if t < 1 else metal)
+        if t >= 1:   # a neck guard at the back
+            g += f'<path d="M{cx - 11},{cy - 2} L{cx - 15},{cy + 4} L{cx - 9},{cy + 3} Z" fill="{metal}" {sk(1.2)}/>'
+        if t >= 3:   # cheek guards
+            g += f'<rect x="{cx + 1}" y="{cy - 2}" width="5" height="9" rx="2" fill="{metal}" {sk(1)}/>'
+        if t >= 4:   # the fan crest across the helmet, taller with each level
+            h = 5 + (t - 4) * 2.6
+            g += f'<path d="M{cx - 10},{cy - 8} A10,{h:.1f} 0 0,1 {cx + 10},{cy - 8} Z" fill="{trim}" {sk(1.2)}/>'
+    elif style == "plume":
+        if t < 1:
+            g += f'<path d="M{cx - 10},{cy} A10,10 0 0,1 {cx + 8},{cy - 6} L{cx - 4},{cy - 2} Z" fill="#3a2418"/>'
+        else:
+            g += dome.format(c=metal)
+            g += f'<rect x="{cx - 11}" y="{cy - 2}" width="7" height="8" fill="{metal}" {sk(1)}/>'
+        if t >= 2:
+            g += f'<rect x="{cx + 2}" y="{cy - 2}" width="5" height="10" rx="1" fill="{metal}" {sk(1)}/>'
+        if t >= 3:   # the horsehair crest, from the brow back over the head to the nape
+            h = 7 + (t - 3) * 2.2
+            g += (f'<path d="M{cx + 7},{cy - 9} Q{cx + 2},{cy - 11 - h:.1f} {cx - 8},{cy - 9 - h * 0.7:.1f} '
+                  f'Q{cx - 18},{cy - 4} {cx - 17},{cy + 8} L{cx - 10},{cy - 4} Z" fill="{trim}" {sk(1.2)}/>')
+        if t >= 7:   # side feathers
+            g += f'<path d="M{cx - 4},{cy - 10} L{cx - 7},{cy - 26} L{cx - 1},{cy - 11} Z" fill="#f4f1e8" {sk(0.8)}/>'
+    elif style == "horns":
+        hair = HAIR["Gaul"]
+        # Long hair down the back and a moustache.
+        g += f'<path d="M{cx - 8},{cy - 8} Q{cx - 20},{cy} {cx - 14},{cy + 16} L{cx - 4},{cy + 8} Z" fill="{hair}" {sk(1)}/>'
+        g += f'<path d="M{cx + 3},{cy + 5} Q{cx + 8},{cy + 4} {cx + 10},{cy + 10}" stroke="{hair}" stroke-width="2.4" fill="none"/>'
+        if t < 2:
+            g += f'<path d="M{cx - 11},{cy - 1} Q{cx - 12},{cy - 15} {cx},{cy - 13} Q{cx + 12},{cy - 13} {cx + 10},{cy - 3} Z" fill="{hair}" {sk(1)}/>'
+        else:
+            g += dome.format(c=metal)
+            g += f'<circle cx="{cx}" cy="{cy - 11}" r="2.2" fill="{trim}" {sk(0.8)}/>'
+        if t >= 3:   # horns, longer with each level, ivory at the tips
+            L = 7 + (t - 3) * 2.0
+            for s in (-1, 1):
+                x0 = cx + s * 8
+                g += (f'<path d="M{x0 - 2.5},{cy - 5} Q{x0 + s * L * 0.9:.1f},{cy - 6} {x0 + s * L * 0.7:.1f},{cy - 8 - L:.1f} '
+                      f'Q{x0 + s * L * 0.3:.1f},{cy - 10} {x0 + 2.5},{cy - 7} Z" fill="#efe6cc" {sk(1.2)}/>')
+    elif style == "feather":
+        if t < 2:   # a dark sinew hood down to the neck
+            g += f'<path d="M{cx - 11},{cy + 6} L{cx - 11},{cy - 2} A11,11 0 0,1 {cx + 10},{cy - 4} L{cx + 2},{cy - 2} L{cx - 3},{cy + 8} Z" fill="#2a2420" {sk(1.2)}/>'
+        else:
+            g += dome.format(c=metal)
+            g += f'<path d="M{cx - 11},{cy - 2} L{cx - 13},{cy + 8} L{cx - 7},{cy + 2} Z" fill="{metal}" {sk(1)}/>'
+        if t >= 3:   # the tall plume straight up; three of them on a veteran
+            h = 9 + (t - 3) * 2.4
+            for dx in ((0,) if t < 6 else (-5, 0, 5)):
+                g += f'<path d="M{cx + dx - 2},{cy - 10} L{cx + dx},{cy - 10 - h:.1f} L{cx + dx + 2},{cy - 10} Z" fill="#c0392b" {sk(0.9)}/>'
+    elif style == "cone":
+        if t < 2:   # a soft cap, its tip falling forward
+            g += f'<path d="M{cx - 11},{cy - 1} Q{cx - 8},{cy - 18} {cx + 6},{cy - 16} Q{cx + 12},{cy - 14} {cx + 9},{cy - 7} L{cx + 11},{cy - 1} Z" fill="{f["dark"]}" {sk(1.2)}/>'
+        else:   # the pointed helmet, taller with each level
+            h = 12 + (t - 2) * 2.2
+            g += f'<path d="M{cx - 11},{cy - 1} L{cx},{cy - 1 - h:.1f} L{cx + 11},{cy - 1} Z" fill="{metal}" {sk(1.5)}/>'
+            g += f'<rect x="{cx - 12}" y="{cy - 3}" width="24" height="3" fill="{trim}" {sk(0.8)}/>'
+            if t >= 5:   # a horsehair tail from the tip
+                g += f'<path d="M{cx},{cy - 1 - h:.1f} Q{cx - 14},{cy - h * 0.6:.1f} {cx - 16},{cy + 10} L{cx - 11},{cy + 2} Z" fill="{trim}" {sk(1)}/>'
+            if t >= 7:
+                g += f'<rect x="{cx + 1}" y="{cy - 2}" width="5" height="9" rx="2" fill="{metal}" {sk(1)}/>'
+    else:   # nemes: a striped head cloth with lappets to the shoulders; a war crown on the veterans
+        g += (f'<path d="M{cx - 10},{cy - 6} L{cx - 15},{cy + 14} L{cx - 3},{cy + 14} L{cx - 2},{cy + 2} Z" fill="{LINEN}" {sk(1.2)}/>'
+              f'<line x1="{cx - 11}" y1="{cy + 2}" x2="{cx - 3}" y2="{cy + 2}" stroke="{trim}" stroke-width="2"/>'
+              f'<line x1="{cx - 13}" y1="{cy + 8}" x2="{cx - 3}" y2="{cy + 8}" stroke="{trim}" stroke-width="2"/>')
+        if t < 5:
+            g += f'<path d="M{cx - 11},{cy} A11,11 0 0,1 {cx + 11},{cy - 1} L{cx + 4},{cy - 3} Z" fill="{LINEN}" {sk(1.2)}/>'
+            if t >= 3:
+                g += f'<rect x="{cx - 11}" y="{cy - 4}" width="22" height="3" fill="{metal}" {sk(0.8)}/>'
+        else:   # the tall blue crown, swelling up and back
+            h = 14 + (t - 5) * 2.4
+            g += (f'<path d="M{cx - 10},{cy} Q{cx - 16},{cy - h:.1f} {cx - 2},{cy - h - 2:.1f} Q{cx + 10},{cy - h + 2:.1f} {cx + 10},{cy - 2} Z" '
+                  f'fill="#2c4fa0" {sk(1.5)}/>')
+            g += "".join(f'<circle cx="{cx - 4 + (i % 3) * 5}" cy="{cy - 5 - (i // 3) * 5}" r="1.1" fill="#e8c24a"/>' for i in range(6))
+            if t >= 8:
+                g += f'<path d="M{cx + 9},{cy - 4} Q{cx + 14},{cy - 10} {cx + 10},{cy - 12}" stroke="#e8c24a" stroke-width="2.4" fill="none"/>'
+    return g
+
+
+def head(f, t, cx=40, cy=34, crest=True):
+    h = f'<circle cx="{cx}" cy="{cy}" r="10" fill="{SKIN}" {sk(1.8)}/>'
+    # An archer's lighter headgear still carries the people's crest, horns or plume.
+    h += helmet(f, t if crest else max(3, min(t, 5)), cx, cy)
     h += f'<circle cx="{cx + 5}" cy="{cy + 1}" r="1.6" fill="{INK}"/>'
     return h
 
 
-def arm(angle, inner, shoulder=(44, 50)):
+def arm(angle, inner, shoulder=(44, 50), colour=SKIN):
     sx, sy = shoulder
-    a = f'<rect x="{sx - 3.5}" y="{sy}" width="7" height="22" rx="3" fill="{SKIN}" stroke="{INK}" stroke-width="1.2"/>' + inner
+    a = f'<rect x="{sx - 3.5}" y="{sy}" width="7" height="22" rx="3" fill="{colour}" {sk(1.2)}/>' + inner
     return rot(angle, sx, sy, a)
 
 
-def round_shield(f, cx=54, cy=66, r=15):
-    return (f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{f["shield"]}" stroke="{INK}" stroke-width="2.2"/>'
-            f'<circle cx="{cx}" cy="{cy}" r="{r - 3}" fill="none" stroke="{f["trim"]}" stroke-width="1.5"/>'
-            + mark(f["mark"], cx, cy, r * 0.7, f["markc"]))
+def shield(f, t, cx, cy, scale=1.0, hero=False):
+    """The people's shield, larger with each level; rimmed in metal from the middle levels."""
+    style = f.get("guard", "round")
+    k = (0.72 + 0.04 * min(t, 9) + (0.06 if hero else 0)) * scale
+    face, trim, markc = f["shield"], f["trim"], f["markc"]
+    rim = f["metal"] if t >= 5 or hero else INK
+    rw = 2.0
+    if style == "scutum":
+        w, h = 24 * k, 50 * k
+        g = (f'<rect x="{cx - w / 2:.1f}" y="{cy - h / 2:.1f}" width="{w:.1f}" height="{h:.1f}" rx="{3 * k:.1f}" fill="{face}" stroke="{rim}" stroke-width="{rw}"/>'
+             f'<rect x="{cx - w / 2 + 2.5:.1f}" y="{cy - h / 2 + 2.5:.1f}" width="{w - 5:.1f}" height="{h - 5:.1f}" rx="2" fill="none" stroke="{f["tunic"]}" stroke-width="1.6"/>'
+             + mark(f["mark"], cx, cy - h * 0.25, 6 * k, markc) + mark(f["mark"], cx, cy + h * 0.25, 6 * k, markc)
+             + f'<circle cx="{cx}" cy="{cy}" r="{4 * k:.1f}" fill="{f["metal"]}" {sk(1)}/>')
+    elif style == "round":
+        r = 17 * k
+        g = (f'<circle cx="{cx}" cy="{cy}" r="{r:.1f}" fill="{face}" stroke="{rim}" stroke-width="{rw + 0.6}"/>'
+             f'<circle cx="{cx}" cy="{cy}" r="{r - 3.2:.1f}" fill="none" stroke="{trim}" stroke-width="1.8"/>'
+             + mark(f["mark"], cx, cy, r * 0.62, markc))
+    elif style == "long":
+        w, h = 18 * k, 54 * k
+        g = (f'<path d="M{cx},{cy - h / 2:.1f} L{cx + w / 2:.1f},{cy - h / 3:.1f} L{cx + w / 2:.1f},{cy + h / 3:.1f} L{cx},{cy + h / 2:.1f} '
+             f'L{cx - w / 2:.1f},{cy + h / 3:.1f} L{cx - w / 2:.1f},{cy - h / 3:.1f} Z" fill="{face}" stroke="{rim}" stroke-width="{rw}"/>'
+             f'<line x1="{cx}" y1="{cy - h / 2 + 3:.1f}" x2="{cx}" y2="{cy + h / 2 - 3:.1f}" stroke="{markc}" stroke-width="2.4"/>'
+             f'<ellipse cx="{cx}" cy="{cy}" rx="{4.5 * k:.1f}" ry="{6 * k:.1f}" fill="{f["metal"]}" {sk(1)}/>')
+    elif style == "buckler":
+        r = 7 + 0.5 * min(t, 9) + (1 if hero else 0)
+        g = (f'<circle cx="{cx}" cy="{cy}" r="{r:.1f}" fill="{face}" stroke="{rim}" stroke-width="{rw}"/>'
+             + mark(f["mark"], cx, cy, r * 0.8, markc)
+             + f'<circle cx="{cx}" cy="{cy}" r="{r * 0.3:.1f}" fill="{f["metal"]}" {sk(0.8)}/>')
+        if t >= 6:   # a spiked boss
+            g += f'<path d="M{cx + r * 0.2:.1f},{cy - 2} L{cx + r + 4:.1f},{cy} L{cx + r * 0.2:.1f},{cy + 2} Z" fill="{f["metal"]}" {sk(0.8)}/>'
+    elif style == "oval":
+        rx, ry = 14 * k, 21 * k
+        g = (f'<ellipse cx="{cx}" cy="{cy}" rx="{rx:.1f}" ry="{ry:.1f}" fill="{face}" stroke="{rim}" stroke-width="{rw}"/>'
+             f'<ellipse cx="{cx}" cy="{cy}" rx="{rx - 3:.1f}" ry="{ry - 3:.1f}" fill="none" stroke="{f["tunic"]}" stroke-width="1.8"/>'
+             + mark(f["mark"], cx, cy, rx * 0.7, markc))
+    else:   # arch: flat foot, round head, a hide face
+        w, h = 20 * k, 44 * k
+        x0, y0 = cx - w / 2, cy - h / 2
+        g = (f'<path d="M{x0:.1f},{y0 + w / 2:.1f} A{w / 2:.1f},{w / 2:.1f} 0 0,1 {x0 + w:.1f},{y0 + w / 2:.1f} L{x0 + w:.1f},{y0 + h:.1f} '
+             f'L{x0:.1f},{y0 + h:.1f} Z" fill="{LINEN}" stroke="{rim if t >= 5 else face}" stroke-width="{rw + 0.8}"/>'
+             + "".join(f'<ellipse cx="{cx + dx * w:.1f}" cy="{y0 + dy * h:.1f}" rx="{2.6 * k:.1f}" ry="{3.4 * k:.1f}" fill="#5a3a22"/>'
+                       for dx, dy in ((-0.2, 0.35), (0.18, 0.55), (-0.15, 0.78), (0.2, 0.25)))
+             + f'<circle cx="{cx}" cy="{y0 + w / 2:.1f}" r="{3 * k:.1f}" fill="{markc}"/>')
+    return g
 
 
-def tall_shield(f, cx=56, cy=68):
-    return (f'<rect x="{cx - 11}" y="{cy - 24}" width="22" height="48" rx="9" fill="{f["shield"]}" stroke="{INK}" stroke-width="2.2"/>'
-            + mark(f["mark"], cx, cy, 9, f["markc"]))
+def blade(f, t, hero=False):
+    """The side arm, held in the hand at (44, 70) and pointing down the arm; a club for a levy."""
+    style = "club" if t == 0 and not hero and f.get("blade") in ("gladius", "sword") else f.get("blade", "sword")
+    if style == "long" and t < 3 and not hero:
+        style = "axe"
+    L = 22 + 1.3 * min(t, 9) + (4 if hero else 0)
+    hilt = "#e0b84a" if t >= 8 or hero else "#6b4a2e"
+    guard = f'<rect x="37" y="68" width="14" height="4" rx="1" fill="{hilt}" {sk(0.8)}/>'
+    if style == "club":
+        return f'<path d="M42,70 L46,70 L48,{70 + L:.1f} L40,{70 + L:.1f} Z" fill="#8a5a2e" {sk(1)}/>'
+    if style == "axe":
+        return (f'<rect x="42.5" y="66" width="3" height="{L + 4:.1f}" fill="#7a5532" {sk(0.8)}/>'
+                f'<path d="M45,{60 + L:.1f} Q56,{62 + L:.1f} 55,{72 + L:.1f} L45,{70 + L:.1f} Z" fill="{BLADE}" {sk(1)}/>')
+    if style == "gladius":
+        L *= 0.85
+        return (f'<path d="M41.5,72 L46.5,72 L46.5,{66 + L:.1f} L44,{72 + L:.1f} L41.5,{66 + L:.1f} Z" fill="{BLADE}" {sk(0.9)}/>' + guard)
+    if style == "long":
+        L *= 1.25
+        return (f'<path d="M42.5,72 L45.5,72 L45.5,{68 + L:.1f} L44,{72 + L:.1f} L42.5,{68 + L:.1f} Z" fill="{BLADE}" {sk(0.8)}/>' + guard)
+    if style == "falcata":
+        return (f'<path d="M42,72 L46,72 Q50,{70 + L * 0.6:.1f} 44,{72 + L:.1f} Q47,{70 + L * 0.5:.1f} 42,72 Z" fill="{BLADE}" {sk(0.9)}/>'
+                f'<path d="M42,72 Q38,{76 + L * 0.45:.1f} 44,{72 + L:.1f} Q48,{70 + L * 0.6:.1f} 46,72 Z" fill="{BLADE}" {sk(0.9)}/>' + guard)
+    if style == "khopesh":
+        return (f'<rect x="42.5" y="72" width="3" height="{L * 0.45:.1f}" fill="{BLADE}" {sk(0.8)}/>'
+                f'<path d="M44,{70 + L * 0.45:.1f} Q56,{74 + L * 0.7:.1f} 46,{72 + L:.1f} Q50,{72 + L * 0.7:.1f} 42,{72 + L * 0.6:.1f} Z" fill="{BLADE}" {sk(1)}/>' + guard)
+    return (f'<path d="M42,72 L46,72 L46,{68 + L:.1f} L44,{72 + L:.1f} L42,{68 + L:.1f} Z" fill="{BLADE}" {sk(0.9)}/>' + guard)
 
 
 def sword(length=30):
-    return (f'<rect x="42.5" y="70" width="3" height="{length}" fill="#e4e7ec" stroke="{INK}" stroke-width="0.8"/>'
+    return (f'<rect x="42.5" y="70" width="3" height="{length}" fill="{BLADE}" stroke="{INK}" stroke-width="0.8"/>'
             f'<rect x="38" y="68" width="12" height="3" fill="#6b4a2e"/>')
 
 
-def figure_melee(f, level, pose, hero=False):
+def sleeve(f, t):
+    # From the middle levels the arm is covered (mail, linen or a bracer), a levy's bare.
+    return f["metal"] if t >= 7 else (f["tunic"] if t >= 4 else SKIN)
+
+
+def figure_melee(f, t, pose, hero=False):
     swing = {"Attack_0": 150, "Attack_1": -100}.get(pose, 20)
-    body = legs(f, pose) + torso(f, level, hero) + head(f, level)
-    body += arm(swing, rot(180, 44, 70, sword(26 + level)))
-    body += round_shield(f) if not hero else tall_shield(f)
+    body = legs(f, pose, t) + torso(f, t, hero) + head(f, t)
+    body += arm(swing, rot(180, 44, 70, blade(f, t, hero)), colour=sleeve(f, t))
+    body += shield(f, t, 55, 66, hero=hero)
     return body
 
 
-def figure_spear(f, level, pose, hero=False):
+def spear_shaft(f, t, hero=False):
+    # Longer, with a larger head, a butt spike and at last a pennant in the level's trim.
+    top = -8 - 1.2 * min(t, 9)
+    head_len = 12 + min(t, 9) * 0.8
+    g = (f'<rect x="42.5" y="{top:.1f}" width="3" height="{96 - top:.1f}" fill="#7a5532" {sk(0.8)}/>'
+         f'<path d="M44,{top - head_len:.1f} L{49 + t * 0.2:.1f},{top + 3:.1f} L44,{top + 6:.1f} L{39 - t * 0.2:.1f},{top + 3:.1f} Z" fill="{BLADE}" {sk(1)}/>')
+    if t >= 4 or hero:
+        g += f'<path d="M45.5,{top + 8:.1f} L{60 + t:.1f},{top + 12:.1f} L45.5,{top + 17:.1f} Z" fill="{f["trim"]}" {sk(0.8)}/>'
+    if t >= 6:
+        g += f'<path d="M42.5,88 L44,96 L45.5,88 Z" fill="{f["metal"]}" {sk(0.8)}/>'
+    return g
+
+
+def figure_spear(f, t, pose, hero=False):
     # 80 x 130: the spear reaches above the head, or forward in a thrust.
     thrust = {"Attack_0": 60, "Attack_1": 100}.get(pose, 5)
-    spear = (f'<rect x="42.5" y="-8" width="3" height="96" fill="#7a5532" stroke="{INK}" stroke-width="0.8"/>'
-             f'<path d="M44,-20 L49,-6 L39,-6 Z" fill="#e4e7ec" stroke="{INK}" stroke-width="1"/>')
-    body = '<g transform="translate(0,10)">' + legs(f, pose) + torso(f, level, hero) + head(f, level)
-    body += rot(-thrust, 44, 52, spear) + tall_shield(f, 52, 66) + "</g>"
+    body = '<g transform="translate(0,10)">' + legs(f, pose, t) + torso(f, t, hero) + head(f, t)
+    body += rot(-thrust, 44, 52, spear_shaft(f, t, hero)) + shield(f, t, 52, 66, hero=hero) + "</g>"
     return body
 
 
-def figure_ranged(f, level, pose, archer=True, hero=False):
+def figure_ranged(f, t, pose, archer=True, hero=False):
     draw = {"Throw_0": -150, "Throw_1": -60}.get(pose, -20)
-    body = legs(f, pose) + torso(f, level, hero)
+    body = legs(f, pose, t) + torso(f, max(0, t - 2), hero)
     if archer:
-        body += f'<rect x="22" y="40" width="8" height="30" rx="3" fill="#7a5532" stroke="{INK}" stroke-width="1"/>'
-        body += head(f, level, crest=False)
+        # The quiver fuller with each level, the bow longer and, on a veteran, recurved.
+        arrows = "".join(f'<line x1="{24 + i * 2}" y1="40" x2="{22 + i * 2}" y2="34" stroke="#f1ead8" stroke-width="1.6"/>'
+                         for i in range(1 + min(t, 9) // 3))
+        body += f'<rect x="22" y="40" width="8" height="30" rx="3" fill="{LEATHER}" {sk(1)}/>' + arrows
+        body += head(f, t, crest=False)
         pulled = pose == "Throw_0"
-        bow = (f'<path d="M62,38 Q76,64 62,90" stroke="#6b4a2e" stroke-width="4" fill="none"/>'
-               f'<path d="M62,38 L{54 if pulled else 62},64 L62,90" stroke="#f1ead8" stroke-width="1.2" fill="none"/>')
-        body += bow + f'<rect x="44" y="58" width="18" height="6" rx="3" fill="{SKIN}" stroke="{INK}" stroke-width="1"/>'
+        span = 24 + min(t, 9) * 1.6
+        top, bottom = 64 - span, 64 + span
+        bow = (f'<path d="M62,{top:.1f} Q{76 + t:.1f},64 62,{bottom:.1f}" stroke="#6b4a2e" stroke-width="{4 + (t >= 5)}" fill="none"/>'
+               f'<path d="M62,{top:.1f} L{54 if pulled else 62},64 L62,{bottom:.1f}" stroke="#f1ead8" stroke-width="1.2" fill="none"/>')
+        if t >= 6:
+            bow += (f'<path d="M62,{top:.1f} q-5,-2 -4,-7 M62,{bottom:.1f} q-5,2 -4,7" stroke="#6b4a2e" stroke-width="3" fill="none"/>')
+        body += bow + f'<rect x="44" y="58" width="18" height="6" rx="3" fill="{sleeve(f, t - 2)}" {sk(1)}/>'
         if pose != "Throw_1":
             body += f'<rect x="{40 if pulled else 46}" y="62" width="24" height="2" fill="#5a3e24"/>'
     else:
-        body += head(f, level)
+        body += head(f, t)
         held = pose != "Throw_1"
         jav = (f'<rect x="42.5" y="40" width="2.5" height="56" fill="#7a5532"/>'
-               f'<path d="M43.7,34 L47,42 L40.5,42 Z" fill="#e4e7ec"/>') if held else ""
-        body += arm(draw, rot(160, 44, 70, jav))
-        body += round_shield(f, 30, 68, 11)
+               f'<path d="M43.7,{34 - t * 0.6:.1f} L47,42 L40.5,42 Z" fill="{BLADE}" {sk(0.6)}/>') if held else ""
+        body += arm(draw, rot(160, 44, 70, jav), colour=sleeve(f, t - 2))
+        # Spare javelins behind the shield, more of them with each level.
+        spares = "".join(f'<g transform="rotate({-12 + i * 6} 30 90)"><rect x="29" y="{30 - i}" width="2" height="62" fill="#7a5532"/>'
+                         f'<path d="M30,{24 - i} L32.5,{31 - i} L27.5,{31 - i} Z" fill="{BLADE}"/></g>' for i in range(min(t, 9) // 3))
+        body += spares + shield(f, t, 30, 68, 0.72, hero=hero)
     return body
 
 
-def horse(f, pose, x=0, y=0, colour=None):
+def horse(f, pose, x=0, y=0, colour=None, t=0):
     c = colour or f["horse"]
     a = {"Walk_0": 25, "Walk_1": -25, "Attack_0": 10, "Attack_1": -10}.get(pose, 5)
     leg = lambda lx: (rot(a if lx % 2 else -a, lx, 110,
-                          f'<rect x="{lx - 4}" y="108" width="8" height="44" rx="3" fill="{c}" stroke="{INK}" stroke-width="1.5"/>'))
+                          f'<rect x="{lx - 4}" y="108" width="8" height="44" rx="3" fill="{c}" {sk(1.5)}/>'))
     g = "".join(leg(lx) for lx in (34, 48, 92, 106))
-    g += f'<ellipse cx="70" cy="100" rx="46" ry="22" fill="{c}" stroke="{INK}" stroke-width="2"/>'
-    g += f'<path d="M104,92 L122,56 L136,60 L132,72 L118,98 Z" fill="{c}" stroke="{INK}" stroke-width="2"/>'
+    g += f'<ellipse cx="70" cy="100" rx="46" ry="22" fill="{c}" {sk(2)}/>'
+    g += f'<path d="M104,92 L122,56 L136,60 L132,72 L118,98 Z" fill="{c}" {sk(2)}/>'
     g += f'<path d="M110,86 L124,56" stroke="{INK}" stroke-width="4"/>'
     g += f'<circle cx="128" cy="62" r="1.8" fill="{INK}"/>'
-    g += f'<path d="M24,94 Q8,104 14,128" stroke="{INK}" stroke-width="5" fill="none"/>'
-    g += f'<rect x="52" y="80" width="36" height="12" rx="3" fill="{f["tunic"]}" stroke="{INK}" stroke-width="1.5"/>'
+    style = f.get("helm")
+    # Each people dresses its horses its own way: the tail, the mane, a plume on the head.
+    if style == "plume":
+        g += f'<path d="M24,94 Q12,96 10,108 Q16,104 22,104" stroke="{INK}" stroke-width="6" fill="none"/>'
+    else:
+        g += f'<path d="M24,94 Q8,104 {14 if style != "horns" else 6},{128 if style != "horns" else 138}" stroke="{INK}" stroke-width="{5 if style != "horns" else 8}" fill="none"/>'
+    if style == "horns":
+        g += "".join(f'<path d="M{112 + i * 4},{84 - i * 7} L{104 + i * 4},{76 - i * 7} L{116 + i * 4},{80 - i * 7} Z" fill="{INK}"/>' for i in range(4))
+    elif style == "feather":
+        g += f'<path d="M126,70 L128,84 L122,80 Z" fill="#c0392b" {sk(1)}/><rect x="116" y="50" width="8" height="8" fill="{INK}"/>'
+    elif style == "cone":
+        g += f'<path d="M124,58 Q118,38 128,34 Q130,46 128,58 Z" fill="{f["trim"]}" {sk(1.2)}/>'
+    elif style == "nemes":
+        g += (f'<path d="M124,58 L120,30 L126,56 Z M127,58 L128,28 L130,58 Z" fill="#f4f1e8" {sk(1)}/>'
+              f'<path d="M104,92 L118,62 L122,66 L110,96 Z" fill="{f["trim"]}"/>')
+    if t >= 6:
+        # A caparison in the people's colour down the flanks, deeper for a veteran, trimmed at its hem.
+        hem = 112 + (t - 6) * 4
+        g += (f'<path d="M30,88 Q70,74 110,86 L112,{hem} Q70,{hem + 8} 28,{hem} Z" fill="{f["tunic"]}" {sk(1.6)}/>'
+              f'<path d="M29,{hem - 3} Q70,{hem + 5} 111,{hem - 3}" stroke="{f["trim"]}" stroke-width="3" fill="none"/>'
+              + mark(f["mark"], 70, hem - 14, 8, f["trim"]))
+    elif t >= 3:
+        g += f'<rect x="48" y="80" width="44" height="22" rx="4" fill="{f["tunic"]}" {sk(1.5)}/>'
+        g += f'<rect x="48" y="97" width="44" height="4" fill="{f["trim"]}"/>'
+    else:
+        g += f'<rect x="52" y="80" width="36" height="12" rx="3" fill="{f["tunic"]}" {sk(1.5)}/>'
+    if t >= 5:
+        # A metal plate over the horse's face.
+        g += f'<path d="M120,58 L134,61 L131,70 L122,66 Z" fill="{f["metal"]}" {sk(1.2)}/>'
+    if t >= 8:
+        g += f'<path d="M123,57 L127,44 L129,58 Z" fill="{f["trim"]}" {sk(0.8)}/>'
     return f'<g transform="translate({x},{y})">{g}</g>'
 
 
-def rider(f, level, pose, hero=False):
+def rider(f, t, pose, hero=False, lance=None):
     swing = {"Attack_0": 140, "Attack_1": -110, "Throw_0": 150, "Throw_1": -40}.get(pose, -60)
-    r = torso(f, level, hero) + head(f, level)
-    lance = (f'<rect x="42.5" y="70" width="3" height="60" fill="#7a5532"/>'
-             f'<path d="M44,136 L48,124 L40,124 Z" fill="#e4e7ec"/>')
-    r += arm(swing, rot(180, 44, 70, lance if level % 2 == 0 else sword(30)))
-    r += round_shield(f, 36, 66, 13)
+    r = torso(f, t, hero) + head(f, t)
+    lance_art = (f'<rect x="42.5" y="70" width="3" height="{60 + t * 2}" fill="#7a5532"/>'
+                 f'<path d="M44,{136 + t * 2} L48,{124 + t * 2} L40,{124 + t * 2} Z" fill="{BLADE}"/>')
+    if t >= 4:
+        lance_art += f'<path d="M45.5,{112 + t * 2} L58,{116 + t * 2} L45.5,{122 + t * 2} Z" fill="{f["trim"]}" {sk(0.6)}/>'
+    use_lance = lance if lance is not None else t % 2 == 0
+    r += arm(swing, rot(180, 44, 70, lance_art if use_lance else blade(f, t, hero)), colour=sleeve(f, t))
+    r += shield(f, t, 36, 66, 0.85, hero=hero)
     return r
 
 
-def figure_mounted(f, level, pose, hero=False):
+def figure_mounted(f, t, pose, hero=False, lance=None):
     # 140 x 160: the horse, a rider on its back.
-    return horse(f, pose) + f'<g transform="translate(30,10)">{rider(f, level, pose, hero)}</g>'
+    return horse(f, pose, t=t) + f'<g transform="translate(30,10)">{rider(f, t, pose, hero, lance)}</g>'
 
 
-def elephant(f, pose, archers=True):
-    # 260 x 180, a war elephant with a tower.
+def elephant(f, pose, archers=True, level=0):
+    # 260 x 180, a war elephant with a tower; each level more armour: a head plate, capped tusks, a blanket.
     a = {"Walk_0": 14, "Walk_1": -14}.get(pose, 4)
     grey = "#8d8a86"
-    leg = lambda lx, s: rot(s * a, lx, 120, f'<rect x="{lx - 12}" y="116" width="24" height="60" rx="6" fill="{grey}" stroke="{INK}" stroke-width="2"/>')
+    leg = lambda lx, s: rot(s * a, lx, 120, f'<rect x="{lx - 12}" y="116" width="24" height="60" rx="6" fill="{grey}" {sk(2)}/>'
+                            + (f'<rect x="{lx - 13}" y="150" width="26" height="10" fill="{f["metal"]}" {sk(1.5)}/>' if level >= 3 else ""))
     g = leg(70, 1) + leg(110, -1) + leg(170, 1) + leg(200, -1)
-    g += f'<ellipse cx="135" cy="110" rx="92" ry="52" fill="{grey}" stroke="{INK}" stroke-width="2.5"/>'
+    g += f'<ellipse cx="135" cy="110" rx="92" ry="52" fill="{grey}" {sk(2.5)}/>'
+    if level >= 2:
+        g += (f'<path d="M62,70 Q135,50 206,70 L200,{140 + level * 4} Q135,{156 + level * 4} 70,{140 + level * 4} Z" fill="{f["tunic"]}" {sk(2)}/>'
+              f'<path d="M70,{134 + level * 4} Q135,{150 + level * 4} 200,{134 + level * 4}" stroke="{f["trim"]}" stroke-width="6" fill="none"/>')
     trunk = {"Attack_0": -40, "Attack_1": 25}.get(pose, 0)
-    g += rot(trunk, 222, 100, f'<path d="M214,82 Q262,96 250,150 L238,150 Q246,112 214,112 Z" fill="{grey}" stroke="{INK}" stroke-width="2"/>')
-    g += f'<path d="M222,118 Q246,124 252,110" stroke="#f4efe2" stroke-width="6" fill="none"/>'
-    g += f'<ellipse cx="196" cy="88" rx="20" ry="28" fill="#7a7672" stroke="{INK}" stroke-width="2"/>'
+    g += rot(trunk, 222, 100, f'<path d="M214,82 Q262,96 250,150 L238,150 Q246,112 214,112 Z" fill="{grey}" {sk(2)}/>')
+    tusk = 10 + level * 4
+    g += f'<path d="M222,118 Q246,124 {252 + level * 2},{110 - level * 3}" stroke="#f4efe2" stroke-width="6" fill="none"/>'
+    if level >= 1:
+        g += f'<circle cx="{252 + level * 2}" cy="{110 - level * 3}" r="{3 + level}" fill="{f["metal"]}" {sk(1)}/>'
+    g += f'<ellipse cx="196" cy="88" rx="20" ry="28" fill="#7a7672" {sk(2)}/>'
+    if level >= 1:
+        g += f'<path d="M206,60 L238,72 L232,{92 + tusk // 2} L210,88 Z" fill="{f["metal"]}" {sk(2)}/>'
     g += f'<circle cx="224" cy="84" r="3" fill="{INK}"/>'
-    g += f'<rect x="90" y="36" width="80" height="30" fill="{f["tunic"]}" stroke="{INK}" stroke-width="2"/>'
-    g += f'<rect x="86" y="26" width="88" height="12" fill="{f["trim"]}" stroke="{INK}" stroke-width="1.5"/>'
-    g += mark(f["mark"], 130, 51, 11, f["trim"])
+    tower_h = 30 + level * 6
+    g += f'<rect x="90" y="{66 - tower_h}" width="80" height="{tower_h}" fill="{f["tunic"]}" {sk(2)}/>'
+    g += f'<rect x="86" y="{56 - tower_h}" width="88" height="12" fill="{f["trim"]}" {sk(1.5)}/>'
+    g += "".join(f'<rect x="{x}" y="{48 - tower_h}" width="10" height="9" fill="{f["trim"]}" {sk(1.2)}/>' for x in range(88, 172, 20)[:1 + level])
+    g += mark(f["mark"], 130, 66 - tower_h / 2, 11, f["trim"])
     if archers:
         for hx in (104, 130, 156):
-            g += f'<circle cx="{hx}" cy="18" r="8" fill="{SKIN}" stroke="{INK}" stroke-width="1.5"/>'
-            g += f'<path d="M{hx - 9},17 A9,9 0 0,1 {hx + 9},17 Z" fill="{f["metal"]}"/>'
+            g += f'<circle cx="{hx}" cy="{48 - tower_h}" r="8" fill="{SKIN}" {sk(1.5)}/>'
+            g += f'<path d="M{hx - 9},{47 - tower_h} L{hx},{33 - tower_h} L{hx + 9},{47 - tower_h} Z" fill="{f["metal"]}"/>'
     return g
 
 
 def siege_engine(f, level, pose):
-    # 260 x 180: a covered ram (levels 0, 1) or a siege tower (2, 3) on wheels.
+    # 260 x 180: a covered ram (levels 0, 1) or a siege tower (2, 3) on wheels, under the people's flag.
     wood, dark = "#8a6236", "#5a3c1e"
     swing = {"Attack_0": -18, "Attack_1": 16}.get(pose, 0)
     g = ""
+    flag = lambda x, y: (f'<rect x="{x}" y="{y}" width="4" height="40" fill="{dark}"/>'
+                         f'<path d="M{x + 4},{y + 2} L{x + 40},{y + 8} L{x + 4},{y + 22} Z" fill="{f["tunic"]}" {sk(1.5)}/>'
+                         + mark(f["mark"], x + 16, y + 11, 7, f["trim"]))
+    style = f.get("helm")
+
+    def roof(x0, x1, y, colour):
+        # The top of a ram's shed or a tower, in each people's own shape.
+        m = (x0 + x1) / 2
+        if x1 - x0 < 100:
+            k = (x1 - x0) / 140
+            return f'<g transform="translate({m},{y}) scale({k:.3f}) translate({-70},0)">{roof(0, 140, 0, colour)}</g>'
+        if style == "plume":      # a gable with a finial
+            return (f'<path d="M{x0},{y} L{m},{y - 34} L{x1},{y} Z" fill="{colour}" {sk(2.5)}/>'
+                    f'<rect x="{m - 2}" y="{y - 52}" width="4" height="20" fill="{dark}"/><circle cx="{m}" cy="{y - 54}" r="6" fill="{f["trim"]}" {sk(1.5)}/>')
+        if style == "horns":      # a round roof of hides, overhanging
+            return f'<path d="M{x0 - 14},{y + 4} Q{m},{y - 56} {x1 + 14},{y + 4} Z" fill="#8a6a44" {sk(2.5)}/>'
+        if style == "feather":    # a palisade of sharpened stakes
+            n = 7
+            w = (x1 - x0) / n
+            return "".join(f'<path d="M{x0 + i * w:.1f},{y} L{x0 + i * w:.1f},{y - 22} L{x0 + (i + 0.5) * w:.1f},{y - 38} '
+                           f'L{x0 + (i + 1) * w:.1f},{y - 22} L{x0 + (i + 1) * w:.1f},{y} Z" fill="#b89a52" {sk(2)}/>' for i in range(n))
+        if style == "nemes":      # stepped, as a temple's pylon
+            return (f'<path d="M{x0 + 6},{y} L{x0 + 6},{y - 12} L{x0 + 22},{y - 12} L{x0 + 22},{y - 24} L{x1 - 22},{y - 24} '
+                    f'L{x1 - 22},{y - 12} L{x1 - 6},{y - 12} L{x1 - 6},{y} Z" fill="{LINEN}" {sk(2.5)}/>')
+        return ""                 # flat
     if level < 2:
-        ram = (f'<rect x="40" y="96" width="200" height="16" rx="6" fill="#6b4a2e" stroke="{INK}" stroke-width="2"/>'
-               f'<path d="M236,90 L258,104 L236,118 Z" fill="{f["metal"]}" stroke="{INK}" stroke-width="2"/>')
+        head = (f'<path d="M236,90 L258,104 L236,118 Z" fill="{f["metal"]}" {sk(2)}/>' if level == 0 else
+                f'<path d="M232,84 L260,96 L252,104 L260,112 L232,124 Z" fill="{f["metal"]}" {sk(2)}/>')
+        ram = f'<rect x="40" y="96" width="200" height="16" rx="6" fill="#6b4a2e" {sk(2)}/>' + head
         g += f'<g transform="translate({swing},0)">{ram}</g>'
-        g += f'<path d="M30,110 L60,40 L200,40 L230,110 Z" fill="{f["dark"] if level else wood}" stroke="{INK}" stroke-width="3"/>'
+        g += roof(60, 200, 42, f["tunic"])
+        g += f'<path d="M30,110 L60,40 L200,40 L230,110 Z" fill="{f["dark"] if level else wood}" {sk(3)}/>'
+        if level:
+            # Spikes along the roof's foot against those who climb it.
+            g += "".join(f'<path d="M{x},110 L{x + 5},122 L{x + 10},110 Z" fill="{f["metal"]}" {sk(1.2)}/>' for x in range(34, 222, 18))
         for x in range(70, 200, 26):
             g += f'<line x1="{x}" y1="44" x2="{x - 14}" y2="108" stroke="{dark}" stroke-width="3"/>'
-        g += f'<rect x="60" y="30" width="140" height="12" fill="{f["trim"]}" stroke="{INK}" stroke-width="2"/>'
+        if level:
+            # Iron plates riveted over the roof.
+            g += "".join(f'<rect x="{x}" y="54" width="22" height="16" fill="{f["metal"]}" {sk(1.5)}/>' for x in range(64, 190, 32))
+        g += f'<rect x="60" y="30" width="140" height="12" fill="{f["trim"]}" {sk(2)}/>'
+        g += flag(124, 0)
     else:
-        g += f'<rect x="70" y="10" width="120" height="130" fill="{wood}" stroke="{INK}" stroke-width="3"/>'
-        for y in range(30, 140, 24):
+        # The higher level is the taller tower, battlemented, a hut on its top.
+        top = 66 if level == 2 else 40
+        g += f'<rect x="70" y="{top}" width="120" height="{140 - top}" fill="{wood}" {sk(3)}/>'
+        for y in range(top + 20, 140, 24):
             g += f'<line x1="70" y1="{y}" x2="190" y2="{y}" stroke="{dark}" stroke-width="3"/>'
-        g += f'<rect x="66" y="0" width="128" height="14" fill="{f["tunic"]}" stroke="{INK}" stroke-width="2"/>'
-        g += mark(f["mark"], 130, 70, 22, f["trim"])
-        g += rot(swing * 2, 190, 60, f'<rect x="186" y="40" width="60" height="10" fill="{dark}" stroke="{INK}" stroke-width="2"/>')
+        g += roof(66, 194, top - 10, f["tunic"]) if level == 2 else ""
+        g += f'<rect x="66" y="{top - 10}" width="128" height="14" fill="{f["tunic"]}" {sk(2)}/>'
+        if level >= 3:
+            g += "".join(f'<rect x="{x}" y="{top - 20}" width="14" height="12" fill="{f["tunic"]}" {sk(1.5)}/>' for x in range(66, 194, 28))
+            g += roof(90, 170, top - 18, f["tunic"])
+            g += "".join(f'<rect x="{x}" y="{top + 26}" width="24" height="18" fill="{f["metal"]}" {sk(1.5)}/>' for x in (78, 118, 158))
+        g += mark(f["mark"], 130, (top + 140) / 2, 22 if level == 3 else 18, f["trim"])
+        g += rot(swing * 2, 190, 60, f'<rect x="186" y="40" width="60" height="10" fill="{dark}" {sk(2)}/>')
     spin = {"Walk_0": 0, "Walk_1": 45}.get(pose, 0)
     for wx in (62, 130, 198):
-        wheel = (f'<circle cx="{wx}" cy="150" r="24" fill="{dark}" stroke="{INK}" stroke-width="3"/>'
+        wheel = (f'<circle cx="{wx}" cy="150" r="24" fill="{dark}" {sk(3)}/>'
                  f'<line x1="{wx - 22}" y1="150" x2="{wx + 22}" y2="150" stroke="{wood}" stroke-width="4"/>'
                  f'<line x1="{wx}" y1="128" x2="{wx}" y2="172" stroke="{wood}" stroke-width="4"/>')
         g += rot(spin, wx, 150, wheel)
@@ -315,28 +652,36 @@ def level_look(f, lvl):
     return dict(f, trim=LEVEL_TRIMS[lvl % len(LEVEL_TRIMS)], metal=LEVEL_METALS[lvl % len(LEVEL_METALS)]) if lvl else f
 
 
+def tier_of(fac, lvl, n):
+    """A line's level as a tier of gear 0..9: the player's lines climb the whole way, an enemy
+    people's two levels are its levy and its veterans."""
+    if fac == "Dravikan":
+        return int(lvl * 9 / max(1, n - 1) + 0.5)
+    return (2, 6)[min(lvl, 1)]
+
+
 def soldiers():
     counts = {"Dravikan": dict(Melee=10, Spear=7, Ranged=5, Mounted=4, Siege=4)}
     for fac in FACTIONS:
         c = counts.get(fac, dict(Melee=2, Spear=2, Ranged=2, Mounted=2, Siege=4))
-        f = FACTIONS[fac]
         for kind, n in c.items():
             for lvl in range(n):
                 name = f"Soldiers/Units/{fac}/{kind}/{kind}_{lvl}"
-                look = min(lvl, 3) if fac != "Dravikan" else lvl * 3 // max(1, n - 1) if n > 1 else 0
-                look = min(look, 3)
-                f = level_look(FACTIONS[fac], lvl)
+                t = tier_of(fac, lvl, n)
+                # The player's long lines also change trim and metal with each level; an enemy people keeps its
+                # own colours, its two levels told apart by their gear.
+                f = level_look(FACTIONS[fac], lvl) if fac == "Dravikan" else FACTIONS[fac]
                 if kind == "Melee":
-                    soldier_set(name, 80, 120, lambda p, f=f, l=look: figure_melee(f, l, p))
+                    soldier_set(name, 80, 120, lambda p, f=f, t=t: figure_melee(f, t, p))
                 elif kind == "Spear":
-                    soldier_set(name, 80, 130, lambda p, f=f, l=look: figure_spear(f, l, p))
+                    soldier_set(name, 80, 130, lambda p, f=f, t=t: figure_spear(f, t, p))
                 elif kind == "Ranged":
-                    soldier_set(name, 80, 120, lambda p, f=f, l=look, a=lvl % 2 == 0: figure_ranged(f, l, p, archer=a))
+                    soldier_set(name, 80, 120, lambda p, f=f, t=t, a=lvl % 2 == 0: figure_ranged(f, t, p, archer=a))
                 elif kind == "Mounted":
-                    soldier_set(name, 140, 160, lambda p, f=f, l=look: figure_mounted(f, l, p))
+                    soldier_set(name, 140, 160, lambda p, f=f, t=t: figure_mounted(f, t, p))
                 elif kind == "Siege":
                     if fac == "Carthaginian":
-                        soldier_set(name, 260, 180, lambda p, f=f: elephant(f, p))
+                        soldier_set(name, 260, 180, lambda p, f=f, l=lvl: elephant(f, p, level=l))
                     else:
                         soldier_set(name, 260, 180, lambda p, f=f, l=lvl: siege_engine(f, l, p))
 
@@ -354,14 +699,17 @@ HEROES = {
 SKIN_LOOKS = {"Base": None, "Awaken": ("#d6d6e8", "#8a5cf0"), "Origin": ("#2a2a2a", "#f0c64c")}
 
 
+HERO_TIER = 8
+
+
 def hero_draw(kind, f):
     if kind == "Melee":
-        return (120, 150, lambda p: f'<g transform="translate(20,15) scale(1) ">{aura(f)}{figure_melee(f, 3, p, hero=True)}</g>')
+        return (120, 150, lambda p: f'<g transform="translate(20,15) scale(1) ">{aura(f)}{figure_melee(f, HERO_TIER, p, hero=True)}</g>')
     if kind == "Spear":
-        return (120, 160, lambda p: f'<g transform="translate(20,15)">{aura(f)}{figure_spear(f, 3, p, hero=True)}</g>')
+        return (120, 160, lambda p: f'<g transform="translate(20,15)">{aura(f)}{figure_spear(f, HERO_TIER, p, hero=True)}</g>')
     if kind == "Javelin":
-        return (120, 150, lambda p: f'<g transform="translate(20,15)">{aura(f)}{figure_ranged(f, 3, p, archer=False, hero=True)}</g>')
-    return (140, 170, lambda p: f'<g transform="translate(30,20)">{rider(f, 3, p, hero=True)}</g>')
+        return (120, 150, lambda p: f'<g transform="translate(20,15)">{aura(f)}{figure_ranged(f, HERO_TIER, p, archer=False, hero=True)}</g>')
+    return (140, 170, lambda p: f'<g transform="translate(30,20)">{rider(f, HERO_TIER, p, hero=True)}</g>')
 
 
 def aura(f):
@@ -390,15 +738,17 @@ def frame_bg(grade_colour="#6b5a3e", inner="#f3ead2"):
     return defs, (f'<rect x="3" y="3" width="122" height="122" rx="16" fill="url(#bg)" stroke="{grade_colour}" stroke-width="6"/>')
 
 
-def portrait(name, f, hero=False, kind="Melee", level=0):
+def portrait(name, f, hero=False, kind="Melee", level=0, tier=None):
+    # level: the stars under the figure (and the siege engine's build); tier: the figure's gear.
     defs, bg = frame_bg("#c9a227" if hero else "#6b5a3e")
+    t = (HERO_TIER if hero else 2 * level) if tier is None else tier
     inner = {
-        "Melee": lambda: figure_melee(f, level, ""),
-        "Spear": lambda: figure_spear(f, level, ""),
-        "Ranged": lambda: figure_ranged(f, level, "", archer=True),
-        "Javelin": lambda: figure_ranged(f, level, "", archer=False),
-        "Mounted": lambda: figure_mounted(f, level, ""),
-        "MountedHero": lambda: figure_mounted(f, 3, "", hero=True),
+        "Melee": lambda: figure_melee(f, t, "", hero=hero),
+        "Spear": lambda: figure_spear(f, t, "", hero=hero),
+        "Ranged": lambda: figure_ranged(f, t, "", archer=True, hero=hero),
+        "Javelin": lambda: figure_ranged(f, t, "", archer=False, hero=hero),
+        "Mounted": lambda: figure_mounted(f, t, ""),
+        "MountedHero": lambda: figure_mounted(f, HERO_TIER, "", hero=True),
         "Siege": lambda: siege_engine(f, min(level, 3), ""),
     }[kind]()
     box = {"Mounted": (140, 160), "MountedHero": (140, 160), "Siege": (260, 180), "Spear": (80, 130)}.get(kind, (80, 120))
@@ -413,18 +763,19 @@ def portraits():
     lines = dict(Melee=10, Spear=7, Ranged=5, Mounted=4, Siege=4)
     f = FACTIONS["Dravikan"]
     for kind, n in lines.items():
+        # Each level's portrait shows the soldier the battle draws for it.
         for lvl in range(n):
             look = min(3, lvl * 3 // max(1, n - 1))
             k = kind if not (kind == "Ranged" and lvl % 2) else "Javelin"
-            portrait(f"UnitPortrait_{kind}_{lvl}", f, kind=k, level=look)
+            portrait(f"UnitPortrait_{kind}_{lvl}", level_look(f, lvl), kind=k, level=look, tier=tier_of("Dravikan", lvl, n))
         for lvl in range(10):
             look = min(3, lvl * 3 // 9)
             k = kind if not (kind == "Ranged" and lvl % 2) else "Javelin"
-            portrait(f"Sprites/Units/Dravikan_{kind}_{lvl}", f, kind=k, level=look)
+            portrait(f"Sprites/Units/Dravikan_{kind}_{lvl}", level_look(f, lvl), kind=k, level=look, tier=lvl)
     mercs = [("Gaul", "Melee"), ("Iberian", "Spear"), ("Carthaginian", "Ranged"), ("Egyptian", "Javelin"),
              ("Italian", "Mounted"), ("Gaul", "Spear"), ("Iberian", "Melee"), ("Carthaginian", "Mounted"), ("Egyptian", "Siege")]
     for i, (fac, kind) in enumerate(mercs):
-        portrait(f"Sprites/Units/Mercenary_{i}", FACTIONS[fac], kind=kind, level=2)
+        portrait(f"Sprites/Units/Mercenary_{i}", FACTIONS[fac], kind=kind, level=2, tier=6)
 
 
 def coin(cx, cy, r):
@@ -764,9 +1115,9 @@ def battlefield():
             f'<g transform="rotate({-30 - i * 8} 32 34)"><rect x="30" y="10" width="4" height="26" fill="#7a5532"/></g>'
             + "".join(f'<polygon points="{star_points(12 + j * 12, 12, 5)}" fill="#f0c64c"/>' for j in range(i + 1)))
     f = FACTIONS["Dravikan"]
-    svg("WallArcherFigure", 40, 80, f'<g transform="scale(0.5) translate(0,40)">{figure_ranged(f, 1, "")}</g>')
-    svg("GeneralFigure", 56, 100, f'<g transform="translate(-12,-10) scale(0.95)">{aura(f)}{figure_melee(dict(f, trim="#f0c64c"), 3, "", hero=True)}</g>')
-    svg("ElephantArcher", 40, 60, f'<g transform="scale(0.5)">{figure_ranged(FACTIONS["Carthaginian"], 1, "")}</g>')
+    svg("WallArcherFigure", 40, 80, f'<g transform="scale(0.5) translate(0,40)">{figure_ranged(f, 3, "")}</g>')
+    svg("GeneralFigure", 56, 100, f'<g transform="translate(-12,-10) scale(0.95)">{aura(f)}{figure_melee(dict(f, trim="#f0c64c"), HERO_TIER, "", hero=True)}</g>')
+    svg("ElephantArcher", 40, 60, f'<g transform="scale(0.5)">{figure_ranged(FACTIONS["Carthaginian"], 3, "")}</g>')
     svg("Tavern", 120, 100, '<rect x="12" y="40" width="96" height="56" fill="#c9a77a" stroke="#3a2410" stroke-width="3"/>'
         '<path d="M4,44 L60,6 L116,44 Z" fill="#8a3a2a" stroke="#3a2410" stroke-width="3"/>'
         '<rect x="50" y="62" width="20" height="34" fill="#5a3c1e"/><rect x="22" y="54" width="16" height="14" fill="#f0d080" stroke="#3a2410" stroke-width="2"/>'
@@ -866,12 +1217,12 @@ def world_map():
     # The loading screens: the army marching out, the colony's walls manned.
     land = lin("sky", "#9cc4e4", "#e8dcc0") + lin("hill", "#6fa552", "#3f7a2e")
     hills = '<path d="M0,200 Q120,150 240,190 T480,180 T720,190 L720,300 L0,300 Z" fill="url(#hill)"/>'
-    marchers = "".join(f'<g transform="translate({60 + i * 70},150) scale(0.6)">{figure_spear(FACTIONS["Dravikan"], 1, "Walk_" + str(i % 2))}</g>' for i in range(8))
+    marchers = "".join(f'<g transform="translate({60 + i * 70},150) scale(0.6)">{figure_spear(FACTIONS["Dravikan"], 3, "Walk_" + str(i % 2))}</g>' for i in range(8))
     svg("Sprites/Map/AttackScreen_wide", 720, 300, '<rect width="720" height="300" fill="url(#sky)"/>' + hills + marchers, land)
     walls = ('<path d="M0,150 L0,110 L40,110 L40,96 L80,96 L80,110 L640,110 L640,96 L680,96 L680,110 L720,110 L720,150 Z" fill="#cbbf9f" stroke="#4e463a" stroke-width="3"/>'
              + "".join(f'<rect x="{x}" y="98" width="20" height="14" fill="#cbbf9f" stroke="#4e463a" stroke-width="2"/>' for x in range(100, 640, 40)))
     svg("Sprites/Map/DefenceScreen_wide", 720, 300, '<rect width="720" height="300" fill="url(#sky)"/>' + hills + walls
-        + "".join(f'<g transform="translate({110 + i * 80},52) scale(0.5)">{figure_ranged(FACTIONS["Dravikan"], 1, "")}</g>' for i in range(7)), land)
+        + "".join(f'<g transform="translate({110 + i * 80},52) scale(0.5)">{figure_ranged(FACTIONS["Dravikan"], 3, "")}</g>' for i in range(7)), land)
     # The two regions as land under the cities: a coast round every city, roads along the links.
     import json
     with open(os.path.join(ROOT, "..", "data", "Map", "MapLayout.json")) as f:

@@ -25,11 +25,11 @@ def heroes_window():
     mercs = [("Gaul", "Melee"), ("Iberian", "Spear"), ("Carthaginian", "Ranged"), ("Egyptian", "Javelin"),
              ("Italian", "Mounted"), ("Gaul", "Spear"), ("Iberian", "Melee"), ("Carthaginian", "Mounted"), ("Egyptian", "Siege")]
     for i, (fac, kind) in enumerate(mercs):
-        portrait(f"Mercenaries/Portrait_{i}", FACTIONS[fac], kind=kind, level=2)
+        portrait(f"Mercenaries/Portrait_{i}", FACTIONS[fac], kind=kind, level=2, tier=6)
     # The escorts that walk beside a hero in the preview: the player's own soldiers by tier.
     for tier in range(6):
-        look = min(3, tier * 3 // 5)
-        # Each tier its own trim and metal, as the battle's levels have.
+        # Each tier its own gear, trim and metal, as the battle's levels have.
+        look = int(tier * 9 / 5 + 0.5)
         f = level_look(FACTIONS["Dravikan"], tier)
         soldier_set(f"Soldiers/Melee_{tier}", 80, 120, lambda p, l=look, f=f: figure_melee(f, l, p))
         soldier_set(f"Soldiers/Spear_{tier}", 80, 130, lambda p, l=look, f=f: figure_spear(f, l, p))

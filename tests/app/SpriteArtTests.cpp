@@ -10,6 +10,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
@@ -261,6 +263,44 @@ TEST(SpriteArt, EveryImageRasterisesWithSomethingDrawn) {
         engine::SpriteImages::Clear();
     }
     EXPECT_TRUE(bad.empty()) << bad;
+}
+
+// Soldiers are drawn some twenty pixels tall: a people or a level told apart
+// by colour alone is lost in a crowd, so each has an outline of its own.
+TEST(SpriteArt, EachPeopleAndLevelOfAUnitHasAnOutlineOfItsOwn) {
+    using Mask = std::vector<bool>;
+    constexpr int kW = 64, kH = 96;
+    auto outline = [](const std::string& name) {
+        Mask m;
+        SDL_Surface* s = engine::SpriteImages::Get(name, kW, kH);
+        if (!s) return m;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                m.push_back((reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24) > 128);
+        return m;
+    };
+    std::string shared;
+    int compared = 0;
+    for (const char* kind : {"Melee", "Spear", "Ranged", "Mounted", "Siege"}) {
+        std::vector<std::pair<std::string, Mask>> looks;
+        for (const char* people : {"Dravikan", "Italian", "Gaul", "Iberian", "Carthaginian", "Egyptian"})
+            for (int level = 0;; ++level) {
+                const std::string name = std::string("Soldiers/Units/") + people + "/" + kind + "/" + kind + "_" + std::to_string(level);
+                if (!engine::SpriteImages::Has(name)) break;
+                looks.emplace_back(name, outline(name));
+                ASSERT_FALSE(looks.back().second.empty()) << name << " does not rasterise";
+            }
+        for (size_t i = 0; i < looks.size(); ++i)
+            for (size_t j = i + 1; j < looks.size(); ++j, ++compared) {
+                ASSERT_EQ(looks[i].second.size(), looks[j].second.size()) << looks[i].first << " and " << looks[j].first;
+                int differ = 0;
+                for (size_t k = 0; k < looks[i].second.size(); ++k) differ += looks[i].second[k] != looks[j].second[k];
+                if (differ < 12) shared += "\n  " + looks[i].first + " and " + looks[j].first + " (" + std::to_string(differ) + " pixels)";
+            }
+    }
+    engine::SpriteImages::Clear();
+    EXPECT_GT(compared, 100);
+    EXPECT_TRUE(shared.empty()) << "outlines that differ by a few pixels at most:" << shared;
 }
 
 class SpriteArtDir : public ::testing::Test {
