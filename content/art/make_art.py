@@ -387,8 +387,8 @@ def figure_melee(f, t, pose, hero=False):
 
 def spear_shaft(f, t, hero=False):
     # Longer, with a larger head, a butt spike and at last a pennant in the level's trim.
-    top = -8 - 1.2 * min(t, 9)
     head_len = 12 + min(t, 9) * 0.8
+    top = head_len - 8      # the tip stays inside the picture
     g = (f'<rect x="42.5" y="{top:.1f}" width="3" height="{96 - top:.1f}" fill="#7a5532" {sk(0.8)}/>'
          f'<path d="M44,{top - head_len:.1f} L{49 + t * 0.2:.1f},{top + 3:.1f} L44,{top + 6:.1f} L{39 - t * 0.2:.1f},{top + 3:.1f} Z" fill="{BLADE}" {sk(1)}/>')
     if t >= 4 or hero:
@@ -514,17 +514,19 @@ def elephant(f, pose, archers=True, level=0):
     trunk = {"Attack_0": -40, "Attack_1": 25}.get(pose, 0)
     g += rot(trunk, 222, 100, f'<path d="M214,82 Q262,96 250,150 L238,150 Q246,112 214,112 Z" fill="{grey}" {sk(2)}/>')
     tusk = 10 + level * 4
-    g += f'<path d="M222,118 Q246,124 {252 + level * 2},{110 - level * 3}" stroke="#f4efe2" stroke-width="6" fill="none"/>'
+    g += f'<path d="M222,118 Q246,124 {250 + level},{110 - level * 3}" stroke="#f4efe2" stroke-width="6" fill="none"/>'
     if level >= 1:
-        g += f'<circle cx="{252 + level * 2}" cy="{110 - level * 3}" r="{3 + level}" fill="{f["metal"]}" {sk(1)}/>'
+        g += f'<circle cx="{250 + level}" cy="{110 - level * 3}" r="{3 + level * 0.7:.1f}" fill="{f["metal"]}" {sk(1)}/>'
     g += f'<ellipse cx="196" cy="88" rx="20" ry="28" fill="#7a7672" {sk(2)}/>'
     if level >= 1:
         g += f'<path d="M206,60 L238,72 L232,{92 + tusk // 2} L210,88 Z" fill="{f["metal"]}" {sk(2)}/>'
     g += f'<circle cx="224" cy="84" r="3" fill="{INK}"/>'
-    tower_h = 30 + level * 6
-    g += f'<rect x="90" y="{66 - tower_h}" width="80" height="{tower_h}" fill="{f["tunic"]}" {sk(2)}/>'
-    g += f'<rect x="86" y="{56 - tower_h}" width="88" height="12" fill="{f["trim"]}" {sk(1.5)}/>'
-    g += "".join(f'<rect x="{x}" y="{48 - tower_h}" width="10" height="9" fill="{f["trim"]}" {sk(1.2)}/>' for x in range(88, 172, 20)[:1 + level])
+    # The tower widens with each level (its riders stand where they did), battlemented at the corners.
+    tower_h, x0, w = 30, 90 - level * 8, 80 + level * 16
+    g += f'<rect x="{x0}" y="{66 - tower_h}" width="{w}" height="{tower_h}" fill="{f["tunic"]}" {sk(2)}/>'
+    g += f'<rect x="{x0 - 4}" y="{56 - tower_h}" width="{w + 8}" height="12" fill="{f["trim"]}" {sk(1.5)}/>'
+    if level:
+        g += "".join(f'<rect x="{x}" y="{44 - tower_h}" width="12" height="14" fill="{f["trim"]}" {sk(1.2)}/>' for x in (x0 - 4, x0 + w - 8))
     g += mark(f["mark"], 130, 66 - tower_h / 2, 11, f["trim"])
     if archers:
         for hx in (104, 130, 156):
@@ -538,7 +540,7 @@ def siege_engine(f, level, pose):
     wood, dark = "#8a6236", "#5a3c1e"
     swing = {"Attack_0": -18, "Attack_1": 16}.get(pose, 0)
     g = ""
-    flag = lambda x, y: (f'<rect x="{x}" y="{y}" width="4" height="40" fill="{dark}"/>'
+    flag = lambda x, y: (f'<rect x="{x}" y="{y + 2}" width="4" height="38" fill="{dark}"/>'
                          f'<path d="M{x + 4},{y + 2} L{x + 40},{y + 8} L{x + 4},{y + 22} Z" fill="{f["tunic"]}" {sk(1.5)}/>'
                          + mark(f["mark"], x + 16, y + 11, 7, f["trim"]))
     style = f.get("helm")
@@ -550,22 +552,22 @@ def siege_engine(f, level, pose):
             k = (x1 - x0) / 140
             return f'<g transform="translate({m},{y}) scale({k:.3f}) translate({-70},0)">{roof(0, 140, 0, colour)}</g>'
         if style == "plume":      # a gable with a finial
-            return (f'<path d="M{x0},{y} L{m},{y - 34} L{x1},{y} Z" fill="{colour}" {sk(2.5)}/>'
-                    f'<rect x="{m - 2}" y="{y - 52}" width="4" height="20" fill="{dark}"/><circle cx="{m}" cy="{y - 54}" r="6" fill="{f["trim"]}" {sk(1.5)}/>')
+            return (f'<path d="M{x0},{y} L{m},{y - 30} L{x1},{y} Z" fill="{colour}" {sk(2.5)}/>'
+                    f'<rect x="{m - 2}" y="{y - 38}" width="4" height="10" fill="{dark}"/><circle cx="{m}" cy="{y - 37}" r="3.5" fill="{f["trim"]}" {sk(1.2)}/>')
         if style == "horns":      # a round roof of hides, overhanging
             return f'<path d="M{x0 - 14},{y + 4} Q{m},{y - 56} {x1 + 14},{y + 4} Z" fill="#8a6a44" {sk(2.5)}/>'
         if style == "feather":    # a palisade of sharpened stakes
             n = 7
             w = (x1 - x0) / n
-            return "".join(f'<path d="M{x0 + i * w:.1f},{y} L{x0 + i * w:.1f},{y - 22} L{x0 + (i + 0.5) * w:.1f},{y - 38} '
-                           f'L{x0 + (i + 1) * w:.1f},{y - 22} L{x0 + (i + 1) * w:.1f},{y} Z" fill="#b89a52" {sk(2)}/>' for i in range(n))
+            return "".join(f'<path d="M{x0 + i * w:.1f},{y} L{x0 + i * w:.1f},{y - 18} L{x0 + (i + 0.5) * w:.1f},{y - 32} '
+                           f'L{x0 + (i + 1) * w:.1f},{y - 18} L{x0 + (i + 1) * w:.1f},{y} Z" fill="#b89a52" {sk(2)}/>' for i in range(n))
         if style == "nemes":      # stepped, as a temple's pylon
             return (f'<path d="M{x0 + 6},{y} L{x0 + 6},{y - 12} L{x0 + 22},{y - 12} L{x0 + 22},{y - 24} L{x1 - 22},{y - 24} '
                     f'L{x1 - 22},{y - 12} L{x1 - 6},{y - 12} L{x1 - 6},{y} Z" fill="{LINEN}" {sk(2.5)}/>')
         return ""                 # flat
     if level < 2:
         head = (f'<path d="M236,90 L258,104 L236,118 Z" fill="{f["metal"]}" {sk(2)}/>' if level == 0 else
-                f'<path d="M232,84 L260,96 L252,104 L260,112 L232,124 Z" fill="{f["metal"]}" {sk(2)}/>')
+                f'<path d="M232,84 L256,96 L249,104 L256,112 L232,124 Z" fill="{f["metal"]}" {sk(2)}/>')
         ram = f'<rect x="40" y="96" width="200" height="16" rx="6" fill="#6b4a2e" {sk(2)}/>' + head
         g += f'<g transform="translate({swing},0)">{ram}</g>'
         g += roof(60, 200, 42, f["tunic"])
@@ -590,7 +592,7 @@ def siege_engine(f, level, pose):
         g += f'<rect x="66" y="{top - 10}" width="128" height="14" fill="{f["tunic"]}" {sk(2)}/>'
         if level >= 3:
             g += "".join(f'<rect x="{x}" y="{top - 20}" width="14" height="12" fill="{f["tunic"]}" {sk(1.5)}/>' for x in range(66, 194, 28))
-            g += roof(90, 170, top - 18, f["tunic"])
+            g += roof(90, 170, top - 16, f["tunic"])
             g += "".join(f'<rect x="{x}" y="{top + 26}" width="24" height="18" fill="{f["metal"]}" {sk(1.5)}/>' for x in (78, 118, 158))
         g += mark(f["mark"], 130, (top + 140) / 2, 22 if level == 3 else 18, f["trim"])
         g += rot(swing * 2, 190, 60, f'<rect x="186" y="40" width="60" height="10" fill="{dark}" {sk(2)}/>')
