@@ -6,6 +6,7 @@
 #include "battle/TutorialController.h"
 #include "battle/UIWindowCloud.h"
 #include "framework/TranslationTextUI.h"
+#include "content/ParticleLooks.h"
 #include "content/WindowKit.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -104,8 +105,10 @@ void BuildWeeklyChallenge(Transform* parent) {
         engine::Image* stampImage = Picture("Stamp_" + std::to_string(i), stamps->transform(), {110, 110}, at, weekly->_offStamp);
         auto* stamp = stampImage->gameObject()->AddComponent<StampAnimation>();
         stamp->sprite = stampImage;
-        for (int p = 0; p < 2; ++p) {   // the press and settle bursts; the emitters go on these objects
-            GameObject* burst = Group("ParticlesStamp_" + std::to_string(p), stampImage->transform(), {110, 110}, {0, 0});
+        for (int p = 0; p < 2; ++p) {   // the press and settle bursts, each bursting when switched on
+            const std::string name = "ParticlesStamp_" + std::to_string(p);
+            GameObject* burst = Group(name, stampImage->transform(), {110, 110}, {0, 0});
+            AddParticleLook(burst, name);
             burst->SetActive(false);
             stamp->particle.emplace_back(burst);
         }
