@@ -290,6 +290,13 @@ def daily_rewards():
         f'<path d="M24,22 L140,22" stroke="#ffffff" stroke-width="3" stroke-opacity="0.7"/>', lin("p", "#ffffff", "#d8d2c4"))
     svg("GiftMilestone", 96, 96, box(f'<polygon points="{star_points(48, 12, 12, 0.45)}" fill="#f0c64c" stroke="{INK}" stroke-width="1.5"/>', "#6c2f86"), GOLD)
     svg("GiftClaimed", 96, 96, box("", "#8f887a") + '<path d="M22,52 L40,70 L76,30" stroke="#3da34a" stroke-width="10" fill="none" stroke-linecap="round"/>')
+    # A milestone taken: a red ink seal pressed over its box, a little askew as a hand stamps it.
+    ink = "#c0281e"
+    svg("MilestoneStamp", 120, 120,
+        f'<g transform="rotate(-14 60 60)"><circle cx="60" cy="60" r="52" fill="#fff4e0" fill-opacity="0.35" stroke="{ink}" stroke-width="7"/>'
+        f'<circle cx="60" cy="60" r="42" fill="none" stroke="{ink}" stroke-width="2.5"/>'
+        f'<path d="M36,62 L53,79 L86,42" stroke="{ink}" stroke-width="11" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+        f'<polygon points="{star_points(60, 26, 7, 0.45)}" fill="{ink}"/><polygon points="{star_points(60, 96, 7, 0.45)}" fill="{ink}"/></g>')
     svg("GiftMissed", 96, 96, box("", "#5a5a62") + '<path d="M26,34 L70,78 M70,34 L26,78" stroke="#d0101a" stroke-width="8" stroke-linecap="round"/>')
 
 # --- the home screen's side buttons and the map's strength mark ---------------------------------

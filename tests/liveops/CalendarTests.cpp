@@ -16,12 +16,14 @@
 #include "progression/AnimationCrystalIAP.h"
 #include "progression/CardUI.h"
 #include "engine/Numbers.h"
+#include "engine/ParticleSystem.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "framework/TarvelTimeManager.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/DailiesRewardUIWindow.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/StampAnimation.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "services/ConectivityManager.h"
 #include "services/ServerTimeManager.h"
@@ -288,6 +290,91 @@ TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnc
     EXPECT_FALSE(calendar->IsRewardClaimeable());
     window->ClaimReward(1);
     EXPECT_EQ(calendar->GetActiveDay(), 1) << "no second gift the same day";
+}
+
+// A milestone taken: its seal is pressed down over its box in front of the player, with its bursts, and
+// the day count that keeps it is on disk; the next opening shows the seal again, still, and presses nothing.
+TEST_F(CalendarTest, AMilestonesSealIsPressedOnceAtTheClaimAndShownStillAtEveryLaterOpening) {
+    content::RegisterDailyRewardsTemplates();
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 7));
+    PlayerSaveController::currentDayInMonth(8);
+    Start();
+    auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
+    game().Step();
+    DailyRewardUI* first = window->milestoneSlots[0].get();
+    ASSERT_NE(first->stamp.get(), nullptr);
+    EXPECT_FALSE(first->stamp->gameObject()->activeSelf()) << "not taken yet";
+    EXPECT_EQ(first->rewardImage->sprite, "GiftMilestone");
+
+    first->ClaimReward();
+    ASSERT_EQ(PlayerSaveController::currentDayInMonth(), 9);
+    EXPECT_TRUE(first->stamp->gameObject()->activeSelf());
+    game().Step(1);
+    game().StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_NEAR(first->stamp->transform()->localScale.x, 2.0f, 0.05f) << "pressed down";
+    EXPECT_TRUE(engine::ParticleSystem::WasEmitted("ParticlesStamp_0"));
+    game().StepSeconds(StampAnimation::kSettleDelay + StampAnimation::kSettleSeconds + 1.2f);
+    EXPECT_NEAR(first->stamp->transform()->localScale.x, 1.0f, 1e-4f);
+    EXPECT_TRUE(engine::ParticleSystem::WasEmitted("ParticlesStamp_1"));
+    EXPECT_NEAR(first->stamp->color.a, 1.0f, 1e-4f);
+    EXPECT_EQ(first->colorPedestal->color, DailyRewardUI::kPedestalClaimed);
+    engine::KeyValueStore disk(game().dataDir() + "/prefs.sqlite3");
+    EXPECT_EQ(disk.GetInt("currentDayInMonthKey", 0), 9);
+    // The new week's gifts are drawn from entries put back to unclaimed, the milestone's among them:
+    // its seal stays.
+    game().Step(3);
+    EXPECT_TRUE(first->stamp->gameObject()->activeSelf());
+
+    window->gameObject()->SetActive(false);
+    first->stamp->gameObject()->SetActive(false);   // as a fresh window would have it
+    engine::ParticleSystem::ClearHistory();
+    window->gameObject()->SetActive(true);
+    game().Step(1);
+    game().StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_TRUE(first->stamp->gameObject()->activeSelf()) << "shown again";
+    EXPECT_FLOAT_EQ(first->stamp->transform()->localScale.x, 1.0f) << "without a second press";
+    EXPECT_FALSE(engine::ParticleSystem::WasEmitted("ParticlesStamp_0"));
+    EXPECT_FALSE(window->milestoneSlots[1]->stamp->gameObject()->activeSelf());
+}
+
+// Which seals a day count shows when the window opens; a count between milestones leaves them as they are.
+TEST_F(CalendarTest, TheDayCountDecidesWhichMilestoneSealsShow) {
+    content::RegisterDailyRewardsTemplates();
+    Start();
+    auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
+    game().Step();
+    struct Case {
+        int day;
+        bool before;        // every seal shown before, or none
+        std::string shown;  // a letter a milestone: x shown, . hidden
+    } cases[] = {{0, true, "...."},  {1, true, "...."},   {2, true, "xxxx"},   {8, true, "xxxx"},
+                 {40, true, "xxxx"}, {9, false, "x..."},  {16, false, "x..."}, {17, false, "xx.."},
+                 {24, false, "xx.."}, {25, false, "xxx."}, {39, false, "xxx."}};
+    for (const Case& c : cases) {
+        for (auto& slot : window->milestoneSlots) slot->stamp->gameObject()->SetActive(c.before);
+        PlayerSaveController::currentDayInMonth(c.day);
+        window->SaveMonthyUIProgress();
+        std::string got;
+        for (auto& slot : window->milestoneSlots) got += slot->stamp->gameObject()->activeSelf() ? 'x' : '.';
+        EXPECT_EQ(got, c.shown) << "day count " << c.day;
+    }
+}
+
+// The month's last milestone ends the month: no seal is pressed, every seal goes, the bar empties.
+TEST_F(CalendarTest, TheLastMilestoneEndsTheMonthAndTakesEverySealAway) {
+    content::RegisterDailyRewardsTemplates();
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 10));
+    PlayerSaveController::currentDayInMonth(32);
+    Start();
+    auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
+    game().Step();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(window->milestoneSlots[static_cast<size_t>(i)]->stamp->gameObject()->activeSelf()) << i;
+    window->milestoneSlots[3]->ClaimReward();
+    EXPECT_EQ(PlayerSaveController::currentDayInMonth(), 1);
+    for (auto& slot : window->milestoneSlots) EXPECT_FALSE(slot->stamp->gameObject()->activeSelf());
+    EXPECT_EQ(window->progressBar->fillAmount, 0.0f);
+    game().StepSeconds(1.0f);
+    EXPECT_FALSE(engine::ParticleSystem::WasEmitted("ParticlesStamp_0"));
 }
 
 // While the first milestone waits, the gift row shows the next week: its first gift to take, the rest
