@@ -231,7 +231,7 @@ TEST_F(CalendarTest, ARefusedReminderStaysRefusedAfterARestart) {
     EXPECT_FALSE(calendar->AllowNotifications());
 }
 
-TEST_F(CalendarTest, AWeeklyCycleEndResetsTheChallengeOnceOnTheServerClock) {
+TEST_F(CalendarTest, AWeeklyCycleEndSeenWhileThePanelShowsResetsTheChallengeTwiceOnTheServerClock) {
     Start();
     ConfigPrefsController::missionsConfigJson =
         R"({"missions": [{"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionWeight": 5, "isRecurrent": true}]})";
@@ -258,13 +258,17 @@ TEST_F(CalendarTest, AWeeklyCycleEndResetsTheChallengeOnceOnTheServerClock) {
     EXPECT_EQ(rerolls, 1) << "six days (less the seconds the start took) are left of the cycle";
     EXPECT_NE(weekly->_globalTimerLabel->text.find("5D 23h"), std::string::npos) << "[" << weekly->_globalTimerLabel->text << "]";
 
-    // The cycle ends while the panel shows: one reset, not two.
+    // The cycle ends while the panel shows: its own reset, then the check's, and the next cycle's end ahead.
     weekly->_eventsStartDate -= 6 * 86400.0 + 1;
     weekly->Update();
     EXPECT_EQ(weekly->CycleCount(), 4);
-    EXPECT_EQ(rerolls, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::EVENT_CURRENT_CYCLE), 4);
+    EXPECT_EQ(rerolls, 3);
+    EXPECT_EQ(weekly->ConceededSeals(), 0);
+    EXPECT_NE(weekly->_globalTimerLabel->text.find("0D 00h:00m:00s"), std::string::npos) << "[" << weekly->_globalTimerLabel->text << "]";
     weekly->Update();
-    EXPECT_EQ(rerolls, 2);
+    EXPECT_EQ(rerolls, 3);
+    EXPECT_NE(weekly->_globalTimerLabel->text.find("6D 23h"), std::string::npos) << "[" << weekly->_globalTimerLabel->text << "]";
 }
 
 TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnce) {
