@@ -176,7 +176,7 @@ const std::map<std::string, Look>& Looks() {
             p.radius = 60;
             p.outward = true;
             p.spread = 20;
-            p.speed = {180, 420};
+            p.speed = {260, 560};
             p.drag = 1.8f;
             p.lifetime = {0.6f, 1.1f};
             p.size = {10, 22};

@@ -5,6 +5,7 @@
 
 #include "battle/MainController.h"
 #include "battle/UIController.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
@@ -140,7 +141,24 @@ void DailiesRewardUIWindow::OnEnable() {
     CalendarManager::clearMonthDisplay = [this] { ClearMonthDisplay(); };
 }
 
-void DailiesRewardUIWindow::OnDisable() { CalendarManager::clearMonthDisplay = nullptr; }
+void DailiesRewardUIWindow::OnDisable() {
+    CalendarManager::clearMonthDisplay = nullptr;
+    // Closed before the press: the seal is there, unpressed, the next time.
+    if (pendingStamp_ >= 0)
+        if (DailyRewardUI* slot = milestoneSlots[static_cast<size_t>(pendingStamp_)].get(); slot && slot->stamp)
+            slot->stamp->color.a = 1;
+    pendingStamp_ = -1;
+}
+
+void DailiesRewardUIWindow::PressPendingStamp() {
+    if (pendingStamp_ < 0) return;
+    // Not while another window is over this one, nor while the game is frozen (a chest's screen
+    // freezes it; the press runs on game time).
+    UILayersController* layers = UpgradeWindowHooks::Layers();
+    if ((layers && !layers->IsCurrentLayer(layer)) || engine::Time::timeScale() <= 0) return;
+    if (DailyRewardUI* slot = milestoneSlots[static_cast<size_t>(pendingStamp_)].get()) slot->PressStamp();
+    pendingStamp_ = -1;
+}
 
 void DailiesRewardUIWindow::Update() {
     if (timerText && Calendar()) {
@@ -150,6 +168,7 @@ void DailiesRewardUIWindow::Update() {
     }
     LoadRewards();
     RefreshMissionNotification();
+    PressPendingStamp();
     if (UILayersController* layers = UpgradeWindowHooks::Layers(); layers && layers->TakeBackKey(layer)) ButtonPressClose();
 }
 
@@ -241,10 +260,14 @@ void DailiesRewardUIWindow::ClaimMilestone(int day) {
         calendar->ResetWeeklyProgress();
         return;
     }
-    // Pressed once, here; every later opening shows the seal still.
+    // Pressed once, in front of the player once the chest's screen is gone; every later opening shows
+    // the seal still.
     const int slot = day - kDailySlots;
-    if (slot >= 0 && slot < static_cast<int>(milestoneSlots.size()))
-        if (DailyRewardUI* taken = milestoneSlots[static_cast<size_t>(slot)].get()) taken->PressStamp();
+    if (slot < 0 || slot >= static_cast<int>(milestoneSlots.size())) return;
+    if (DailyRewardUI* taken = milestoneSlots[static_cast<size_t>(slot)].get(); taken && taken->stamp) {
+        taken->stamp->color.a = 0;
+        pendingStamp_ = slot;
+    }
 }
 
 int DailiesRewardUIWindow::DropCount(int amount) {

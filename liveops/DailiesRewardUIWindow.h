@@ -90,7 +90,11 @@ public:
     void ClearMonthDisplay();
 
 private:
+    void PressPendingStamp();
     UILayer layer;
+    // The milestone whose seal waits to be pressed until the window is on top again (its chest's
+    // screen opens over it); -1: none.
+    int pendingStamp_ = -1;
 };
 
 class OpenRewardsPanel : public engine::Component {

@@ -293,7 +293,7 @@ def daily_rewards():
     # A milestone taken: a red ink seal pressed over its box, a little askew as a hand stamps it.
     ink = "#c0281e"
     svg("MilestoneStamp", 120, 120,
-        f'<g transform="rotate(-14 60 60)"><circle cx="60" cy="60" r="52" fill="#fff4e0" fill-opacity="0.35" stroke="{ink}" stroke-width="7"/>'
+        f'<g transform="rotate(-14 60 60)"><circle cx="60" cy="60" r="52" fill="#fff4e0" fill-opacity="0.6" stroke="{ink}" stroke-width="7"/>'
         f'<circle cx="60" cy="60" r="42" fill="none" stroke="{ink}" stroke-width="2.5"/>'
         f'<path d="M36,62 L53,79 L86,42" stroke="{ink}" stroke-width="11" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
         f'<polygon points="{star_points(60, 26, 7, 0.45)}" fill="{ink}"/><polygon points="{star_points(60, 96, 7, 0.45)}" fill="{ink}"/></g>')

@@ -20,6 +20,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "framework/TarvelTimeManager.h"
+#include "framework/UILayersController.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/DailiesRewardUIWindow.h"
 #include "liveops/MissionsManager.h"
@@ -303,6 +304,7 @@ TEST_F(CalendarTest, AMilestonesSealIsPressedOnceAtTheClaimAndShownStillAtEveryL
     CalendarSaveManager::SaveCalendarProgress(Month(11, 7));
     PlayerSaveController::currentDayInMonth(8);
     Start();
+    auto* layers = engine::GameObject::Create("Layers")->AddComponent<UILayersController>();
     auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
     game().Step();
     DailyRewardUI* first = window->milestoneSlots[0].get();
@@ -312,6 +314,12 @@ TEST_F(CalendarTest, AMilestonesSealIsPressedOnceAtTheClaimAndShownStillAtEveryL
 
     first->ClaimReward();
     ASSERT_EQ(PlayerSaveController::currentDayInMonth(), 9);
+    // The chest's screen over the window: the seal waits, unseen, for the player to be back.
+    const UILayer chest = layers->AddLayer(engine::GameObject::Create("ChestScreen"), false);
+    game().StepSeconds(1.0f);
+    EXPECT_FALSE(engine::ParticleSystem::WasEmitted("ParticlesStamp_0"));
+    EXPECT_EQ(first->stamp->color.a, 0.0f);
+    layers->CloseLayer(chest, false);
     EXPECT_TRUE(first->stamp->gameObject()->activeSelf());
     game().Step(1);
     game().StepSeconds(StampAnimation::kPressSeconds);
