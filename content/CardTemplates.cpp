@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/ParticleLooks.h"
 #include "content/Sounds.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -288,6 +289,7 @@ GameObject* BuildMixAnimation(Transform* parent) {
     std::swap(a->transformCards[0], a->transformCards[1]);
     a->imageMixEffect = Img(Box("imageMixEffect", root->transform(), {520, 520}, {0, 0}), "MergeBurst", Color::white(), false);
     a->particlesMergeSparkle = Box("ParticlesMergeSparkle", root->transform(), {420, 420}, {0, 0})->gameObject();
+    AddParticleLook(a->particlesMergeSparkle.get(), "ParticlesMergeSparkle");
     a->particlesMergeSparkle->SetActive(false);
     auto* sound = root->AddComponent<engine::AudioSource>();
     sound->playOnAwake = false;

@@ -7,6 +7,7 @@
 
 #include "battle/TimeController.h"
 #include "challenge/ChallengeArcherBehaviour.h"
+#include "challenge/ChallengeArenaHooks.h"
 #include "challenge/ChallengeArenaLink.h"
 #include "challenge/ChallengeArrowBehaviour.h"
 #include "challenge/ChallengeArrowReciever.h"
@@ -47,6 +48,8 @@
 #include "content/Sounds.h"
 #include "framework/DestroyByTime.h"
 #include "framework/TranslationTextUI.h"
+#include "liveops/EventDefinition.h"
+#include "progression/HeroesSkinsManager.h"
 
 namespace content {
 namespace {
@@ -69,6 +72,25 @@ const Color kPanel{0.12f, 0.12f, 0.16f, 0.8f};
 constexpr float kZoneDepth = 2.2f;
 
 // --- world pieces --------------------------------------------------------------------------------
+
+// The archer is the hero the player brings to the event in play, in the skin picked for him; with no
+// event (the practice of the first visit) the commander. Keys without a drawing of their own take the
+// hero's base look.
+std::string ArcherLook() {
+    static const char* const heroes[] = {"DravikanCommander", "Gladiator", "Arcani", "BarbarianCommander",
+                                         "Gladiatrix", "Vesta", "Ripper"};
+    std::string hero = heroes[0];
+    if (const EventDefinition* event = ChallengeArenaHooks::Get().CurrentEventInPlay())
+        for (const char* known : heroes)
+            if (event->heroName == known) hero = known;
+    std::string skin = hero + "_Base";
+    if (HeroesSkinsManager* skins = HeroesSkinsManager::Instance()) {
+        const std::string picked = skins->GetSkinForHero(hero);
+        for (const char* suffix : {"_Base", "_Awaken", "_Origin"})
+            if (picked == hero + suffix) skin = picked;
+    }
+    return "ChallengeArcher/" + skin;
+}
 
 GameObject* Piece(const std::string& name, Transform* parent, Vec3 at, Vec2 size, Color color, int order = 2) {
     GameObject* go = GameObject::Create(name, parent);
@@ -462,8 +484,11 @@ void BuildScene() {
     GameObject* archerObject = GameObject::Create("ChallengeArcher");
     archerObject->transform()->localPosition = {kArcherX, 0, 0};
     archerObject->AddComponent<engine::AudioSource>();
-    Piece("ChallengeArcherLegs", archerObject->transform(), {0, 0.5f, 0}, {0.5f, 1.0f}, {0.2f, 0.35f, 0.75f, 1});
-    GameObject* torso = Piece("torsoObject", archerObject->transform(), {0, 1.3f, 0}, {0.5f, 0.7f}, {0.25f, 0.45f, 0.85f, 1});
+    const std::string look = ArcherLook();
+    GameObject* legs = Piece("ChallengeArcherLegs", archerObject->transform(), {0, 0.5f, 0}, {0.5f, 1.0f}, Color::white());
+    legs->GetComponent<engine::SpriteRenderer>()->sprite = look + "_Legs";
+    GameObject* torso = Piece("torsoObject", archerObject->transform(), {0, 1.3f, 0}, {0.5f, 0.7f}, Color::white());
+    torso->GetComponent<engine::SpriteRenderer>()->sprite = look + "_Torso";
     auto* torsoAnimator = torso->AddComponent<engine::Animator>();
     {
         auto c = std::make_shared<engine::AnimatorController>("Archer");

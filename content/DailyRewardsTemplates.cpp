@@ -6,6 +6,7 @@
 #include "battle/TutorialController.h"
 #include "battle/UIWindowCloud.h"
 #include "framework/TranslationTextUI.h"
+#include "content/ParticleLooks.h"
 #include "content/WindowKit.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -40,6 +41,20 @@ const char* const kFactionChests[] = {"ChestIberian", "ChestCarthaginian", "Ches
 
 GameObject* Group(const std::string& name, Transform* parent, Vec2 size, Vec2 at) {
     return Box(name, parent, size, at)->gameObject();
+}
+
+// A seal that can be pressed down in front of the player, with its press and settle bursts (each
+// bursts when switched on).
+void Pressable(engine::Image* seal) {
+    auto* stamp = seal->gameObject()->AddComponent<StampAnimation>();
+    stamp->sprite = seal;
+    for (int p = 0; p < 2; ++p) {
+        const std::string name = "ParticlesStamp_" + std::to_string(p);
+        GameObject* burst = Group(name, seal->transform(), seal->rectTransform()->sizeDelta, {0, 0});
+        AddParticleLook(burst, name);
+        burst->SetActive(false);
+        stamp->particle.emplace_back(burst);
+    }
 }
 
 void BuildMissionRow(int row, Transform* parent, WeeklyMissionsUIManager* manager) {
@@ -102,13 +117,7 @@ void BuildWeeklyChallenge(Transform* parent) {
     for (int i = 0; i < WeeklyRewardsController::kSeals; ++i) {
         const Vec2 at{-150.0f + 150.0f * (i % 3), 70.0f - 150.0f * (i / 3)};
         engine::Image* stampImage = Picture("Stamp_" + std::to_string(i), stamps->transform(), {110, 110}, at, weekly->_offStamp);
-        auto* stamp = stampImage->gameObject()->AddComponent<StampAnimation>();
-        stamp->sprite = stampImage;
-        for (int p = 0; p < 2; ++p) {   // the press and settle bursts; the emitters go on these objects
-            GameObject* burst = Group("ParticlesStamp_" + std::to_string(p), stampImage->transform(), {110, 110}, {0, 0});
-            burst->SetActive(false);
-            stamp->particle.emplace_back(burst);
-        }
+        Pressable(stampImage);
         weekly->_dailyStamps.emplace_back(stampImage);
         weekly->_stampsLabel.emplace_back(Words("StampLabel_" + std::to_string(i), stamps->transform(), {140, 22}, {at.x, at.y - 66}, 16));
     }
@@ -174,6 +183,12 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
             Translated("DayText", b->transform(), {160, 30}, {0, 70}, 20, "DAILYGIFT/day")
                 ->GetComponent<TranslationTextUI>()
                 ->textPost = " " + std::to_string(i + 1);
+        if (milestone) {
+            slot->stamp = Picture("MilestoneStamp", b->transform(), {130, 130}, {0, 10}, "MilestoneStamp");
+            slot->stamp->raycastTarget = false;
+            Pressable(slot->stamp.get());
+            slot->stamp->gameObject()->SetActive(false);
+        }
         slot->amountText = Words("AmountText", b->transform(), {160, 40}, {0, -70}, 24);
         slot->glow = Picture("Glow", b->transform(), {190, 190}, {0, 0}, "", Color{1, 0.9f, 0.3f, 0.3f});
         slot->glow->raycastTarget = false;

@@ -162,6 +162,71 @@ const std::map<std::string, Look>& Looks() {
             p.glow = 1;
             p.maxParticles = 120;
         };
+        // Three cards become one: a flash of white-gold stars thrown out from where they met.
+        m["ParticlesMergeSparkle"] = [](ParticleSystem& p) {
+            p.onCanvas = true;
+            p.unscaledTime = true;
+            p.loop = false;
+            p.duration = 0.8f;
+            p.startColor = {1.0f, 0.9f, 0.55f, 1};
+            p.colorFrom = {1, 1, 1, 1};
+            p.colorTo = {1, 0.65f, 0.15f, 0};
+            p.bursts = {{0.0f, 70}, {0.35f, 30}};
+            p.rateOverTime = 30;
+            p.radius = 60;
+            p.outward = true;
+            p.spread = 20;
+            p.speed = {260, 560};
+            p.drag = 1.8f;
+            p.lifetime = {0.6f, 1.1f};
+            p.size = {10, 22};
+            p.endSize = 0.25f;
+            p.glow = 1;
+            p.maxParticles = 200;
+        };
+        // A seal pressed down: a ring of red ink and gold flecks knocked out round its edge.
+        m["ParticlesStamp_0"] = [](ParticleSystem& p) {
+            p.onCanvas = true;
+            p.unscaledTime = true;
+            p.loop = false;
+            p.duration = 0.3f;
+            p.startColor = {0.95f, 0.3f, 0.15f, 1};
+            p.colorFrom = {1, 1, 0.7f, 1};
+            p.colorTo = {0.7f, 0.15f, 0.1f, 0};
+            p.bursts = {{0.0f, 36}};
+            p.rateOverTime = 20;
+            p.radius = 50;
+            p.onRim = true;
+            p.outward = true;
+            p.spread = 15;
+            p.speed = {120, 260};
+            p.drag = 3;
+            p.lifetime = {0.35f, 0.7f};
+            p.size = {8, 16};
+            p.endSize = 0.3f;
+            p.glow = 0.6f;
+            p.maxParticles = 80;
+        };
+        // The seal settled: gold glints rising off it.
+        m["ParticlesStamp_1"] = [](ParticleSystem& p) {
+            p.onCanvas = true;
+            p.unscaledTime = true;
+            p.loop = false;
+            p.duration = 0.6f;
+            p.startColor = {1.0f, 0.85f, 0.3f, 1};
+            p.colorFrom = {1, 1, 0.85f, 1};
+            p.colorTo = {1, 0.7f, 0.2f, 0};
+            p.bursts = {{0.0f, 18}};
+            p.rateOverTime = 25;
+            p.radius = 45;
+            p.spread = 25;
+            p.speed = {40, 110};
+            p.lifetime = {0.5f, 0.9f};
+            p.size = {7, 14};
+            p.endSize = 0.3f;
+            p.glow = 1;
+            p.maxParticles = 60;
+        };
         // The escorts of each hero, by the hero's kind (commander first); colours that read on grass and stone.
         const Color escort[] = {
             {0.95f, 0.2f, 0.2f, 1},  {1.0f, 0.6f, 0.1f, 1}, {1.0f, 0.9f, 0.25f, 1}, {0.3f, 0.9f, 1.0f, 1},

@@ -1,7 +1,8 @@
 #pragma once
 // The looks of the game's particle effects (war cry, hero auras and their
 // escorts' marks, surrender, bleeding, critical hits, trails, the card pack's
-// gold): each a particle emitter set up on an object, by the effect's name.
+// gold, the card merge's and the seals' bursts): each a particle emitter set
+// up on an object, by the effect's name.
 #include <string>
 
 #include "engine/Math.h"

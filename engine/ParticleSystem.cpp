@@ -39,9 +39,7 @@ Vec3 WithinCone(Vec3 axis, float spread, Random& rng) {
 
 } // namespace
 
-void ParticleSystem::Awake() {
-    if (playOnAwake) Play();
-}
+void ParticleSystem::Awake() {}
 
 void ParticleSystem::Play() {
     if (!playing_) {
@@ -163,6 +161,9 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 void ParticleSystem::OnEnable() {
     auto& systems = Systems();
     if (std::find(systems.begin(), systems.end(), this) == systems.end()) systems.push_back(this);
+    // An effect that plays on its own starts over each time its object is
+    // switched on: a burst object shown again bursts again.
+    if (playOnAwake) Play();
 }
 
 void ParticleSystem::Unlist() {
@@ -170,7 +171,11 @@ void ParticleSystem::Unlist() {
     systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
 }
 
-void ParticleSystem::OnDisable() { Unlist(); }
+// Switched off, an effect stops and its particles go with it.
+void ParticleSystem::OnDisable() {
+    Unlist();
+    Stop(true);
+}
 void ParticleSystem::OnDestroy() { Unlist(); }
 
 const std::vector<ParticleSystem*>& ParticleSystem::Drawn() { return Systems(); }

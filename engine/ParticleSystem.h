@@ -47,7 +47,7 @@ public:
     // --- the look, set by the effect's template -----------------------------------
     float duration = 1.0f;   // one cycle; bursts repeat each cycle while looping
     bool loop = true;
-    bool playOnAwake = true;
+    bool playOnAwake = true;        // plays each time the object is switched on
     bool destroyWhenDone = false;   // not looping: the object goes once the last particle dies
     Vec2 lifetime{1, 1};            // seconds, min and max
     Vec2 speed{1, 1};               // units a second, min and max

@@ -5,6 +5,7 @@
 
 #include "battle/MainController.h"
 #include "battle/UIController.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"
 #include "engine/Numbers.h"
@@ -21,6 +22,7 @@
 #include "progression/CardUI.h"
 #include "progression/CardBase.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/StampAnimation.h"
 #include "liveops/UIResumeRewardsPopUp.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "progression/ClaimChestBehaviour.h"
@@ -48,13 +50,17 @@ void DailyRewardUI::ShowRewardInUI(int rewardType, int rewardState, int rewardAm
         LogHelper::LogWarning("rewardState || rewardType value will be out of the index array");
         return;
     }
+    if (milestone) {
+        ShowMilestoneInUI(rewardState, timerFinished);
+        return;
+    }
     const auto state = static_cast<CalendarRewardClaimStatus>(rewardState);
     const bool active = state == CalendarRewardClaimStatus::ACTIVE;
     if (rewardImage) {
         switch (state) {
         case CalendarRewardClaimStatus::CLAIMED: rewardImage->sprite = "GiftClaimed"; break;
         case CalendarRewardClaimStatus::NONE: rewardImage->sprite = "GiftMissed"; break;
-        default: rewardImage->sprite = milestone ? "GiftMilestone" : "Gift_" + std::to_string(rewardType); break;
+        default: rewardImage->sprite = "Gift_" + std::to_string(rewardType); break;
         }
     }
     if (glow) glow->gameObject()->SetActive(active && timerFinished);
@@ -63,8 +69,44 @@ void DailyRewardUI::ShowRewardInUI(int rewardType, int rewardState, int rewardAm
         else if (state == CalendarRewardClaimStatus::PENDING || timerFinished) colorPedestal->color = engine::Color::white();
     }
     if (amountText)
-        amountText->text = (state == CalendarRewardClaimStatus::PENDING || active) && rewardAmount > 0 && !milestone
+        amountText->text = (state == CalendarRewardClaimStatus::PENDING || active) && rewardAmount > 0
                                ? "x" + std::to_string(rewardAmount) : "";
+}
+
+// A milestone keeps its box in view and lays the seal over it. Its entry goes back to unclaimed when
+// its week ends (the month's list starts the next week over), so a seal once shown stays until the
+// day count or the month's end takes it away; a passed milestone changes nothing.
+void DailyRewardUI::ShowMilestoneInUI(int rewardState, bool timerFinished) {
+    const auto state = static_cast<CalendarRewardClaimStatus>(rewardState);
+    if (state == CalendarRewardClaimStatus::NONE) return;
+    if (rewardImage) rewardImage->sprite = "GiftMilestone";
+    if (amountText) amountText->text = "";
+    if (state == CalendarRewardClaimStatus::CLAIMED) ShowStamp(true);
+    if (glow) {
+        if (state != CalendarRewardClaimStatus::ACTIVE) glow->gameObject()->SetActive(false);
+        else if (timerFinished) glow->gameObject()->SetActive(true);
+    }
+}
+
+void DailyRewardUI::ShowStamp(bool on) {
+    if (engine::Image* seal = stamp.get()) seal->gameObject()->SetActive(on);
+    // A taken milestone stands on gold, as a taken day does.
+    if (colorPedestal) colorPedestal->color = on ? kPedestalClaimed : engine::Color::white();
+}
+
+void DailyRewardUI::PressStamp() {
+    engine::Image* seal = stamp.get();
+    if (!seal) return;
+    ShowStamp(true);
+    if (auto* press = seal->GetComponent<StampAnimation>()) {
+        seal->color.a = 0;
+        press->InitAnim();
+    }
+}
+
+void DailyRewardUI::TurnAllSpritesOff() {
+    if (engine::Image* seal = stamp.get()) seal->gameObject()->SetActive(false);
+    if (glow) glow->gameObject()->SetActive(false);
 }
 
 void DailyRewardUI::ClaimReward() {
@@ -94,11 +136,29 @@ void DailiesRewardUIWindow::OnEnable() {
     SetWindowTitle(0);
     OpenDailyGiftsPanel();
     UpdateProgressBar(PlayerSaveController::currentDayInMonth());
+    SaveMonthyUIProgress();
     if (notificationsToggle) notificationsToggle->SetIsOnWithoutNotify(PlayerSaveController::AllowCalendarNotifications());
     CalendarManager::clearMonthDisplay = [this] { ClearMonthDisplay(); };
 }
 
-void DailiesRewardUIWindow::OnDisable() { CalendarManager::clearMonthDisplay = nullptr; }
+void DailiesRewardUIWindow::OnDisable() {
+    CalendarManager::clearMonthDisplay = nullptr;
+    // Closed before the press: the seal is there, unpressed, the next time.
+    if (pendingStamp_ >= 0)
+        if (DailyRewardUI* slot = milestoneSlots[static_cast<size_t>(pendingStamp_)].get(); slot && slot->stamp)
+            slot->stamp->color.a = 1;
+    pendingStamp_ = -1;
+}
+
+void DailiesRewardUIWindow::PressPendingStamp() {
+    if (pendingStamp_ < 0) return;
+    // Not while another window is over this one, nor while the game is frozen (a chest's screen
+    // freezes it; the press runs on game time).
+    UILayersController* layers = UpgradeWindowHooks::Layers();
+    if ((layers && !layers->IsCurrentLayer(layer)) || engine::Time::timeScale() <= 0) return;
+    if (DailyRewardUI* slot = milestoneSlots[static_cast<size_t>(pendingStamp_)].get()) slot->PressStamp();
+    pendingStamp_ = -1;
+}
 
 void DailiesRewardUIWindow::Update() {
     if (timerText && Calendar()) {
@@ -108,6 +168,7 @@ void DailiesRewardUIWindow::Update() {
     }
     LoadRewards();
     RefreshMissionNotification();
+    PressPendingStamp();
     if (UILayersController* layers = UpgradeWindowHooks::Layers(); layers && layers->TakeBackKey(layer)) ButtonPressClose();
 }
 
@@ -160,6 +221,7 @@ void DailiesRewardUIWindow::ClaimReward(int day) {
     }
     LoadRewards();
     UpdateProgressBar(PlayerSaveController::currentDayInMonth());
+    SaveMonthyUIProgress();
 }
 
 bool DailiesRewardUIWindow::ClaimWithoutReward(int day, const std::function<void()>& alongside) {
@@ -194,7 +256,18 @@ void DailiesRewardUIWindow::ClaimMilestone(int day) {
     if (PlayerSaveController::currentDayInMonth() == before) return;
     CalendarManager* calendar = Calendar();
     if (calendar && PlayerSaveController::currentDayInMonth() != 33) calendar->_calendarTimer->currentValue = 0;
-    if (calendar && day == kDailySlots + kMilestones - 1) calendar->ResetWeeklyProgress();
+    if (calendar && day == kDailySlots + kMilestones - 1) {
+        calendar->ResetWeeklyProgress();
+        return;
+    }
+    // Pressed once, in front of the player once the chest's screen is gone; every later opening shows
+    // the seal still.
+    const int slot = day - kDailySlots;
+    if (slot < 0 || slot >= static_cast<int>(milestoneSlots.size())) return;
+    if (DailyRewardUI* taken = milestoneSlots[static_cast<size_t>(slot)].get(); taken && taken->stamp) {
+        taken->stamp->color.a = 0;
+        pendingStamp_ = slot;
+    }
 }
 
 int DailiesRewardUIWindow::DropCount(int amount) {
@@ -300,6 +373,22 @@ void DailiesRewardUIWindow::UpdateProgressBar(int currentDay) {
     if (progressBar) progressBar->fillAmount = std::min(1.0f, static_cast<float>(currentDay) / kMonthDays);
 }
 
+void DailiesRewardUIWindow::SaveMonthyUIProgress() {
+    const int d = PlayerSaveController::currentDayInMonth();
+    int shown = -1;   // -1: leave the stamps as they are
+    if (d <= 1) shown = 0;
+    else if (d >= 9 && d <= 16) shown = 1;
+    else if (d >= 17 && d <= 24) shown = 2;
+    else if (d >= 25 && d <= 39) shown = 3;
+    if (shown < 0) return;
+    for (int i = 0; i < static_cast<int>(milestoneSlots.size()); ++i) {
+        DailyRewardUI* slot = milestoneSlots[static_cast<size_t>(i)].get();
+        if (!slot) continue;
+        if (i < shown) slot->ShowStamp(true);
+        else if (d <= 1) slot->ShowStamp(false);
+    }
+}
+
 void DailiesRewardUIWindow::ToggleNotifications(bool isOn) {
     Play(SfxUI::ClickDefault);
     if (CalendarManager* c = Calendar()) c->ToggleAllowNotifications(isOn);
@@ -336,7 +425,14 @@ void DailiesRewardUIWindow::RefreshMissionNotification() {
 
 void DailiesRewardUIWindow::ClearMonthDisplay() {
     for (auto& slot : milestoneSlots)
-        if (slot && slot->glow) slot->glow->gameObject()->SetActive(false);
+        if (slot) slot->TurnAllSpritesOff();
+    if (dailySlots.size() == kDailySlots) {
+        if (DailyRewardUI* last = dailySlots.back().get()) last->TurnAllSpritesOff();
+        if (DailyRewardUI* first = dailySlots.front().get()) {
+            if (first->colorPedestal) first->colorPedestal->color = engine::Color::white();
+            if (first->glow) first->glow->gameObject()->SetActive(false);
+        }
+    }
     UpdateProgressBar(0);
 }
 

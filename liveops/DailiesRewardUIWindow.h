@@ -27,9 +27,18 @@ public:
     engine::Ref<engine::Text> amountText;
     int day = 0;
     bool milestone = false;
+    // A milestone's seal, over its box once it was taken (a month's stamps come from the day count).
+    engine::Ref<engine::Image> stamp;
     void SetDay(int d) { day = d; }
     void ShowRewardInUI(int rewardType, int rewardState, int rewardAmount, bool timerFinished);
+    void ShowStamp(bool on);
+    // The seal pressed down in front of the player, as the claim is made.
+    void PressStamp();
+    void TurnAllSpritesOff();
     void ClaimReward();
+
+private:
+    void ShowMilestoneInUI(int rewardState, bool timerFinished);
 };
 
 class DailiesRewardUIWindow : public engine::Component {
@@ -73,13 +82,19 @@ public:
     void OpenWeeklyMissionsPanel();
     void SetWindowTitle(int activeSection);
     void UpdateProgressBar(int currentDay);
+    // The milestones' stamps by the month's day count: each week's milestone taken shows its seal.
+    void SaveMonthyUIProgress();
     void ToggleNotifications(bool isOn);
     void ButtonPressClose();
     void RefreshMissionNotification();
     void ClearMonthDisplay();
 
 private:
+    void PressPendingStamp();
     UILayer layer;
+    // The milestone whose seal waits to be pressed until the window is on top again (its chest's
+    // screen opens over it); -1: none.
+    int pendingStamp_ = -1;
 };
 
 class OpenRewardsPanel : public engine::Component {

@@ -319,7 +319,10 @@ void WeeklyRewardsController::UpdateGlobalCountdown() {
     const double end = _eventsStartDate + static_cast<double>(_cicleDuration) * cycles * kDay;
     const double left = end - ServerNow();
     if (left <= 0) {
-        // One reset per cycle end: the check below finds the new cycle stored.
+        // The cycle's own reset, then the check from a count of 0, which finds the stored cycle
+        // behind and resets again (a second reset event, with no seals, and a second reroll).
+        ResetProgress();
+        _totalCycles = 0;
         CheckCycles();
         RefreshUI(false);
     }

@@ -10,7 +10,7 @@ are drawn light and neutral so the tint gives them their colour.
 """
 import math
 
-from make_art import (FACTIONS, HEROES, INK, SKIN, GOLD, coin, gem, lin, rad, star_points, mark, svg, portrait,
+from make_art import (FACTIONS, HEROES, SKIN_LOOKS, INK, SKIN, GOLD, coin, gem, lin, rad, star_points, mark, svg, portrait,
                       soldier_set, figure_melee, figure_spear, figure_ranged, figure_mounted, hero_draw, effects_weapon, level_look)
 
 LIGHT = "#f4f0e6"
@@ -199,7 +199,40 @@ def marcher(pose):
     return g
 
 
+def shade(colour, k):
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % (int(r * k), int(g * k), int(b * k))
+
+
+def archer_looks():
+    """The archer as the hero the player brings to the arena, in each of the hero's skins, drawn in
+    the hero's own colours (not tinted): the bow arm and body, turned by the aim, over the legs."""
+    for hero, (kind, fac, tunic, trim) in HEROES.items():
+        metal = FACTIONS[fac]["metal"]
+        for look, colours in SKIN_LOOKS.items():
+            body, edge = (tunic, trim) if not colours else colours
+            svg(f"ChallengeArcher/{hero}_{look}_Torso", 50, 70,
+                f'<path d="M12,20 L38,20 L42,70 L8,70 Z" fill="{body}" stroke="{INK}" stroke-width="2"/>'
+                # The hero's sash and belt in the trim colour.
+                f'<path d="M13,22 L20,22 L40,62 L33,62 Z" fill="{edge}" stroke="{INK}" stroke-width="1"/>'
+                f'<rect x="9" y="56" width="32" height="6" fill="{edge}" stroke="{INK}" stroke-width="1"/>'
+                f'<circle cx="25" cy="11" r="10" fill="{SKIN}" stroke="{INK}" stroke-width="1.8"/>'
+                # A helmet of the faction's metal with the hero's crest.
+                f'<path d="M14,10 A11,11 0 0,1 36,10 Z" fill="{metal}" stroke="{INK}" stroke-width="1.5"/>'
+                f'<path d="M16,2 Q25,-6 36,2 L34,5 Q25,-1 18,5 Z" fill="{edge}" stroke="{INK}" stroke-width="1"/>'
+                f'<rect x="22" y="32" width="22" height="6" rx="3" fill="{SKIN}" stroke="{INK}" stroke-width="1"/>'
+                '<path d="M42,4 Q54,35 42,66" stroke="#6b4a2e" stroke-width="4" fill="none"/>'
+                '<path d="M42,4 L30,35 L42,66" stroke="#f1ead8" stroke-width="1.2" fill="none"/>')
+            legs = shade(body, 0.6)
+            svg(f"ChallengeArcher/{hero}_{look}_Legs", 50, 100,
+                f'<rect x="14" y="0" width="9" height="96" rx="3" fill="{legs}" stroke="{INK}" stroke-width="1.5"/>'
+                f'<rect x="27" y="0" width="9" height="96" rx="3" fill="{legs}" stroke="{INK}" stroke-width="1.5"/>'
+                f'<rect x="12" y="0" width="26" height="22" rx="3" fill="{body}" stroke="{INK}" stroke-width="1.5"/>'
+                '<rect x="12" y="90" width="14" height="8" rx="2" fill="#4a3322"/><rect x="25" y="90" width="14" height="8" rx="2" fill="#4a3322"/>')
+
+
 def archery():
+    archer_looks()
     soldier_set("ChallengeEnemy", 40, 120, marcher)
     svg("ChallengeShield", 20, 100, f'<rect x="2" y="2" width="16" height="96" rx="6" fill="{LIGHT}" stroke="{INK}" stroke-width="2.5"/>'
         f'<circle cx="10" cy="50" r="4" fill="{SHADE}"/>')
@@ -290,6 +323,13 @@ def daily_rewards():
         f'<path d="M24,22 L140,22" stroke="#ffffff" stroke-width="3" stroke-opacity="0.7"/>', lin("p", "#ffffff", "#d8d2c4"))
     svg("GiftMilestone", 96, 96, box(f'<polygon points="{star_points(48, 12, 12, 0.45)}" fill="#f0c64c" stroke="{INK}" stroke-width="1.5"/>', "#6c2f86"), GOLD)
     svg("GiftClaimed", 96, 96, box("", "#8f887a") + '<path d="M22,52 L40,70 L76,30" stroke="#3da34a" stroke-width="10" fill="none" stroke-linecap="round"/>')
+    # A milestone taken: a red ink seal pressed over its box, a little askew as a hand stamps it.
+    ink = "#c0281e"
+    svg("MilestoneStamp", 120, 120,
+        f'<g transform="rotate(-14 60 60)"><circle cx="60" cy="60" r="52" fill="#fff4e0" fill-opacity="0.6" stroke="{ink}" stroke-width="7"/>'
+        f'<circle cx="60" cy="60" r="42" fill="none" stroke="{ink}" stroke-width="2.5"/>'
+        f'<path d="M36,62 L53,79 L86,42" stroke="{ink}" stroke-width="11" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+        f'<polygon points="{star_points(60, 26, 7, 0.45)}" fill="{ink}"/><polygon points="{star_points(60, 96, 7, 0.45)}" fill="{ink}"/></g>')
     svg("GiftMissed", 96, 96, box("", "#5a5a62") + '<path d="M26,34 L70,78 M70,34 L26,78" stroke="#d0101a" stroke-width="8" stroke-linecap="round"/>')
 
 # --- the home screen's side buttons and the map's strength mark ---------------------------------

@@ -1,4 +1,6 @@
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "progression/HeroesSkinsManager.h"
 #include "framework/TarvelEngine.h"
 #include "state/PlayerSaveController.h"
 #include "tests/challenge/ChallengeFixture.h"
@@ -161,6 +163,43 @@ TEST_F(ChallengeUnplayable, AWaveOutsideTheEventIsNotPlayed) {
     Load(5);
     game->Step(1);
     EXPECT_EQ(arena->refunds, 1);
+}
+
+// The archer is the event's hero in the skin the player picked for him; with no event in play, or a
+// hero or skin with no drawing, a look that exists.
+TEST_F(ChallengeScene, TheArcherIsTheEventsHeroInThePickedSkin) {
+    struct Case {
+        const char* hero;      // null: no event in play
+        const char* selected;  // the stored pick, null for none
+        const char* look;
+    } cases[] = {
+        {nullptr, nullptr, "ChallengeArcher/DravikanCommander_Base"},
+        {"Vesta", nullptr, "ChallengeArcher/Vesta_Base"},
+        {"Vesta", "Vesta_Awaken", "ChallengeArcher/Vesta_Awaken"},
+        {"Gladiator", "Gladiator_Origin", "ChallengeArcher/Gladiator_Origin"},
+        {"Nobody", nullptr, "ChallengeArcher/DravikanCommander_Base"},
+    };
+    for (const Case& c : cases) {
+        if (c.hero) {
+            arena->event = MakeEvent(1, 4);
+            arena->event->heroName = c.hero;
+        } else {
+            arena->event.reset();
+        }
+        HeroesSkinsManager::ResetForTests();
+        if (c.selected) {
+            engine::PlayerPrefs::SetInt(std::string(c.selected) + "_unlocked", 1);
+            engine::PlayerPrefs::SetString(std::string(c.hero) + HeroesSkinsManager::kSelectedSkinSuffix, c.selected);
+        }
+        Load(1);
+        ASSERT_NE(archer(), nullptr);
+        auto sprite = [&](const char* part) {
+            engine::Transform* t = archer()->transform()->Find(part);
+            return t ? t->gameObject()->GetComponent<engine::SpriteRenderer>()->sprite : std::string();
+        };
+        EXPECT_EQ(sprite("torsoObject"), std::string(c.look) + "_Torso") << (c.hero ? c.hero : "no event");
+        EXPECT_EQ(sprite("ChallengeArcherLegs"), std::string(c.look) + "_Legs");
+    }
 }
 
 } // namespace

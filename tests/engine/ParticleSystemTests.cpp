@@ -67,6 +67,36 @@ TEST(ParticleSystem, AOneShotEndsAndCanTakeItsObjectWithItWhenTheLastParticleDie
     EXPECT_EQ(ParticleSystem::EmitCount("Puff"), 4);
 }
 
+// A burst object switched on bursts, each time; switched off, its particles go at once.
+TEST(ParticleSystem, AnEffectThatPlaysOnItsOwnStartsOverEachTimeItsObjectIsSwitchedOn) {
+    test::HeadlessGame game;
+    auto* ps = MakeSystem("Flash");
+    ps->loop = false;
+    ps->duration = 0.2f;
+    ps->lifetime = {5, 5};
+    ps->bursts = {{0.0f, 6}};
+    engine::GameObject* go = ps->gameObject();
+    go->SetActive(false);
+    game.Step(1);
+    EXPECT_FALSE(ParticleSystem::WasEmitted("Flash")) << "nothing while off";
+    go->SetActive(true);
+    game.Step(10);   // past its cycle: one burst
+    EXPECT_EQ(ParticleSystem::EmitCount("Flash"), 6);
+    EXPECT_FALSE(ps->isEmitting());
+    go->SetActive(false);
+    EXPECT_EQ(ps->particleCount(), 0);
+    go->SetActive(true);
+    game.Step(1);
+    EXPECT_EQ(ParticleSystem::EmitCount("Flash"), 12);
+    EXPECT_EQ(ps->particleCount(), 6);
+    // One that waits to be told stays quiet when switched on.
+    ps->playOnAwake = false;
+    go->SetActive(false);
+    go->SetActive(true);
+    game.Step(10);
+    EXPECT_EQ(ParticleSystem::EmitCount("Flash"), 12);
+}
+
 TEST(ParticleSystem, SizeAndColourFollowTheLifeAndSpeedAndGravityMoveThem) {
     test::HeadlessGame game;
     auto* ps = MakeSystem("Drop");

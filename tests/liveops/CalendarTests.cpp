@@ -16,12 +16,15 @@
 #include "progression/AnimationCrystalIAP.h"
 #include "progression/CardUI.h"
 #include "engine/Numbers.h"
+#include "engine/ParticleSystem.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Text.h"
 #include "framework/TarvelTimeManager.h"
+#include "framework/UILayersController.h"
 #include "liveops/CalendarManager.h"
 #include "liveops/DailiesRewardUIWindow.h"
 #include "liveops/MissionsManager.h"
+#include "liveops/StampAnimation.h"
 #include "liveops/WeeklyRewardsController.h"
 #include "services/ConectivityManager.h"
 #include "services/ServerTimeManager.h"
@@ -229,7 +232,7 @@ TEST_F(CalendarTest, ARefusedReminderStaysRefusedAfterARestart) {
     EXPECT_FALSE(calendar->AllowNotifications());
 }
 
-TEST_F(CalendarTest, AWeeklyCycleEndResetsTheChallengeOnceOnTheServerClock) {
+TEST_F(CalendarTest, AWeeklyCycleEndSeenWhileThePanelShowsResetsTheChallengeTwiceOnTheServerClock) {
     Start();
     ConfigPrefsController::missionsConfigJson =
         R"({"missions": [{"missionId": "KILL_ENEMIES_1", "missionModifier": 1, "missionWeight": 5, "isRecurrent": true}]})";
@@ -256,13 +259,17 @@ TEST_F(CalendarTest, AWeeklyCycleEndResetsTheChallengeOnceOnTheServerClock) {
     EXPECT_EQ(rerolls, 1) << "six days (less the seconds the start took) are left of the cycle";
     EXPECT_NE(weekly->_globalTimerLabel->text.find("5D 23h"), std::string::npos) << "[" << weekly->_globalTimerLabel->text << "]";
 
-    // The cycle ends while the panel shows: one reset, not two.
+    // The cycle ends while the panel shows: its own reset, then the check's, and the next cycle's end ahead.
     weekly->_eventsStartDate -= 6 * 86400.0 + 1;
     weekly->Update();
     EXPECT_EQ(weekly->CycleCount(), 4);
-    EXPECT_EQ(rerolls, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::EVENT_CURRENT_CYCLE), 4);
+    EXPECT_EQ(rerolls, 3);
+    EXPECT_EQ(weekly->ConceededSeals(), 0);
+    EXPECT_NE(weekly->_globalTimerLabel->text.find("0D 00h:00m:00s"), std::string::npos) << "[" << weekly->_globalTimerLabel->text << "]";
     weekly->Update();
-    EXPECT_EQ(rerolls, 2);
+    EXPECT_EQ(rerolls, 3);
+    EXPECT_NE(weekly->_globalTimerLabel->text.find("6D 23h"), std::string::npos) << "[" << weekly->_globalTimerLabel->text << "]";
 }
 
 TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnce) {
@@ -288,6 +295,98 @@ TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnc
     EXPECT_FALSE(calendar->IsRewardClaimeable());
     window->ClaimReward(1);
     EXPECT_EQ(calendar->GetActiveDay(), 1) << "no second gift the same day";
+}
+
+// A milestone taken: its seal is pressed down over its box in front of the player, with its bursts, and
+// the day count that keeps it is on disk; the next opening shows the seal again, still, and presses nothing.
+TEST_F(CalendarTest, AMilestonesSealIsPressedOnceAtTheClaimAndShownStillAtEveryLaterOpening) {
+    content::RegisterDailyRewardsTemplates();
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 7));
+    PlayerSaveController::currentDayInMonth(8);
+    Start();
+    auto* layers = engine::GameObject::Create("Layers")->AddComponent<UILayersController>();
+    auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
+    game().Step();
+    DailyRewardUI* first = window->milestoneSlots[0].get();
+    ASSERT_NE(first->stamp.get(), nullptr);
+    EXPECT_FALSE(first->stamp->gameObject()->activeSelf()) << "not taken yet";
+    EXPECT_EQ(first->rewardImage->sprite, "GiftMilestone");
+
+    first->ClaimReward();
+    ASSERT_EQ(PlayerSaveController::currentDayInMonth(), 9);
+    // The chest's screen over the window: the seal waits, unseen, for the player to be back.
+    const UILayer chest = layers->AddLayer(engine::GameObject::Create("ChestScreen"), false);
+    game().StepSeconds(1.0f);
+    EXPECT_FALSE(engine::ParticleSystem::WasEmitted("ParticlesStamp_0"));
+    EXPECT_EQ(first->stamp->color.a, 0.0f);
+    layers->CloseLayer(chest, false);
+    EXPECT_TRUE(first->stamp->gameObject()->activeSelf());
+    game().Step(1);
+    game().StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_NEAR(first->stamp->transform()->localScale.x, 2.0f, 0.05f) << "pressed down";
+    EXPECT_TRUE(engine::ParticleSystem::WasEmitted("ParticlesStamp_0"));
+    game().StepSeconds(StampAnimation::kSettleDelay + StampAnimation::kSettleSeconds + 1.2f);
+    EXPECT_NEAR(first->stamp->transform()->localScale.x, 1.0f, 1e-4f);
+    EXPECT_TRUE(engine::ParticleSystem::WasEmitted("ParticlesStamp_1"));
+    EXPECT_NEAR(first->stamp->color.a, 1.0f, 1e-4f);
+    EXPECT_EQ(first->colorPedestal->color, DailyRewardUI::kPedestalClaimed);
+    engine::KeyValueStore disk(game().dataDir() + "/prefs.sqlite3");
+    EXPECT_EQ(disk.GetInt("currentDayInMonthKey", 0), 9);
+    // The new week's gifts are drawn from entries put back to unclaimed, the milestone's among them:
+    // its seal stays.
+    game().Step(3);
+    EXPECT_TRUE(first->stamp->gameObject()->activeSelf());
+
+    window->gameObject()->SetActive(false);
+    first->stamp->gameObject()->SetActive(false);   // as a fresh window would have it
+    engine::ParticleSystem::ClearHistory();
+    window->gameObject()->SetActive(true);
+    game().Step(1);
+    game().StepSeconds(StampAnimation::kPressSeconds);
+    EXPECT_TRUE(first->stamp->gameObject()->activeSelf()) << "shown again";
+    EXPECT_FLOAT_EQ(first->stamp->transform()->localScale.x, 1.0f) << "without a second press";
+    EXPECT_FALSE(engine::ParticleSystem::WasEmitted("ParticlesStamp_0"));
+    EXPECT_FALSE(window->milestoneSlots[1]->stamp->gameObject()->activeSelf());
+}
+
+// Which seals a day count shows when the window opens; a count between milestones leaves them as they are.
+TEST_F(CalendarTest, TheDayCountDecidesWhichMilestoneSealsShow) {
+    content::RegisterDailyRewardsTemplates();
+    Start();
+    auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
+    game().Step();
+    struct Case {
+        int day;
+        bool before;        // every seal shown before, or none
+        std::string shown;  // a letter a milestone: x shown, . hidden
+    } cases[] = {{0, true, "...."},  {1, true, "...."},   {2, true, "xxxx"},   {8, true, "xxxx"},
+                 {40, true, "xxxx"}, {9, false, "x..."},  {16, false, "x..."}, {17, false, "xx.."},
+                 {24, false, "xx.."}, {25, false, "xxx."}, {39, false, "xxx."}};
+    for (const Case& c : cases) {
+        for (auto& slot : window->milestoneSlots) slot->stamp->gameObject()->SetActive(c.before);
+        PlayerSaveController::currentDayInMonth(c.day);
+        window->SaveMonthyUIProgress();
+        std::string got;
+        for (auto& slot : window->milestoneSlots) got += slot->stamp->gameObject()->activeSelf() ? 'x' : '.';
+        EXPECT_EQ(got, c.shown) << "day count " << c.day;
+    }
+}
+
+// The month's last milestone ends the month: no seal is pressed, every seal goes, the bar empties.
+TEST_F(CalendarTest, TheLastMilestoneEndsTheMonthAndTakesEverySealAway) {
+    content::RegisterDailyRewardsTemplates();
+    CalendarSaveManager::SaveCalendarProgress(Month(11, 10));
+    PlayerSaveController::currentDayInMonth(32);
+    Start();
+    auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
+    game().Step();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(window->milestoneSlots[static_cast<size_t>(i)]->stamp->gameObject()->activeSelf()) << i;
+    window->milestoneSlots[3]->ClaimReward();
+    EXPECT_EQ(PlayerSaveController::currentDayInMonth(), 1);
+    for (auto& slot : window->milestoneSlots) EXPECT_FALSE(slot->stamp->gameObject()->activeSelf());
+    EXPECT_EQ(window->progressBar->fillAmount, 0.0f);
+    game().StepSeconds(1.0f);
+    EXPECT_FALSE(engine::ParticleSystem::WasEmitted("ParticlesStamp_0"));
 }
 
 // While the first milestone waits, the gift row shows the next week: its first gift to take, the rest

@@ -7,11 +7,13 @@
 #include <set>
 #include <string>
 
+#include "content/ParticleLooks.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "battle/SocialLinks.h"
@@ -497,7 +499,9 @@ TEST_F(WeeklyTest, AnEarnedSealIsStampedOnceOnTheReturnOrWhenThePanelNextShows) 
         stamp->sprite = go->AddComponent<engine::Image>();
         stamp->sprite->sprite = "StampOff";
         for (int p = 0; p < 2; ++p) {
-            stamp->particle.emplace_back(engine::GameObject::Create("ParticlesStamp", go->transform()));
+            const std::string name = "ParticlesStamp_" + std::to_string(p);
+            stamp->particle.emplace_back(engine::GameObject::Create(name, go->transform()));
+            content::AddParticleLook(stamp->particle.back().get(), name);
             stamp->particle.back()->SetActive(false);
         }
         stamps.push_back(stamp);
@@ -516,9 +520,13 @@ TEST_F(WeeklyTest, AnEarnedSealIsStampedOnceOnTheReturnOrWhenThePanelNextShows) 
     game->StepSeconds(StampAnimation::kPressSeconds);
     EXPECT_NEAR(first->localScale.x, 2.0f, 0.05f) << "pressed";
     EXPECT_TRUE(stamps[0]->particle[0]->activeSelf());
+    EXPECT_TRUE(engine::ParticleSystem::WasEmitted("ParticlesStamp_0")) << "the press bursts";
+    EXPECT_FALSE(engine::ParticleSystem::WasEmitted("ParticlesStamp_1"));
     game->StepSeconds(StampAnimation::kSettleDelay + StampAnimation::kSettleSeconds + 0.05f);
     EXPECT_NEAR(first->localScale.x, 1.0f, 1e-4f) << "settled";
     EXPECT_TRUE(stamps[0]->particle[1]->activeSelf());
+    game->Step(1);
+    EXPECT_TRUE(engine::ParticleSystem::WasEmitted("ParticlesStamp_1")) << "and so does the settle";
     game->StepSeconds(1.1f);
     EXPECT_FALSE(stamps[0]->particle[0]->activeSelf());
     EXPECT_FALSE(stamps[0]->particle[1]->activeSelf());
@@ -526,6 +534,7 @@ TEST_F(WeeklyTest, AnEarnedSealIsStampedOnceOnTheReturnOrWhenThePanelNextShows) 
     EXPECT_FLOAT_EQ(stamps[1]->transform()->localScale.x, 1.0f) << "the next seal is drawn at full size, still";
 
     // The next day's seal, earned while the panel is hidden, is stamped when it shows.
+    const int pressed = engine::ParticleSystem::EmitCount("ParticlesStamp_0");
     EndDay(m);
     holder->SetActive(false);
     PlayDay(m);
@@ -535,6 +544,7 @@ TEST_F(WeeklyTest, AnEarnedSealIsStampedOnceOnTheReturnOrWhenThePanelNextShows) 
     game->Step(1);
     game->StepSeconds(StampAnimation::kPressSeconds);
     EXPECT_NEAR(stamps[1]->transform()->localScale.x, 2.0f, 0.05f) << "the seal last earned";
+    EXPECT_GT(engine::ParticleSystem::EmitCount("ParticlesStamp_0"), pressed) << "with a burst of its own";
     EXPECT_FLOAT_EQ(first->localScale.x, 1.0f);
     EXPECT_EQ(PlayerPrefs::GetInt(WeeklyRewardsController::FIRST_OPEN_KEY, -1), 0);
     game->StepSeconds(2.0f);

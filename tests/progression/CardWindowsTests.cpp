@@ -4,6 +4,7 @@
 
 #include "battle/MainController.h"
 #include "engine/Localization.h"
+#include "engine/ParticleSystem.h"
 #include "progression/CardPanelsUI.h"
 #include "progression/CardUI.h"
 #include "progression/UICardSelectionMenu.h"
@@ -281,6 +282,7 @@ TEST_F(InventoryTest, TheMergeGrowsTheCardsFlashesABurstAndFadesItOverTheNewCard
     EXPECT_GT(burst->color.a, 0.2f);
     EXPECT_LT(burst->color.a, 0.8f);
     EXPECT_TRUE(mix->particlesMergeSparkle->activeSelf());
+    EXPECT_GE(engine::ParticleSystem::EmitCount("ParticlesMergeSparkle"), 70) << "its stars burst as it shows";
     game->StepSeconds(0.45f);
     EXPECT_GT(burst->color.a, 0.9f);
     EXPECT_EQ(mix->transformCardResultMerge.get() != nullptr, true);
