@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,95 +118,47 @@ struct Outcome {
 class BadInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
         engine::Log::SetEcho(false);
+        run.Args({"--seed", "5"});
         data = dir.File("data");
         store = data + "/prefs.sqlite3";
     }
 
-    Outcome Run(const std::string& dataDir, const std::string& script = kToMainScene) {
-        const std::string scriptFile = dir.Write("script.txt", script);
-        const std::string log = dir.File("output.txt");
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
-                          " " + test::GameExecutablePath() + " --headless --seed 5 --data-dir '" + dataDir + "' --script " +
-                          scriptFile + " >" + log + " 2>&1 </dev/null";
-        int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
+    static Outcome Of(const test::GameRun::Outcome& o) { return {o.exited ? o.exitCode : -1, o.log}; }
+
+    // The game on `dataDir` with a file-size limit (0: none; writes past it fail
+    // as on a full disk).
+    Outcome Run(const std::string& dataDir, const std::string& script = kToMainScene, long long fileSizeLimit = 0) {
+        const test::GameRun::Outcome o = run.Folder(dataDir).FileSizeLimit(fileSizeLimit).Play(script);
+        run.FileSizeLimit(0);
+        return Of(o);
     }
 
     static bool ReachedMainScene(const Outcome& o) { return Contains(o.output, "scene 'MainScene'"); }
 
-    // The game in a child with its own file-size limit (0: none; writes past it
-    // fail as on a full disk) and the arguments after the usual ones.
-    pid_t Spawn(const std::string& dataDir, const std::vector<std::string>& extra, rlim_t fileSizeLimit = 0) {
-        const std::string log = dir.File("output.txt");
-        std::vector<std::string> args = {test::GameExecutablePath(), "--headless", "--seed", "5", "--data-dir", dataDir};
-        args.insert(args.end(), extra.begin(), extra.end());
-        pid_t pid = fork();
-        if (pid == 0) {
-            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int in = open("/dev/null", O_RDONLY);
-            if (out < 0 || in < 0) _exit(127);
-            dup2(out, 1);
-            dup2(out, 2);
-            dup2(in, 0);
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME"}) unsetenv(name);
-            setenv("HOME", dir.Path().c_str(), 1);
-            if (fileSizeLimit) {
-                signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails with EFBIG instead
-                rlimit limit{fileSizeLimit, fileSizeLimit};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return pid;
+    // The game on the data folder with exactly `args` after the usual ones.
+    Outcome Launch(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--headless", "--seed", "5", "--data-dir", data};
+        all.insert(all.end(), args.begin(), args.end());
+        return Of(run.Launch(all));
     }
 
-    Outcome Wait(pid_t pid) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
-    }
-
-    Outcome RunLimited(const std::string& dataDir, const std::string& script, rlim_t fileSizeLimit) {
-        return Wait(Spawn(dataDir, {"--script", dir.Write("script.txt", script)}, fileSizeLimit));
-    }
-
-    // Runs `before`, holds the game at a screenshot into a FIFO (it blocks in the
-    // write) while `held` runs, lets it go on, runs `released`, then `after` to its end.
+    // Runs `before`, holds the game (it blocks in the frame) while `held` runs,
+    // lets it go on, runs `released`, then `after` to its end.
     Outcome RunHeld(const std::string& dataDir, const std::string& before, const std::string& after,
                     const std::function<void(pid_t)>& held, const std::function<void(pid_t)>& released = {}) {
-        const std::string fifo = dir.File("hold.png");
-        fs::remove(fifo);
-        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-        // Open before the child starts, so its write never waits for a reader.
-        const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        EXPECT_GE(fd, 0) << std::strerror(errno);
-        const std::string script = dir.Write("script.txt", before + "screenshot " + fifo + "\n" + after);
-        const pid_t pid = Spawn(dataDir, {"--script", script});
         bool reached = false;
-        for (int status = 0; !reached;) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) reached = true;
-            else if (waitpid(pid, &status, WNOHANG) == pid) {
-                close(fd);
-                ADD_FAILURE() << "the game ended before it was held:\n" << dir.Read("output.txt");
-                return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
-            }
+        const pid_t pid = run.Folder(dataDir).StartHeld(before + run.HoldLine() + "\n" + after, &reached);
+        if (!reached) {
+            const Outcome o = Of(run.Finish(pid));
+            ADD_FAILURE() << "the game ended before it was held:\n" << o.output;
+            return o;
         }
         held(pid);
-        // Drain the picture to its end: the game closes the file and plays on.
-        fcntl(fd, F_SETFL, 0);
-        char buffer[65536];
-        while (read(fd, buffer, sizeof buffer) > 0) {
-        }
-        close(fd);
+        run.Release();
         if (released) released(pid);
-        return Wait(pid);
+        return Of(run.Finish(pid));
     }
 
     // After a start on a broken store: the game played on a fresh store and kept the old bytes aside.
@@ -223,7 +173,8 @@ protected:
         EXPECT_EQ(fresh.GetInt("tarvelEnginePrivacyAccept", 0), 1) << "this session's consent was saved";
     }
 
-    test::TempDir dir{"orvanthe-badinput"};
+    test::GameRun run{"orvanthe-badinput"};
+    const test::TempDir& dir = run.Dir();
     std::string data, store;
 };
 
@@ -461,7 +412,7 @@ TEST_F(BadInputTest, AReadOnlyDataFolderIsRefusedAndItsSaveLeftAsItIs) {
 // every save of the run fails. The player is told once, with the reason, the
 // quit fails with exit 3, and the save on disk is left as it was.
 TEST_F(BadInputTest, SavesThatFailOnAFullDiskAreToldOnceAndFailTheQuit) {
-    constexpr rlim_t kLimit = 16 * 1024;
+    constexpr long long kLimit = 16 * 1024;
     struct Row {
         const char* what;
         std::string end;   // the last lines of the script
@@ -477,7 +428,7 @@ TEST_F(BadInputTest, SavesThatFailOnAFullDiskAreToldOnceAndFailTheQuit) {
         fs::create_directories(data);
         WriteSavedStore(store);
         const std::string before = ReadAll(store);
-        const Outcome o = RunLimited(data, "frames 240\ntap ButtonAccept\nframes 2400\n" + row.end, kLimit);
+        const Outcome o = Run(data, "frames 240\ntap ButtonAccept\nframes 2400\n" + row.end, kLimit);
         EXPECT_EQ(o.exitCode, row.exitCode) << o.output;
         EXPECT_TRUE(Contains(o.output, "the game could not be saved to '" + data + "': disk I/O error (File too large)"))
             << o.output;
@@ -497,11 +448,11 @@ TEST_F(BadInputTest, SavesThatFailOnAFullDiskAreToldOnceAndFailTheQuit) {
 TEST_F(BadInputTest, AnalyticsLinesStayWholeOnAFullDisk) {
     const std::string log = data + "/analytics.jsonl";
     const std::string good = R"({"type":"userProperty","name":"filler","value":"x"})";
-    constexpr rlim_t kLimit = 256 * 1024;
+    constexpr long long kLimit = 256 * 1024;
     struct Row {
         const char* what;
         std::function<void()> make;
-        rlim_t limit;
+        long long limit;
     };
     const std::vector<Row> rows = {
         {"a log torn by an earlier run", [&] { WriteAll(log, good + "\n" + R"({"type":"event","na)"); }, 0},
@@ -517,7 +468,7 @@ TEST_F(BadInputTest, AnalyticsLinesStayWholeOnAFullDisk) {
         fs::create_directories(data);
         row.make();
         const std::string torn = R"({"type":"event","na)";
-        const Outcome first = RunLimited(data, kToMainScene, row.limit);
+        const Outcome first = Run(data, kToMainScene, row.limit);
         EXPECT_TRUE(ReachedMainScene(first)) << first.output;
         // The next start, on a disk with room again.
         const Outcome second = Run(data);
@@ -551,7 +502,7 @@ TEST_F(BadInputTest, AScriptThatIsNoSmallRegularFileIsRefused) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const Outcome o = Wait(Spawn(data, {"--frames", "3", "--script", row.path}));
+        const Outcome o = Launch({"--frames", "3", "--script", row.path});
         EXPECT_EQ(o.exitCode, 2) << o.output;
         EXPECT_TRUE(Contains(o.output, "cannot read the script '" + row.path + "': " + row.says)) << o.output;
     }
@@ -569,7 +520,7 @@ TEST_F(BadInputTest, AScreenshotIntoAMissingFolderFailsAndCreatesNothing) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const Outcome o = Wait(Spawn(data, row.args));
+        const Outcome o = Launch(row.args);
         EXPECT_EQ(o.exitCode, 1) << o.output;
         EXPECT_TRUE(Contains(o.output, "does not exist")) << o.output;
         EXPECT_FALSE(fs::exists(missing));
