@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/PlayerPrefs.h"
+#include "tests/app/SeededPlayers.h"
 #include "tests/support/GameRun.h"
 
 namespace {
@@ -38,19 +39,7 @@ TEST(ArenaScript, TheHeroesWindowAndTheArenaOpenFromHomeAndAWaveStarts) {
     run.Args({"--seed", "7"})
         .WithServer(kServerNow, test::ShippedRemoteWith({}))
         .Settings(R"({"serverTime": {"offline": true}})")
-        .ReturningPlayer(30)
-        .Seed([](engine::KeyValueStore& store) {
-            store.SetString("lastSavedVersion", "1.0.0");
-            store.SetInt("firstTimeSignIn", 0);
-            store.SetFloat("playerMoney", 100);   // a store without gold is a new player
-            store.SetInt("heroLevel_0", 3);
-            store.SetInt("heroLevel_5", 23);   // Vesta
-            store.SetInt("heroSelected_0", 1);
-            store.SetInt("heroSelected_1", 6);
-            store.SetInt("Vesta_Awaken_unlocked", 1);
-            store.SetInt("colliseumTickets", 2);
-            store.SetFloat("ColliseumTimer", 3000);   // the next refill is still far
-        });
+        .Seed([](engine::KeyValueStore& store) { test::SeedArenaPlayer(store); });
     const test::GameRun::Outcome out = run.Play(kScript);
     ASSERT_TRUE(out.Succeeded()) << out.log;
     EXPECT_EQ(out.log.find("names no wave"), std::string::npos) << "the archery scene was handed its wave:\n" << out.log;

@@ -58,7 +58,7 @@
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
 #include "tests/app/ArenaWinningScript.h"
-#include "tests/app/ReturningBankPlayer.h"
+#include "tests/app/SeededPlayers.h"
 #include "tests/support/GameRun.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "engine/PlayerPrefs.h"
-#include "tests/app/ReturningBankPlayer.h"
+#include "tests/app/SeededPlayers.h"
 #include "tests/support/GameRun.h"
 
 namespace fs = std::filesystem;
@@ -109,17 +109,7 @@ public:
     static void SeedFarOn(const fs::path& file) {
         fs::create_directories(file.parent_path());
         engine::KeyValueStore store(file.string());
-        test::SeedReturningPlayer(store, 30);
-        store.SetString("lastSavedVersion", "1.0.0");
-        store.SetInt("firstTimeSignIn", 0);
-        store.SetFloat("playerMoney", 100);
-        store.SetInt("heroLevel_0", 3);
-        store.SetInt("heroLevel_5", 23);   // Vesta
-        store.SetInt("heroSelected_0", 1);
-        store.SetInt("heroSelected_1", 6);
-        store.SetInt("Vesta_Awaken_unlocked", 1);
-        store.SetInt("colliseumTickets", 2);
-        store.SetFloat("ColliseumTimer", 3000);
+        test::SeedArenaPlayer(store);
         store.Save();
     }
 
