@@ -860,6 +860,36 @@ TEST_F(DurabilityTest, KilledAcrossMissionChestAndArenaNoRewardIsLostOrDoubled) 
               << ticketSpentAtKill << " after the ticket was spent\n";
 }
 
+// The day's chest claimed and the game killed while the chest falls, before its
+// reward screen: the next start grants the kept roll once, the one after never again.
+TEST_F(DurabilityTest, AChestKilledBeforeItsScreenIsGrantedOnceAfterTheRestart) {
+    run.WithServer(kServerNow).Settings(kRemoteFile);
+    SeedLivePlayer(data);
+    WriteRemote(data, LiveRemote());
+    Plan plan;
+    plan.Frames(750);
+    plan.Tap("OpenDailyGiftsPanel");
+    plan.Frames(30);
+    plan.Tap("ClaimReward_0");
+    plan.Frames(15);   // the chest is falling; its screen is more than a second away
+    const Kill kill = RunAndKill(plan, plan.TotalFrames(), dir.File("chest-kill.txt"));
+    ASSERT_TRUE(kill.reached) << dir.Read("chest-kill.txt");
+    const LiveState killed = ReadLive(data);
+    ASSERT_EQ(killed.pending.size(), 1u) << "the roll is kept before anything is shown";
+    EXPECT_TRUE(killed.giftClaimed);
+    EXPECT_EQ(killed.gems, kLiveSeedGems);
+    EXPECT_EQ(killed.potions + killed.cards, 0);
+    const ChestGrant chest = GrantOf(killed.pending[0]);
+
+    for (const char* start : {"the next start", "the one after"}) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(RunToEnd("frames 750\nquit\n", dir.File("chest-next.txt")), 0) << dir.Read("chest-next.txt");
+        const LiveState next = ReadLive(data);
+        EXPECT_TRUE(next.pending.empty());
+        EXPECT_EQ((ChestGrant{next.money - kLiveSeedMoney, next.gems - kLiveSeedGems, next.potions, next.cards}), chest);
+    }
+}
+
 // --- the arena: a wave won, the event it completes and the skin it pays ----------------
 
 namespace {
