@@ -1,12 +1,10 @@
 // What a player's machine can hand the game at start: a broken or foreign
 // store, a data folder it cannot write, a settings file it cannot use, a
-// content file gone missing. Each row runs the real game (the executable, or
-// the in-process game in a child for the content rows) and expects either a
+// content file gone missing. Each row runs the executable and expects either a
 // clear message and exit 2, or a start that reaches the main scene with
 // defaults - and in every case the saved bytes are still somewhere on disk.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -25,9 +23,6 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/HeadlessFrontEnd.h"
-#include "app/StartScene.h"
-#include "content/Content.h"
 #include "engine/DataFiles.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -142,6 +137,18 @@ protected:
         std::vector<std::string> all = {"--headless", "--seed", "5", "--data-dir", data};
         all.insert(all.end(), args.begin(), args.end());
         return Of(run.Launch(all));
+    }
+
+    // The game on a copy of the content folder with one file taken out, or with
+    // `text` in its place, and the data folder "content-data".
+    Outcome RunWithoutContentFile(const std::string& missing, const std::optional<std::string>& text = std::nullopt) {
+        const std::string content = dir.File("content");
+        fs::remove_all(content);
+        fs::copy(engine::DataFiles::ContentDir(), content, fs::copy_options::recursive);
+        fs::remove(content + "/" + missing);
+        if (text) WriteAll(content + "/" + missing, *text);
+        return Of(run.Launch({"--headless", "--seed", "5", "--data-dir", dir.File("content-data"), "--content-dir", content,
+                              "--script", dir.Write("content-script.txt", kToMainScene)}));
     }
 
     // Runs `before`, holds the game (it blocks in the frame) while `held` runs,
@@ -745,41 +752,6 @@ TEST_F(BadInputTest, PurchaseCompletionsAreGrantedOnceOrNotAtAll) {
 
 // --- content -----------------------------------------------------------------------
 
-// The game in a child process (its statics are its own) on a copy of the
-// content folder with one file taken out, or with `text` in its place.
-Outcome RunWithoutContentFile(const test::TempDir& dir, const std::string& missing,
-                              const std::optional<std::string>& text = std::nullopt) {
-    const std::string content = dir.File("content");
-    fs::remove_all(content);
-    fs::copy(engine::DataFiles::ContentDir(), content, fs::copy_options::recursive);
-    fs::remove(content + "/" + missing);
-    if (text) WriteAll(content + "/" + missing, *text);
-    const std::string log = dir.File("content-output.txt");
-    const std::string script = dir.Write("content-script.txt", kToMainScene);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 1);
-        dup2(out, 2);
-        engine::Log::SetEcho(true);   // the log is what the row reads
-        engine::DataFiles::SetContentDir(content);
-        content::RegisterAll();
-        app::Options o;
-        o.dataDir = dir.File("content-data");
-        o.seed = 5;
-        o.headless = true;
-        o.script = script;
-        app::HeadlessFrontEnd frontEnd(1280, 720);
-        app::RunResult r = app::RunGame(o, frontEnd, app::StartScene());
-        std::fprintf(stderr, "%s\n", r.message.c_str());
-        std::fflush(nullptr);
-        _exit(r.exitCode);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(log)};
-}
-
 TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
     struct Row {
         const char* missing;
@@ -795,7 +767,7 @@ TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
         SCOPED_TRACE(missing);
         ASSERT_TRUE(fs::exists(engine::DataFiles::ContentDir() + "/" + missing)) << "the row's file moved";
         fs::remove_all(dir.File("content-data"));
-        const Outcome o = RunWithoutContentFile(dir, missing);
+        const Outcome o = RunWithoutContentFile(missing);
         EXPECT_TRUE(ReachedMainScene(o)) << o.output;
         const std::string stem = fs::path(missing).replace_extension().string();
         if (named) {
@@ -824,7 +796,7 @@ TEST_F(BadInputTest, NewDataRecordsMissingOrMalformedStillReachTheMainScene) {
             fs::remove_all(dir.File("content-data"));
             fs::create_directories(dir.File("content-data"));
             WriteSavedStore(dir.File("content-data/prefs.sqlite3"));
-            const Outcome o = RunWithoutContentFile(dir, file, text);
+            const Outcome o = RunWithoutContentFile(file, text);
             EXPECT_TRUE(ReachedMainScene(o)) << o.output;
             engine::KeyValueStore after(dir.File("content-data/prefs.sqlite3"));
             EXPECT_EQ(after.GetInt("playerWave", 0), 7);
@@ -833,10 +805,19 @@ TEST_F(BadInputTest, NewDataRecordsMissingOrMalformedStillReachTheMainScene) {
     }
 }
 
+TEST_F(BadInputTest, AContentFolderThatIsNoFolderIsRefused) {
+    for (const std::string& folder : {dir.File("no-such-content"), dir.Write("content-file", "x")}) {
+        SCOPED_TRACE(folder);
+        const Outcome o = Launch({"--frames", "3", "--content-dir", folder});
+        EXPECT_EQ(o.exitCode, 2) << o.output;
+        EXPECT_TRUE(Contains(o.output, "cannot use the content folder '" + folder + "': not a folder")) << o.output;
+    }
+}
+
 // Without the start-up order the loader would stay at 0% with nothing on
 // screen to say why: the built-in order starts the managers instead.
 TEST_F(BadInputTest, AMissingStartUpOrderStillReachesTheMainScene) {
-    const Outcome o = RunWithoutContentFile(dir, "Data/StartupManagers.json");
+    const Outcome o = RunWithoutContentFile("Data/StartupManagers.json");
     EXPECT_TRUE(ReachedMainScene(o)) << o.output;
     EXPECT_TRUE(Contains(o.output, "Data/StartupManagers")) << o.output;
     EXPECT_EQ(engine::KeyValueStore(dir.File("content-data/prefs.sqlite3")).GetInt("tarvelEnginePrivacyAccept", 0), 1);
