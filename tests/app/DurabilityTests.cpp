@@ -24,6 +24,9 @@
 // whole, no currency changed, the win on disk at most once and the skin exactly
 // with it, the ticket spent once from the wave's start on.
 //
+// And the day's chest killed while it falls, before its reward screen: granted
+// once by the next start and never again.
+//
 // A kill lands at a chosen frame: the script holds the game at that frame (see
 // GameRun::HoldLine) and the test kills it there. The
 // session drives what the main scene offers at the time of the run (found by a
@@ -232,11 +235,11 @@ protected:
     }
 
     struct Kill {
-        bool reached = false;   // the child was held at the frame and killed there
+        bool reached = false;   // the game was held at the frame and killed there
         int exitCode = 0;       // when it ended on its own first
     };
 
-    // Runs the plan and kills the child at `frame`.
+    // Runs the plan and kills the game at `frame`.
     Kill RunAndKill(const Plan& plan, int frame, const std::string& log) {
         const test::GameRun::Outcome out = run.PlayAndKillAtHold(plan.Text(frame, run.HoldLine()), SIGKILL);
         std::ofstream(log) << out.log;
@@ -340,7 +343,7 @@ TEST_F(DurabilityTest, KilledAtSeededFramesTheStoreStaysWholeAndTheWaveNeverGoes
             EXPECT_EQ(reopened.GetInt("playerWave", -1), *after.wave);
         }
     }
-    EXPECT_GE(reached, kKills * 9 / 10) << "most kills land while the child is held at its frame";
+    EXPECT_GE(reached, kKills * 9 / 10) << "most kills land while the game is held at its frame";
 
     // The next start plays on: a whole session from the saved state, to the home screen.
     const std::string finalLog = dir.File("final.txt");

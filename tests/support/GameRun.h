@@ -2,8 +2,9 @@
 // One run of the real orvanthe executable, for the tests that play it as a
 // player does: a data folder of its own, optionally a returning player seeded
 // into its store, a settings file and a loopback server for the outside
-// services; then a script played to its end, and what the run left behind
-// (exit code, log, store, files).
+// services; then a script played to its end (or held at a line of it, to be
+// killed or let go there), and what the run left behind (exit code, log,
+// store, files).
 //
 //   test::GameRun run("orvanthe-bank");
 //   run.ReturningPlayer(30).WithServer(kServerNow);
