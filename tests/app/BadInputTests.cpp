@@ -105,10 +105,7 @@ void WriteSavedStore(const std::string& file) {
     ASSERT_TRUE(store.Save());
 }
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using Outcome = test::GameRun::Outcome;
 
 class BadInputTest : public ::testing::Test {
 protected:
@@ -120,23 +117,21 @@ protected:
         store = data + "/prefs.sqlite3";
     }
 
-    static Outcome Of(const test::GameRun::Outcome& o) { return {o.exited ? o.exitCode : -1, o.log}; }
-
     // The game on `dataDir` with a file-size limit (0: none; writes past it fail
     // as on a full disk).
     Outcome Run(const std::string& dataDir, const std::string& script = kToMainScene, long long fileSizeLimit = 0) {
-        const test::GameRun::Outcome o = run.Folder(dataDir).FileSizeLimit(fileSizeLimit).Play(script);
+        const Outcome o = run.Folder(dataDir).FileSizeLimit(fileSizeLimit).Play(script);
         run.FileSizeLimit(0);
-        return Of(o);
+        return o;
     }
 
-    static bool ReachedMainScene(const Outcome& o) { return Contains(o.output, "scene 'MainScene'"); }
+    static bool ReachedMainScene(const Outcome& o) { return Contains(o.log, "scene 'MainScene'"); }
 
     // The game on the data folder with exactly `args` after the usual ones.
     Outcome Launch(const std::vector<std::string>& args) {
         std::vector<std::string> all = {"--headless", "--seed", "5", "--data-dir", data};
         all.insert(all.end(), args.begin(), args.end());
-        return Of(run.Launch(all));
+        return run.Launch(all);
     }
 
     // The game on a copy of the content folder with one file taken out, or with
@@ -147,8 +142,8 @@ protected:
         fs::copy(engine::DataFiles::ContentDir(), content, fs::copy_options::recursive);
         fs::remove(content + "/" + missing);
         if (text) WriteAll(content + "/" + missing, *text);
-        return Of(run.Launch({"--headless", "--seed", "5", "--data-dir", dir.File("content-data"), "--content-dir", content,
-                              "--script", dir.Write("content-script.txt", kToMainScene)}));
+        return run.Launch({"--headless", "--seed", "5", "--data-dir", dir.File("content-data"), "--content-dir", content,
+                           "--script", dir.Write("content-script.txt", kToMainScene)});
     }
 
     // Runs `before`, holds the game (it blocks in the frame) while `held` runs,
@@ -158,21 +153,21 @@ protected:
         bool reached = false;
         const pid_t pid = run.Folder(dataDir).StartHeld(before + run.HoldLine() + "\n" + after, &reached);
         if (!reached) {
-            const Outcome o = Of(run.Finish(pid));
-            ADD_FAILURE() << "the game ended before it was held:\n" << o.output;
+            const Outcome o = run.Finish(pid);
+            ADD_FAILURE() << "the game ended before it was held:\n" << o.log;
             return o;
         }
         held(pid);
         run.Release();
         if (released) released(pid);
-        return Of(run.Finish(pid));
+        return run.Finish(pid);
     }
 
     // After a start on a broken store: the game played on a fresh store and kept the old bytes aside.
     void ExpectFreshStoreAndOldBytesKept(const Outcome& o, const std::string& oldBytes) {
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-        EXPECT_TRUE(Contains(o.output, "prefs.sqlite3")) << "the message names the file:\n" << o.output;
-        ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+        EXPECT_TRUE(Contains(o.log, "prefs.sqlite3")) << "the message names the file:\n" << o.log;
+        ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.log;
         EXPECT_EQ(ReadAll(store + ".corrupt-1"), oldBytes);
         EXPECT_EQ(IntegrityOf(store), "ok");
         engine::KeyValueStore fresh(store);
@@ -228,7 +223,7 @@ TEST_F(BadInputTest, AnEmptyStoreFileIsAFreshStore) {
     fs::create_directories(data);
     WriteAll(store, "");
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
     EXPECT_EQ(IntegrityOf(store), "ok");
     EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1);
 }
@@ -237,7 +232,7 @@ TEST_F(BadInputTest, AnotherProgramsDatabaseKeepsItsTablesAndGainsTheStore) {
     fs::create_directories(data);
     Sql(store, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('keep me');");
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
     EXPECT_EQ(IntegrityOf(store), "ok");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -259,9 +254,9 @@ TEST_F(BadInputTest, StoredValuesOfTheWrongTypeAreReportedAndTheRestLoads) {
                "INSERT OR REPLACE INTO prefs VALUES('selectedLanguage', 'colour', 'en');"
                "INSERT OR REPLACE INTO prefs VALUES('playerLevel', 'int', 99999999999);");
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
     for (const char* key : {"tarvelEnginePrivacyAccept", "selectedLanguage", "playerLevel"})
-        EXPECT_TRUE(Contains(o.output, std::string("\"") + key + "\"")) << key << " is named:\n" << o.output;
+        EXPECT_TRUE(Contains(o.log, std::string("\"") + key + "\"")) << key << " is named:\n" << o.log;
     engine::KeyValueStore after(store);
     EXPECT_EQ(after.GetInt("playerWave", 0), 7) << "the good rows were kept";
     EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
@@ -276,8 +271,8 @@ TEST_F(BadInputTest, AnUnreadableGoldRowKeepsTheWave) {
     WriteSavedStore(store);
     Sql(store, "INSERT OR REPLACE INTO prefs VALUES('playerMoney', 'float', x'00ff');");
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-    EXPECT_TRUE(Contains(o.output, "\"playerMoney\"")) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+    EXPECT_TRUE(Contains(o.log, "\"playerMoney\"")) << o.log;
     engine::KeyValueStore after(store);
     EXPECT_EQ(after.GetInt("playerWave", 0), 7);
     EXPECT_TRUE(after.BrokenKeys().empty());
@@ -297,7 +292,7 @@ TEST_F(BadInputTest, AnUnreadableLastTutorialRowKeepsTheSave) {
         WriteSavedStore(store);
         Sql(store, "INSERT OR REPLACE INTO prefs VALUES('" + last + "', 'int', " + value + ");");
         const Outcome o = Run(data);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
         engine::KeyValueStore after(store);
         EXPECT_EQ(after.GetInt("playerWave", 0), 7);
         EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
@@ -320,14 +315,14 @@ TEST_F(BadInputTest, ADamagedPageLosesOnlyTheRowsOnIt) {
     WriteAll(store, bytes);
 
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-    EXPECT_TRUE(Contains(o.output, "rows salvaged")) << o.output;
-    EXPECT_TRUE(Contains(o.output, "could not be read and are lost")) << o.output;
-    ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+    EXPECT_TRUE(Contains(o.log, "rows salvaged")) << o.log;
+    EXPECT_TRUE(Contains(o.log, "could not be read and are lost")) << o.log;
+    ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.log;
     EXPECT_EQ(ReadAll(store + ".corrupt-1"), bytes);
     EXPECT_EQ(IntegrityOf(store), "ok");
     engine::KeyValueStore after(store);
-    EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.output;
+    EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.log;
     EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
     for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i)
         EXPECT_EQ(after.GetInt("tutorialStep_" + std::to_string(i), 0), 1) << i;
@@ -360,10 +355,10 @@ TEST_F(BadInputTest, AStoreThatOpensLateKeepsItsRows) {
         lock = nullptr;
     });
     if (lock) sqlite3_close(lock);
-    EXPECT_EQ(o.exitCode, 0) << o.output;
-    EXPECT_TRUE(Contains(o.output, "could not be opened")) << "the start met the lock:\n" << o.output;
+    EXPECT_EQ(o.exitCode, 0) << o.log;
+    EXPECT_TRUE(Contains(o.log, "could not be opened")) << "the start met the lock:\n" << o.log;
     engine::KeyValueStore after(store);
-    EXPECT_FLOAT_EQ(after.GetFloat("playTime", 0.0f), 2374.0f) << o.output;
+    EXPECT_FLOAT_EQ(after.GetFloat("playTime", 0.0f), 2374.0f) << o.log;
     EXPECT_EQ(after.GetInt("playerWave", 0), 7);
     EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
     EXPECT_EQ(after.GetString("filler_3"), std::string(40, 'd'));
@@ -391,9 +386,9 @@ TEST_F(BadInputTest, ADataFolderThatCannotBeUsedIsRefusedWithItsReason) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Outcome o = Run(row.folder);
-        EXPECT_EQ(o.exitCode, 2) << o.output;
-        EXPECT_TRUE(Contains(o.output, row.says)) << o.output;
-        EXPECT_TRUE(Contains(o.output, row.folder)) << o.output;
+        EXPECT_EQ(o.exitCode, 2) << o.log;
+        EXPECT_TRUE(Contains(o.log, row.says)) << o.log;
+        EXPECT_TRUE(Contains(o.log, row.folder)) << o.log;
     }
     EXPECT_EQ(ReadAll(file), "x");
 }
@@ -408,8 +403,8 @@ TEST_F(BadInputTest, AReadOnlyDataFolderIsRefusedAndItsSaveLeftAsItIs) {
     ASSERT_EQ(chmod(data.c_str(), 0555), 0);
     const Outcome o = Run(data);
     chmod(data.c_str(), 0755);
-    EXPECT_EQ(o.exitCode, 2) << o.output;
-    EXPECT_TRUE(Contains(o.output, "cannot write to the data folder")) << o.output;
+    EXPECT_EQ(o.exitCode, 2) << o.log;
+    EXPECT_TRUE(Contains(o.log, "cannot write to the data folder")) << o.log;
     EXPECT_EQ(ReadAll(store), before);
 }
 
@@ -436,15 +431,15 @@ TEST_F(BadInputTest, SavesThatFailOnAFullDiskAreToldOnceAndFailTheQuit) {
         WriteSavedStore(store);
         const std::string before = ReadAll(store);
         const Outcome o = Run(data, "frames 240\ntap ButtonAccept\nframes 2400\n" + row.end, kLimit);
-        EXPECT_EQ(o.exitCode, row.exitCode) << o.output;
-        EXPECT_TRUE(Contains(o.output, "the game could not be saved to '" + data + "': disk I/O error (File too large)"))
-            << o.output;
+        EXPECT_EQ(o.exitCode, row.exitCode) << o.log;
+        EXPECT_TRUE(Contains(o.log, "the game could not be saved to '" + data + "': disk I/O error (File too large)"))
+            << o.log;
         size_t told = 0;
-        for (size_t at = 0; (at = o.output.find("the player is told", at)) != std::string::npos; ++at) ++told;
-        EXPECT_EQ(told, 1u) << o.output;
+        for (size_t at = 0; (at = o.log.find("the player is told", at)) != std::string::npos; ++at) ++told;
+        EXPECT_EQ(told, 1u) << o.log;
         if (row.exitCode == 1) {
-            EXPECT_TRUE(Contains(o.output, "\"Your progress cannot be saved: disk I/O error (File too large)."))
-                << "the dialog is on screen:\n" << o.output;
+            EXPECT_TRUE(Contains(o.log, "\"Your progress cannot be saved: disk I/O error (File too large)."))
+                << "the dialog is on screen:\n" << o.log;
         }
         EXPECT_EQ(ReadAll(store), before);
     }
@@ -476,10 +471,10 @@ TEST_F(BadInputTest, AnalyticsLinesStayWholeOnAFullDisk) {
         row.make();
         const std::string torn = R"({"type":"event","na)";
         const Outcome first = Run(data, kToMainScene, row.limit);
-        EXPECT_TRUE(ReachedMainScene(first)) << first.output;
+        EXPECT_TRUE(ReachedMainScene(first)) << first.log;
         // The next start, on a disk with room again.
         const Outcome second = Run(data);
-        EXPECT_TRUE(ReachedMainScene(second)) << second.output;
+        EXPECT_TRUE(ReachedMainScene(second)) << second.log;
         std::istringstream lines(ReadAll(log));
         int parsed = 0;
         for (std::string line; std::getline(lines, line);) {
@@ -510,8 +505,8 @@ TEST_F(BadInputTest, AScriptThatIsNoSmallRegularFileIsRefused) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Outcome o = Launch({"--frames", "3", "--script", row.path});
-        EXPECT_EQ(o.exitCode, 2) << o.output;
-        EXPECT_TRUE(Contains(o.output, "cannot read the script '" + row.path + "': " + row.says)) << o.output;
+        EXPECT_EQ(o.exitCode, 2) << o.log;
+        EXPECT_TRUE(Contains(o.log, "cannot read the script '" + row.path + "': " + row.says)) << o.log;
     }
 }
 
@@ -528,8 +523,8 @@ TEST_F(BadInputTest, AScreenshotIntoAMissingFolderFailsAndCreatesNothing) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Outcome o = Launch(row.args);
-        EXPECT_EQ(o.exitCode, 1) << o.output;
-        EXPECT_TRUE(Contains(o.output, "does not exist")) << o.output;
+        EXPECT_EQ(o.exitCode, 1) << o.log;
+        EXPECT_TRUE(Contains(o.log, "does not exist")) << o.log;
         EXPECT_FALSE(fs::exists(missing));
     }
 }
@@ -542,10 +537,10 @@ TEST_F(BadInputTest, SigtermQuitsAndSaves) {
         fs::remove_all(data);
         const Outcome o = RunHeld(data, "frames 240\ntap ButtonAccept\nframes 600\n", "frames 100000000\n",
                                   [](pid_t) {}, [signal](pid_t pid) { kill(pid, signal); });
-        EXPECT_EQ(o.exitCode, 0) << o.output;
+        EXPECT_EQ(o.exitCode, 0) << o.log;
         EXPECT_EQ(IntegrityOf(store), "ok");
         engine::KeyValueStore after(store);
-        EXPECT_GT(after.GetFloat("playTime", 0.0f), 0.0f) << o.output;
+        EXPECT_GT(after.GetFloat("playTime", 0.0f), 0.0f) << o.log;
         EXPECT_EQ(after.GetInt("tarvelEnginePrivacyAccept", 0), 1);
     }
 }
@@ -575,11 +570,11 @@ TEST_F(BadInputTest, AnUnusableSettingsFileGivesTheDefaults) {
         fs::remove_all(data);
         dir.Write("data/settings.json", row.text);
         const Outcome o = Run(data);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
         if (row.reported) {
-            EXPECT_TRUE(Contains(o.output, "settings.json")) << o.output;
+            EXPECT_TRUE(Contains(o.log, "settings.json")) << o.log;
         }
-        EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1) << o.output;
+        EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1) << o.log;
         EXPECT_EQ(dir.Read("data/settings.json"), row.text) << "the file is the player's: left as it is";
     }
 }
@@ -646,11 +641,11 @@ TEST_F(BadInputTest, RemotePayloadsMissingTruncatedWrongTypedOrHostileLeaveTheSa
         WriteAll(data + "/remote.json", text + "}");
         WriteAll(data + "/settings.json", R"({"remoteConfig": {"file": "remote.json"}})");
         const Outcome o = Run(data);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-        EXPECT_TRUE(Contains(o.output, "Remote") || Contains(o.output, "remote")) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+        EXPECT_TRUE(Contains(o.log, "Remote") || Contains(o.log, "remote")) << o.log;
         EXPECT_EQ(IntegrityOf(store), "ok");
         engine::KeyValueStore after(store);
-        EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.output;
+        EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.log;
         EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
         EXPECT_GE(after.GetInt("playerGems", 0), 0);
     };
@@ -739,10 +734,10 @@ TEST_F(BadInputTest, PurchaseCompletionsAreGrantedOnceOrNotAtAll) {
         WriteAll(data + "/purchases/transactions.json", row.transactions);
         WriteAll(data + "/settings.json", row.settings);
         const Outcome o = Run(data);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
         EXPECT_EQ(IntegrityOf(store), "ok");
         engine::KeyValueStore after(store);
-        EXPECT_EQ(after.GetInt("playerGems", 0), row.gemsAfter) << o.output;
+        EXPECT_EQ(after.GetInt("playerGems", 0), row.gemsAfter) << o.log;
         EXPECT_EQ(after.GetInt("playerWave", 0), 7);
         const std::string granted = after.GetString("iapGrantedTransactions", "");
         EXPECT_EQ(granted.find("T1") != std::string::npos, row.gemsAfter > 0 || row.grantedBefore) << granted;
@@ -768,10 +763,10 @@ TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
         ASSERT_TRUE(fs::exists(engine::DataFiles::ContentDir() + "/" + missing)) << "the row's file moved";
         fs::remove_all(dir.File("content-data"));
         const Outcome o = RunWithoutContentFile(missing);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
         const std::string stem = fs::path(missing).replace_extension().string();
         if (named) {
-            EXPECT_TRUE(Contains(o.output, stem)) << "the message names " << stem << ":\n" << o.output;
+            EXPECT_TRUE(Contains(o.log, stem)) << "the message names " << stem << ":\n" << o.log;
         }
         EXPECT_EQ(engine::KeyValueStore(dir.File("content-data/prefs.sqlite3")).GetInt("tarvelEnginePrivacyAccept", 0), 1);
     }
@@ -797,7 +792,7 @@ TEST_F(BadInputTest, NewDataRecordsMissingOrMalformedStillReachTheMainScene) {
             fs::create_directories(dir.File("content-data"));
             WriteSavedStore(dir.File("content-data/prefs.sqlite3"));
             const Outcome o = RunWithoutContentFile(file, text);
-            EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+            EXPECT_TRUE(ReachedMainScene(o)) << o.log;
             engine::KeyValueStore after(dir.File("content-data/prefs.sqlite3"));
             EXPECT_EQ(after.GetInt("playerWave", 0), 7);
             EXPECT_EQ(after.GetInt("tarvelEnginePrivacyAccept", 0), 1);
@@ -809,8 +804,8 @@ TEST_F(BadInputTest, AContentFolderThatIsNoFolderIsRefused) {
     for (const std::string& folder : {dir.File("no-such-content"), dir.Write("content-file", "x")}) {
         SCOPED_TRACE(folder);
         const Outcome o = Launch({"--frames", "3", "--content-dir", folder});
-        EXPECT_EQ(o.exitCode, 2) << o.output;
-        EXPECT_TRUE(Contains(o.output, "cannot use the content folder '" + folder + "': not a folder")) << o.output;
+        EXPECT_EQ(o.exitCode, 2) << o.log;
+        EXPECT_TRUE(Contains(o.log, "cannot use the content folder '" + folder + "': not a folder")) << o.log;
     }
 }
 
@@ -818,8 +813,8 @@ TEST_F(BadInputTest, AContentFolderThatIsNoFolderIsRefused) {
 // screen to say why: the built-in order starts the managers instead.
 TEST_F(BadInputTest, AMissingStartUpOrderStillReachesTheMainScene) {
     const Outcome o = RunWithoutContentFile("Data/StartupManagers.json");
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-    EXPECT_TRUE(Contains(o.output, "Data/StartupManagers")) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+    EXPECT_TRUE(Contains(o.log, "Data/StartupManagers")) << o.log;
     EXPECT_EQ(engine::KeyValueStore(dir.File("content-data/prefs.sqlite3")).GetInt("tarvelEnginePrivacyAccept", 0), 1);
 }
 
