@@ -18,6 +18,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StartScene.h"
 #include "content/Content.h"
+#include "engine/DataFiles.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Http.h"
@@ -234,6 +235,14 @@ int Main(const std::vector<std::string>& args) {
         return 2;
     }
     const Options& options = parsed.options;
+    if (!options.contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.contentDir, ec)) {
+            std::cerr << "orvanthe: cannot use the content folder '" << options.contentDir << "': not a folder\n";
+            return 2;
+        }
+        engine::DataFiles::SetContentDir(options.contentDir);
+    }
 
     content::RegisterAll();
     std::unique_ptr<FrontEnd> frontEnd;

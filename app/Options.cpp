@@ -56,6 +56,10 @@ OptionsResult ParseOptions(const std::vector<std::string>& args,
             if (!v || v->empty()) return fail("--data-dir needs a folder");
             o.dataDir = *v;
             dataDirGiven = true;
+        } else if (flag == "--content-dir") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--content-dir needs a folder");
+            o.contentDir = *v;
         } else if (flag == "--seed") {
             auto v = value();
             auto n = v ? ParseWhole<uint64_t>(*v) : std::nullopt;
@@ -84,7 +88,7 @@ OptionsResult ParseOptions(const std::vector<std::string>& args,
 
 std::string Usage() {
     return "usage: orvanthe [--data-dir DIR] [--seed N] [--headless] [--frames N]\n"
-           "                [--screenshot FILE] [--script FILE]\n"
+           "                [--screenshot FILE] [--script FILE] [--content-dir DIR]\n"
            "  --data-dir DIR     where the saved game and settings live\n"
            "                     (default $XDG_DATA_HOME/orvanthe or ~/.local/share/orvanthe)\n"
            "  --seed N           seed the random streams (a fresh seed each run otherwise)\n"
@@ -92,6 +96,7 @@ std::string Usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
            "  --script FILE      run a script of commands against the game\n"
+           "  --content-dir DIR  read the game's data files from DIR (default: the built-in folder)\n"
            "script commands, one a line (# starts a comment):\n"
            "  wait S | frames N | tap NAME | tapat X Y | drag X1 Y1 X2 Y2 S | key back |\n"
            "  screenshot FILE | expect TEXT | quit\n"

@@ -15,6 +15,7 @@ struct Options {
     std::optional<int64_t> frames;    // stop after this many frames
     std::string screenshot;           // a PNG of the last frame, written on the way out
     std::string script;
+    std::string contentDir;           // the game's data files; the folder it was built with when empty
     bool help = false;
 };
 

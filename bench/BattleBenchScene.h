@@ -57,7 +57,7 @@ public:
         battle_test::ResetBattleStatics();
         DefencesController::ClearAim();
         engine::PlayerPrefs::OpenInMemory();
-        battle_test::MarkTutorialDone();
+        test::MarkTutorialStepsDone();
         engine::PlayerPrefs::SetInt("playerWave", 500);
         engine::PlayerPrefs::SetFloat("playerMoney", 0.0f);
         engine::PlayerPrefs::SetInt("playerLevel", 20);   // full cohorts of eight

@@ -90,7 +90,7 @@ public:
         AnalyticsManager::ResetForTests();
         platform::Analytics::Reset();
         engine::PlayerPrefs::OpenInMemory();
-        battle_test::MarkTutorialDone();
+        test::MarkTutorialStepsDone();
         engine_ = std::make_unique<engine::Engine>();
         engine::InstallStandardSystems(*engine_);
         engine::Random::SeedAll(5);

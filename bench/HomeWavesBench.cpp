@@ -67,7 +67,7 @@ RunOutcome PlayHomeWaves(const std::filesystem::path& dir) {
     RunOutcome out;
     battle_test::ResetBattleStatics();
     engine::PlayerPrefs::Open(dir.string());
-    battle_test::MarkTutorialDone();
+    test::MarkTutorialStepsDone();
     {
         engine::Engine engine;
         engine::InstallStandardSystems(engine);

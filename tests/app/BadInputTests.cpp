@@ -1,16 +1,12 @@
 // What a player's machine can hand the game at start: a broken or foreign
 // store, a data folder it cannot write, a settings file it cannot use, a
-// content file gone missing. Each row runs the real game (the executable, or
-// the in-process game in a child for the content rows) and expects either a
+// content file gone missing. Each row runs the executable and expects either a
 // clear message and exit 2, or a start that reaches the main scene with
 // defaults - and in every case the saved bytes are still somewhere on disk.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,9 +23,6 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/HeadlessFrontEnd.h"
-#include "app/StartScene.h"
-#include "content/Content.h"
 #include "engine/DataFiles.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -112,110 +105,69 @@ void WriteSavedStore(const std::string& file) {
     ASSERT_TRUE(store.Save());
 }
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using Outcome = test::GameRun::Outcome;
 
 class BadInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
         engine::Log::SetEcho(false);
+        run.Args({"--seed", "5"});
         data = dir.File("data");
         store = data + "/prefs.sqlite3";
     }
 
-    Outcome Run(const std::string& dataDir, const std::string& script = kToMainScene) {
-        const std::string scriptFile = dir.Write("script.txt", script);
-        const std::string log = dir.File("output.txt");
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + dir.Path() +
-                          " " + test::GameExecutablePath() + " --headless --seed 5 --data-dir '" + dataDir + "' --script " +
-                          scriptFile + " >" + log + " 2>&1 </dev/null";
-        int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
+    // The game on `dataDir` with a file-size limit (0: none; writes past it fail
+    // as on a full disk).
+    Outcome Run(const std::string& dataDir, const std::string& script = kToMainScene, long long fileSizeLimit = 0) {
+        const Outcome o = run.Folder(dataDir).FileSizeLimit(fileSizeLimit).Play(script);
+        run.FileSizeLimit(0);
+        return o;
     }
 
-    static bool ReachedMainScene(const Outcome& o) { return Contains(o.output, "scene 'MainScene'"); }
+    static bool ReachedMainScene(const Outcome& o) { return Contains(o.log, "scene 'MainScene'"); }
 
-    // The game in a child with its own file-size limit (0: none; writes past it
-    // fail as on a full disk) and the arguments after the usual ones.
-    pid_t Spawn(const std::string& dataDir, const std::vector<std::string>& extra, rlim_t fileSizeLimit = 0) {
-        const std::string log = dir.File("output.txt");
-        std::vector<std::string> args = {test::GameExecutablePath(), "--headless", "--seed", "5", "--data-dir", dataDir};
-        args.insert(args.end(), extra.begin(), extra.end());
-        pid_t pid = fork();
-        if (pid == 0) {
-            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int in = open("/dev/null", O_RDONLY);
-            if (out < 0 || in < 0) _exit(127);
-            dup2(out, 1);
-            dup2(out, 2);
-            dup2(in, 0);
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME"}) unsetenv(name);
-            setenv("HOME", dir.Path().c_str(), 1);
-            if (fileSizeLimit) {
-                signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails with EFBIG instead
-                rlimit limit{fileSizeLimit, fileSizeLimit};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return pid;
+    // The game on the data folder with exactly `args` after the usual ones.
+    Outcome Launch(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--headless", "--seed", "5", "--data-dir", data};
+        all.insert(all.end(), args.begin(), args.end());
+        return run.Launch(all);
     }
 
-    Outcome Wait(pid_t pid) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
+    // The game on a copy of the content folder with one file taken out, or with
+    // `text` in its place, and the data folder "content-data".
+    Outcome RunWithoutContentFile(const std::string& missing, const std::optional<std::string>& text = std::nullopt) {
+        const std::string content = dir.File("content");
+        fs::remove_all(content);
+        fs::copy(engine::DataFiles::ContentDir(), content, fs::copy_options::recursive);
+        fs::remove(content + "/" + missing);
+        if (text) WriteAll(content + "/" + missing, *text);
+        return run.Launch({"--headless", "--seed", "5", "--data-dir", dir.File("content-data"), "--content-dir", content,
+                           "--script", dir.Write("content-script.txt", kToMainScene)});
     }
 
-    Outcome RunLimited(const std::string& dataDir, const std::string& script, rlim_t fileSizeLimit) {
-        return Wait(Spawn(dataDir, {"--script", dir.Write("script.txt", script)}, fileSizeLimit));
-    }
-
-    // Runs `before`, holds the game at a screenshot into a FIFO (it blocks in the
-    // write) while `held` runs, lets it go on, runs `released`, then `after` to its end.
+    // Runs `before`, holds the game (it blocks in the frame) while `held` runs,
+    // lets it go on, runs `released`, then `after` to its end.
     Outcome RunHeld(const std::string& dataDir, const std::string& before, const std::string& after,
                     const std::function<void(pid_t)>& held, const std::function<void(pid_t)>& released = {}) {
-        const std::string fifo = dir.File("hold.png");
-        fs::remove(fifo);
-        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-        // Open before the child starts, so its write never waits for a reader.
-        const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        EXPECT_GE(fd, 0) << std::strerror(errno);
-        const std::string script = dir.Write("script.txt", before + "screenshot " + fifo + "\n" + after);
-        const pid_t pid = Spawn(dataDir, {"--script", script});
         bool reached = false;
-        for (int status = 0; !reached;) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) reached = true;
-            else if (waitpid(pid, &status, WNOHANG) == pid) {
-                close(fd);
-                ADD_FAILURE() << "the game ended before it was held:\n" << dir.Read("output.txt");
-                return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("output.txt")};
-            }
+        const pid_t pid = run.Folder(dataDir).StartHeld(before + run.HoldLine() + "\n" + after, &reached);
+        if (!reached) {
+            const Outcome o = run.Finish(pid);
+            ADD_FAILURE() << "the game ended before it was held:\n" << o.log;
+            return o;
         }
         held(pid);
-        // Drain the picture to its end: the game closes the file and plays on.
-        fcntl(fd, F_SETFL, 0);
-        char buffer[65536];
-        while (read(fd, buffer, sizeof buffer) > 0) {
-        }
-        close(fd);
+        run.Release();
         if (released) released(pid);
-        return Wait(pid);
+        return run.Finish(pid);
     }
 
     // After a start on a broken store: the game played on a fresh store and kept the old bytes aside.
     void ExpectFreshStoreAndOldBytesKept(const Outcome& o, const std::string& oldBytes) {
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-        EXPECT_TRUE(Contains(o.output, "prefs.sqlite3")) << "the message names the file:\n" << o.output;
-        ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+        EXPECT_TRUE(Contains(o.log, "prefs.sqlite3")) << "the message names the file:\n" << o.log;
+        ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.log;
         EXPECT_EQ(ReadAll(store + ".corrupt-1"), oldBytes);
         EXPECT_EQ(IntegrityOf(store), "ok");
         engine::KeyValueStore fresh(store);
@@ -223,7 +175,8 @@ protected:
         EXPECT_EQ(fresh.GetInt("tarvelEnginePrivacyAccept", 0), 1) << "this session's consent was saved";
     }
 
-    test::TempDir dir{"orvanthe-badinput"};
+    test::GameRun run{"orvanthe-badinput"};
+    const test::TempDir& dir = run.Dir();
     std::string data, store;
 };
 
@@ -270,7 +223,7 @@ TEST_F(BadInputTest, AnEmptyStoreFileIsAFreshStore) {
     fs::create_directories(data);
     WriteAll(store, "");
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
     EXPECT_EQ(IntegrityOf(store), "ok");
     EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1);
 }
@@ -279,7 +232,7 @@ TEST_F(BadInputTest, AnotherProgramsDatabaseKeepsItsTablesAndGainsTheStore) {
     fs::create_directories(data);
     Sql(store, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('keep me');");
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
     EXPECT_EQ(IntegrityOf(store), "ok");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -301,9 +254,9 @@ TEST_F(BadInputTest, StoredValuesOfTheWrongTypeAreReportedAndTheRestLoads) {
                "INSERT OR REPLACE INTO prefs VALUES('selectedLanguage', 'colour', 'en');"
                "INSERT OR REPLACE INTO prefs VALUES('playerLevel', 'int', 99999999999);");
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
     for (const char* key : {"tarvelEnginePrivacyAccept", "selectedLanguage", "playerLevel"})
-        EXPECT_TRUE(Contains(o.output, std::string("\"") + key + "\"")) << key << " is named:\n" << o.output;
+        EXPECT_TRUE(Contains(o.log, std::string("\"") + key + "\"")) << key << " is named:\n" << o.log;
     engine::KeyValueStore after(store);
     EXPECT_EQ(after.GetInt("playerWave", 0), 7) << "the good rows were kept";
     EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
@@ -318,8 +271,8 @@ TEST_F(BadInputTest, AnUnreadableGoldRowKeepsTheWave) {
     WriteSavedStore(store);
     Sql(store, "INSERT OR REPLACE INTO prefs VALUES('playerMoney', 'float', x'00ff');");
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-    EXPECT_TRUE(Contains(o.output, "\"playerMoney\"")) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+    EXPECT_TRUE(Contains(o.log, "\"playerMoney\"")) << o.log;
     engine::KeyValueStore after(store);
     EXPECT_EQ(after.GetInt("playerWave", 0), 7);
     EXPECT_TRUE(after.BrokenKeys().empty());
@@ -339,7 +292,7 @@ TEST_F(BadInputTest, AnUnreadableLastTutorialRowKeepsTheSave) {
         WriteSavedStore(store);
         Sql(store, "INSERT OR REPLACE INTO prefs VALUES('" + last + "', 'int', " + value + ");");
         const Outcome o = Run(data);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
         engine::KeyValueStore after(store);
         EXPECT_EQ(after.GetInt("playerWave", 0), 7);
         EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
@@ -362,14 +315,14 @@ TEST_F(BadInputTest, ADamagedPageLosesOnlyTheRowsOnIt) {
     WriteAll(store, bytes);
 
     const Outcome o = Run(data);
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-    EXPECT_TRUE(Contains(o.output, "rows salvaged")) << o.output;
-    EXPECT_TRUE(Contains(o.output, "could not be read and are lost")) << o.output;
-    ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.output;
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+    EXPECT_TRUE(Contains(o.log, "rows salvaged")) << o.log;
+    EXPECT_TRUE(Contains(o.log, "could not be read and are lost")) << o.log;
+    ASSERT_TRUE(fs::exists(store + ".corrupt-1")) << o.log;
     EXPECT_EQ(ReadAll(store + ".corrupt-1"), bytes);
     EXPECT_EQ(IntegrityOf(store), "ok");
     engine::KeyValueStore after(store);
-    EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.output;
+    EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.log;
     EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
     for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i)
         EXPECT_EQ(after.GetInt("tutorialStep_" + std::to_string(i), 0), 1) << i;
@@ -402,10 +355,10 @@ TEST_F(BadInputTest, AStoreThatOpensLateKeepsItsRows) {
         lock = nullptr;
     });
     if (lock) sqlite3_close(lock);
-    EXPECT_EQ(o.exitCode, 0) << o.output;
-    EXPECT_TRUE(Contains(o.output, "could not be opened")) << "the start met the lock:\n" << o.output;
+    EXPECT_EQ(o.exitCode, 0) << o.log;
+    EXPECT_TRUE(Contains(o.log, "could not be opened")) << "the start met the lock:\n" << o.log;
     engine::KeyValueStore after(store);
-    EXPECT_FLOAT_EQ(after.GetFloat("playTime", 0.0f), 2374.0f) << o.output;
+    EXPECT_FLOAT_EQ(after.GetFloat("playTime", 0.0f), 2374.0f) << o.log;
     EXPECT_EQ(after.GetInt("playerWave", 0), 7);
     EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
     EXPECT_EQ(after.GetString("filler_3"), std::string(40, 'd'));
@@ -433,9 +386,9 @@ TEST_F(BadInputTest, ADataFolderThatCannotBeUsedIsRefusedWithItsReason) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const Outcome o = Run(row.folder);
-        EXPECT_EQ(o.exitCode, 2) << o.output;
-        EXPECT_TRUE(Contains(o.output, row.says)) << o.output;
-        EXPECT_TRUE(Contains(o.output, row.folder)) << o.output;
+        EXPECT_EQ(o.exitCode, 2) << o.log;
+        EXPECT_TRUE(Contains(o.log, row.says)) << o.log;
+        EXPECT_TRUE(Contains(o.log, row.folder)) << o.log;
     }
     EXPECT_EQ(ReadAll(file), "x");
 }
@@ -450,8 +403,8 @@ TEST_F(BadInputTest, AReadOnlyDataFolderIsRefusedAndItsSaveLeftAsItIs) {
     ASSERT_EQ(chmod(data.c_str(), 0555), 0);
     const Outcome o = Run(data);
     chmod(data.c_str(), 0755);
-    EXPECT_EQ(o.exitCode, 2) << o.output;
-    EXPECT_TRUE(Contains(o.output, "cannot write to the data folder")) << o.output;
+    EXPECT_EQ(o.exitCode, 2) << o.log;
+    EXPECT_TRUE(Contains(o.log, "cannot write to the data folder")) << o.log;
     EXPECT_EQ(ReadAll(store), before);
 }
 
@@ -461,7 +414,7 @@ TEST_F(BadInputTest, AReadOnlyDataFolderIsRefusedAndItsSaveLeftAsItIs) {
 // every save of the run fails. The player is told once, with the reason, the
 // quit fails with exit 3, and the save on disk is left as it was.
 TEST_F(BadInputTest, SavesThatFailOnAFullDiskAreToldOnceAndFailTheQuit) {
-    constexpr rlim_t kLimit = 16 * 1024;
+    constexpr long long kLimit = 16 * 1024;
     struct Row {
         const char* what;
         std::string end;   // the last lines of the script
@@ -477,16 +430,16 @@ TEST_F(BadInputTest, SavesThatFailOnAFullDiskAreToldOnceAndFailTheQuit) {
         fs::create_directories(data);
         WriteSavedStore(store);
         const std::string before = ReadAll(store);
-        const Outcome o = RunLimited(data, "frames 240\ntap ButtonAccept\nframes 2400\n" + row.end, kLimit);
-        EXPECT_EQ(o.exitCode, row.exitCode) << o.output;
-        EXPECT_TRUE(Contains(o.output, "the game could not be saved to '" + data + "': disk I/O error (File too large)"))
-            << o.output;
+        const Outcome o = Run(data, "frames 240\ntap ButtonAccept\nframes 2400\n" + row.end, kLimit);
+        EXPECT_EQ(o.exitCode, row.exitCode) << o.log;
+        EXPECT_TRUE(Contains(o.log, "the game could not be saved to '" + data + "': disk I/O error (File too large)"))
+            << o.log;
         size_t told = 0;
-        for (size_t at = 0; (at = o.output.find("the player is told", at)) != std::string::npos; ++at) ++told;
-        EXPECT_EQ(told, 1u) << o.output;
+        for (size_t at = 0; (at = o.log.find("the player is told", at)) != std::string::npos; ++at) ++told;
+        EXPECT_EQ(told, 1u) << o.log;
         if (row.exitCode == 1) {
-            EXPECT_TRUE(Contains(o.output, "\"Your progress cannot be saved: disk I/O error (File too large)."))
-                << "the dialog is on screen:\n" << o.output;
+            EXPECT_TRUE(Contains(o.log, "\"Your progress cannot be saved: disk I/O error (File too large)."))
+                << "the dialog is on screen:\n" << o.log;
         }
         EXPECT_EQ(ReadAll(store), before);
     }
@@ -497,11 +450,11 @@ TEST_F(BadInputTest, SavesThatFailOnAFullDiskAreToldOnceAndFailTheQuit) {
 TEST_F(BadInputTest, AnalyticsLinesStayWholeOnAFullDisk) {
     const std::string log = data + "/analytics.jsonl";
     const std::string good = R"({"type":"userProperty","name":"filler","value":"x"})";
-    constexpr rlim_t kLimit = 256 * 1024;
+    constexpr long long kLimit = 256 * 1024;
     struct Row {
         const char* what;
         std::function<void()> make;
-        rlim_t limit;
+        long long limit;
     };
     const std::vector<Row> rows = {
         {"a log torn by an earlier run", [&] { WriteAll(log, good + "\n" + R"({"type":"event","na)"); }, 0},
@@ -517,11 +470,11 @@ TEST_F(BadInputTest, AnalyticsLinesStayWholeOnAFullDisk) {
         fs::create_directories(data);
         row.make();
         const std::string torn = R"({"type":"event","na)";
-        const Outcome first = RunLimited(data, kToMainScene, row.limit);
-        EXPECT_TRUE(ReachedMainScene(first)) << first.output;
+        const Outcome first = Run(data, kToMainScene, row.limit);
+        EXPECT_TRUE(ReachedMainScene(first)) << first.log;
         // The next start, on a disk with room again.
         const Outcome second = Run(data);
-        EXPECT_TRUE(ReachedMainScene(second)) << second.output;
+        EXPECT_TRUE(ReachedMainScene(second)) << second.log;
         std::istringstream lines(ReadAll(log));
         int parsed = 0;
         for (std::string line; std::getline(lines, line);) {
@@ -551,9 +504,9 @@ TEST_F(BadInputTest, AScriptThatIsNoSmallRegularFileIsRefused) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const Outcome o = Wait(Spawn(data, {"--frames", "3", "--script", row.path}));
-        EXPECT_EQ(o.exitCode, 2) << o.output;
-        EXPECT_TRUE(Contains(o.output, "cannot read the script '" + row.path + "': " + row.says)) << o.output;
+        const Outcome o = Launch({"--frames", "3", "--script", row.path});
+        EXPECT_EQ(o.exitCode, 2) << o.log;
+        EXPECT_TRUE(Contains(o.log, "cannot read the script '" + row.path + "': " + row.says)) << o.log;
     }
 }
 
@@ -569,9 +522,9 @@ TEST_F(BadInputTest, AScreenshotIntoAMissingFolderFailsAndCreatesNothing) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const Outcome o = Wait(Spawn(data, row.args));
-        EXPECT_EQ(o.exitCode, 1) << o.output;
-        EXPECT_TRUE(Contains(o.output, "does not exist")) << o.output;
+        const Outcome o = Launch(row.args);
+        EXPECT_EQ(o.exitCode, 1) << o.log;
+        EXPECT_TRUE(Contains(o.log, "does not exist")) << o.log;
         EXPECT_FALSE(fs::exists(missing));
     }
 }
@@ -584,10 +537,10 @@ TEST_F(BadInputTest, SigtermQuitsAndSaves) {
         fs::remove_all(data);
         const Outcome o = RunHeld(data, "frames 240\ntap ButtonAccept\nframes 600\n", "frames 100000000\n",
                                   [](pid_t) {}, [signal](pid_t pid) { kill(pid, signal); });
-        EXPECT_EQ(o.exitCode, 0) << o.output;
+        EXPECT_EQ(o.exitCode, 0) << o.log;
         EXPECT_EQ(IntegrityOf(store), "ok");
         engine::KeyValueStore after(store);
-        EXPECT_GT(after.GetFloat("playTime", 0.0f), 0.0f) << o.output;
+        EXPECT_GT(after.GetFloat("playTime", 0.0f), 0.0f) << o.log;
         EXPECT_EQ(after.GetInt("tarvelEnginePrivacyAccept", 0), 1);
     }
 }
@@ -617,11 +570,11 @@ TEST_F(BadInputTest, AnUnusableSettingsFileGivesTheDefaults) {
         fs::remove_all(data);
         dir.Write("data/settings.json", row.text);
         const Outcome o = Run(data);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
         if (row.reported) {
-            EXPECT_TRUE(Contains(o.output, "settings.json")) << o.output;
+            EXPECT_TRUE(Contains(o.log, "settings.json")) << o.log;
         }
-        EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1) << o.output;
+        EXPECT_EQ(engine::KeyValueStore(store).GetInt("tarvelEnginePrivacyAccept", 0), 1) << o.log;
         EXPECT_EQ(dir.Read("data/settings.json"), row.text) << "the file is the player's: left as it is";
     }
 }
@@ -688,11 +641,11 @@ TEST_F(BadInputTest, RemotePayloadsMissingTruncatedWrongTypedOrHostileLeaveTheSa
         WriteAll(data + "/remote.json", text + "}");
         WriteAll(data + "/settings.json", R"({"remoteConfig": {"file": "remote.json"}})");
         const Outcome o = Run(data);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-        EXPECT_TRUE(Contains(o.output, "Remote") || Contains(o.output, "remote")) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+        EXPECT_TRUE(Contains(o.log, "Remote") || Contains(o.log, "remote")) << o.log;
         EXPECT_EQ(IntegrityOf(store), "ok");
         engine::KeyValueStore after(store);
-        EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.output;
+        EXPECT_EQ(after.GetInt("playerWave", 0), 7) << o.log;
         EXPECT_FLOAT_EQ(after.GetFloat("playerMoney", 0.0f), 1234.5f);
         EXPECT_GE(after.GetInt("playerGems", 0), 0);
     };
@@ -781,10 +734,10 @@ TEST_F(BadInputTest, PurchaseCompletionsAreGrantedOnceOrNotAtAll) {
         WriteAll(data + "/purchases/transactions.json", row.transactions);
         WriteAll(data + "/settings.json", row.settings);
         const Outcome o = Run(data);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
         EXPECT_EQ(IntegrityOf(store), "ok");
         engine::KeyValueStore after(store);
-        EXPECT_EQ(after.GetInt("playerGems", 0), row.gemsAfter) << o.output;
+        EXPECT_EQ(after.GetInt("playerGems", 0), row.gemsAfter) << o.log;
         EXPECT_EQ(after.GetInt("playerWave", 0), 7);
         const std::string granted = after.GetString("iapGrantedTransactions", "");
         EXPECT_EQ(granted.find("T1") != std::string::npos, row.gemsAfter > 0 || row.grantedBefore) << granted;
@@ -793,41 +746,6 @@ TEST_F(BadInputTest, PurchaseCompletionsAreGrantedOnceOrNotAtAll) {
 }
 
 // --- content -----------------------------------------------------------------------
-
-// The game in a child process (its statics are its own) on a copy of the
-// content folder with one file taken out, or with `text` in its place.
-Outcome RunWithoutContentFile(const test::TempDir& dir, const std::string& missing,
-                              const std::optional<std::string>& text = std::nullopt) {
-    const std::string content = dir.File("content");
-    fs::remove_all(content);
-    fs::copy(engine::DataFiles::ContentDir(), content, fs::copy_options::recursive);
-    fs::remove(content + "/" + missing);
-    if (text) WriteAll(content + "/" + missing, *text);
-    const std::string log = dir.File("content-output.txt");
-    const std::string script = dir.Write("content-script.txt", kToMainScene);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 1);
-        dup2(out, 2);
-        engine::Log::SetEcho(true);   // the log is what the row reads
-        engine::DataFiles::SetContentDir(content);
-        content::RegisterAll();
-        app::Options o;
-        o.dataDir = dir.File("content-data");
-        o.seed = 5;
-        o.headless = true;
-        o.script = script;
-        app::HeadlessFrontEnd frontEnd(1280, 720);
-        app::RunResult r = app::RunGame(o, frontEnd, app::StartScene());
-        std::fprintf(stderr, "%s\n", r.message.c_str());
-        std::fflush(nullptr);
-        _exit(r.exitCode);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(log)};
-}
 
 TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
     struct Row {
@@ -844,11 +762,11 @@ TEST_F(BadInputTest, AMissingContentFileIsNamedAndTheGameStillStarts) {
         SCOPED_TRACE(missing);
         ASSERT_TRUE(fs::exists(engine::DataFiles::ContentDir() + "/" + missing)) << "the row's file moved";
         fs::remove_all(dir.File("content-data"));
-        const Outcome o = RunWithoutContentFile(dir, missing);
-        EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+        const Outcome o = RunWithoutContentFile(missing);
+        EXPECT_TRUE(ReachedMainScene(o)) << o.log;
         const std::string stem = fs::path(missing).replace_extension().string();
         if (named) {
-            EXPECT_TRUE(Contains(o.output, stem)) << "the message names " << stem << ":\n" << o.output;
+            EXPECT_TRUE(Contains(o.log, stem)) << "the message names " << stem << ":\n" << o.log;
         }
         EXPECT_EQ(engine::KeyValueStore(dir.File("content-data/prefs.sqlite3")).GetInt("tarvelEnginePrivacyAccept", 0), 1);
     }
@@ -873,8 +791,8 @@ TEST_F(BadInputTest, NewDataRecordsMissingOrMalformedStillReachTheMainScene) {
             fs::remove_all(dir.File("content-data"));
             fs::create_directories(dir.File("content-data"));
             WriteSavedStore(dir.File("content-data/prefs.sqlite3"));
-            const Outcome o = RunWithoutContentFile(dir, file, text);
-            EXPECT_TRUE(ReachedMainScene(o)) << o.output;
+            const Outcome o = RunWithoutContentFile(file, text);
+            EXPECT_TRUE(ReachedMainScene(o)) << o.log;
             engine::KeyValueStore after(dir.File("content-data/prefs.sqlite3"));
             EXPECT_EQ(after.GetInt("playerWave", 0), 7);
             EXPECT_EQ(after.GetInt("tarvelEnginePrivacyAccept", 0), 1);
@@ -882,12 +800,21 @@ TEST_F(BadInputTest, NewDataRecordsMissingOrMalformedStillReachTheMainScene) {
     }
 }
 
+TEST_F(BadInputTest, AContentFolderThatIsNoFolderIsRefused) {
+    for (const std::string& folder : {dir.File("no-such-content"), dir.Write("content-file", "x")}) {
+        SCOPED_TRACE(folder);
+        const Outcome o = Launch({"--frames", "3", "--content-dir", folder});
+        EXPECT_EQ(o.exitCode, 2) << o.log;
+        EXPECT_TRUE(Contains(o.log, "cannot use the content folder '" + folder + "': not a folder")) << o.log;
+    }
+}
+
 // Without the start-up order the loader would stay at 0% with nothing on
 // screen to say why: the built-in order starts the managers instead.
 TEST_F(BadInputTest, AMissingStartUpOrderStillReachesTheMainScene) {
-    const Outcome o = RunWithoutContentFile(dir, "Data/StartupManagers.json");
-    EXPECT_TRUE(ReachedMainScene(o)) << o.output;
-    EXPECT_TRUE(Contains(o.output, "Data/StartupManagers")) << o.output;
+    const Outcome o = RunWithoutContentFile("Data/StartupManagers.json");
+    EXPECT_TRUE(ReachedMainScene(o)) << o.log;
+    EXPECT_TRUE(Contains(o.log, "Data/StartupManagers")) << o.log;
     EXPECT_EQ(engine::KeyValueStore(dir.File("content-data/prefs.sqlite3")).GetInt("tarvelEnginePrivacyAccept", 0), 1);
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Numbers.h"
-#include "tests/app/ReturningBankPlayer.h"
+#include "tests/app/SeededPlayers.h"
 #include "tests/support/GameRun.h"
 
 namespace {

@@ -8,12 +8,13 @@
 #include <fstream>
 #include <sys/wait.h>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/GameRun.h"
 
 namespace {
 
-std::string Capture(const std::string& cmd, int* status = nullptr) {
+// What `nm` lists of the executable's symbols.
+std::string Symbols(int* status) {
+    const std::string cmd = "nm -C " + test::GameExecutablePath() + " 2>/dev/null";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;
@@ -21,7 +22,7 @@ std::string Capture(const std::string& cmd, int* status = nullptr) {
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     int rc = pclose(p);
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return out;
 }
 
@@ -38,14 +39,13 @@ protected:
 #ifdef ORVANTHE_DEVTOOLS
         GTEST_SKIP() << "a developer build carries the tools on purpose";
 #endif
-        if (!std::filesystem::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first";
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first";
     }
-    test::TempDir dir;
 };
 
 TEST_F(ReleaseBuild, TheExecutableHasNoDeveloperToolsSymbol) {
     int status = -1;
-    std::string symbols = Capture("nm -C " + test::GameExecutablePath() + " 2>/dev/null", &status);
+    const std::string symbols = Symbols(&status);
     ASSERT_EQ(status, 0) << "nm could not read " << test::GameExecutablePath();
     ASSERT_GT(symbols.size(), 1000u);
     ASSERT_NE(symbols.find("PlayerSaveController"), std::string::npos);   // nm sees the game's own classes
@@ -53,16 +53,14 @@ TEST_F(ReleaseBuild, TheExecutableHasNoDeveloperToolsSymbol) {
 }
 
 TEST_F(ReleaseBuild, PlantedDeveloperFilesAreIgnored) {
-    std::string data = dir.File("data");
-    std::filesystem::create_directories(data);
+    test::GameRun run;
+    const std::string data = run.DataDir();
     std::ofstream(data + "/CommanderConfiguration.json") << R"({"loaded":true,"enabledDebugCommands":["DebugGameplayCommand"]})";
     std::ofstream(data + "/DebugConfiguration.json") << R"({"debugEnabled":true})";
-    std::string script = dir.Write("s.txt", "wait 8\nkey ctrl+shift+d\nframes 3\ntap DebugGameplayCommand\nquit\n");
-    int status = -1;
-    std::string out = Capture("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + dir.Path() + " " + test::GameExecutablePath() +
-                                  " --headless --seed 1 --data-dir " + data + " --script " + script + " 2>&1",
-                              &status);
-    EXPECT_NE(status, 0) << out;   // there is no panel to tap
+    const test::GameRun::Outcome result =
+        run.Args({"--seed", "1"}).Play("wait 8\nkey ctrl+shift+d\nframes 3\ntap DebugGameplayCommand\nquit\n");
+    const std::string& out = result.log;
+    EXPECT_FALSE(result.Succeeded()) << out;   // there is no panel to tap
     EXPECT_NE(out.find("tap DebugGameplayCommand"), std::string::npos) << out;
     EXPECT_EQ(out.find("DebugConsole"), std::string::npos) << out;
     // The files stay as planted: nothing in the game reads or rewrites them.

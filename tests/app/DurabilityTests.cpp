@@ -24,19 +24,17 @@
 // whole, no currency changed, the win on disk at most once and the skin exactly
 // with it, the ticket spent once from the wave's start on.
 //
-// A kill lands at a chosen frame: the script holds a screenshot into a FIFO at
-// that frame, the child blocks writing it, and the test kills it there. The
+// And the day's chest killed while it falls, before its reward screen: granted
+// once by the next start and never again.
+//
+// A kill lands at a chosen frame: the script holds the game at that frame (see
+// GameRun::HoldLine) and the test kills it there. The
 // session drives what the main scene offers at the time of the run (found by a
 // probe of the screen), so it keeps working while the display fills in.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -62,13 +60,9 @@
 #include "progression/ClaimChestBehaviour.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
-#include "tests/services/StartupTestSupport.h"
 #include "tests/app/ArenaWinningScript.h"
-#include "tests/app/ReturningBankPlayer.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/SeededPlayers.h"
 #include "tests/support/GameRun.h"
-
-extern char** environ;
 
 namespace {
 
@@ -213,52 +207,23 @@ void SeedReturningPlayer(const std::string& dataDir) {
 class DurabilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
         engine::Log::SetEcho(false);
-        data = dir.File("data");
+        run.Args({"--seed", std::to_string(kSeed)});
+        UseFolder("data");
+    }
+
+    void UseFolder(const std::string& name) {
+        run.Folder(name);
+        data = run.DataDir();
         store = data + "/prefs.sqlite3";
-        fifo = dir.File("pause.png");
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
     }
 
-    // Starts the game on the data folder with a script; its output goes to `log`.
-    pid_t Spawn(const std::string& scriptText, const std::string& log) {
-        const std::string script = dir.Write("session.txt", scriptText);
-        std::vector<std::string> args = {test::GameExecutablePath(), "--headless", "--seed", std::to_string(kSeed), "--data-dir",
-                                         data, "--script", script};
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_DATA_HOME=", "HOME="})
-                if (v.rfind(drop, 0) == 0) v.clear();
-            if (!v.empty()) env.push_back(v);
-        }
-        env.push_back("HOME=" + dir.Path());
-        pid_t pid = fork();
-        if (pid == 0) {
-            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int in = open("/dev/null", O_RDONLY);
-            if (out < 0 || in < 0) _exit(127);
-            dup2(out, 1);
-            dup2(out, 2);
-            dup2(in, 0);
-            std::vector<char*> argv, envp;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            for (auto& e : env) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        return pid;
-    }
-
-    // Runs a script to its end; the exit code (-1 when killed by a signal).
+    // Runs a script to its end, its output kept in `log`; the exit code (-1 when killed by a signal).
     int RunToEnd(const std::string& scriptText, const std::string& log) {
-        pid_t pid = Spawn(scriptText, log);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const test::GameRun::Outcome out = run.Play(scriptText);
+        std::ofstream(log) << out.log;
+        return out.exited ? out.exitCode : -1;
     }
 
     // What is on screen at the end of a script (the probe line fails on purpose).
@@ -270,35 +235,15 @@ protected:
     }
 
     struct Kill {
-        bool reached = false;   // the child was held at the frame and killed there
+        bool reached = false;   // the game was held at the frame and killed there
         int exitCode = 0;       // when it ended on its own first
     };
 
-    // Runs the plan and kills the child at `frame`.
+    // Runs the plan and kills the game at `frame`.
     Kill RunAndKill(const Plan& plan, int frame, const std::string& log) {
-        // The read end is open before the child starts, so its write never waits
-        // for a reader; the pipe is made small so the child blocks in the write.
-        int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        EXPECT_GE(fd, 0) << std::strerror(errno);
-        fcntl(fd, F_SETPIPE_SZ, 4096);
-        pid_t pid = Spawn(plan.Text(frame, "screenshot " + fifo), log);
-        Kill k;
-        int status = 0;
-        for (;;) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                k.reached = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-                break;
-            }
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                k.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                break;
-            }
-        }
-        close(fd);
-        return k;
+        const test::GameRun::Outcome out = run.PlayAndKillAtHold(plan.Text(frame, run.HoldLine()), SIGKILL);
+        std::ofstream(log) << out.log;
+        return {out.held && out.signal == SIGKILL, out.exited ? out.exitCode : -1};
     }
 
     // The session every start runs: consent, loader, then wave cycles with
@@ -327,14 +272,14 @@ protected:
         return plan;
     }
 
-    test::TempDir dir{"orvanthe-durability"};
-    std::string data, store, fifo;
+    test::GameRun run{"orvanthe-durability"};
+    const test::TempDir& dir = run.Dir();
+    std::string data, store;
 };
 
 TEST_F(DurabilityTest, KilledAtSeededFramesTheStoreStaysWholeAndTheWaveNeverGoesBack) {
     // Find what the screens offer in this build, on a scratch folder.
-    const std::string realData = data;
-    data = dir.File("probe-data");
+    UseFolder("probe-data");
     Plan toConsent;
     toConsent.Frames(kBeforeConsent);
     const ScreenProbe consent = Probe(toConsent);
@@ -362,7 +307,7 @@ TEST_F(DurabilityTest, KilledAtSeededFramesTheStoreStaysWholeAndTheWaveNeverGoes
         std::cout << "[ note ] the main scene has no ButtonPressNextWave yet: the session runs the start and the "
                      "home screen only\n";
     }
-    data = realData;
+    UseFolder("data");
     SeedReturningPlayer(data);
 
     const Plan plan = Session(consent.tappable, home.tappable, battle.tappable, connectionDialog);
@@ -398,7 +343,7 @@ TEST_F(DurabilityTest, KilledAtSeededFramesTheStoreStaysWholeAndTheWaveNeverGoes
             EXPECT_EQ(reopened.GetInt("playerWave", -1), *after.wave);
         }
     }
-    EXPECT_GE(reached, kKills * 9 / 10) << "most kills land while the child is held at its frame";
+    EXPECT_GE(reached, kKills * 9 / 10) << "most kills land while the game is held at its frame";
 
     // The next start plays on: a whole session from the saved state, to the home screen.
     const std::string finalLog = dir.File("final.txt");
@@ -421,18 +366,6 @@ TEST_F(DurabilityTest, KilledAtSeededFramesTheStoreStaysWholeAndTheWaveNeverGoes
 
 constexpr double kServerNow = 1700003600.0;
 
-// Settings for a run beside the loopback `server`: its port stands for the
-// internet and, with `clock`, it answers as the server clock (without, there is
-// no server clock); `more` adds members (a remote file among them, else there is
-// no remote configuration).
-std::string LoopbackSettings(const startup_test::TimeServer& server, bool clock, const std::string& more = "") {
-    const std::string port = server.Url().substr(17, server.Url().find('/', 17) - 17);
-    std::string s = R"({"network": {"probeHost": "127.0.0.1", "probePort": )" + port + "}";
-    s += clock ? R"(, "serverTime": {"url": ")" + server.Url() + R"("})" : R"(, "serverTime": {"offline": true})";
-    // Without a remote file of its own the run has no remote configuration.
-    if (more.find("\"remoteConfig\"") == std::string::npos) s += R"(, "remoteConfig": {"offline": true})";
-    return s + more + "}";
-}
 constexpr int kSeedGems = 2;
 constexpr int kTrackGems = 5;          // the seeded full home track pays this once
 constexpr int kCardPackGems = 12;      // the basic card pack: three cards
@@ -507,9 +440,8 @@ void ExpectBankPaidForItsStamp(const Economy& before, const Economy& after) {
 }
 
 TEST_F(DurabilityTest, KilledAcrossBankPurchaseAndCardPackNoRewardIsLostOrDoubled) {
-    startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
     // The store's acknowledgement takes a few frames, so kills land between a grant and its finish.
-    const std::string settings = LoopbackSettings(server, true, R"(, "purchases": {"finishDelayFrames": 20})");
+    run.WithServer(kServerNow).Settings(R"({"purchases": {"finishDelayFrames": 20}})");
 
     Plan plan;
     plan.Frames(600);
@@ -537,7 +469,6 @@ TEST_F(DurabilityTest, KilledAcrossBankPurchaseAndCardPackNoRewardIsLostOrDouble
     for (int k = 0; k < kEconomyKills; ++k) {
         // Each kill on the same returning player; the start after it must mend what the kill cut short.
         SeedEconomyPlayer(data);
-        std::ofstream(data + "/settings.json") << settings;
         const Economy seeded = ReadEconomy(data);
         const int frame = k % 4 == 0 ? anyFrame(rng) : rewardFrame(rng);
         const std::string log = "economy-" + std::to_string(k) + ".txt";
@@ -624,8 +555,7 @@ protected:
 };
 
 TEST_P(PowerCutTest, CutAtEverySyncPointNoRewardIsLostOrDoubled) {
-    startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
-    const std::string settings = LoopbackSettings(server, true, R"(, "purchases": {"finishDelayFrames": 20})");
+    run.WithServer(kServerNow).Settings(R"({"purchases": {"finishDelayFrames": 20}})");
     Plan plan;
     plan.Frames(600);
     plan.Tap("ButtonPressUpgradeBank");
@@ -645,7 +575,6 @@ TEST_P(PowerCutTest, CutAtEverySyncPointNoRewardIsLostOrDoubled) {
 
     // The whole run once, to count its sync points.
     SeedEconomyPlayer(data);
-    std::ofstream(data + "/settings.json") << settings;
     ASSERT_EQ(RunCut(plan, 0, dir.File("uncut.txt")), 0) << dir.Read("uncut.txt");
     const int points = SyncsSeen();
     ASSERT_GT(points, 10) << "the run syncs its purchases, its store and its stand-ins' files";
@@ -656,7 +585,6 @@ TEST_P(PowerCutTest, CutAtEverySyncPointNoRewardIsLostOrDoubled) {
     for (int at = 1 + GetParam(); at <= points; at += 4) {
         SCOPED_TRACE("power cut at sync point " + std::to_string(at) + " of " + std::to_string(points));
         SeedEconomyPlayer(data);
-        std::ofstream(data + "/settings.json") << settings;
         std::filesystem::remove_all(image);
         std::filesystem::remove_all(synced);
         const Economy seeded = ReadEconomy(data);
@@ -704,7 +632,7 @@ namespace {
 constexpr int kLiveSeedMoney = 500;
 constexpr int kLiveSeedGems = 3;
 
-constexpr const char* kRemoteFile = R"(, "remoteConfig": {"file": "remote.json"})";
+constexpr const char* kRemoteFile = R"({"remoteConfig": {"file": "remote.json"}})";
 
 // The shipped remote values with a finished kill-enemies mission possible and a
 // bronze chest as the day's gift.
@@ -716,11 +644,8 @@ std::string LiveRemote() {
                        {"calendar", R"({"calendarRewards": [{"typeOfReward": 5, "amountOfReward": 1}, {"typeOfReward": 1, "amountOfReward": 2}, {"typeOfReward": 0, "amountOfReward": 10}, {"typeOfReward": 2, "amountOfReward": 1}, {"typeOfReward": 0, "amountOfReward": 15}, {"typeOfReward": 1, "amountOfReward": 4}, {"typeOfReward": 0, "amountOfReward": 25}, {"typeOfReward": 5, "amountOfReward": 1}, {"typeOfReward": 6, "amountOfReward": 1}, {"typeOfReward": 7, "amountOfReward": 1}, {"typeOfReward": 8, "amountOfReward": 1}], "currentIndex": 0})"}});
 }
 
-// The settings and the remote values a run over `dataDir` reads.
-void WriteRunFiles(const std::string& dataDir, const std::string& settings, const std::string& remote) {
-    std::ofstream(dataDir + "/settings.json") << settings;
-    std::ofstream(dataDir + "/remote.json") << remote;
-}
+// The remote values a run over `dataDir` reads (the settings name the file).
+void WriteRemote(const std::string& dataDir, const std::string& remote) { std::ofstream(dataDir + "/remote.json") << remote; }
 
 // From the home screen into the archery scene: the arena window, Vesta's event for a ticket, its story.
 void ToTheArenaWave(Plan& plan) {
@@ -816,12 +741,11 @@ std::ostream& operator<<(std::ostream& o, const ChestGrant& g) {
 } // namespace
 
 TEST_F(DurabilityTest, KilledAcrossMissionChestAndArenaNoRewardIsLostOrDoubled) {
-    startup_test::TimeServer server(startup_test::TimestampBody(kServerNow));
-    const std::string settings = LoopbackSettings(server, true, kRemoteFile);
+    run.WithServer(kServerNow).Settings(kRemoteFile);
     const std::string remote = LiveRemote();
     auto seed = [&] {
         SeedLivePlayer(data);
-        WriteRunFiles(data, settings, remote);
+        WriteRemote(data, remote);
     };
 
     // The rewards window opens by itself: the mission, then the day's chest, then the arena's wave lost.
@@ -939,6 +863,36 @@ TEST_F(DurabilityTest, KilledAcrossMissionChestAndArenaNoRewardIsLostOrDoubled) 
               << ticketSpentAtKill << " after the ticket was spent\n";
 }
 
+// The day's chest claimed and the game killed while the chest falls, before its
+// reward screen: the next start grants the kept roll once, the one after never again.
+TEST_F(DurabilityTest, AChestKilledBeforeItsScreenIsGrantedOnceAfterTheRestart) {
+    run.WithServer(kServerNow).Settings(kRemoteFile);
+    SeedLivePlayer(data);
+    WriteRemote(data, LiveRemote());
+    Plan plan;
+    plan.Frames(750);
+    plan.Tap("OpenDailyGiftsPanel");
+    plan.Frames(30);
+    plan.Tap("ClaimReward_0");
+    plan.Frames(15);   // the chest is falling; its screen is more than a second away
+    const Kill kill = RunAndKill(plan, plan.TotalFrames(), dir.File("chest-kill.txt"));
+    ASSERT_TRUE(kill.reached) << dir.Read("chest-kill.txt");
+    const LiveState killed = ReadLive(data);
+    ASSERT_EQ(killed.pending.size(), 1u) << "the roll is kept before anything is shown";
+    EXPECT_TRUE(killed.giftClaimed);
+    EXPECT_EQ(killed.gems, kLiveSeedGems);
+    EXPECT_EQ(killed.potions + killed.cards, 0);
+    const ChestGrant chest = GrantOf(killed.pending[0]);
+
+    for (const char* start : {"the next start", "the one after"}) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(RunToEnd("frames 750\nquit\n", dir.File("chest-next.txt")), 0) << dir.Read("chest-next.txt");
+        const LiveState next = ReadLive(data);
+        EXPECT_TRUE(next.pending.empty());
+        EXPECT_EQ((ChestGrant{next.money - kLiveSeedMoney, next.gems - kLiveSeedGems, next.potions, next.cards}), chest);
+    }
+}
+
 // --- the arena: a wave won, the event it completes and the skin it pays ----------------
 
 namespace {
@@ -985,12 +939,12 @@ ArenaState ReadArena(const std::string& dataDir) {
 } // namespace
 
 TEST_F(DurabilityTest, KilledAcrossAnArenaWinAndItsSkinTheRewardIsPaidOnceOrNotAtAll) {
-    startup_test::TimeServer probe(startup_test::TimestampBody(kServerNow));
-    const std::string settings = LoopbackSettings(probe, false, kRemoteFile);
+    // The server stands for the internet only: there is no server clock.
+    run.WithServer(kServerNow).Settings(R"({"remoteConfig": {"file": "remote.json"}, "serverTime": {"offline": true}})");
     const std::string remote = OneWaveArenaRemote();
     auto seed = [&] {
         SeedArenaPlayer(data);
-        WriteRunFiles(data, settings, remote);
+        WriteRemote(data, remote);
     };
 
     // The arena's wave for a ticket, won by aimed drags; back home the skin it

@@ -21,7 +21,7 @@ app::OptionsResult Parse(std::vector<std::string> args, Env env = {{"HOME", "/ho
 
 TEST(Options, ReadsEveryFlagInBothForms) {
     auto r = Parse({"--data-dir", "/tmp/d", "--seed=42", "--headless", "--frames", "90", "--screenshot", "a.png",
-                    "--script=s.txt"});
+                    "--script=s.txt", "--content-dir=/opt/c"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
     EXPECT_EQ(r.options.seed, 42u);
@@ -29,6 +29,7 @@ TEST(Options, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(r.options.frames, 90);
     EXPECT_EQ(r.options.screenshot, "a.png");
     EXPECT_EQ(r.options.script, "s.txt");
+    EXPECT_EQ(r.options.contentDir, "/opt/c");
 }
 
 TEST(Options, NothingGivenMeansAWindowForeverWithAFreshSeed) {

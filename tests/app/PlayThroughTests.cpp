@@ -7,26 +7,16 @@
 // same bytes.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 #include "engine/PlayerPrefs.h"
-#include "tests/app/ReturningBankPlayer.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/SeededPlayers.h"
 #include "tests/support/GameRun.h"
 
 namespace fs = std::filesystem;
@@ -50,79 +40,22 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// What the connectivity check pings: a local port that takes every connection,
-// so the game has "internet" without leaving the machine. A request sent there
-// is answered as the server clock answers, always the same time.
-class ProbeListener {
-public:
-    ProbeListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof(address);
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 64) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                pollfd p{fd_, POLLIN, 0};
-                if (poll(&p, 1, 50) > 0) {
-                    const int client = accept(fd_, nullptr, nullptr);
-                    if (client < 0) continue;
-                    pollfd c{client, POLLIN, 0};
-                    char request[4096];
-                    if (poll(&c, 1, 200) > 0 && recv(client, request, sizeof request, 0) > 0) {
-                        const std::string body = "{\"status\":\"ok\",\"timestamp\":" +
-                                                 std::to_string(static_cast<long long>(kServerNow)) + "}";
-                        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-                        (void)send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-                    }
-                    close(client);
-                }
-            }
-        });
-    }
-    ~ProbeListener() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) close(fd_);
-    }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 struct ScriptRun {
     std::string script;
     int exitCode = -1;
     std::string output;
 };
 
-// One play-through under `root`: data/ is the player's folder, device/ a second
-// device that only has the cloud folder, shots/ every screenshot the scripts take.
+// One play-through in a run's folder: data/ is the player's folder, device/ a
+// second device that only has the cloud folder, shots/ every screenshot the
+// scripts take. `server` answers the clock and stands for the internet.
 class PlayThrough {
 public:
-    PlayThrough(const fs::path& root, int probePort) : root_(root) {
-        // The stand-ins' set-up: the server answers with the game's own built-in
-        // values, and the probe port stands for the internet.
-        for (const char* folder : kFolders) {
-            // The daily gifts and the bank need the server clock: only their folders ask for it.
-            const std::string clock = std::string(folder) == "daily" || std::string(folder) == "bank"
-                                          ? ", \"serverTime\": {\"url\": \"http://127.0.0.1:" + std::to_string(probePort) + "/time\"}"
-                                          : ", \"serverTime\": {\"offline\": true}";
-            WriteFile(root_ / folder / "settings.json",
-                      "{\"network\": {\"probeHost\": \"127.0.0.1\", \"probePort\": " + std::to_string(probePort) +
-                          "}, \"remoteConfig\": {\"file\": \"remote.json\"}" + clock + "}\n");
-            WriteFile(root_ / folder / "remote.json",
-                      ReadFile(kRepo / "content/data/Data/RemoteConfigDefaults.json"));
-        }
+    explicit PlayThrough(test::LocalServer& server) : root_(run_.Root()) {
+        run_.UseServer(server).Args({"--seed", "5"});
+        // The server's remote values are the game's own built-in ones.
+        for (const char* folder : kFolders)
+            WriteFile(root_ / folder / "remote.json", ReadFile(kRepo / "content/data/Data/RemoteConfigDefaults.json"));
         fs::create_directories(root_ / "shots");
     }
 
@@ -130,15 +63,12 @@ public:
         std::string text = ReadFile(kRepo / "tests/app/play" / script);
         for (size_t at; (at = text.find("SHOTS/")) != std::string::npos;)
             text.replace(at, 6, (root_ / "shots").string() + "/");
-        const fs::path scriptFile = root_ / (script + ".txt");
-        WriteFile(scriptFile, text);
-        const fs::path log = root_ / (script + ".out");
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" +
-                                root_.string() + " " + test::GameExecutablePath() + " --headless --seed 5 --data-dir " +
-                                (root_ / folder).string() + " --script " + scriptFile.string() + " >" +
-                                log.string() + " 2>&1 </dev/null";
-        const int status = std::system(cmd.c_str());
-        ScriptRun run{script, WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
+        // The daily gifts and the bank need the server clock: only their folders ask for it.
+        run_.Folder(folder).Settings(folder == "daily" || folder == "bank"
+                                         ? R"({"remoteConfig": {"file": "remote.json"}})"
+                                         : R"({"remoteConfig": {"file": "remote.json"}, "serverTime": {"offline": true}})");
+        const test::GameRun::Outcome out = run_.Play(text);
+        ScriptRun run{script, out.exited ? out.exitCode : -1, out.log};
         runs_.push_back(run);
         return run;
     }
@@ -177,21 +107,9 @@ public:
     }
 
     static void SeedFarOn(const fs::path& file) {
+        fs::create_directories(file.parent_path());
         engine::KeyValueStore store(file.string());
-        for (int i = 0; i < 28; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
-        store.SetInt("tarvelEnginePrivacyAccept", 1);
-        store.SetString("lastSavedVersion", "1.0.0");
-        store.SetInt("newsSeen_1_0", 1);   // this version's news seen
-        store.SetInt("firstTimeSignIn", 0);
-        store.SetInt("playerWave", 30);
-        store.SetFloat("playerMoney", 100);
-        store.SetInt("heroLevel_0", 3);
-        store.SetInt("heroLevel_5", 23);   // Vesta
-        store.SetInt("heroSelected_0", 1);
-        store.SetInt("heroSelected_1", 6);
-        store.SetInt("Vesta_Awaken_unlocked", 1);
-        store.SetInt("colliseumTickets", 2);
-        store.SetFloat("ColliseumTimer", 3000);
+        test::SeedArenaPlayer(store);
         store.Save();
     }
 
@@ -201,6 +119,7 @@ public:
     fs::path Root() const { return root_; }
 
 private:
+    test::GameRun run_{"orvanthe-play"};
     fs::path root_;
     std::vector<ScriptRun> runs_;
 };
@@ -237,8 +156,9 @@ std::map<std::string, std::string> Values(const fs::path& store) {
 class PlayThroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
-        ASSERT_NE(probe.Port(), 0);
+        if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first: " << test::GameExecutablePath();
+        ASSERT_NE(server.Port(), 0);
+        server.SetClock(kServerNow);
     }
 
     static void ExpectAllPlayed(const PlayThrough& play) {
@@ -246,12 +166,12 @@ protected:
         for (const ScriptRun& run : play.Runs()) EXPECT_EQ(run.exitCode, 0) << run.script << "\n" << run.output;
     }
 
-    ProbeListener probe;
-    test::TempDir dir{"orvanthe-play"};
+    // One server for every run, so that two play-throughs meet the same addresses.
+    test::LocalServer server;
 };
 
 TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
-    PlayThrough play(dir.Path(), probe.Port());
+    PlayThrough play(server);
     play.PlayAll();
     ExpectAllPlayed(play);
     for (const ScriptRun& run : play.Runs()) {
@@ -326,8 +246,8 @@ TEST_F(PlayThroughTest, TheWholeGameIsPlayedByTapsFromABrandNewFolder) {
 }
 
 TEST_F(PlayThroughTest, TheSameScriptsOnTheSameSeedGiveTheSameBytes) {
-    PlayThrough first((fs::path(dir.Path()) / "a").string(), probe.Port());
-    PlayThrough second((fs::path(dir.Path()) / "b").string(), probe.Port());
+    PlayThrough first(server);
+    PlayThrough second(server);
     first.PlayAll();
     second.PlayAll();
     ExpectAllPlayed(first);

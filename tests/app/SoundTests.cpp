@@ -127,7 +127,7 @@ struct Recording {
 };
 
 TEST(SoundWindow, MusicIsHeardInTheWindowAndThePauseWindowsSwitchSilencesItAtOnce) {
-    if (!std::filesystem::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first";
+    if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first";
     apptest::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << "no X display for the window test: " << display.why();
     test::GameRun run("orvanthe-sound");
@@ -159,17 +159,14 @@ TEST(SoundWindow, MusicIsHeardInTheWindowAndThePauseWindowsSwitchSilencesItAtOnc
 }
 
 TEST(SoundWindow, WithoutAnAudioDeviceTheWindowPlaysSilentlyAndSaysSoOnce) {
-    if (!std::filesystem::exists(test::GameExecutablePath())) GTEST_SKIP() << "build the orvanthe target first";
+    if (!test::GameRun::Available()) GTEST_SKIP() << "build the orvanthe target first";
     apptest::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << "no X display for the window test: " << display.why();
-    test::TempDir dir{"orvanthe-sound"};
-    const std::string script = dir.Write("s.txt", "frames 20\nquit\n");
-    const std::string cmd = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=no-such-driver HOME=" + dir.Path() + " " +
-                            test::GameExecutablePath() + " --seed 1 --data-dir " + dir.File("data") + " --script " + script +
-                            " >" + dir.File("out.txt") + " 2>&1 </dev/null";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read("out.txt");
-    const std::string out = dir.Read("out.txt");
+    test::GameRun run("orvanthe-sound");
+    const test::GameRun::Outcome result =
+        run.InWindow(display.display()).Env("SDL_AUDIODRIVER", "no-such-driver").Args({"--seed", "1"}).Play("frames 20\nquit\n");
+    ASSERT_TRUE(result.Succeeded()) << result.log;
+    const std::string& out = result.log;
     const auto first = out.find("no sound:");
     ASSERT_NE(first, std::string::npos) << out;
     EXPECT_EQ(out.find("no sound:", first + 1), std::string::npos) << "said once";

@@ -3,14 +3,8 @@
 // grant's save and the store's finish that still grants exactly once.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "engine/PlayerPrefs.h"
@@ -67,25 +61,10 @@ TEST_F(StorePurchase, AGemPackAndACardPackBoughtFromTheHomeScreen) {
 TEST_F(StorePurchase, KilledBetweenTheGrantsSaveAndTheFinishItGrantsOnceAfterTheRestart) {
     // The store's acknowledgement is held back, so the kill lands after the save and before the finish.
     run.Settings(R"({"network": {"offline": true}, "purchases": {"finishDelayFrames": 100000}})");
-    const std::string fifo = dir.File("hold.png");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    fcntl(reader, F_SETPIPE_SZ, 4096);
     const std::string script = std::string(kToHome) + "tap ButtonPressStore_0\nframes 5\ntap ButtonBuyIAP_3\nframes 10\n" +
-                               "screenshot " + fifo + "\nquit\n";
-    const pid_t pid = run.Start(script);
-    bool killed = false;
-    for (int waited = 0; waited < 6000 && !killed; ++waited) {
-        pollfd p{reader, POLLIN, 0};
-        if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-            kill(pid, SIGKILL);
-            killed = true;
-        }
-    }
-    const test::GameRun::Outcome out = run.Finish(pid);
-    close(reader);
-    ASSERT_TRUE(killed && out.signal != 0) << out.log;
+                               run.HoldLine() + "\nquit\n";
+    const test::GameRun::Outcome out = run.PlayAndKillAtHold(script, SIGKILL);
+    ASSERT_TRUE(out.held && out.signal == SIGKILL) << out.log;
 
     const int granted = ConfigPrefsController::iapReward[3];
     EXPECT_EQ(Gems(), granted) << "the grant reached the disk";

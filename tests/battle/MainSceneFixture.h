@@ -60,7 +60,7 @@ protected:
     }
 
     void OpenMainScene(WorldScreen screen = WorldScreen::Upgrade, bool tutorialDone = true) {
-        if (tutorialDone) MarkTutorialDone();
+        if (tutorialDone) test::MarkTutorialStepsDone();
         MainController::worldScreen = screen;
         game->LoadScene("MainScene");
         game->Step(2);

@@ -176,7 +176,7 @@ TEST_F(DisplayTest, SpawnWithAnEmptyMeterDeploysNothing) {
 }
 
 TEST_F(DisplayTest, NextWaveInTheFirstSecondOnlyFreesTheSpawnButtons) {
-    battle_test::MarkTutorialDone();
+    test::MarkTutorialStepsDone();
     MainController::worldScreen = WorldScreen::Upgrade;
     game->LoadScene("MainScene");
     game->Step(2);

@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "framework/StartupManagerCatalog.h"
-#include "tests/services/StartupTestSupport.h"
+#include "tests/support/StartupTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/MainSceneLoader.h"
 #include "framework/ManagerMessagesCheck.h"
 #include "framework/UIGenericDialog.h"
-#include "tests/services/StartupTestSupport.h"
+#include "tests/support/StartupTestSupport.h"
 #include "tests/support/UiDriver.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "framework/ConnectivityRetryManager.h"
 #include "framework/ManagerMessagesCheck.h"
 #include "framework/UIGenericDialog.h"
-#include "tests/services/StartupTestSupport.h"
+#include "tests/support/StartupTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/services/StartupTestSupport.h"
+#include "tests/support/StartupTestSupport.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "services/ServerTimeManager.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
-#include "tests/services/StartupTestSupport.h"
+#include "tests/support/StartupTestSupport.h"
 
 namespace {
 

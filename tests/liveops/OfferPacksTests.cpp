@@ -308,7 +308,7 @@ protected:
         clock = engine::GameObject::Create("ServerTimeManager")->AddComponent<ServerTimeManager>();
         clock->IsAvailable = true;
         game.Step(2);
-        battle_test::MarkTutorialDone();
+        test::MarkTutorialStepsDone();
         C::offerPackMinWave = 8;
         C::offerPackInterval = 5;
         C::offerPacks = {Pack("offerpack1"), Pack("offerpack2")};

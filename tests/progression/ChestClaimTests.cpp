@@ -1,13 +1,10 @@
 // Claiming a chest: the roll kept as a pending claim, the chest played with
 // game time frozen, the reward screen granting the claim exactly once, and a
-// claim whose process is killed before its screen granted after the restart.
+// claim kept before the saved state is loaded. (A claim whose game is killed
+// before its screen: tests/app/DurabilityTests.cpp.)
 #include "progression/ClaimChestBehaviour.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "progression/ChestRewardUI.h"
@@ -131,51 +128,6 @@ TEST_F(ChestClaimTest, WithoutItsChestTheClaimStillReachesTheScreen) {
     ClaimChestBehaviour::Claim(ChestGrade::Silver);
     EXPECT_NE(Screen(), nullptr);
     EXPECT_EQ(P::playerGems(), 107);
-}
-
-// A claim in a process killed (SIGKILL) while its chest plays: after the
-// restart the display's start grants it once, and a further restart never again.
-TEST_F(ChestClaimTest, AClaimKilledBeforeItsScreenIsGrantedOnceAfterTheRestart) {
-    const std::string dir = game->dataDir();
-    engine::PlayerPrefs::Close();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        engine::PlayerPrefs::Open(dir);
-        P::LoadInitial(false);
-        ClaimChestBehaviour::Claim(ChestGrade::Gold);
-        game->StepSeconds(0.5f);   // the chest is falling; the screen is a second away
-        raise(SIGKILL);
-        _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-    auto restart = [&] {
-        engine::PlayerPrefs::Close();
-        engine::PlayerPrefs::Open(dir);
-        P::ResetStaticState();
-        P::LoadInitial(false);
-    };
-    restart();
-    const std::vector<ChestClaim> left = ClaimChestBehaviour::PendingClaims();
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(P::playerGems(), 100);
-    EXPECT_EQ(OwnedCards(), 0);
-
-    CardsHooks::Get().DisplayStarted();
-    game->Step(2);
-    ASSERT_NE(Screen(), nullptr);
-    EXPECT_EQ(P::playerGems(), 100 + left[0].gems);
-    EXPECT_EQ(OwnedCards(), static_cast<int>(left[0].cards.size()));
-
-    restart();
-    EXPECT_TRUE(ClaimChestBehaviour::PendingClaims().empty());
-    EXPECT_EQ(P::playerGems(), 100 + left[0].gems);
-    EXPECT_EQ(OwnedCards(), static_cast<int>(left[0].cards.size()));
-    CardsHooks::Get().DisplayStarted();
-    game->Step(2);
-    EXPECT_EQ(P::playerGems(), 100 + left[0].gems);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "progression/UIGeneralTechnology.h"
 #include "state/ConfigPrefsController.h"
 #include "tests/progression/UpgradeWindowsFixture.h"
+#include "tests/support/PlayerSeeds.h"
 
 namespace {
 
@@ -301,8 +302,7 @@ protected:
         content::RegisterUpgradeWindowTemplates();
         content::RegisterSoldierTemplates();
         content::RegisterMainScene();
-        for (int i = 0; i < PSC::kTutorialSteps; ++i)
-            engine::PlayerPrefs::SetInt("tutorialStep_" + std::to_string(i), 1);
+        test::MarkTutorialStepsDone();
         game->LoadScene("MainScene");
         game->Step(2);
         up = engine::FindObjectOfType<UpgradesController>();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "services/ConnectionRequiredButton.h"
-#include "tests/services/StartupTestSupport.h"
+#include "tests/support/StartupTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "services/PrivacyUI.h"
-#include "tests/services/StartupTestSupport.h"
+#include "tests/support/StartupTestSupport.h"
 #include "tests/support/UiDriver.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
-// The battle's process-wide state put back as a fresh process has it, and a
-// save marked past the first-run tutorial. Free of any test framework, so the
-// benchmarks use it too.
+// The battle's process-wide state put back as a fresh process has it. Free of
+// any test framework, so the benchmarks use it too.
 #include <string>
 
 #include "battle/BattleHooks.h"
@@ -17,6 +16,7 @@
 #include "state/ConfigPrefsController.h"
 #include "state/EnemyPrefsController.h"
 #include "state/PlayerSaveController.h"
+#include "tests/support/PlayerSeeds.h"
 
 namespace battle_test {
 
@@ -33,11 +33,6 @@ inline void ResetBattleStatics() {
     TarvelEventHandler::ResetForTests();
     BattleHooks::ResetForTests();
     CohortSoldier::ClearRegistry();
-}
-
-inline void MarkTutorialDone() {
-    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i)
-        engine::PlayerPrefs::SetInt("tutorialStep_" + std::to_string(i), 1);
 }
 
 } // namespace battle_test

@@ -1,17 +1,20 @@
 #include "tests/support/GameRun.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/DataFiles.h"
 #include "engine/Json.h"
-#include "state/PlayerSaveController.h"
 
 extern char** environ;
 
@@ -20,17 +23,6 @@ namespace test {
 std::string GameExecutablePath() {
     const auto self = std::filesystem::read_symlink("/proc/self/exe");
     return (self.parent_path().parent_path() / "orvanthe").string();
-}
-
-void MarkTutorialStepsDone(engine::KeyValueStore& store) {
-    for (int i = 0; i < PlayerSaveController::kTutorialSteps; ++i) store.SetInt("tutorialStep_" + std::to_string(i), 1);
-}
-
-void SeedReturningPlayer(engine::KeyValueStore& store, int wave) {
-    MarkTutorialStepsDone(store);
-    store.SetInt("tarvelEnginePrivacyAccept", 1);
-    store.SetInt("playerWave", wave);
-    store.SetInt("newsSeen_1_0", 1);   // this version's news seen
 }
 
 std::string ShippedRemoteWith(const std::map<std::string, std::string>& raw) {
@@ -50,6 +42,13 @@ GameRun::GameRun(const std::string& prefix) : dir_(prefix), data_(dir_.File("dat
     std::filesystem::create_directories(data_);
 }
 
+GameRun::~GameRun() { CloseHold(); }
+
+GameRun& GameRun::Folder(const std::string& name) {
+    data_ = !name.empty() && name[0] == '/' ? name : dir_.File(name);
+    return *this;
+}
+
 bool GameRun::Available() { return std::filesystem::exists(GameExecutablePath()); }
 
 GameRun& GameRun::ReturningPlayer(int wave) {
@@ -67,10 +66,18 @@ GameRun& GameRun::Settings(const std::string& json) {
 }
 
 GameRun& GameRun::WithServer(double serverNow, const std::string& remoteConfig) {
-    server_ = std::make_unique<LocalServer>();
+    ownServer_ = std::make_unique<LocalServer>();
+    server_ = ownServer_.get();
     server_->SetClock(serverNow);
     serveConfig_ = !remoteConfig.empty();
     if (serveConfig_) server_->Route(LocalServer::kConfigPath, remoteConfig);
+    return *this;
+}
+
+GameRun& GameRun::UseServer(LocalServer& server) {
+    ownServer_.reset();
+    server_ = &server;
+    serveConfig_ = false;
     return *this;
 }
 
@@ -94,8 +101,14 @@ GameRun& GameRun::TimeLimit(int seconds) {
     return *this;
 }
 
+GameRun& GameRun::FileSizeLimit(long long bytes) {
+    fileSizeLimit_ = bytes;
+    return *this;
+}
+
 void GameRun::WriteSeedAndSettings() {
     if (!seeds_.empty()) {
+        std::filesystem::create_directories(data_);
         engine::KeyValueStore store(data_ + "/prefs.sqlite3");
         for (const auto& seed : seeds_) seed(store);
         store.Save();
@@ -111,7 +124,8 @@ void GameRun::WriteSeedAndSettings() {
     };
     std::vector<Section> sections;
     if (server_) {
-        sections.push_back({"serverTime", {{"url", "\"" + server_->ClockUrl() + "\""}}});
+        if (!given.Get("serverTime").Has("offline"))
+            sections.push_back({"serverTime", {{"url", "\"" + server_->ClockUrl() + "\""}}});
         sections.push_back({"network", {{"probeHost", "\"127.0.0.1\""}, {"probePort", std::to_string(server_->Port())}}});
         // A server that serves no configuration stands for a service that has none,
         // unless the settings read it from a file.
@@ -139,7 +153,8 @@ void GameRun::WriteSeedAndSettings() {
     for (const engine::JsonMember& m : given.Members())
         if (!find(m.key)) out.Value(m.key, m.value);
     for (const Section& section : sections) out.Object(section.name, write(section, given.Get(section.name)));
-    dir_.Write("data/settings.json", out.Text());
+    std::filesystem::create_directories(data_);
+    std::ofstream(data_ + "/settings.json", std::ios::binary | std::ios::trunc) << out.Text();
 }
 
 pid_t GameRun::Start(const std::string& script) {
@@ -190,15 +205,26 @@ pid_t GameRun::Spawn(const std::vector<std::string>& given) {
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t io;
-    posix_spawn_file_actions_init(&io);
-    posix_spawn_file_actions_addopen(&io, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&io, 1, 2);
-    posix_spawn_file_actions_addopen(&io, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = -1;
+    // Everything the child needs is made before the fork: after it, only calls
+    // that are safe in a copy of a threaded process.
+    const long long fileSizeLimit = fileSizeLimit_;
     started_ = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&io);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || in < 0) _exit(127);
+        dup2(out, 1);
+        dup2(out, 2);
+        dup2(in, 0);
+        if (fileSizeLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails with EFBIG instead
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
     return pid;
 }
 
@@ -229,6 +255,57 @@ GameRun::Outcome GameRun::Finish(pid_t pid) {
 }
 
 GameRun::Outcome GameRun::Play(const std::string& script) { return Finish(Start(script)); }
+
+void GameRun::CloseHold() {
+    if (holdFd_ >= 0) close(holdFd_);
+    holdFd_ = -1;
+}
+
+pid_t GameRun::StartHeld(const std::string& script, bool* held) {
+    // The read end is open before the game starts, so its write never waits for
+    // a reader; the pipe is made small so the game blocks inside the write.
+    CloseHold();
+    const std::string fifo = dir_.File("hold.png");
+    std::filesystem::remove(fifo);
+    if (mkfifo(fifo.c_str(), 0600) == 0) holdFd_ = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (holdFd_ >= 0) fcntl(holdFd_, F_SETPIPE_SZ, 4096);
+    *held = false;
+    const pid_t pid = Start(script);
+    if (pid <= 0 || holdFd_ < 0) return pid;
+    const auto deadline = started_ + std::chrono::seconds(limit_);
+    for (;;) {
+        pollfd p{holdFd_, POLLIN, 0};
+        if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
+            *held = true;
+            return pid;
+        }
+        // Ended first: left for Finish to reap.
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            return pid;
+        if (limit_ > 0 && std::chrono::steady_clock::now() >= deadline) return pid;   // Finish kills it
+    }
+}
+
+void GameRun::Release() {
+    if (holdFd_ < 0) return;
+    // The picture read to its end: the game closes the file and plays on.
+    fcntl(holdFd_, F_SETFL, 0);
+    char buffer[65536];
+    while (read(holdFd_, buffer, sizeof buffer) > 0) {
+    }
+    CloseHold();
+}
+
+GameRun::Outcome GameRun::PlayAndKillAtHold(const std::string& script, int signal) {
+    bool held = false;
+    const pid_t pid = StartHeld(script, &held);
+    if (held) kill(pid, signal);
+    Outcome out = Finish(pid);
+    CloseHold();
+    out.held = held;
+    return out;
+}
 
 engine::KeyValueStore GameRun::Store() const { return engine::KeyValueStore(data_ + "/prefs.sqlite3"); }
 

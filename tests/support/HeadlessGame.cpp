@@ -1,9 +1,5 @@
 #include "tests/support/HeadlessGame.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <unistd.h>
-
 #include "engine/StandardSystems.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -11,27 +7,9 @@
 
 namespace test {
 
-ScratchDir::ScratchDir() {
-    static std::atomic<int> counter{0};
-    auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        auto p = base / ("orvanthe-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::error_code ec;
-        if (std::filesystem::create_directories(p, ec)) {
-            path_ = p;
-            break;
-        }
-    }
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 HeadlessGame::HeadlessGame(engine::EngineSettings settings) {
     engine::MainThreadQueue::Clear();
-    engine::PlayerPrefs::Open(dir_.str());
+    engine::PlayerPrefs::Open(dir_.Path());
     engine::Screen::Reset();
     engine_ = std::make_unique<engine::Engine>(settings);
     engine::InstallStandardSystems(*engine_);

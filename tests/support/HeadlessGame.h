@@ -8,22 +8,9 @@
 
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
+#include "tests/support/TempDir.h"
 
 namespace test {
-
-// A fresh folder under the system temp folder, removed when it goes.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 class HeadlessGame {
 public:
@@ -33,7 +20,7 @@ public:
     ~HeadlessGame();
 
     engine::Engine& engine() { return *engine_; }
-    std::string dataDir() const { return dir_.str(); }
+    std::string dataDir() const { return dir_.Path(); }
     engine::KeyValueStore& store() { return engine::PlayerPrefs::Store(); }
 
     void Step(int frames = 1) { engine_->StepFrames(frames, kFrame); }
@@ -48,7 +35,7 @@ public:
     engine::GameObject* Find(const std::string& name) { return engine::GameObject::Find(name); }
 
 private:
-    ScratchDir dir_;
+    TempDir dir_;
     std::unique_ptr<engine::Engine> engine_;
 };
 
