@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
@@ -38,6 +39,7 @@
 #include "map/UIWindowAttack.h"
 #include "map/UIWindowUpgradeColony.h"
 #include "map/WaveDravikan.h"
+#include "state/PlayerSaveController.h"
 #include "state/HeroUnitData.h"
 
 namespace content {
@@ -63,6 +65,44 @@ public:
             const engine::Text* t = label.get();
             s->SetEnabled(t && !t->text.empty() && t->gameObject()->activeInHierarchy());
         }
+    }
+};
+
+// A colony's level under its castle on the invasion map ("Level 3"): the castle's pips alone have no word.
+class ColonyLevelTag : public engine::Component {
+public:
+    engine::Ref<CityIcon> icon;
+    engine::Ref<engine::Text> text;
+    engine::Ref<engine::GameObject> tag;
+    void LateUpdate() override {
+        const CityIcon* c = icon.get();
+        engine::GameObject* t = tag.get();
+        if (!c || !t) return;
+        const bool shown = c->isConquered && c->cityIndex > 0 && c->cityIndex < PlayerSaveController::kCities &&
+                           c->settedMapMode == MapMode::Invasion;
+        t->SetActive(shown);
+        if (!shown) return;
+        const int level = PlayerSaveController::CitiesLevel[static_cast<size_t>(c->cityIndex)];
+        if (engine::Text* label = text.get())
+            label->text = engine::Numbers::Format(engine::Localization::Get("HUD/level_n"), {std::to_string(level + 1)});
+    }
+};
+
+// A price's coin shows only beside an amount: at the top level the price reads "MAX" alone.
+class CoinBesideAmount : public engine::Component {
+public:
+    engine::Ref<engine::Text> amount;
+    engine::Ref<engine::Image> coin;
+    float amountX = 0.0f;   // the amount's box beside the coin; "MAX" is centred under the button
+    void LateUpdate() override {
+        engine::Text* t = amount.get();
+        engine::Image* c = coin.get();
+        if (!t || !c) return;
+        const bool number = !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9';
+        c->SetEnabled(number);
+        t->alignment = number ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleCenter;
+        RectTransform* box = RectTransform::Of(t->gameObject());
+        box->SetAnchoredPosition({number ? amountX : 0.0f, box->anchoredPosition().y});
     }
 };
 
@@ -149,6 +189,31 @@ void BuildMapGround(const MapLayout& layout) {
     (void)layout;
 }
 
+// The light plate under a city's strength or a colony's level, and its text (world units).
+engine::SpriteRenderer* MapPlate(GameObject* go, Vec2 size) {
+    auto* plate = go->AddComponent<engine::SpriteRenderer>();
+    plate->sprite = "Sprites/Map/Label";
+    plate->size = size;
+    plate->color = {1, 1, 1, 0.85f};
+    plate->sortingOrder = 3;
+    return plate;
+}
+
+engine::Text* MapPlateText(const std::string& name, Transform* parent, Vec2 size) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* canvas = go->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    canvas->sortingOrder = 4;
+    canvas->acceptsTouches = false;
+    RectTransform::Of(go)->sizeDelta = size;
+    auto* text = go->AddComponent<engine::Text>();
+    text->fontSize = 1;
+    text->color = Color::white();
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    return text;
+}
+
 std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
     BuildMapGround(layout);
     GameObject* root = GameObject::Create("Cities");
@@ -184,24 +249,8 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         GameObject* holder = GameObject::Create("transformPowerContainer", go->transform());
         holder->transform()->localPosition = {0.0f, -2.4f, 0.0f};
         icon->transformPowerContainer = holder;
-        GameObject* background = GameObject::Create("labelRenderer", holder->transform());
-        auto* bg = background->AddComponent<engine::SpriteRenderer>();
-        bg->sprite = "Sprites/Map/Label";
-        bg->size = {2.4f, 1.2f};
-        bg->color = {1, 1, 1, 0.85f};
-        bg->sortingOrder = 3;
-        icon->labelRenderer = bg;
-        GameObject* labelCanvas = GameObject::Create("labelText", holder->transform());
-        auto* canvas = labelCanvas->AddComponent<engine::Canvas>();
-        canvas->renderMode = engine::RenderMode::WorldSpace;
-        canvas->sortingOrder = 4;
-        canvas->acceptsTouches = false;
-        RectTransform::Of(labelCanvas)->sizeDelta = {2.4f, 1.2f};
-        auto* label = labelCanvas->AddComponent<engine::Text>();
-        label->fontSize = 1;
-        label->color = Color::white();
-        label->alignment = engine::TextAnchor::MiddleCenter;
-        label->raycastTarget = false;
+        icon->labelRenderer = MapPlate(GameObject::Create("labelRenderer", holder->transform()), {2.4f, 1.2f});
+        engine::Text* label = MapPlateText("labelText", holder->transform(), {2.4f, 1.2f});
         icon->labelText = label;
         GameObject* swordsObject = GameObject::Create("strengthSwords", holder->transform());
         swordsObject->transform()->localPosition = {-1.75f, 0.0f, 0.0f};
@@ -229,6 +278,19 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         icon->objectPlus = plus;
         // Shown on the colonies that can grow; the home city never shows it.
         plus->SetActive(false);
+        if (!home) {
+            // The colony's level, under the castle and its pips; the same plate as an enemy city's strength.
+            GameObject* levelTag = GameObject::Create("colonyLevel", go->transform());
+            levelTag->transform()->localPosition = {0.0f, -1.45f, 0.0f};
+            levelTag->transform()->localScale = {0.5f, 0.5f, 0.5f};
+            MapPlate(levelTag, {4.4f, 1.4f});
+            engine::Text* levelText = MapPlateText("colonyLevelText", levelTag->transform(), {4.4f, 1.4f});
+            auto* levelMark = go->AddComponent<ColonyLevelTag>();
+            levelMark->icon = icon;
+            levelMark->text = levelText;
+            levelMark->tag = levelTag;
+            levelTag->SetActive(false);
+        }
         icons.push_back(icon);
     }
     for (size_t i = 0; i < icons.size(); ++i)
@@ -306,10 +368,16 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
 }
 
 void BuildIncome(UIIncomeColonies* income, Transform* parent) {
-    RectTransform* box = Anchored(RectTransform::Create("IncomeColonies", parent, {260, 70}), {0.0f, 1.0f});
-    box->SetAnchoredPosition({20, -130});
-    income->textIncome = MakeText("textIncome", box->transform(), {0, 12}, {240, 40}, 28);
-    engine::Image* bar = MakeImage("imageIncome", box->transform(), {0, -22}, {240, 14}, "", Color{0.9f, 0.75f, 0.2f, 1});
+    // What the colonies pay each minute: its words, the coin and "+16", and the bar to the next payment.
+    RectTransform* box = Anchored(RectTransform::Create("IncomeColonies", parent, {300, 100}), {0.0f, 1.0f});
+    box->SetAnchoredPosition({20, -165});   // under the top bar's gold
+    box->gameObject()->AddComponent<engine::Image>()->color = Color{0.1f, 0.08f, 0.05f, 0.6f};
+    MakeLabel("IncomeTitle", box->transform(), "MAP/income_per_minute", {0, 30}, {280, 30}, 20);
+    MakeImage("IncomeCoin", box->transform(), {-105, -4}, {36, 36}, "Coin");
+    income->textIncome = MakeText("textIncome", box->transform(), {25, -4}, {200, 38}, 28);
+    income->textIncome->alignment = engine::TextAnchor::MiddleLeft;
+    engine::Image* barBack = MakeImage("IncomeBarBack", box->transform(), {0, -36}, {260, 14}, "", Color{0.2f, 0.2f, 0.2f, 0.9f});
+    engine::Image* bar = MakeImage("imageIncome", barBack->transform(), {0, 0}, {260, 14}, "", Color{0.9f, 0.75f, 0.2f, 1});
     bar->type = engine::Image::Type::Filled;
     bar->fillMethod = engine::Image::FillMethod::Horizontal;
     bar->fillAmount = 0.0f;
@@ -407,11 +475,16 @@ void BuildUpgradeColonyWindow(UIWindowUpgradeColony* w, GameObject* holder) {
     w->textLevelNew = MakeText("textLevelNew", f, {220, -50}, {300, 50}, 28);
     w->textIncomeOld = MakeText("textIncomeOld", f, {-220, -100}, {300, 50}, 28);
     w->textIncomeNew = MakeText("textIncomeNew", f, {220, -100}, {300, 50}, 28);
-    w->buttonUpgrade = MakeButton("ButtonUpgradeCity", f, {0, -200}, {300, 80},
+    w->buttonUpgrade = MakeButton("ButtonUpgradeCity", f, {0, -172}, {300, 80},
                                   engine::Bind(w, &UIWindowUpgradeColony::ButtonUpgradeCity), "NORMAL/upgrade");
     // The price in gold: the coin beside the amount.
-    MakeImage("CostCoin", w->buttonUpgrade->transform(), {-50, -60}, {34, 34}, "Coin");
-    w->textCost = MakeText("textCost", w->buttonUpgrade->transform(), {35, -60}, {130, 40}, 26);
+    engine::Image* coin = MakeImage("CostCoin", w->buttonUpgrade->transform(), {-45, -60}, {34, 34}, "Coin");
+    w->textCost = MakeText("textCost", w->buttonUpgrade->transform(), {45, -60}, {130, 40}, 26);
+    w->textCost->alignment = engine::TextAnchor::MiddleLeft;
+    auto* price = w->buttonUpgrade->gameObject()->AddComponent<CoinBesideAmount>();
+    price->amount = w->textCost;
+    price->coin = coin;
+    price->amountX = 45.0f;
     MakeButton("CloseWindow", f, {400, 230}, {80, 80}, engine::Bind(w, &UIWindowUpgradeColony::CloseWindow), "",
                "Sprites/UI/Close");
     for (int level = 0; level < 5; ++level)
