@@ -198,8 +198,10 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     RectTransform* previewBox = Box("HeroPreview", f, {512, 512}, {-80, 20});
     w->heroPreview = previewBox->gameObject()->AddComponent<engine::RawImage>();
     w->heroPreview->raycastTarget = false;
+    // The numbers on the locks are hero levels: the row says so.
+    Translated("EscortLevelsTitle", f, {560, 28}, {-80, -252}, 20, "HEROES/escort_levels");
     for (int i = 0; i < HeroPreviewManager::kEscortSlots; ++i) {
-        const Vec2 at{-80 - 252 + 72.0f * static_cast<float>(i), -290};
+        const Vec2 at{-80 - 252 + 72.0f * static_cast<float>(i), -298};
         GameObject* lock = Picture("SoldierLock_" + std::to_string(i), f, {60, 60}, at, "Lock", Color{0.2f, 0.2f, 0.2f, 0.9f})->gameObject();
         w->soldierLocks.emplace_back(lock);
         w->soldierLvlReq.emplace_back(Words("SoldierLvlReq_" + std::to_string(i), lock->transform(), {60, 30}, {0, -10}, 18));
