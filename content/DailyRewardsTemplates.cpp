@@ -168,12 +168,13 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
         slot->colorPedestal->raycastTarget = false;
         // A day's slot: its day on top, the picture, the amount at the foot.
         slot->rewardImage = Picture("RewardImage", b->transform(), milestone ? Vec2{120, 120} : Vec2{100, 100},
-                                    milestone ? Vec2{0, 10} : Vec2{0, 2}, "");
+                                    milestone ? Vec2{0, -6} : Vec2{0, 2}, "");
         slot->rewardImage->raycastTarget = false;
-        if (!milestone)
-            Translated("DayText", b->transform(), {160, 30}, {0, 70}, 20, "DAILYGIFT/day")
-                ->GetComponent<TranslationTextUI>()
-                ->textPost = " " + std::to_string(i + 1);
+        // A milestone's chest opens on the month's 8th, 16th, 24th and 32nd gift: its day is written on it too.
+        const int dayShown = milestone ? 8 * (i - DailiesRewardUIWindow::kDailySlots + 1) : i + 1;
+        Translated("DayText", b->transform(), {160, 30}, {0, milestone ? 72.0f : 70.0f}, 20, "DAILYGIFT/day")
+            ->GetComponent<TranslationTextUI>()
+            ->textPost = " " + std::to_string(dayShown);
         slot->amountText = Words("AmountText", b->transform(), {160, 40}, {0, -70}, 24);
         slot->glow = Picture("Glow", b->transform(), {190, 190}, {0, 0}, "", Color{1, 0.9f, 0.3f, 0.3f});
         slot->glow->raycastTarget = false;
