@@ -93,7 +93,8 @@ class CoinBesideAmount : public engine::Component {
 public:
     engine::Ref<engine::Text> amount;
     engine::Ref<engine::Image> coin;
-    float amountX = 0.0f;   // the amount's box beside the coin; "MAX" is centred under the button
+    float amountX = 0.0f;   // the amount's box beside the coin
+    float centreX = 0.0f;   // a word in its place ("MAX") stands centred here
     void LateUpdate() override {
         engine::Text* t = amount.get();
         engine::Image* c = coin.get();
@@ -102,11 +103,14 @@ public:
         c->SetEnabled(number);
         t->alignment = number ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleCenter;
         RectTransform* box = RectTransform::Of(t->gameObject());
-        box->SetAnchoredPosition({number ? amountX : 0.0f, box->anchoredPosition().y});
+        box->SetAnchoredPosition({number ? amountX : centreX, box->anchoredPosition().y});
     }
 };
 
 constexpr int kDisplayOrder = 10;
+
+// A gold price: the coin, the amount beside it (left-aligned), and the rule that hides the coin without one.
+engine::Text* CoinPrice(const std::string& name, Transform* parent, Vec2 at, float coinSize, Vec2 textSize, int fontSize);
 constexpr int kWindowOrder = 90;
 constexpr int kLoadingOrder = 200;
 
@@ -384,6 +388,19 @@ void BuildIncome(UIIncomeColonies* income, Transform* parent) {
     income->imageIncome = bar;
 }
 
+engine::Text* CoinPrice(const std::string& name, Transform* parent, Vec2 at, float coinSize, Vec2 textSize, int fontSize) {
+    engine::Image* coin = MakeImage(name + "Coin", parent, {at.x - coinSize / 2.0f - 4.0f, at.y}, {coinSize, coinSize}, "Coin");
+    const float amountX = at.x + 4.0f + textSize.x / 2.0f;
+    engine::Text* amount = MakeText(name, parent, {amountX, at.y}, textSize, fontSize);
+    amount->alignment = engine::TextAnchor::MiddleLeft;
+    auto* rule = amount->gameObject()->AddComponent<CoinBesideAmount>();
+    rule->amount = amount;
+    rule->coin = coin;
+    rule->amountX = amountX;
+    rule->centreX = at.x;
+    return amount;
+}
+
 // --- the invasion army window ----------------------------------------------------------------------
 
 void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
@@ -396,10 +413,10 @@ void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
     Transform* f = frame->transform();
     MakeLabel("Title", f, "MAP/title_army", {0, 430}, {900, 70}, 40);
 
-    // The slots: three legions of six, one row each.
+    // The slots: three legions of six, one row each, with the legion's name at the row's left, clear of the list.
     for (int s = 0; s < UIWindowAttack::kSlots; ++s) {
         const int legion = s / 6, column = s % 6;
-        const Vec2 at{-250.0f + static_cast<float>(column) * 150.0f, 280.0f - static_cast<float>(legion) * 190.0f};
+        const Vec2 at{-130.0f + static_cast<float>(column) * 150.0f, 280.0f - static_cast<float>(legion) * 190.0f};
         const int slot = s;
         engine::Button* button = MakeButton("ClickSlotRemove_" + std::to_string(s), f, at, {130, 160},
                                             [w, slot] { w->ClickSlotRemove(slot); }, "", "Sprites/Map/Slot");
@@ -408,24 +425,28 @@ void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
         auto* army = slotObject->AddComponent<UISlotArmy>();
         army->slotIndex = s;
         army->imageSoldier = MakeImage("imageSoldier", slotObject->transform(), {0, 15}, {110, 110}, "", Color{1, 1, 1, 0});
-        army->textCostSoldier = MakeText("textCostSoldier", slotObject->transform(), {0, -60}, {120, 36}, 22);
+        army->textCostSoldier = CoinPrice("textCostSoldier", slotObject->transform(), {-10, -60}, 24, {80, 36}, 22);
         w->slotArmyArray[static_cast<size_t>(s)] = army;
     }
     for (int l = 0; l < 3; ++l)
         MakeLabel("LegionLabel_" + std::to_string(l), f, "MAP/legion_" + std::to_string(l + 1),
-                  {-500.0f, 280.0f - static_cast<float>(l) * 190.0f}, {200, 60}, 26);
+                  {-260.0f, 280.0f - static_cast<float>(l) * 190.0f}, {124, 60}, 24);
 
-    // The three lists and their tabs.
-    w->buttonUnitType[0] = MakeButton("ButtonUnitsHeroes", f, {-720, 380}, {150, 70},
-                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsHeroes), "MAP/tab_heroes");
-    w->buttonUnitType[1] = MakeButton("ButtonUnitsSoldiers", f, {-560, 380}, {150, 70},
-                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsSoldiers), "MAP/tab_soldiers");
-    w->buttonUnitType[2] = MakeButton("ButtonUnitsMercenaries", f, {-400, 380}, {150, 70},
-                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsMercenaries), "MAP/tab_mercenaries");
+    // The three lists and their tabs: each tab is its picture, its name under it.
+    w->buttonUnitType[0] = MakeButton("ButtonUnitsHeroes", f, {-720, 390}, {150, 70},
+                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsHeroes));
+    w->buttonUnitType[1] = MakeButton("ButtonUnitsSoldiers", f, {-560, 390}, {150, 70},
+                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsSoldiers));
+    w->buttonUnitType[2] = MakeButton("ButtonUnitsMercenaries", f, {-400, 390}, {150, 70},
+                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsMercenaries));
+    const char* tabNames[3] = {"MAP/tab_heroes", "MAP/tab_soldiers", "MAP/tab_mercenaries"};
+    for (int i = 0; i < 3; ++i)
+        MakeLabel(std::string("TabName_") + std::to_string(i), f, tabNames[i], {-720.0f + 160.0f * static_cast<float>(i), 336},
+                  {156, 30}, 20);
     w->buttonUnitTypeSpriteOn = {"Sprites/Map/TabHeroesOn", "Sprites/Map/TabSoldiersOn", "Sprites/Map/TabMercenariesOn"};
     w->buttonUnitTypeSpriteOff = {"Sprites/Map/TabHeroesOff", "Sprites/Map/TabSoldiersOff",
                                   "Sprites/Map/TabMercenariesOff"};
-    engine::Image* scrollImage = MakeImage("soldierScroll", f, {-560, -60}, {460, 780}, "", Color{0, 0, 0, 0.3f}, true);
+    engine::Image* scrollImage = MakeImage("soldierScroll", f, {-560, -85}, {460, 730}, "", Color{0, 0, 0, 0.3f}, true);
     auto* scroll = scrollImage->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     scrollImage->gameObject()->AddComponent<engine::RectMask2D>();
@@ -437,7 +458,7 @@ void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
     w->contentUnitsTransform = content;
 
     MakeLabel("TotalCostLabel", f, "MAP/total_cost", {350, -370}, {300, 50}, 28);
-    w->textTotalCost = MakeText("textTotalCost", f, {600, -370}, {200, 50}, 30);
+    w->textTotalCost = CoinPrice("textTotalCost", f, {570, -370}, 36, {200, 50}, 30);
     w->buttonAttack = MakeButton("ButtonStartAttack", f, {500, -440}, {300, 80},
                                  engine::Bind(w, &UIWindowAttack::ButtonStartAttack), "MAP/button_attack");
     MakeButton("CloseWindow", f, {800, 430}, {80, 80}, engine::Bind(w, &UIWindowAttack::CloseWindow), "", "Sprites/UI/Close");
@@ -478,13 +499,7 @@ void BuildUpgradeColonyWindow(UIWindowUpgradeColony* w, GameObject* holder) {
     w->buttonUpgrade = MakeButton("ButtonUpgradeCity", f, {0, -172}, {300, 80},
                                   engine::Bind(w, &UIWindowUpgradeColony::ButtonUpgradeCity), "NORMAL/upgrade");
     // The price in gold: the coin beside the amount.
-    engine::Image* coin = MakeImage("CostCoin", w->buttonUpgrade->transform(), {-45, -60}, {34, 34}, "Coin");
-    w->textCost = MakeText("textCost", w->buttonUpgrade->transform(), {45, -60}, {130, 40}, 26);
-    w->textCost->alignment = engine::TextAnchor::MiddleLeft;
-    auto* price = w->buttonUpgrade->gameObject()->AddComponent<CoinBesideAmount>();
-    price->amount = w->textCost;
-    price->coin = coin;
-    price->amountX = 45.0f;
+    w->textCost = CoinPrice("textCost", w->buttonUpgrade->transform(), {-24, -60}, 34, {130, 40}, 26);
     MakeButton("CloseWindow", f, {400, 230}, {80, 80}, engine::Bind(w, &UIWindowUpgradeColony::CloseWindow), "",
                "Sprites/UI/Close");
     for (int level = 0; level < 5; ++level)
@@ -497,12 +512,12 @@ void BuildUpgradeColonyWindow(UIWindowUpgradeColony* w, GameObject* holder) {
 GameObject* BuildCard(Transform* parent) {
     RectTransform* rect = Anchored(RectTransform::Create("Unit_item", parent, {420, 110}), {0.5f, 1.0f});
     auto* back = rect->gameObject()->AddComponent<engine::Image>();
-    back->sprite = "Sprites/Map/Card";
+    back->sprite = "PanelRow";   // a plain plate: the unit's name and price read without a pattern under them
     auto* card = rect->gameObject()->AddComponent<UIUnitCard>();
     card->clickImage = back;
     card->imageCard = MakeImage("imageCard", rect->transform(), {-150, 0}, {90, 90}, "");
     card->textTitleCard = MakeText("textTitleCard", rect->transform(), {40, 18}, {260, 40}, 24);
-    card->textCostCard = MakeText("textCostCard", rect->transform(), {40, -24}, {260, 36}, 22);
+    card->textCostCard = CoinPrice("textCostCard", rect->transform(), {10, -24}, 28, {160, 36}, 22);
     return rect->gameObject();
 }
 

@@ -29,7 +29,7 @@ TEST_F(UIWindowUpgradeColonyTest, BuyingLevelsUpToTheFifthThenShowsTheMaximum) {
     OpenMap();
     display->ButtonCityUpgrade(City(1));
     ASSERT_TRUE(upgrade->windowOpen());
-    engine::Transform* coinObject = upgrade->buttonUpgrade->transform()->Find("CostCoin");
+    engine::Transform* coinObject = upgrade->buttonUpgrade->transform()->Find("textCostCoin");
     ASSERT_NE(coinObject, nullptr);
     auto* coin = coinObject->gameObject()->GetComponent<engine::Image>();
     engine::Transform* tagObject = City(1)->transform()->Find("colonyLevel");
