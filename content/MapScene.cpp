@@ -88,6 +88,31 @@ public:
     }
 };
 
+// Keeps a city's strength plate (label, swords, stars) at an enemy city's label size in the world, and puts a
+// defended colony's under its castle: the colony's holder is shrunk to a fifth in the castle's middle.
+class StrengthPlate : public engine::Component {
+public:
+    static constexpr float kWorldScale = 0.2f;       // an enemy city's label: city scale 0.2, holder 1
+    static constexpr float kColonyPlateY = -1.25f;   // under the castle, in the city's own units
+    engine::Ref<CityIcon> icon;
+    void LateUpdate() override {
+        const CityIcon* c = icon.get();
+        Transform* holder = transform()->parent();
+        if (!c || !holder || !holder->parent()) return;
+        if (!(c->isConquered && c->settedMapMode == MapMode::DefendColony)) {
+            transform()->localScale = {1, 1, 1};
+            transform()->localPosition = {0, 0, 0};
+            return;
+        }
+        const float hs = holder->localScale.x, cs = CityIcon::kConqueredScale;
+        if (hs <= 0.0f) return;
+        const float k = kWorldScale / (cs * hs);
+        transform()->localScale = {k, k, k};
+        const engine::Vec3 at = holder->localPosition;
+        transform()->localPosition = {-at.x / hs, (kColonyPlateY - at.y) / hs, 0.0f};
+    }
+};
+
 // A price's coin shows only beside an amount: at the top level the price reads "MAX" alone.
 class CoinBesideAmount : public engine::Component {
 public:
@@ -253,10 +278,16 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         GameObject* holder = GameObject::Create("transformPowerContainer", go->transform());
         holder->transform()->localPosition = {0.0f, -2.4f, 0.0f};
         icon->transformPowerContainer = holder;
-        icon->labelRenderer = MapPlate(GameObject::Create("labelRenderer", holder->transform()), {2.4f, 1.2f});
-        engine::Text* label = MapPlateText("labelText", holder->transform(), {2.4f, 1.2f});
+        // The holder's parts sit on a plate that keeps them the size of an enemy city's label, under the castle,
+        // also when a defended colony's holder is shrunk into the castle's middle.
+        GameObject* plateObject = GameObject::Create("strengthPlate", holder->transform());
+        auto* plate = plateObject->AddComponent<StrengthPlate>();
+        plate->icon = icon;
+        Transform* parts = plateObject->transform();
+        icon->labelRenderer = MapPlate(GameObject::Create("labelRenderer", parts), {2.4f, 1.2f});
+        engine::Text* label = MapPlateText("labelText", parts, {2.4f, 1.2f});
         icon->labelText = label;
-        GameObject* swordsObject = GameObject::Create("strengthSwords", holder->transform());
+        GameObject* swordsObject = GameObject::Create("strengthSwords", parts);
         swordsObject->transform()->localPosition = {-1.75f, 0.0f, 0.0f};
         auto* swords = swordsObject->AddComponent<engine::SpriteRenderer>();
         swords->sprite = "IconStrength";
@@ -266,7 +297,10 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         auto* mark = go->AddComponent<StrengthMark>();
         mark->label = label;
         mark->swords = swords;
-        GameObject* stars = GameObject::Create("rendererStars", holder->transform());
+        // A defended colony's stars stand under its strength.
+        GameObject* starsAnchor = GameObject::Create("starsAnchor", parts);
+        starsAnchor->transform()->localPosition = {0.0f, -1.15f, 0.0f};
+        GameObject* stars = GameObject::Create("rendererStars", starsAnchor->transform());
         auto* starsSprite = stars->AddComponent<engine::SpriteRenderer>();
         starsSprite->size = {3.0f, 1.0f};
         starsSprite->sortingOrder = 5;
@@ -341,6 +375,8 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
                                         engine::Bind(d, &UIMapController::ButtonDefendColonyMode), "MAP/button_defend_mode");
     d->buttonDefendColony = defend->gameObject();
     d->imageGlowDefendColony = MakeImage("imageGlowDefendColony", defend->transform(), {0, 0}, {280, 110}, "Sprites/UI/Glow");
+    // The glows shine under the buttons' words, not over them.
+    d->imageGlowDefendColony->transform()->SetAsFirstSibling();
     d->buttonAttackColony = MakeButton("ButtonDefendColonyMode", m, {600, 100}, {260, 90},
                                        engine::Bind(d, &UIMapController::ButtonDefendColonyMode), "MAP/button_attack_mode")
                                 ->gameObject();
@@ -348,6 +384,7 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
                                        engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), "MAP/button_go_egypt");
     d->buttonGoToEgypt = egypt->gameObject();
     d->imageGlowGoToRegion = MakeImage("imageGlowGoToRegion", egypt->transform(), {0, 0}, {220, 110}, "Sprites/UI/Glow");
+    d->imageGlowGoToRegion->transform()->SetAsFirstSibling();
     d->buttonGoToDravik = MakeButton("ButtonGoToOtherRegion", m, {840, 100}, {200, 90},
                                      engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), "MAP/button_go_home")
                               ->gameObject();
