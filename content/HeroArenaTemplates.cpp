@@ -269,7 +269,16 @@ GameObject* BuildRecruitPopup(Transform* parent) {
     engine::Button* store = Press("ButtonUnlockStore", f, {280, 70}, {0, -210}, "HEROES/recruit",
                                   On(p, [](UIUnlockCharacter* u) { u->ButtonPressStore(); }));
     p->buttonChest = store->gameObject();
-    p->imageButtonStore = store->GetComponent<engine::Image>();
+    // The store's picture (a crown, or a sword and coin) is a badge at the button's left, the word beside it:
+    // drawn as the button itself, the word lay across the picture.
+    engine::Image* badge = Picture("ButtonUnlockStoreBadge", store->transform(), {66, 48}, {-95, 0}, "");
+    badge->raycastTarget = false;
+    p->imageButtonStore = badge;
+    if (Transform* caption = store->transform()->Find("ButtonUnlockStoreText")) {
+        RectTransform* box = RectTransform::Of(caption->gameObject());
+        box->sizeDelta = {-130, 0};   // stretched over the button less the badge's side
+        box->SetAnchoredPosition({45, 0});
+    }
     engine::Button* close = Press("ButtonUnlockClose", f, {76, 76}, {310, 240}, "X",
                                   On(p, [](UIUnlockCharacter* u) { u->ButtonPressClose(); }), true);
     p->buttonClose = close->gameObject();
