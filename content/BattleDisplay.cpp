@@ -264,6 +264,12 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
     GameObject* optionsBattle = Rect("transformOptionsBattle", s, topRight, {-20, -15}, {330, 70})->gameObject();
     MakeButton("ButtonPressPause", optionsBattle->transform(), {1, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
     engine::Button* speed = MakeButton("ButtonPressSpeed", optionsBattle->transform(), {0, 0.5f}, {0, 0}, {160, 70}, "HUD/speed");
+    // The speed art draws its arrows at the right: the word keeps to the left of them.
+    if (Transform* caption = speed->transform()->Find("ButtonPressSpeedText")) {
+        RectTransform* box = RectTransform::Of(caption->gameObject());
+        box->sizeDelta = {124, 70};
+        box->SetAnchoredPosition({-16, 0});
+    }
     GameObject* optionsInvasion = Rect("transformOptionsInvasionDefense", s, topRight, {-20, -15}, {150, 70})->gameObject();
     MakeButton("ButtonPressPause", optionsInvasion->transform(), {0.5f, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
 
