@@ -1,8 +1,10 @@
 #include "content/BattleDisplay.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "battle/MessageLose.h"
 #include "battle/MessageWin.h"
@@ -13,6 +15,8 @@
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Localization.h"
+#include "engine/Numbers.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
@@ -155,6 +159,35 @@ Wiring MakeWiring(UIController* ui) {
     return w;
 }
 
+// The wave bar's markers and banners say which group or legion is on the field: "Group 2 of 3", "Legion 1 of 2".
+class WaveGroupCaption : public engine::Component {
+public:
+    engine::Ref<UIWaveController> bar;
+    engine::Ref<engine::Text> text;
+    std::vector<engine::Ref<engine::Image>> markers, banners;
+    void LateUpdate() override {
+        engine::Text* t = text.get();
+        const UIWaveController* b = bar.get();
+        if (!t) return;
+        auto anyShown = [](const std::vector<engine::Ref<engine::Image>>& images) {
+            for (const auto& i : images)
+                if (i && i->gameObject()->activeSelf()) return true;
+            return false;
+        };
+        std::string caption;
+        if (b && b->barType == BarType::Army && b->miniWaveIndex <= 2 && anyShown(markers)) {
+            caption = engine::Numbers::Format(engine::Localization::Get("HUD/wave_group"),
+                                              {std::to_string(b->miniWaveIndex + 1), "3"});
+        } else if (b && b->barType == BarType::Invasion && anyShown(banners)) {
+            const int legions = 1 + (b->isSecondLegionPresent ? 1 : 0) + (b->isThirdLegionPresent ? 1 : 0);
+            const int current = std::clamp(b->miniWaveIndex, 1, legions);
+            caption = engine::Numbers::Format(engine::Localization::Get("HUD/wave_legion"),
+                                              {std::to_string(current), std::to_string(legions)});
+        }
+        t->text = caption;
+    }
+};
+
 void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
     Transform* s = stats->transform();
     const Vec2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1};
@@ -194,7 +227,7 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
     // The wave bar: title, progress, the icon holder with its background, markers and banners.
     engine::Image* wave = Panel("WaveBar", s, top, {230, -15}, {560, 110});
     engine::Text* title = Label("textBar", wave->transform(), {0.5f, 1}, {0, -4}, {360, 34}, 26);
-    // How far the wave's time has run, beside the title: the bar under the panel has no scale of its own.
+    // The share of the wave's time still to run, beside the title: the bar under the panel has no scale of its own.
     engine::Text* waveShare = Label("playerWaveText", wave->transform(), {1, 1}, {-10, -4}, {150, 34}, 20);
     waveShare->alignment = engine::TextAnchor::MiddleRight;
     engine::Image* progressBack = Panel("playerWaveBackground", wave->transform(), {0.5f, 0}, {0, 6}, {540, 10}, {0.2f, 0.2f, 0.2f, 1});
@@ -204,9 +237,12 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
     holderBack->color = {0.25f, 0.2f, 0.15f, 0.9f};
     holderBack->raycastTarget = false;
     std::vector<engine::Ref<engine::Image>> markers, banners;
+    // The mini-wave markers stand on the bar of the wave's time left where their group arrives (48, 28 and
+    // 8 s of 53 s left), clear of the icons in the holder: the bar's end reaches each as its group comes.
+    constexpr float kGroupArrival[3] = {48.0f / 53.0f, 28.0f / 53.0f, 8.0f / 53.0f};
     for (int i = 0; i < 3; ++i) {
-        engine::Image* m = Panel("objectsSpawn_" + std::to_string(i), wave->transform(), {0.5f, 0.5f},
-                                 {-240.0f + 240.0f * static_cast<float>(i), -8}, {26, 26}, {1, 1, 1, 1});
+        engine::Image* m = Panel("objectsSpawn_" + std::to_string(i), wave->transform(), {0.5f, 0},
+                                 {-270.0f + 540.0f * kGroupArrival[i], 1}, {20, 20}, {1, 1, 1, 1});
         m->sprite = "MiniWaveComing";
         m->gameObject()->SetActive(false);
         markers.push_back(m);
@@ -228,6 +264,12 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
     GameObject* optionsBattle = Rect("transformOptionsBattle", s, topRight, {-20, -15}, {330, 70})->gameObject();
     MakeButton("ButtonPressPause", optionsBattle->transform(), {1, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
     engine::Button* speed = MakeButton("ButtonPressSpeed", optionsBattle->transform(), {0, 0.5f}, {0, 0}, {160, 70}, "HUD/speed");
+    // The speed art draws its arrows at the right: the word keeps to the left of them.
+    if (Transform* caption = speed->transform()->Find("ButtonPressSpeedText")) {
+        RectTransform* box = RectTransform::Of(caption->gameObject());
+        box->sizeDelta = {124, 70};
+        box->SetAnchoredPosition({-16, 0});
+    }
     GameObject* optionsInvasion = Rect("transformOptionsInvasionDefense", s, topRight, {-20, -15}, {150, 70})->gameObject();
     MakeButton("ButtonPressPause", optionsInvasion->transform(), {0.5f, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
 
@@ -258,6 +300,15 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
         ui->transformOptionsBattle = optionsBattle;
         ui->transformOptionsInvasionDefense = optionsInvasion;
         ui->buttonSpeed = speed->GetComponent<engine::Image>();
+    }
+    engine::Text* group = Label("WaveGroup", wave->transform(), {0, 1}, {10, -4}, {150, 34}, 20);
+    group->alignment = engine::TextAnchor::MiddleLeft;
+    if (bar) {
+        auto* caption = wave->gameObject()->AddComponent<WaveGroupCaption>();
+        caption->bar = bar;
+        caption->text = group;
+        caption->markers = markers;
+        caption->banners = banners;
     }
     if (bar) {
         bar->textBar = title;
@@ -549,15 +600,14 @@ GameObject* BuildLose(Transform* parent) {
     return root;
 }
 
-void RegisterIcon(const std::string& suffix, const std::string& caption) {
+void RegisterIcon(const std::string& suffix) {
     const std::string path = std::string(UIWaveController::kIconsPath) + suffix;
-    engine::Resources::RegisterTemplate(path, [suffix, caption](Transform* parent) {
-        RectTransform* r = RectTransform::Create("WaveIcon_" + suffix, parent, {36, 36});
+    engine::Resources::RegisterTemplate(path, [suffix](Transform* parent) {
+        RectTransform* r = RectTransform::Create("WaveIcon_" + suffix, parent, {40, 40});
         auto* image = r->gameObject()->AddComponent<engine::Image>();
+        // The art is the kind's weapon on the faction's shield, drawn as it is: no letters over it.
         image->sprite = "WaveIcon_" + suffix;
-        image->color = {0.85f, 0.8f, 0.65f, 1};
         image->raycastTarget = false;
-        Label("Caption", r->transform(), {0.5f, 0.5f}, {0, 0}, {36, 36}, 16, "", kLabel)->text = caption;
         return r->gameObject();
     });
 }
@@ -568,10 +618,10 @@ void RegisterBattleDisplay() {
     engine::Resources::RegisterTemplate(UIController::kDisplayTemplatePath, BuildDisplay);
     engine::Resources::RegisterTemplate(UIController::kWinPath, BuildWin);
     engine::Resources::RegisterTemplate(UIController::kLosePath, BuildLose);
-    static const char* kKinds[5][2] = {{"Ranged", "AR"}, {"Spear", "SP"}, {"Melee", "SW"}, {"Mounted", "CV"}, {"Siege", "RM"}};
+    static const char* kKinds[5] = {"Ranged", "Spear", "Melee", "Mounted", "Siege"};
     for (const char* faction : {"", "Italian_", "Gaul_", "Iberian_", "Carthaginian_"})
-        for (const auto& kind : kKinds) RegisterIcon(std::string(faction) + kind[0], kind[1]);
-    RegisterIcon("Carthaginian_Elephant", "EL");
+        for (const char* kind : kKinds) RegisterIcon(std::string(faction) + kind);
+    RegisterIcon("Carthaginian_Elephant");
     if (!engine::Resources::HasTemplate("Buildings/Tavern"))
         engine::Resources::RegisterTemplate("Buildings/Tavern", [](Transform* parent) {
             GameObject* root = GameObject::Create("Tavern", parent);

@@ -177,14 +177,15 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
         slot->colorPedestal->raycastTarget = false;
         // A day's slot: its day on top, the picture, the amount at the foot.
         slot->rewardImage = Picture("RewardImage", b->transform(), milestone ? Vec2{120, 120} : Vec2{100, 100},
-                                    milestone ? Vec2{0, 10} : Vec2{0, 2}, "");
+                                    milestone ? Vec2{0, -6} : Vec2{0, 2}, "");
         slot->rewardImage->raycastTarget = false;
-        if (!milestone)
-            Translated("DayText", b->transform(), {160, 30}, {0, 70}, 20, "DAILYGIFT/day")
-                ->GetComponent<TranslationTextUI>()
-                ->textPost = " " + std::to_string(i + 1);
+        // A milestone's chest opens on the month's 8th, 16th, 24th and 32nd gift: its day is written on it too.
+        const int dayShown = milestone ? 8 * (i - DailiesRewardUIWindow::kDailySlots + 1) : i + 1;
+        Translated("DayText", b->transform(), {160, 30}, {0, milestone ? 72.0f : 70.0f}, 20, "DAILYGIFT/day")
+            ->GetComponent<TranslationTextUI>()
+            ->textPost = " " + std::to_string(dayShown);
         if (milestone) {
-            slot->stamp = Picture("MilestoneStamp", b->transform(), {130, 130}, {0, 10}, "MilestoneStamp");
+            slot->stamp = Picture("MilestoneStamp", b->transform(), {130, 130}, {0, -6}, "MilestoneStamp");
             slot->stamp->raycastTarget = false;
             Pressable(slot->stamp.get());
             slot->stamp->gameObject()->SetActive(false);

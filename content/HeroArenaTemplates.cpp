@@ -198,8 +198,10 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     RectTransform* previewBox = Box("HeroPreview", f, {512, 512}, {-80, 20});
     w->heroPreview = previewBox->gameObject()->AddComponent<engine::RawImage>();
     w->heroPreview->raycastTarget = false;
+    // The numbers on the locks are hero levels: the row says so.
+    Translated("EscortLevelsTitle", f, {560, 28}, {-80, -252}, 20, "HEROES/escort_levels");
     for (int i = 0; i < HeroPreviewManager::kEscortSlots; ++i) {
-        const Vec2 at{-80 - 252 + 72.0f * static_cast<float>(i), -290};
+        const Vec2 at{-80 - 252 + 72.0f * static_cast<float>(i), -298};
         GameObject* lock = Picture("SoldierLock_" + std::to_string(i), f, {60, 60}, at, "Lock", Color{0.2f, 0.2f, 0.2f, 0.9f})->gameObject();
         w->soldierLocks.emplace_back(lock);
         w->soldierLvlReq.emplace_back(Words("SoldierLvlReq_" + std::to_string(i), lock->transform(), {60, 30}, {0, -10}, 18));
@@ -267,7 +269,16 @@ GameObject* BuildRecruitPopup(Transform* parent) {
     engine::Button* store = Press("ButtonUnlockStore", f, {280, 70}, {0, -210}, "HEROES/recruit",
                                   On(p, [](UIUnlockCharacter* u) { u->ButtonPressStore(); }));
     p->buttonChest = store->gameObject();
-    p->imageButtonStore = store->GetComponent<engine::Image>();
+    // The store's picture (a crown, or a sword and coin) is a badge at the button's left, the word beside it:
+    // drawn as the button itself, the word lay across the picture.
+    engine::Image* badge = Picture("ButtonUnlockStoreBadge", store->transform(), {66, 48}, {-95, 0}, "");
+    badge->raycastTarget = false;
+    p->imageButtonStore = badge;
+    if (Transform* caption = store->transform()->Find("ButtonUnlockStoreText")) {
+        RectTransform* box = RectTransform::Of(caption->gameObject());
+        box->sizeDelta = {-130, 0};   // stretched over the button less the badge's side
+        box->SetAnchoredPosition({45, 0});
+    }
     engine::Button* close = Press("ButtonUnlockClose", f, {76, 76}, {310, 240}, "X",
                                   On(p, [](UIUnlockCharacter* u) { u->ButtonPressClose(); }), true);
     p->buttonClose = close->gameObject();

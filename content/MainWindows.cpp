@@ -301,8 +301,16 @@ GameObject* BuildLanguageRow(Transform* parent) {
 GameObject* BuildLanguageSelector(Transform* parent) {
     RectTransform* rect = RectTransform::Create("SelectorLanguage", parent, kRowSize);
     auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = "SelectorLanguage";
+    // A gold ring round the row and a tick at its left: the current language reads at a glance.
+    image->sprite = "SelectorPower";
     image->raycastTarget = false;
+    RectTransform* tick = RectTransform::Create("Tick", rect->transform(), {40, 40});
+    tick->anchorMin = tick->anchorMax = {0.0f, 0.5f};
+    tick->SetAnchoredPosition({44, 0});
+    auto* mark = tick->gameObject()->AddComponent<engine::Image>();
+    mark->sprite = "Tick";
+    mark->color = Color{0.2f, 0.6f, 0.2f, 1};
+    mark->raycastTarget = false;
     return rect->gameObject();
 }
 
@@ -318,14 +326,15 @@ GameObject* BuildLanguageWindow(Transform* parent) {
     RectTransform* frame = MakeFrame(root->transform(), {460, 520});
     MakeLabel("TitleText", frame->transform(), "LANGUAGE/title", {0, 220}, {400, 50}, 32);
 
-    RectTransform* view = RectTransform::Create("scrollRect", frame->transform(), {400, 340});
-    view->SetAnchoredPosition({0, 10});
+    // Tall enough for the five languages' rows: none is cut at the foot of the list.
+    RectTransform* view = RectTransform::Create("scrollRect", frame->transform(), {400, 372});
+    view->SetAnchoredPosition({0, 2});
     view->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.25f};
     view->gameObject()->AddComponent<engine::RectMask2D>();
     auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    RectTransform* content = RectTransform::Create("scrollContent", view->transform(), {400, 340});
+    RectTransform* content = RectTransform::Create("scrollContent", view->transform(), {400, 372});
     content->anchorMin = content->anchorMax = {0.5f, 1.0f};
     content->pivot = {0.5f, 1.0f};
     content->SetAnchoredPosition({0, 0});

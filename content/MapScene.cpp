@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
@@ -38,6 +39,7 @@
 #include "map/UIWindowAttack.h"
 #include "map/UIWindowUpgradeColony.h"
 #include "map/WaveDravikan.h"
+#include "state/PlayerSaveController.h"
 #include "state/HeroUnitData.h"
 
 namespace content {
@@ -66,7 +68,74 @@ public:
     }
 };
 
+// A colony's level under its castle on the invasion map ("Level 3"): the castle's pips alone have no word.
+class ColonyLevelTag : public engine::Component {
+public:
+    engine::Ref<CityIcon> icon;
+    engine::Ref<engine::Text> text;
+    engine::Ref<engine::GameObject> tag;
+    void LateUpdate() override {
+        const CityIcon* c = icon.get();
+        engine::GameObject* t = tag.get();
+        if (!c || !t) return;
+        const bool shown = c->isConquered && c->cityIndex > 0 && c->cityIndex < PlayerSaveController::kCities &&
+                           c->settedMapMode == MapMode::Invasion;
+        t->SetActive(shown);
+        if (!shown) return;
+        const int level = PlayerSaveController::CitiesLevel[static_cast<size_t>(c->cityIndex)];
+        if (engine::Text* label = text.get())
+            label->text = engine::Numbers::Format(engine::Localization::Get("HUD/level_n"), {std::to_string(level + 1)});
+    }
+};
+
+// Keeps a city's strength plate (label, swords, stars) at an enemy city's label size in the world, and puts a
+// defended colony's under its castle: the colony's holder is shrunk to a fifth in the castle's middle.
+class StrengthPlate : public engine::Component {
+public:
+    static constexpr float kWorldScale = 0.2f;       // an enemy city's label: city scale 0.2, holder 1
+    static constexpr float kColonyPlateY = -1.25f;   // under the castle, in the city's own units
+    engine::Ref<CityIcon> icon;
+    void LateUpdate() override {
+        const CityIcon* c = icon.get();
+        Transform* holder = transform()->parent();
+        if (!c || !holder || !holder->parent()) return;
+        if (!(c->isConquered && c->settedMapMode == MapMode::DefendColony)) {
+            transform()->localScale = {1, 1, 1};
+            transform()->localPosition = {0, 0, 0};
+            return;
+        }
+        const float hs = holder->localScale.x, cs = CityIcon::kConqueredScale;
+        if (hs <= 0.0f) return;
+        const float k = kWorldScale / (cs * hs);
+        transform()->localScale = {k, k, k};
+        const engine::Vec3 at = holder->localPosition;
+        transform()->localPosition = {-at.x / hs, (kColonyPlateY - at.y) / hs, 0.0f};
+    }
+};
+
+// A price's coin shows only beside an amount: at the top level the price reads "MAX" alone.
+class CoinBesideAmount : public engine::Component {
+public:
+    engine::Ref<engine::Text> amount;
+    engine::Ref<engine::Image> coin;
+    float amountX = 0.0f;   // the amount's box beside the coin
+    float centreX = 0.0f;   // a word in its place ("MAX") stands centred here
+    void LateUpdate() override {
+        engine::Text* t = amount.get();
+        engine::Image* c = coin.get();
+        if (!t || !c) return;
+        const bool number = !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9';
+        c->SetEnabled(number);
+        t->alignment = number ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleCenter;
+        RectTransform* box = RectTransform::Of(t->gameObject());
+        box->SetAnchoredPosition({number ? amountX : centreX, box->anchoredPosition().y});
+    }
+};
+
 constexpr int kDisplayOrder = 10;
+
+// A gold price: the coin, the amount beside it (left-aligned), and the rule that hides the coin without one.
+engine::Text* CoinPrice(const std::string& name, Transform* parent, Vec2 at, float coinSize, Vec2 textSize, int fontSize);
 constexpr int kWindowOrder = 90;
 constexpr int kLoadingOrder = 200;
 
@@ -149,6 +218,31 @@ void BuildMapGround(const MapLayout& layout) {
     (void)layout;
 }
 
+// The light plate under a city's strength or a colony's level, and its text (world units).
+engine::SpriteRenderer* MapPlate(GameObject* go, Vec2 size) {
+    auto* plate = go->AddComponent<engine::SpriteRenderer>();
+    plate->sprite = "Sprites/Map/Label";
+    plate->size = size;
+    plate->color = {1, 1, 1, 0.85f};
+    plate->sortingOrder = 3;
+    return plate;
+}
+
+engine::Text* MapPlateText(const std::string& name, Transform* parent, Vec2 size) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* canvas = go->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    canvas->sortingOrder = 4;
+    canvas->acceptsTouches = false;
+    RectTransform::Of(go)->sizeDelta = size;
+    auto* text = go->AddComponent<engine::Text>();
+    text->fontSize = 1;
+    text->color = Color::white();
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    return text;
+}
+
 std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
     BuildMapGround(layout);
     GameObject* root = GameObject::Create("Cities");
@@ -184,26 +278,16 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         GameObject* holder = GameObject::Create("transformPowerContainer", go->transform());
         holder->transform()->localPosition = {0.0f, -2.4f, 0.0f};
         icon->transformPowerContainer = holder;
-        GameObject* background = GameObject::Create("labelRenderer", holder->transform());
-        auto* bg = background->AddComponent<engine::SpriteRenderer>();
-        bg->sprite = "Sprites/Map/Label";
-        bg->size = {2.4f, 1.2f};
-        bg->color = {1, 1, 1, 0.85f};
-        bg->sortingOrder = 3;
-        icon->labelRenderer = bg;
-        GameObject* labelCanvas = GameObject::Create("labelText", holder->transform());
-        auto* canvas = labelCanvas->AddComponent<engine::Canvas>();
-        canvas->renderMode = engine::RenderMode::WorldSpace;
-        canvas->sortingOrder = 4;
-        canvas->acceptsTouches = false;
-        RectTransform::Of(labelCanvas)->sizeDelta = {2.4f, 1.2f};
-        auto* label = labelCanvas->AddComponent<engine::Text>();
-        label->fontSize = 1;
-        label->color = Color::white();
-        label->alignment = engine::TextAnchor::MiddleCenter;
-        label->raycastTarget = false;
+        // The holder's parts sit on a plate that keeps them the size of an enemy city's label, under the castle,
+        // also when a defended colony's holder is shrunk into the castle's middle.
+        GameObject* plateObject = GameObject::Create("strengthPlate", holder->transform());
+        auto* plate = plateObject->AddComponent<StrengthPlate>();
+        plate->icon = icon;
+        Transform* parts = plateObject->transform();
+        icon->labelRenderer = MapPlate(GameObject::Create("labelRenderer", parts), {2.4f, 1.2f});
+        engine::Text* label = MapPlateText("labelText", parts, {2.4f, 1.2f});
         icon->labelText = label;
-        GameObject* swordsObject = GameObject::Create("strengthSwords", holder->transform());
+        GameObject* swordsObject = GameObject::Create("strengthSwords", parts);
         swordsObject->transform()->localPosition = {-1.75f, 0.0f, 0.0f};
         auto* swords = swordsObject->AddComponent<engine::SpriteRenderer>();
         swords->sprite = "IconStrength";
@@ -213,7 +297,10 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         auto* mark = go->AddComponent<StrengthMark>();
         mark->label = label;
         mark->swords = swords;
-        GameObject* stars = GameObject::Create("rendererStars", holder->transform());
+        // A defended colony's stars stand under its strength.
+        GameObject* starsAnchor = GameObject::Create("starsAnchor", parts);
+        starsAnchor->transform()->localPosition = {0.0f, -1.15f, 0.0f};
+        GameObject* stars = GameObject::Create("rendererStars", starsAnchor->transform());
         auto* starsSprite = stars->AddComponent<engine::SpriteRenderer>();
         starsSprite->size = {3.0f, 1.0f};
         starsSprite->sortingOrder = 5;
@@ -229,6 +316,19 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         icon->objectPlus = plus;
         // Shown on the colonies that can grow; the home city never shows it.
         plus->SetActive(false);
+        if (!home) {
+            // The colony's level, under the castle and its pips; the same plate as an enemy city's strength.
+            GameObject* levelTag = GameObject::Create("colonyLevel", go->transform());
+            levelTag->transform()->localPosition = {0.0f, -1.45f, 0.0f};
+            levelTag->transform()->localScale = {0.5f, 0.5f, 0.5f};
+            MapPlate(levelTag, {4.4f, 1.4f});
+            engine::Text* levelText = MapPlateText("colonyLevelText", levelTag->transform(), {4.4f, 1.4f});
+            auto* levelMark = go->AddComponent<ColonyLevelTag>();
+            levelMark->icon = icon;
+            levelMark->text = levelText;
+            levelMark->tag = levelTag;
+            levelTag->SetActive(false);
+        }
         icons.push_back(icon);
     }
     for (size_t i = 0; i < icons.size(); ++i)
@@ -275,6 +375,8 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
                                         engine::Bind(d, &UIMapController::ButtonDefendColonyMode), "MAP/button_defend_mode");
     d->buttonDefendColony = defend->gameObject();
     d->imageGlowDefendColony = MakeImage("imageGlowDefendColony", defend->transform(), {0, 0}, {280, 110}, "Sprites/UI/Glow");
+    // The glows shine under the buttons' words, not over them.
+    d->imageGlowDefendColony->transform()->SetAsFirstSibling();
     d->buttonAttackColony = MakeButton("ButtonDefendColonyMode", m, {600, 100}, {260, 90},
                                        engine::Bind(d, &UIMapController::ButtonDefendColonyMode), "MAP/button_attack_mode")
                                 ->gameObject();
@@ -282,6 +384,7 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
                                        engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), "MAP/button_go_egypt");
     d->buttonGoToEgypt = egypt->gameObject();
     d->imageGlowGoToRegion = MakeImage("imageGlowGoToRegion", egypt->transform(), {0, 0}, {220, 110}, "Sprites/UI/Glow");
+    d->imageGlowGoToRegion->transform()->SetAsFirstSibling();
     d->buttonGoToDravik = MakeButton("ButtonGoToOtherRegion", m, {840, 100}, {200, 90},
                                      engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), "MAP/button_go_home")
                               ->gameObject();
@@ -306,14 +409,33 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
 }
 
 void BuildIncome(UIIncomeColonies* income, Transform* parent) {
-    RectTransform* box = Anchored(RectTransform::Create("IncomeColonies", parent, {260, 70}), {0.0f, 1.0f});
-    box->SetAnchoredPosition({20, -130});
-    income->textIncome = MakeText("textIncome", box->transform(), {0, 12}, {240, 40}, 28);
-    engine::Image* bar = MakeImage("imageIncome", box->transform(), {0, -22}, {240, 14}, "", Color{0.9f, 0.75f, 0.2f, 1});
+    // What the colonies pay each minute: its words, the coin and "+16", and the bar to the next payment.
+    RectTransform* box = Anchored(RectTransform::Create("IncomeColonies", parent, {300, 100}), {0.0f, 1.0f});
+    box->SetAnchoredPosition({20, -165});   // under the top bar's gold
+    box->gameObject()->AddComponent<engine::Image>()->color = Color{0.1f, 0.08f, 0.05f, 0.6f};
+    MakeLabel("IncomeTitle", box->transform(), "MAP/income_per_minute", {0, 30}, {280, 30}, 20);
+    MakeImage("IncomeCoin", box->transform(), {-105, -4}, {36, 36}, "Coin");
+    income->textIncome = MakeText("textIncome", box->transform(), {25, -4}, {200, 38}, 28);
+    income->textIncome->alignment = engine::TextAnchor::MiddleLeft;
+    engine::Image* barBack = MakeImage("IncomeBarBack", box->transform(), {0, -36}, {260, 14}, "", Color{0.2f, 0.2f, 0.2f, 0.9f});
+    engine::Image* bar = MakeImage("imageIncome", barBack->transform(), {0, 0}, {260, 14}, "", Color{0.9f, 0.75f, 0.2f, 1});
     bar->type = engine::Image::Type::Filled;
     bar->fillMethod = engine::Image::FillMethod::Horizontal;
     bar->fillAmount = 0.0f;
     income->imageIncome = bar;
+}
+
+engine::Text* CoinPrice(const std::string& name, Transform* parent, Vec2 at, float coinSize, Vec2 textSize, int fontSize) {
+    engine::Image* coin = MakeImage(name + "Coin", parent, {at.x - coinSize / 2.0f - 4.0f, at.y}, {coinSize, coinSize}, "Coin");
+    const float amountX = at.x + 4.0f + textSize.x / 2.0f;
+    engine::Text* amount = MakeText(name, parent, {amountX, at.y}, textSize, fontSize);
+    amount->alignment = engine::TextAnchor::MiddleLeft;
+    auto* rule = amount->gameObject()->AddComponent<CoinBesideAmount>();
+    rule->amount = amount;
+    rule->coin = coin;
+    rule->amountX = amountX;
+    rule->centreX = at.x;
+    return amount;
 }
 
 // --- the invasion army window ----------------------------------------------------------------------
@@ -328,10 +450,10 @@ void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
     Transform* f = frame->transform();
     MakeLabel("Title", f, "MAP/title_army", {0, 430}, {900, 70}, 40);
 
-    // The slots: three legions of six, one row each.
+    // The slots: three legions of six, one row each, with the legion's name at the row's left, clear of the list.
     for (int s = 0; s < UIWindowAttack::kSlots; ++s) {
         const int legion = s / 6, column = s % 6;
-        const Vec2 at{-250.0f + static_cast<float>(column) * 150.0f, 280.0f - static_cast<float>(legion) * 190.0f};
+        const Vec2 at{-130.0f + static_cast<float>(column) * 150.0f, 280.0f - static_cast<float>(legion) * 190.0f};
         const int slot = s;
         engine::Button* button = MakeButton("ClickSlotRemove_" + std::to_string(s), f, at, {130, 160},
                                             [w, slot] { w->ClickSlotRemove(slot); }, "", "Sprites/Map/Slot");
@@ -340,24 +462,28 @@ void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
         auto* army = slotObject->AddComponent<UISlotArmy>();
         army->slotIndex = s;
         army->imageSoldier = MakeImage("imageSoldier", slotObject->transform(), {0, 15}, {110, 110}, "", Color{1, 1, 1, 0});
-        army->textCostSoldier = MakeText("textCostSoldier", slotObject->transform(), {0, -60}, {120, 36}, 22);
+        army->textCostSoldier = CoinPrice("textCostSoldier", slotObject->transform(), {-10, -60}, 24, {80, 36}, 22);
         w->slotArmyArray[static_cast<size_t>(s)] = army;
     }
     for (int l = 0; l < 3; ++l)
         MakeLabel("LegionLabel_" + std::to_string(l), f, "MAP/legion_" + std::to_string(l + 1),
-                  {-500.0f, 280.0f - static_cast<float>(l) * 190.0f}, {200, 60}, 26);
+                  {-260.0f, 280.0f - static_cast<float>(l) * 190.0f}, {124, 60}, 24);
 
-    // The three lists and their tabs.
-    w->buttonUnitType[0] = MakeButton("ButtonUnitsHeroes", f, {-720, 380}, {150, 70},
-                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsHeroes), "MAP/tab_heroes");
-    w->buttonUnitType[1] = MakeButton("ButtonUnitsSoldiers", f, {-560, 380}, {150, 70},
-                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsSoldiers), "MAP/tab_soldiers");
-    w->buttonUnitType[2] = MakeButton("ButtonUnitsMercenaries", f, {-400, 380}, {150, 70},
-                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsMercenaries), "MAP/tab_mercenaries");
+    // The three lists and their tabs: each tab is its picture, its name under it.
+    w->buttonUnitType[0] = MakeButton("ButtonUnitsHeroes", f, {-720, 390}, {150, 70},
+                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsHeroes));
+    w->buttonUnitType[1] = MakeButton("ButtonUnitsSoldiers", f, {-560, 390}, {150, 70},
+                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsSoldiers));
+    w->buttonUnitType[2] = MakeButton("ButtonUnitsMercenaries", f, {-400, 390}, {150, 70},
+                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsMercenaries));
+    const char* tabNames[3] = {"MAP/tab_heroes", "MAP/tab_soldiers", "MAP/tab_mercenaries"};
+    for (int i = 0; i < 3; ++i)
+        MakeLabel(std::string("TabName_") + std::to_string(i), f, tabNames[i], {-720.0f + 160.0f * static_cast<float>(i), 336},
+                  {156, 30}, 20);
     w->buttonUnitTypeSpriteOn = {"Sprites/Map/TabHeroesOn", "Sprites/Map/TabSoldiersOn", "Sprites/Map/TabMercenariesOn"};
     w->buttonUnitTypeSpriteOff = {"Sprites/Map/TabHeroesOff", "Sprites/Map/TabSoldiersOff",
                                   "Sprites/Map/TabMercenariesOff"};
-    engine::Image* scrollImage = MakeImage("soldierScroll", f, {-560, -60}, {460, 780}, "", Color{0, 0, 0, 0.3f}, true);
+    engine::Image* scrollImage = MakeImage("soldierScroll", f, {-560, -85}, {460, 730}, "", Color{0, 0, 0, 0.3f}, true);
     auto* scroll = scrollImage->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     scrollImage->gameObject()->AddComponent<engine::RectMask2D>();
@@ -369,7 +495,7 @@ void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
     w->contentUnitsTransform = content;
 
     MakeLabel("TotalCostLabel", f, "MAP/total_cost", {350, -370}, {300, 50}, 28);
-    w->textTotalCost = MakeText("textTotalCost", f, {600, -370}, {200, 50}, 30);
+    w->textTotalCost = CoinPrice("textTotalCost", f, {570, -370}, 36, {200, 50}, 30);
     w->buttonAttack = MakeButton("ButtonStartAttack", f, {500, -440}, {300, 80},
                                  engine::Bind(w, &UIWindowAttack::ButtonStartAttack), "MAP/button_attack");
     MakeButton("CloseWindow", f, {800, 430}, {80, 80}, engine::Bind(w, &UIWindowAttack::CloseWindow), "", "Sprites/UI/Close");
@@ -407,11 +533,10 @@ void BuildUpgradeColonyWindow(UIWindowUpgradeColony* w, GameObject* holder) {
     w->textLevelNew = MakeText("textLevelNew", f, {220, -50}, {300, 50}, 28);
     w->textIncomeOld = MakeText("textIncomeOld", f, {-220, -100}, {300, 50}, 28);
     w->textIncomeNew = MakeText("textIncomeNew", f, {220, -100}, {300, 50}, 28);
-    w->buttonUpgrade = MakeButton("ButtonUpgradeCity", f, {0, -200}, {300, 80},
+    w->buttonUpgrade = MakeButton("ButtonUpgradeCity", f, {0, -172}, {300, 80},
                                   engine::Bind(w, &UIWindowUpgradeColony::ButtonUpgradeCity), "NORMAL/upgrade");
     // The price in gold: the coin beside the amount.
-    MakeImage("CostCoin", w->buttonUpgrade->transform(), {-50, -60}, {34, 34}, "Coin");
-    w->textCost = MakeText("textCost", w->buttonUpgrade->transform(), {35, -60}, {130, 40}, 26);
+    w->textCost = CoinPrice("textCost", w->buttonUpgrade->transform(), {-24, -60}, 34, {130, 40}, 26);
     MakeButton("CloseWindow", f, {400, 230}, {80, 80}, engine::Bind(w, &UIWindowUpgradeColony::CloseWindow), "",
                "Sprites/UI/Close");
     for (int level = 0; level < 5; ++level)
@@ -424,12 +549,12 @@ void BuildUpgradeColonyWindow(UIWindowUpgradeColony* w, GameObject* holder) {
 GameObject* BuildCard(Transform* parent) {
     RectTransform* rect = Anchored(RectTransform::Create("Unit_item", parent, {420, 110}), {0.5f, 1.0f});
     auto* back = rect->gameObject()->AddComponent<engine::Image>();
-    back->sprite = "Sprites/Map/Card";
+    back->sprite = "PanelRow";   // a plain plate: the unit's name and price read without a pattern under them
     auto* card = rect->gameObject()->AddComponent<UIUnitCard>();
     card->clickImage = back;
     card->imageCard = MakeImage("imageCard", rect->transform(), {-150, 0}, {90, 90}, "");
     card->textTitleCard = MakeText("textTitleCard", rect->transform(), {40, 18}, {260, 40}, 24);
-    card->textCostCard = MakeText("textCostCard", rect->transform(), {40, -24}, {260, 36}, 22);
+    card->textCostCard = CoinPrice("textCostCard", rect->transform(), {10, -24}, 28, {160, 36}, 22);
     return rect->gameObject();
 }
 

@@ -185,7 +185,7 @@ GameObject* BuildVictories(Transform* parent, const std::string& name, int slots
     const float step = 64.0f;
     const float width = step * static_cast<float>(slots) + 40.0f;
     RectTransform* window = Node("transformWindow", root->transform(), anchor, {0, 0}, {width, 90});
-    Img(window, "VictoryTrack", Color{0.12f, 0.1f, 0.08f, 0.85f});
+    Img(window, "VictoryTrack", Color{0.12f, 0.1f, 0.08f, 1});
     for (int i = 0; i < slots; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(slots - 1) / 2.0f) * step;
         RectTransform* slot = Node("transformSlot_" + std::to_string(i), window->transform(), kCentre, {x, 0}, {54, 54});
@@ -200,6 +200,9 @@ GameObject* BuildVictories(Transform* parent, const std::string& name, int slots
     track->buttonShow = Btn(again, "HUD/victories", engine::Bind(track, &VictoriesUI::ButtonShowAgain));
     kit::MedallionButton(track->buttonShow, "ButtonHomeWins");
     track->transformButtonShow = again;
+    // The medallion and the track pass each other as one slides in and the other out: the track, opaque,
+    // goes in front, so the medallion tucks under it and never lies over its slots.
+    again->transform()->SetAsFirstSibling();
     // This layout hangs from the top edge: hidden above it, shown just below it.
     track->positionHiddenMain = track->positionHiddenMap = {0, 100};
     track->positionShownMain = {0, -140};   // clear of the top bar

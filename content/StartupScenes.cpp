@@ -8,9 +8,11 @@
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Ref.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
@@ -55,6 +57,18 @@ constexpr float kLogoSoundLength = 1.5f;
 // The periodic checkpoint save of the timer manager.
 constexpr float kSaveTimerSeconds = 60.0f;
 constexpr int kPrivacySortingOrder = 90;
+
+// The game's name fades in and out with the logo: the logo's material drives both.
+class LogoNameFade : public engine::Component {
+public:
+    engine::Ref<LogoSceneBehaviour> logo;
+    engine::Ref<engine::Text> name;
+    void LateUpdate() override {
+        const LogoSceneBehaviour* l = logo.get();
+        engine::Text* t = name.get();
+        if (l && t) t->color.a = (1.0f - l->logoMaterial._Intensity) * l->logoMaterial._Alpha;
+    }
+};
 
 GameObject* MakeCamera() {
     GameObject* cam = GameObject::Create("Main Camera");
@@ -119,6 +133,10 @@ void BuildLogoScene() {
     name->color = Color{0.96f, 0.84f, 0.5f, 1};
     name->raycastTarget = false;
     nameRect->gameObject()->AddComponent<TranslationTextUI>()->textLabel = "COMMON/game_name";
+    name->color.a = 0.0f;
+    auto* fade = nameRect->gameObject()->AddComponent<LogoNameFade>();
+    fade->logo = logo;
+    fade->name = name;
     GameObject* sound = GameObject::Create("logoSoundSource", root->transform());
     auto* source = sound->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;

@@ -122,6 +122,9 @@ GameObject* BuildStore(Transform* parent) {
                                   {0, 280 - 130.0f * static_cast<float>(i)}, menu, [menu, i] { menu->ButtonPanel(i); },
                                   tabKeys[i]);
         tab->GetComponent<engine::Image>()->sprite = "ButtonTab";
+        // Dark words on the light tab: the tab's clear bands leave the painter no light ground to judge by.
+        if (Transform* caption = tab->transform()->Find(tab->gameObject()->name + "Text"))
+            caption->gameObject()->GetComponent<engine::Text>()->color = Color{0.16f, 0.11f, 0.06f, 1};
         menu->buttonPanel[static_cast<size_t>(i)] = tab;
     }
     menu->transformPanelsBin = Box("transformPanelsBin", f, {1360, 780}, {130, -60})->gameObject();

@@ -31,6 +31,13 @@ void WhatsNewPopUp::Start() {
     currentPage = 0;
 }
 
+void WhatsNewPopUp::OnEnable() {
+    // The daily gifts close every layer, this one's too, while it waits hidden under them.
+    UILayersController* layers = layers_.get();
+    if (closed_ || !layers || layers->IsOnStack(layer)) return;
+    layer = layers->AddLayer(gameObject(), false);
+}
+
 void WhatsNewPopUp::Update() {
     if (closed_ || !UILayersController::TakeBackKeyAnyLayer()) return;
     if (currentPage >= Pages() - 1)

@@ -1,7 +1,8 @@
 #pragma once
 // A paged news pop-up: Next and Prev turn the pages, Close shows on the last
 // one; closing stores its key so it never shows again. The back key turns to
-// the next page, or closes on the last.
+// the next page, or closes on the last. Shown again after a window that closed
+// the whole stack over it, it takes the top of the stack again.
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
 
     void SetPlayerSaveKey(const std::string& key) { _playerSaveKey = key; }
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnNextNews();
     void OnPrevNews();

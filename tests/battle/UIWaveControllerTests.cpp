@@ -2,11 +2,15 @@
 // the legion banners of an invasion.
 #include <gtest/gtest.h>
 
+#include "battle/UIController.h"
 #include "battle/UIWaveController.h"
 #include "battle/WaveController.h"
 #include "content/BattleDisplay.h"
 #include "engine/Canvas.h"
 #include "engine/Localization.h"
+#include "engine/Numbers.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
 #include "engine/RectTransform.h"
 #include "tests/battle/MainSceneFixture.h"
 
@@ -133,6 +137,40 @@ TEST_F(WaveBarTest, InvasionBannersFollowTheColonyQueue) {
     bar->UpdateTopBar(BarType::Invasion, Faction::Gallic, {}, {}, {});
     EXPECT_TRUE(bar->objectsBanner[1]->gameObject()->activeSelf());
     EXPECT_FALSE(bar->objectsBanner[2]->gameObject()->activeSelf());
+}
+
+// On the display's own template the bar names the group its icons show, and the legion on the field.
+TEST_F(WaveBarTest, TheDisplayNamesTheComingGroupAndTheLegion) {
+    GameObject* display = engine::Resources::Instantiate(UIController::kDisplayTemplatePath);
+    ASSERT_NE(display, nullptr);
+    engine::Transform* found = nullptr;
+    for (engine::Text* t : display->GetComponentsInChildren<engine::Text>(true))
+        if (t->gameObject()->name == "WaveGroup") found = t->transform();
+    ASSERT_NE(found, nullptr);
+    auto caption = [&] { return found->gameObject()->GetComponent<engine::Text>()->text; };
+    auto words = [](const char* key, int n, int of) {
+        return engine::Numbers::Format(engine::Localization::Get(key), {std::to_string(n), std::to_string(of)});
+    };
+    using U = UnitType;
+    waves->waveTime = waves->waveTimeActual = 53.0f;
+    bar->UpdateTopBar(BarType::Army, Faction::Italian, {U::Sword}, {U::Spear}, {U::Siege});
+    game->Step();
+    EXPECT_EQ(caption(), words("HUD/wave_group", 1, 3));
+    waves->waveTimeActual = 27.9f;
+    game->Step(2);
+    EXPECT_EQ(caption(), words("HUD/wave_group", 3, 3));
+    waves->waveTimeActual = 7.9f;
+    game->Step(2);
+    EXPECT_EQ(caption(), "") << "every group is out";
+
+    MainController::worldScreen = WorldScreen::Defend;
+    waves->waveCohortFaction.assign(3, Faction::Gallic);
+    bar->UpdateTopBar(BarType::Invasion, Faction::Gallic, {}, {}, {});
+    game->Step();
+    EXPECT_EQ(caption(), words("HUD/wave_legion", 1, 2));
+    bar->UpdateTopBar();
+    game->Step();
+    EXPECT_EQ(caption(), "") << "a home wave between battles has no groups";
 }
 
 } // namespace

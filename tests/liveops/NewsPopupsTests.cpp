@@ -137,7 +137,8 @@ TEST_F(NewsTest, TheControllerShowsOneEntryPerStartAndNothingBeforeTheTutorialEn
 }
 
 // The daily gifts window opens at start, over the news and the arena promotion: they queue behind it,
-// one at a time, and hide again while it is reopened, so its close button stays the top tappable object.
+// one at a time, and hide again while it is reopened, so its close button stays the top tappable object;
+// shown again after it, the news is the top of the window stack once more.
 TEST_F(NewsTest, NewsWaitsBehindAnOpenWindowAndNeverCoversItsCloseButton) {
     content::RegisterDailyRewardsTemplates();
     engine::GameObject* gifts = engine::Resources::Instantiate("UI/DailyRewards");
@@ -168,10 +169,13 @@ TEST_F(NewsTest, NewsWaitsBehindAnOpenWindowAndNeverCoversItsCloseButton) {
     game->Step(2);
     EXPECT_TRUE(closeIsOnTop());
     EXPECT_FALSE(Active("WhatsNew_1_2"));
-    EXPECT_TRUE(ui->Tap("ButtonPressClose"));
+    EXPECT_TRUE(ui->Tap("ButtonPressClose"));   // closes every layer, the hidden news' one too
     game->Step(2);
     ASSERT_TRUE(Active("WhatsNew_1_2"));
-    EXPECT_TRUE(ui->Tap("OnClose"));
+    auto* shown = Find("WhatsNew_1_2")->GetComponent<WhatsNewPopUp>();
+    EXPECT_TRUE(layers->IsCurrentLayer(shown->layer)) << "back on top of the stack, where the back key and the screen look";
+    EXPECT_FALSE(layers->onBaseLayer());
+    ui->PressBack();
     game->Step(3);
     EXPECT_EQ(Find("WhatsNew_1_2"), nullptr);
     EXPECT_TRUE(Active("ColliseumUnlockedPopUp"));

@@ -72,6 +72,13 @@ TEST_F(MapControllerTest, IconLooksFollowModeLevelAndStars) {
     EXPECT_EQ(City(2)->LabelText(), std::to_string(City(2)->cityStrength));
     EXPECT_FALSE(City(2)->objectPlus->activeSelf()) << "defence mode never shows the mark";
     EXPECT_FLOAT_EQ(City(2)->rendererStars->transform()->localPosition.y, -0.07f);
+    // The defended colony's strength reads at an enemy city's label size, under its castle, not in its middle.
+    game->Step();
+    const engine::Transform* colonyLabel = City(2)->labelText->transform();
+    const engine::Transform* enemyLabel = enemy->labelText->transform();
+    EXPECT_NEAR(colonyLabel->lossyScale().x, enemyLabel->lossyScale().x, 1e-4f);
+    EXPECT_LT(colonyLabel->position().y, City(2)->transform()->position().y - 0.5f) << "below the castle's foot";
+    EXPECT_LT(City(2)->rendererStars->transform()->position().y, colonyLabel->position().y) << "the stars under the number";
 }
 
 struct TapCase {

@@ -1,4 +1,7 @@
+#include "engine/Image.h"
 #include "engine/Localization.h"
+#include "engine/Numbers.h"
+#include "engine/Text.h"
 #include "tests/map/MapFixture.h"
 
 namespace map_test {
@@ -26,6 +29,21 @@ TEST_F(UIWindowUpgradeColonyTest, BuyingLevelsUpToTheFifthThenShowsTheMaximum) {
     OpenMap();
     display->ButtonCityUpgrade(City(1));
     ASSERT_TRUE(upgrade->windowOpen());
+    engine::Transform* coinObject = upgrade->buttonUpgrade->transform()->Find("textCostCoin");
+    ASSERT_NE(coinObject, nullptr);
+    auto* coin = coinObject->gameObject()->GetComponent<engine::Image>();
+    engine::Transform* tagObject = City(1)->transform()->Find("colonyLevel");
+    ASSERT_NE(tagObject, nullptr);
+    auto levelTag = [&] {
+        auto* text = tagObject->gameObject()->GetComponentInChildren<engine::Text>(true);
+        return tagObject->gameObject()->activeSelf() && text ? text->text : std::string("(hidden)");
+    };
+    auto levelWords = [](int shown) {
+        return engine::Numbers::Format(engine::Localization::Get("HUD/level_n"), {std::to_string(shown)});
+    };
+    game->Step();
+    EXPECT_TRUE(coin->enabled()) << "the coin beside a price";
+    EXPECT_EQ(levelTag(), levelWords(1));
     float spent = 0.0f;
     for (int level = 0; level < 4; ++level) {
         EXPECT_EQ(upgrade->upgradeCost, U::UpgradePrice(0, level));
@@ -40,6 +58,9 @@ TEST_F(UIWindowUpgradeColonyTest, BuyingLevelsUpToTheFifthThenShowsTheMaximum) {
     EXPECT_EQ(upgrade->textIncomeNew->text, max);
     EXPECT_EQ(upgrade->textCost->text, max);
     EXPECT_FALSE(upgrade->buttonUpgrade->interactable);
+    game->Step();
+    EXPECT_FALSE(coin->enabled()) << "no coin beside MAX";
+    EXPECT_EQ(levelTag(), levelWords(5)) << "the colony's tag on the map follows its level";
     upgrade->ButtonUpgradeCity();
     EXPECT_EQ(PSC::CitiesLevel[1], 4);
     EXPECT_FLOAT_EQ(PSC::playerMoney(), 1000.0f - spent);
