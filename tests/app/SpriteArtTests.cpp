@@ -423,4 +423,45 @@ TEST_F(SpriteArtDir, AFigureShowsThePoseOfItsClipAndTheBlowFromTheClipsEvent) {
     }
 }
 
+
+// A javelin in flight or stuck in the ground is its own picture turned, not
+// its picture stretched over the upright box round its corners.
+TEST_F(SpriteArtDir, ATurnedSpriteIsDrawnTurnedInItsOwnBox) {
+    test::HeadlessGame game;
+    const struct { const char* sprite; float degrees; float scaleX; bool turned; bool flipX; float angle; } cases[] = {
+        {"Box", 0, 1, false, false, 0},
+        {"Box", 60, 1, true, false, -60},
+        {"Box", -150, 1, true, false, 150},
+        {"Box", 30, -1, true, true, -30},   // facing back, then tilted
+        {"Nothing", 60, 1, false, false, 0}, // a stand-in keeps the box round its corners
+    };
+    for (const auto& c : cases) {
+        engine::GameObject* go = engine::GameObject::Create("Javelin");
+        auto* sr = go->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = c.sprite;
+        sr->size = {2, 0.2f};   // 40 x 4 pixels in a view 200 high
+        go->transform()->localPosition = {1, 1, 0};
+        go->transform()->localScale = {c.scaleX, 1, 1};
+        go->transform()->SetLocalEulerAngles({0, 0, c.degrees});
+        game.Step();
+        const auto list = engine::BuildDrawList(200, 200);
+        ASSERT_EQ(list.items.size(), 1u) << c.sprite << " at " << c.degrees;
+        const engine::DrawItem& item = list.items[0];
+        EXPECT_NEAR(item.rect.x + item.rect.width / 2, 120, 0.5f) << "its middle stays where it is";
+        EXPECT_NEAR(item.rect.y + item.rect.height / 2, 80, 0.5f);
+        if (c.turned) {
+            EXPECT_NEAR(item.rect.width, 40, 0.5f) << c.degrees;
+            EXPECT_NEAR(item.rect.height, 4, 0.5f) << c.degrees;
+        } else if (c.degrees == 0) {
+            EXPECT_NEAR(item.rect.width, 40, 0.5f);
+        } else {
+            EXPECT_GT(item.rect.height, 30) << "the upright box round a steep stand-in";
+        }
+        EXPECT_NEAR(item.angle, c.angle, 0.5f) << c.degrees;
+        EXPECT_EQ(item.flipX, c.flipX) << c.degrees;
+        engine::Destroy(go);
+        game.Step();
+    }
+}
+
 } // namespace
