@@ -156,8 +156,9 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
     BuiltLine b;
     b.portrait = Picture("imagePortrait" + field, row, {120, 120}, {-760, 0}, "UnitPortrait_" + field + "_0");
     for (int u = 0; u < units; ++u) b.portraits.push_back("UnitPortrait_" + field + "_" + std::to_string(u));
-    b.number = Label("textNumber" + field, row, {70, 44}, {-660, 45}, 30);
-    b.name = Label("textName" + field, row, {280, 44}, {-500, 45}, 28, TextAnchor::MiddleLeft);
+    // The numeral starts right of the portrait and the name after the widest numeral ("VIII"), a space apart.
+    b.number = Label("textNumber" + field, row, {64, 44}, {-656, 45}, 30, TextAnchor::MiddleLeft);
+    b.name = Label("textName" + field, row, {260, 44}, {-482, 45}, 28, TextAnchor::MiddleLeft);
     for (int i = 0; i <= UIUnitsUpgrade::kMaxUnitLevel; ++i)
         b.badges.push_back(Picture("imageUpgradeLvl" + field + "_" + std::to_string(i), row, {28, 28},
                                    {-660 + 36.0f * static_cast<float>(i), -35}, "UpgradeLevelPip")

@@ -561,6 +561,9 @@ def siege_engine(f, level, pose):
             w = (x1 - x0) / n
             return "".join(f'<path d="M{x0 + i * w:.1f},{y} L{x0 + i * w:.1f},{y - 18} L{x0 + (i + 0.5) * w:.1f},{y - 32} '
                            f'L{x0 + (i + 1) * w:.1f},{y - 18} L{x0 + (i + 1) * w:.1f},{y} Z" fill="#b89a52" {sk(2)}/>' for i in range(n))
+        if style == "cone":       # a round tent's dome under a tall spike
+            return (f'<rect x="{m - 2.5}" y="{y - 66}" width="5" height="40" fill="{f["trim"]}" {sk(1.2)}/>'
+                    f'<path d="M{x0},{y} Q{x0 + 6},{y - 36} {m},{y - 38} Q{x1 - 6},{y - 36} {x1},{y} Z" fill="{colour}" {sk(2.5)}/>')
         if style == "nemes":      # stepped, as a temple's pylon
             return (f'<path d="M{x0 + 6},{y} L{x0 + 6},{y - 12} L{x0 + 22},{y - 12} L{x0 + 22},{y - 24} L{x1 - 22},{y - 24} '
                     f'L{x1 - 22},{y - 12} L{x1 - 6},{y - 12} L{x1 - 6},{y} Z" fill="{LINEN}" {sk(2.5)}/>')
@@ -682,10 +685,13 @@ def soldiers():
                 elif kind == "Mounted":
                     soldier_set(name, 140, 160, lambda p, f=f, t=t: figure_mounted(f, t, p))
                 elif kind == "Siege":
-                    if fac == "Carthaginian":
-                        soldier_set(name, 260, 180, lambda p, f=f, l=lvl: elephant(f, p, level=l))
-                    else:
-                        soldier_set(name, 260, 180, lambda p, f=f, l=lvl: siege_engine(f, l, p))
+                    soldier_set(name, 260, 180, lambda p, f=f, l=lvl: siege_engine(f, l, p))
+        # The war elephants have figures of their own: the siege records of their two levels name them, the
+        # higher levels' records the people's rams and towers.
+        if fac == "Carthaginian":
+            for lvl in range(2):
+                soldier_set(f"Soldiers/Units/{fac}/Elephant/Elephant_{lvl}", 260, 180,
+                            lambda p, f=FACTIONS[fac], l=lvl: elephant(f, p, level=l))
 
 
 HEROES = {

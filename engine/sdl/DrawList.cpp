@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/RenderTexture.h"
@@ -70,11 +71,18 @@ bool IsRichTag(const std::string& tag) {
     return name == "color" || name == "b" || name == "i" || name == "size" || name == "material" || name == "quad";
 }
 
+// A sprite turned on screen (a javelin in flight or stuck in the ground): its
+// own box about its middle and the turn, clockwise on screen in degrees.
+struct Turned {
+    Rect rect;
+    float angle = 0;
+};
+
 // Where a sprite lands on screen (top-left pixels): the box around its corners
 // seen through the camera, or through a view ten units high centred on the
 // origin when there is none. False when it is behind the camera.
 bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int width, int height, Rect& out,
-                        bool* mirrored = nullptr) {
+                        bool* mirrored = nullptr, std::optional<Turned>* turned = nullptr) {
     Vec3 corners[4];
     sr.GetWorldCorners(corners);
     const float ppu = static_cast<float>(height) / 10.0f;
@@ -97,8 +105,23 @@ bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int widt
         y0 = std::min(y0, c.y);
         y1 = std::max(y1, c.y);
     }
+    // Along its width and up its height; seen from behind (mirrored) the two
+    // turn the other way round.
+    const float ux = corners[3].x - corners[0].x, uy = corners[3].y - corners[0].y;
+    const float vx = corners[1].x - corners[0].x, vy = corners[1].y - corners[0].y;
+    const float cross = ux * vy - uy * vx;
+    const bool flipped = cross < 0;
+    const float along = std::hypot(ux, uy);
+    const float degrees = along > 0 ? std::atan2(flipped ? -uy : uy, flipped ? -ux : ux) * kRad2Deg : 0;
+    if (turned) turned->reset();
+    if (turned && std::fabs(degrees) > 0.5f) {
+        const float w = along, h = std::max(std::fabs(cross) / along, 3.0f);
+        const float cx = (corners[0].x + corners[1].x + corners[2].x + corners[3].x) / 4;
+        const float cy = (corners[0].y + corners[1].y + corners[2].y + corners[3].y) / 4;
+        *turned = Turned{{cx - w / 2, static_cast<float>(height) - cy - h / 2, w, h}, -degrees};
+    }
     // Turned round, its right edge lands left of its left edge.
-    if (mirrored) *mirrored = corners[3].x < corners[0].x;
+    if (mirrored) *mirrored = turned && turned->has_value() ? flipped : corners[3].x < corners[0].x;
     // Thin things (arrows, a door seen edge-on) stay a few pixels across.
     constexpr float kLeast = 3.0f;
     if (x1 - x0 < kLeast) {
@@ -171,7 +194,9 @@ void AddWorld(DrawList& list, const Camera* camera, int width, int height) {
         if (!sr->isVisible()) continue;
         DrawItem item;
         bool mirrored = false;
-        if (!SpriteRectOnScreen(camera, *sr, width, height, item.rect, &mirrored) || !Overlaps(item.rect, screen)) continue;
+        std::optional<Turned> turned;
+        if (!SpriteRectOnScreen(camera, *sr, width, height, item.rect, &mirrored, &turned) || !Overlaps(item.rect, screen))
+            continue;
         item.kind = DrawItem::Kind::Shape;
         item.color = sr->color;
         item.art = !sr->sprite.empty() && SpriteImages::Wanted(sr->sprite);
@@ -179,6 +204,11 @@ void AddWorld(DrawList& list, const Camera* camera, int width, int height) {
         if (const Color* art = SpriteRenderer::StandInColor(sr->sprite); art && !item.art)
             item.color = {art->r * sr->color.r, art->g * sr->color.g, art->b * sr->color.b, art->a * sr->color.a};
         item.text = sr->sprite.empty() ? sr->gameObject()->name : sr->sprite;
+        // Its image is drawn turned, not stretched over the upright box round its corners.
+        if (item.art && turned) {
+            item.rect = turned->rect;
+            item.angle = turned->angle;
+        }
         if (item.art)
             if (std::string pose = PoseOf(*sr); !pose.empty() && SpriteImages::Has(item.text + "@" + pose))
                 item.text += "@" + pose;

@@ -41,7 +41,7 @@ struct DrawItem {
     bool keepAspect = false;
     Rect full{};               // a filled image's whole box (`rect` is the part shown)
     float glow = 0;            // dots: how bright their core is (0 a soft dot)
-    float angle = 0;           // UI art turned about its middle, degrees clockwise on screen
+    float angle = 0;           // art turned about its middle, degrees clockwise on screen
 };
 
 struct DrawList {

@@ -7,7 +7,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,12 @@
 #include "engine/Localization.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/Text.h"
 #include "engine/sdl/DrawList.h"
 #include "engine/sdl/SoftwareRenderer.h"
+#include "framework/TarvelFormatter.h"
 #include "framework/TarvelInjector.h"
+#include "progression/UIUnitsUpgrade.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -178,6 +183,58 @@ TEST_F(LayoutSweep, EveryWindowTemplateKeepsItsEnglishTextsInTheirBoxesAndApart)
         game.Step();
     }
     EXPECT_GT(swept, 40) << "the sweep built the game's windows";
+}
+
+// The unit technology window: every line's numeral and unit name, in every
+// language, fit their boxes and stand a space apart ("VII Spear Lord").
+TEST_F(LayoutSweep, TheUnitWindowKeepsEveryNumeralApartFromItsUnitsName) {
+    Fonts fonts;
+    if (!fonts.Ready()) GTEST_SKIP() << "no font to measure with";
+    test::HeadlessGame game;
+    engine::Screen::SetSize(1280, 720);
+    content::RegisterAll();
+    engine::Ref<engine::GameObject> root = engine::Resources::Instantiate("UI/UnitsTree");
+    ASSERT_TRUE(root.get());
+    game.Step(2);
+    auto* window = root->GetComponent<UIUnitsUpgrade>();
+    ASSERT_NE(window, nullptr);
+    for (auto& shown : window->objectAreaUnlocked) shown->SetActive(true);
+    for (auto& hidden : window->objectAreaLocked) hidden->SetActive(false);
+    std::map<std::string, engine::Text*> texts;
+    for (engine::Text* t : engine::FindObjectsOfType<engine::Text>()) texts[t->gameObject()->name] = t;
+    const char* fields[UIUnitsUpgrade::kLines] = {"Melee", "Spear", "Ranged", "Mounted", "Siege"};
+    int checked = 0;
+    for (const char* language : {"en", "fr", "de", "es", "pt"}) {
+        ASSERT_TRUE(engine::Localization::SetLanguage(language));
+        for (int line = 0; line < UIUnitsUpgrade::kLines; ++line) {
+            engine::Text* number = texts["textNumber" + std::string(fields[line])];
+            engine::Text* name = texts["textName" + std::string(fields[line])];
+            ASSERT_TRUE(number && name) << fields[line];
+            // Only this line's numeral and name show, so each is found by its words.
+            for (auto& [objectName, t] : texts)
+                if (objectName.rfind("textNumber", 0) == 0 || objectName.rfind("textName", 0) == 0) t->text.clear();
+            for (int unit = 0; unit < UIUnitsUpgrade::Line(line).units; ++unit) {
+                number->text = TarvelFormatter::GetNumeralText(unit + 1);
+                name->text = engine::Localization::Get(UIUnitsUpgrade::Line(line).namePrefix + std::to_string(unit));
+                std::optional<Laid> numeral, named;
+                std::vector<Laid> numerals;   // the close button's "X" reads like the tenth
+                for (const DrawItem& item : engine::BuildDrawList(1280, 720).items) {
+                    if (item.kind != DrawItem::Kind::Text) continue;
+                    if (item.text == number->text) numerals.push_back(Layout(fonts, item));
+                    else if (item.text == name->text && !named) named = Layout(fonts, item);
+                }
+                for (const Laid& n : numerals)
+                    if (named && (!numeral || std::fabs(n.ink.y - named->ink.y) < std::fabs(numeral->ink.y - named->ink.y)))
+                        numeral = n;
+                const std::string where = std::string(language) + " " + number->text + " " + name->text;
+                ASSERT_TRUE(numeral && named) << where;
+                EXPECT_TRUE(numeral->fits && named->fits) << where;
+                EXPECT_GE(named->ink.x - (numeral->ink.x + numeral->ink.width), 6) << where;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 5 * (10 + 7 + 5 + 4 + 4));
 }
 
 // The checks themselves, on a hand-made list: each fault found once, a fitting layout left alone.

@@ -18,6 +18,7 @@
 #include "battle/UIController.h"
 #include "battle/UIWaveController.h"
 #include "battle/UIWindowPause.h"
+#include "battle/UpgradesController.h"
 #include "challenge/ChallengeConfigurableSpawner.h"
 #include "challenge/ChallengeEnemyBehaviour.h"
 #include "challenge/ChallengeGameManager.h"
@@ -62,6 +63,8 @@
 #include "progression/UIUnitsUpgrade.h"
 #include "progression/UIUnlockCharacter.h"
 #include "progression/VictoriesUI.h"
+#include "state/CohortData.h"
+#include "state/GameEnums.h"
 #include "state/HeroUnitData.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempDir.h"
@@ -265,20 +268,22 @@ TEST(SpriteArt, EveryImageRasterisesWithSomethingDrawn) {
     EXPECT_TRUE(bad.empty()) << bad;
 }
 
+// The pixels an image covers at that size (none when it has no image).
+std::vector<bool> Outline(const std::string& name, int w, int h) {
+    std::vector<bool> m;
+    if (SDL_Surface* s = engine::SpriteImages::Get(name, w, h))
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                m.push_back((reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24) > 128);
+    return m;
+}
+
 // Soldiers are drawn some twenty pixels tall: a people or a level told apart
 // by colour alone is lost in a crowd, so each has an outline of its own.
 TEST(SpriteArt, EachPeopleAndLevelOfAUnitHasAnOutlineOfItsOwn) {
     using Mask = std::vector<bool>;
     constexpr int kW = 64, kH = 96;
-    auto outline = [](const std::string& name) {
-        Mask m;
-        SDL_Surface* s = engine::SpriteImages::Get(name, kW, kH);
-        if (!s) return m;
-        for (int y = 0; y < s->h; ++y)
-            for (int x = 0; x < s->w; ++x)
-                m.push_back((reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24) > 128);
-        return m;
-    };
+    auto outline = [](const std::string& name) { return Outline(name, kW, kH); };
     std::string shared;
     int compared = 0;
     for (const char* kind : {"Melee", "Spear", "Ranged", "Mounted", "Siege"}) {
@@ -301,6 +306,45 @@ TEST(SpriteArt, EachPeopleAndLevelOfAUnitHasAnOutlineOfItsOwn) {
     engine::SpriteImages::Clear();
     EXPECT_GT(compared, 100);
     EXPECT_TRUE(shared.empty()) << "outlines that differ by a few pixels at most:" << shared;
+}
+
+// A people's siege records are read by a battering ram (a home army's ram takes
+// the level of its era, a colony's its difficulty), the two lowest Carthaginian
+// ones also by the war elephants: a ram must look like a ram, never like an
+// elephant without its riders.
+TEST(SpriteArt, SiegeRecordsDrawRamsAndTheElephantsRecordsElephants) {
+    constexpr int kW = 64, kH = 48;
+    auto mask = [](const std::string& name) { return Outline(name, kW, kH); };
+    // How much of two outlines is shared: 1 the same, 0 nothing in common.
+    auto overlap = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        int both = 0, either = 0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            both += a[i] && b[i];
+            either += a[i] || b[i];
+        }
+        return either ? static_cast<float>(both) / static_cast<float>(either) : 0.0f;
+    };
+    auto figure = [](Faction people, int level) {
+        const auto record = CohortData::Load(UpgradesController::GetUnitDataPath(people, UnitType::Siege, level));
+        return record ? record->SoldierTemplate : std::string();
+    };
+    const std::vector<bool> elephant = mask(figure(Faction::Carthaginian, 0));
+    ASSERT_FALSE(elephant.empty());
+    int checked = 0;
+    for (Faction people : {Faction::Italian, Faction::Gallic, Faction::Iberian, Faction::Carthaginian, Faction::Egyptian})
+        for (int level = 0; level <= 3; ++level) {
+            const std::string name = figure(people, level);
+            ASSERT_FALSE(name.empty()) << EnumName(people) << " " << level;
+            const std::vector<bool> look = mask(name);
+            // The player's own engine of that level is the ram every people's is measured by.
+            const std::vector<bool> ram = mask("Soldiers/Units/Dravikan/Siege/Siege_" + std::to_string(level));
+            const bool elephants = people == Faction::Carthaginian && level <= 1;
+            if (elephants) EXPECT_GT(overlap(look, elephant), overlap(look, ram)) << name << " is no elephant";
+            else EXPECT_GT(overlap(look, ram), overlap(look, elephant)) << name << " looks like an elephant, not a ram";
+            ++checked;
+        }
+    engine::SpriteImages::Clear();
+    EXPECT_EQ(checked, 20);
 }
 
 class SpriteArtDir : public ::testing::Test {
@@ -420,6 +464,47 @@ TEST_F(SpriteArtDir, AFigureShowsThePoseOfItsClipAndTheBlowFromTheClipsEvent) {
     for (const auto& c : cases) {
         animator->Play(c.clip, 0, c.at);
         EXPECT_EQ(shown(), c.sprite) << c.clip << " at " << c.at;
+    }
+}
+
+
+// A javelin in flight or stuck in the ground is its own picture turned, not
+// its picture stretched over the upright box round its corners.
+TEST_F(SpriteArtDir, ATurnedSpriteIsDrawnTurnedInItsOwnBox) {
+    test::HeadlessGame game;
+    const struct { const char* sprite; float degrees; float scaleX; bool turned; bool flipX; float angle; } cases[] = {
+        {"Box", 0, 1, false, false, 0},
+        {"Box", 60, 1, true, false, -60},
+        {"Box", -150, 1, true, false, 150},
+        {"Box", 30, -1, true, true, -30},   // facing back, then tilted
+        {"Nothing", 60, 1, false, false, 0}, // a stand-in keeps the box round its corners
+    };
+    for (const auto& c : cases) {
+        engine::GameObject* go = engine::GameObject::Create("Javelin");
+        auto* sr = go->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = c.sprite;
+        sr->size = {2, 0.2f};   // 40 x 4 pixels in a view 200 high
+        go->transform()->localPosition = {1, 1, 0};
+        go->transform()->localScale = {c.scaleX, 1, 1};
+        go->transform()->SetLocalEulerAngles({0, 0, c.degrees});
+        game.Step();
+        const auto list = engine::BuildDrawList(200, 200);
+        ASSERT_EQ(list.items.size(), 1u) << c.sprite << " at " << c.degrees;
+        const engine::DrawItem& item = list.items[0];
+        EXPECT_NEAR(item.rect.x + item.rect.width / 2, 120, 0.5f) << "its middle stays where it is";
+        EXPECT_NEAR(item.rect.y + item.rect.height / 2, 80, 0.5f);
+        if (c.turned) {
+            EXPECT_NEAR(item.rect.width, 40, 0.5f) << c.degrees;
+            EXPECT_NEAR(item.rect.height, 4, 0.5f) << c.degrees;
+        } else if (c.degrees == 0) {
+            EXPECT_NEAR(item.rect.width, 40, 0.5f);
+        } else {
+            EXPECT_GT(item.rect.height, 30) << "the upright box round a steep stand-in";
+        }
+        EXPECT_NEAR(item.angle, c.angle, 0.5f) << c.degrees;
+        EXPECT_EQ(item.flipX, c.flipX) << c.degrees;
+        engine::Destroy(go);
+        game.Step();
     }
 }
 
