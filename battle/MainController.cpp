@@ -26,7 +26,6 @@
 #include "framework/TarvelEventHandler.h"
 #include "framework/TarvelInjector.h"
 #include "framework/UILayersController.h"
-#include "framework/WorldScreenSource.h"
 #include "map/MapController.h"
 #include "state/BalancePrefsController.h"
 #include "state/ConfigPrefsController.h"
@@ -67,7 +66,6 @@ void MainController::ResetStaticState() {
     worldScreen = WorldScreen::Upgrade;
     expectingFinishGame = false;
     showingRateOffer = false;
-    OnLoadInitialComplete = nullptr;
 }
 
 std::string MainController::ScenarioPath(WorldScreen screen, CityTerrain terrain) {
@@ -123,16 +121,9 @@ bool MainController::ShouldResetSave() const {
 }
 
 void MainController::Awake() {
-    // The front end runs the frames at 30 per second and keeps the screen on;
-    // the music asks which screen is shown.
-    WorldScreenSource::reader = [] { return static_cast<int>(MainController::worldScreen); };
     TakeCompanions();
     // The save loads before anything reads it: the structures, the scenario and
     // the wall's life below all come from it.
-    if (!PlayerSaveController::onLoadInitialComplete)
-        PlayerSaveController::onLoadInitialComplete = [] {
-            if (MainController::OnLoadInitialComplete) MainController::OnLoadInitialComplete();
-        };
     PlayerSaveController::LoadInitial(ShouldResetSave());
     BankHooks::Get().BankInitialize();
     if (auto* up = upgradesController.get()) up->SetInitialStructure(true);

@@ -33,8 +33,6 @@ public:
     // A battle runs and its end has not been detected yet.
     static inline bool expectingFinishGame = false;
     static inline bool showingRateOffer = false;
-    // Raised once the saved state is loaded; the daily calendar fills it (not built yet).
-    static inline std::function<void()> OnLoadInitialComplete;
 
     // The display pauses on focus loss only on the running screens.
     static bool pauseOnBlurScreen();

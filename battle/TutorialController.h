@@ -35,7 +35,7 @@ public:
     // here until the save model carries it.
     static inline bool forceTutorialDone = false;
     // Starts the daily missions once the main scene loads after the tutorial
-    // (MissionsManager::Initialize); the daily missions fill it (not built yet).
+    // (MissionsManager::Initialize; filled in content/GameHooks.cpp).
     static inline std::function<void()> StartDailyMissions;
 
     // The greyed look of a locked button, and the restored one.

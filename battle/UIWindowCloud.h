@@ -40,8 +40,8 @@ public:
     // Shown on the error window of a reset whose cloud deletion failed.
     static constexpr const char* kResetFailedKey = "RESTART/reset_failed";
 
-    // What a reset also clears in the live operations: the daily calendar
-    // fills the first, the arena the second (neither is built yet). Without an
+    // What a reset also clears in the live operations: the daily calendar's
+    // progress and the arena's (filled in content/GameHooks.cpp). Without an
     // arena hook the arena wins are deleted through the cloud save's list of
     // arena events.
     static inline std::function<void()> resetCalendarProgress;

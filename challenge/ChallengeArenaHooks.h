@@ -2,11 +2,12 @@
 // What the archery scene asks of the arena that opened it: the event and the
 // wave in play, the win to record, the wave's result, a refund when the wave
 // cannot be played, and the window the main scene opens on the way back. The
-// running game fills it with ChallengeArenaLink; until then nothing is in play.
+// running game installs ChallengeArenaLink (content/GameHooks.cpp); until then
+// nothing is in play.
 #include <optional>
 #include <string>
 
-#include "battle/hooks/HookSlot.h"
+#include "framework/HookSlot.h"
 
 struct EventDefinition;
 

@@ -1,16 +1,10 @@
 #include "challenge/ChallengeArenaLink.h"
 
-#include <memory>
-
 #include "engine/PlayerPrefs.h"
 #include "framework/LogHelper.h"
 #include "framework/SceneParameters.h"
 #include "liveops/ColliseumEventsManager.h"
 #include "state/PlayerSaveController.h"
-
-void ChallengeArenaLink::InstallForGame() {
-    if (!Installed()) Install(std::make_shared<ChallengeArenaLink>());
-}
 
 const EventDefinition* ChallengeArenaLink::CurrentEventInPlay() {
     ColliseumEventsManager* arena = ColliseumEventsManager::Instance();

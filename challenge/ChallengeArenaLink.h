@@ -15,7 +15,4 @@ public:
     void WavePlayable() override;
     void RefundWavePayment() override;
     void SubscribeToSceneChange(const std::string& sceneName, const std::string& parameter) override;
-
-    // Installs the link once for the running game.
-    static void InstallForGame();
 };

@@ -67,7 +67,7 @@ public:
     void Update() override;
 
     static const char* FactionTrigger(Faction faction);
-    // The animation controllers the records name; content fills it. None: the template's stays.
+    // The animation controllers the records name (filled in content/GameHooks.cpp). None: the template's stays.
     static inline std::function<std::shared_ptr<const engine::AnimatorController>(const std::string&)> controllerNamed;
 
 private:

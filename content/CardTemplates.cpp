@@ -361,7 +361,6 @@ GameObject* BuildRewardScreen(Transform* parent) {
 } // namespace
 
 void RegisterCardTemplates() {
-    CardsService::InstallIntoGame();
     engine::Resources::RegisterTemplate(CardsController::DEFAULT_CARD_PATH, BuildCard);
     engine::Resources::RegisterTemplate("Canvas/Cards/CardSelection/CanvasCards", BuildCardPanel);
     engine::Resources::RegisterTemplate(kSelectedBadgePath, [](Transform* p) { return BuildBadge(p, "CardSelected", {150, 210}, false); });

@@ -579,14 +579,14 @@ void RegisterChallengeScene() {
                                 [](Transform* parent) { return BuildLose(parent, "CanvasValentinesLose"); });
     Resources::RegisterTemplate("Challenge/CanvasChallengeStart", BuildStartMenu);
     engine::SceneManager::Register(ChallengeGameManager::kSceneName, [] { BuildScene(); });
-    ChallengeArenaLink::InstallForGame();
-    // Every controller a record names: the marchers' own, and the broken shield's.
-    ChallengeEnemyBehaviour::controllerNamed = [](const std::string& name) -> std::shared_ptr<const engine::AnimatorController> {
-        static std::map<std::string, std::shared_ptr<const engine::AnimatorController>> made;
-        auto& c = made[name];
-        if (!c) c = name == "BrokenShield" ? BrokenShieldController() : EnemyController(name);
-        return c;
-    };
+}
+
+// Every controller a record names: the marchers' own, and the broken shield's.
+std::shared_ptr<const engine::AnimatorController> ChallengeAnimatorController(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<const engine::AnimatorController>> made;
+    auto& c = made[name];
+    if (!c) c = name == "BrokenShield" ? BrokenShieldController() : EnemyController(name);
+    return c;
 }
 
 } // namespace content

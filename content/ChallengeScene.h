@@ -2,9 +2,18 @@
 // The archery challenge scene "DailyMissionScene" and every template it loads
 // by path: the enemy bases and siege engines, the arrow, the dummies, the hit
 // particles, the display's windows and the defeat canvases.
+#include <memory>
+#include <string>
+
+namespace engine {
+class AnimatorController;
+}
+
 namespace content {
 
 void RegisterChallengeScene();
+// The animator controller an enemy record names, made once and shared.
+std::shared_ptr<const engine::AnimatorController> ChallengeAnimatorController(const std::string& name);
 
 // The scene's world, in world units: where things stand (tests aim with them).
 namespace challenge_layout {

@@ -288,21 +288,6 @@ void RegisterDailyRewardsTemplates() {
     Resources::RegisterTemplate(kButtonTemplate, BuildRewardsButton);
     Resources::RegisterTemplate(UIResumeRewardsPopUp::kTemplatePath, BuildSeventhRewardPopup);
     Resources::RegisterTemplate(kServicesTemplate, BuildServices);
-
-    TutorialController::StartDailyMissions = [] {
-        if (MissionsManager* missions = MissionsManager::Instance()) missions->Initialize();
-    };
-    UIWindowCloud::resetCalendarProgress = [] {
-        if (CalendarManager* calendar = CalendarManager::Instance()) calendar->ResetCalendarProgress();
-    };
-    RemoteConfigManager::hooks().deleteCalendarProgress = [] { CalendarSaveManager::DeleteCalendarProgress(); };
-    // The save is loaded by the main scene: only then is it known whether the
-    // tutorial is over and what the timers held.
-    MainController::OnLoadInitialComplete = [] {
-        if (CalendarManager* calendar = CalendarManager::Instance()) calendar->TryInitializeCalendar();
-        MissionsManager* missions = MissionsManager::Instance();
-        if (missions && !missions->Initialized() && PlayerSaveController::tutorialSteps.back()) missions->Initialize();
-    };
 }
 
 } // namespace content

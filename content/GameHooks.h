@@ -1,9 +1,20 @@
 #pragma once
-// Fills the hooks that lower folders declare for code built above them, where
-// that code exists but cannot be reached from the folder that asks (the gate's
-// recovery video, the cloud save's skins). Hooks a service fills itself when
-// it starts (the analytics manager's, the login manager's, the timer
-// manager's) are not repeated here.
+// The running game's wiring: every hook a folder declares for code built after
+// it is filled here and nowhere else. content::RegisterAll runs
+// InstallGameHooks; a test that builds one subsystem runs that subsystem's part.
 namespace content {
+
 void InstallGameHooks();
+
+// The parts, in the order InstallGameHooks runs them.
+void InstallAnalyticsHooks();
+void InstallLoginHooks();
+void InstallMainSceneHooks();
+void InstallCardsHooks();
+void InstallHomeRewardsHooks();
+void InstallStoreHooks();
+void InstallHeroAndArenaHooks();
+void InstallChallengeHooks();
+void InstallDailyRewardsHooks();
+
 } // namespace content

@@ -455,28 +455,6 @@ GameObject* BuildArenaManager(Transform* parent) {
     return root;
 }
 
-// What the shell asks of the arena: the reward of the event just won.
-class ArenaSkinHooks : public ArenaHooks {
-public:
-    void SetupSkinAwarded(engine::GameObject* popup) override {
-        auto* reward = popup ? popup->GetComponentInChildren<UISkinAwarded>(true) : nullptr;
-        ColliseumEventsManager* arena = ColliseumEventsManager::Instance();
-        const EventDefinition* played = arena ? arena->CurrentEventInPlay() : nullptr;
-        if (reward && played) reward->Setup(*played);
-    }
-};
-
-// What the battle and the map ask of the heroes.
-class HeroesHooks : public HeroHooks {
-public:
-    void UnlockCharacter(engine::GameObject* popup, ArmyType kind, int index) override {
-        if (auto* p = popup ? popup->GetComponentInChildren<UIUnlockCharacter>(true) : nullptr) p->Initialize(kind, index, nullptr);
-    }
-    void InitializeHeroesWindow(engine::GameObject* window, int heroIndex) override {
-        if (auto* menu = window ? window->GetComponentInChildren<UIHeroesMenu>(true) : nullptr) menu->Initialize(heroIndex);
-    }
-};
-
 } // namespace
 
 void AddSkinParts(GameObject* hero) {
@@ -523,17 +501,6 @@ void RegisterHeroAndArenaTemplates() {
     Resources::RegisterTemplate(kArenaButtonTemplate, BuildArenaButton);
     Resources::RegisterTemplate(kArenaManagerTemplate, BuildArenaManager);
 
-    HeroHooks::Install(std::make_shared<HeroesHooks>());
-    ArenaHooks::Install(std::make_shared<ArenaSkinHooks>());
-    UIWindowCloud::deleteColliseumEventsProgress = [] {
-        if (ColliseumEventsManager* arena = ColliseumEventsManager::Instance()) arena->DeleteColliseumEventsProgress();
-    };
-    CloudSave::hooks().arenaEventIds = [] {
-        std::vector<std::string> ids;
-        if (ColliseumEventsManager* arena = ColliseumEventsManager::Instance())
-            for (const auto& e : arena->GetColliseumEvents()) ids.push_back(e.eventID);
-        return ids;
-    };
 }
 
 } // namespace content

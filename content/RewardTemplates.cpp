@@ -240,7 +240,6 @@ void RegisterRewardTemplates() {
         root->GetComponent<VictoriesUI>()->claimChestBehaviour = root->AddComponent<ClaimChestBehaviour>();
         return root;
     });
-    InstallHomeRewardsHooks();
 }
 
 } // namespace content

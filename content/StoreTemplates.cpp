@@ -519,13 +519,6 @@ GameObject* BuildOfferPopup(Transform* parent) {
 void RegisterStoreTemplates() {
     using engine::Resources;
     StartupManagerCatalog::Register<InAppsManager>("InAppsManager");
-    RemoteConfigLoadData::receivers().makeOfferPack = OfferPackDefinition::FromJson;
-    RemoteConfigLoadData::receivers().loadGemsPromotion = [](const std::string& text) {
-        PromotionController::Initialize();
-        PromotionController::LoadDefinition(text);
-    };
-    StoreHooks::Install(std::make_shared<GemStoreHooks>());
-    OfferHooks::Install(std::make_shared<OfferPacksHooks>());
 
     Resources::RegisterTemplate("UI/Store", BuildStore);
     const auto& panels = UIStoreMenu::PanelTemplates();

@@ -13,8 +13,8 @@ public:
     static constexpr int kTweenCapacity = 500;
     static constexpr int kAutoSaveTutorialStep = 26;
 
-    // The cloud half of the autosave: LoginManager installs its CloudSaveGame
-    // here (it writes the cloud save and resets the counter only while game
+    // The cloud half of the autosave: LoginManager's CloudSaveGame, installed by
+    // content/GameHooks.cpp (it writes the cloud save and resets the counter only while game
     // services are available). Unset: no cloud save, the counter keeps running.
     static inline std::function<void()> CloudSaveGame;
 

@@ -46,7 +46,7 @@ public:
     static void RaiseXpPotionsChange(int storedAmount, int newAmount);
 
     // Sends the game-started analytics event with the player's figures. The
-    // analytics layer installs it; until then the start is only logged.
+    // analytics events answer it (content/GameHooks.cpp); unset, the start is only logged.
     static inline std::function<void()> gameStartedReporter;
 
     static void FirstMainSceneAnalitic();

@@ -8,26 +8,7 @@
 #include "engine/PlayerPrefs.h"
 #include "framework/LogHelper.h"
 #include "services/ServerTimeManager.h"
-#include "state/CloudSave.h"
 #include "state/PlayerSaveController.h"
-
-void TarvelTimeManager::Awake() {
-    BriselSDK::Singleton<TarvelTimeManager>::Awake();
-    PlayerSaveController::saveKeyedTimers = [] {
-        if (auto* manager = TarvelTimeManager::Instance()) manager->TrySaveKeyedTimers();
-    };
-    // An old-format cloud restore replaces the timers' saved state: stop ticking them first.
-    CloudSave::hooks().stopTimerSystem = [] {
-        if (auto* manager = TarvelTimeManager::Instance()) manager->StopSystem();
-    };
-}
-
-void TarvelTimeManager::OnDestroy() {
-    if (Instance() == this || !Instance()) {
-        PlayerSaveController::saveKeyedTimers = nullptr;
-        CloudSave::hooks().stopTimerSystem = nullptr;
-    }
-}
 
 void TarvelTimeManager::OnEnable() {
     if (started_) return;

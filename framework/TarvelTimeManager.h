@@ -32,10 +32,8 @@ public:
     TarvelSignal onTimeSave;
     TarvelSignal onTimeManagerStart;
 
-    void Awake() override;
     void OnEnable() override;
     void Update() override;
-    void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationQuit() override;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main scene's world screen (0 home between waves ... 5 colony defence
-// running) as framework code reads it. The main-scene driver owns the value and
-// installs its reader when it is built; until then readers see 0.
+// running) as framework code reads it. The main-scene driver owns the value;
+// content/GameHooks.cpp installs the reader. Without one, readers see 0.
 #include <functional>
 
 class WorldScreenSource {

@@ -8,10 +8,8 @@
 #include "framework/TarvelInjector.h"
 #include "progression/CardPanelsUI.h"
 #include "progression/CardsController.h"
-#include "progression/ChestRewardsManager.h"
 #include "progression/ClaimChestBehaviour.h"
 #include "progression/UICardSelectionMenu.h"
-#include "state/RemoteConfigLoadData.h"
 
 namespace {
 
@@ -66,9 +64,3 @@ void CardsService::DisplayStarted() {
     engine::GameObject::Create("PendingChestClaims")->AddComponent<PendingChestClaims>();
 }
 
-void CardsService::InstallIntoGame() {
-    CardsHooks::Install(std::make_shared<CardsService>());
-    auto& receivers = RemoteConfigLoadData::receivers();
-    receivers.beginChests = [] { ChestRewardsManager::ClearChests(); };
-    receivers.decodeChest = [](const engine::JsonValue& json) { ChestRewardsManager::DecodeChests(json); };
-}

@@ -14,7 +14,4 @@ public:
     void OpenInventory() override;
     void ShowCardSelection() override;
     void DisplayStarted() override;
-
-    // Installs the hooks and the chest decoder.
-    static void InstallIntoGame();
 };

@@ -78,7 +78,5 @@ public:
 
 } // namespace
 
-void InstallHomeRewardsHooks() {
-    BankHooks::Install(std::make_shared<Bank>());
-    HomeRewardHooks::Install(std::make_shared<HomeRewards>());
-}
+std::shared_ptr<BankHooks> MakeBankHooks() { return std::make_shared<Bank>(); }
+std::shared_ptr<HomeRewardHooks> MakeHomeRewardHooks() { return std::make_shared<HomeRewards>(); }

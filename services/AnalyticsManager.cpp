@@ -1,13 +1,9 @@
 #include "services/AnalyticsManager.h"
 
 #include "framework/LogHelper.h"
-#include "framework/TarvelEventHandler.h"
 #include "platform/Analytics.h"
 #include "services/AnalyticEvents.h"
 #include "services/AnalyticUserProperties.h"
-#include "services/PrivacyManager.h"
-#include "state/PlayerSaveController.h"
-#include "state/RemoteConfigManager.h"
 
 // --- the default platform --------------------------------------------------------
 
@@ -59,7 +55,6 @@ void AnalyticPlatformDefault::SendEvent(const std::string& eventName, const std:
 
 void AnalyticsManager::Awake() {
     LoadableSingleton<AnalyticsManager>::Awake();
-    InstallGameHooks();
 }
 
 void AnalyticsManager::StartLoading(bool) {
@@ -135,40 +130,3 @@ void AnalyticsManager::SendAnalytic(const std::string& eventName, const std::vec
     ForEachPlatform(eventName, mask, [&](IAnalyticPlatform& p) { p.SendEvent(eventName, parameters, values); });
 }
 
-// --- hooks into the layers below -----------------------------------------------------
-
-namespace {
-
-class SaveModelAnalytics : public PlayerSaveAnalytics {
-public:
-    void WavesCompleted(int waves) override { WavesCompletedUserProperty::Instance()->Set(waves); }
-    void Hero1(const std::string& heroName) override { Hero1UserProperty::Instance()->Set(heroName); }
-    void Hero2(const std::string& heroName) override { Hero2UserProperty::Instance()->Set(heroName); }
-    void CitiesConquered(int count) override { CitiesConqueredUserProperty::Instance()->Set(count); }
-    void Mercenaries(int count) override { MercenariesUserProperty::Instance()->Set(count); }
-    void VipUser(const std::string& trueOrFalse) override { VipUserUserProperty::Instance()->Set(trueOrFalse); }
-    void SpentGemsResetAbilities(int currentWave, int price) override {
-        SpentGemsAnalyticEvent::Instance()->Send(SpentGemsAnalyticEvent::SpentSources::RESET_ABILITIES, currentWave,
-                                                 static_cast<float>(price));
-    }
-};
-
-void ReportGameStarted() {
-    GameStartedAnalyticEvent::Instance()->Send(PlayerSaveController::playerMoney(), PlayerSaveController::playerGems(),
-                                               PlayerSaveController::playerWave(),
-                                               PlayerSaveController::GetCitiesConqueredCount(),
-                                               PlayerSaveController::BankLvl);
-}
-
-} // namespace
-
-void AnalyticsManager::InstallGameHooks() {
-    TarvelEventHandler::gameStartedReporter = &ReportGameStarted;
-    PlayerSaveController::analytics = std::make_shared<SaveModelAnalytics>();
-    PrivacyManager::hooks().gdprRequest = [] { GdprRequestAnalyticEvent::Instance()->Send(); };
-    PrivacyManager::hooks().firstLoading = [] { FirstLoadingAnalyticEvent::Instance()->Send(); };
-    PrivacyManager::hooks().gdprAccepted = [] { GdprAcceptedAnalyticEvent::Instance()->Send(); };
-    RemoteConfigManager::hooks().setExperimentId = [](const std::string& id) {
-        ExperimentIdUserProperty::Instance()->Set(id);
-    };
-}

@@ -77,11 +77,6 @@ public:
         SendAnalytic(eventName, &parameters, &values, analyticPlatforms);
     }
 
-    // Hooks the layers below report through: the game-started report of the
-    // event bus, the save model's user properties and gem refunds, and the
-    // remote configuration's experiment id. Awake installs them.
-    static void InstallGameHooks();
-
     static constexpr size_t kMaxHeldEvents = 64;
     size_t HeldEventCount() const { return held_.size(); }
 

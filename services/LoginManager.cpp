@@ -1,16 +1,11 @@
 #include "services/LoginManager.h"
 
 #include "framework/LogHelper.h"
-#include "framework/TarvelEngine.h"
 #include "state/PlayerSaveController.h"
 
 void LoginManager::Awake() {
     LoadableSingleton<LoginManager>::Awake();
     _androidGameParameters = AndroidGameParameters::FromSettings();
-    // The autosave's cloud half; it finds whichever manager is current when it runs.
-    TarvelEngine::CloudSaveGame = [] {
-        if (LoginManager* manager = LoginManager::Instance()) manager->CloudSaveGame("");
-    };
 }
 
 void LoginManager::OnDestroy() {

@@ -21,7 +21,7 @@ public:
     static std::string WEB_PRIVACY_POLICY_ES();
     static std::string WEB_PRIVACY_POLICY_JP();
 
-    // The consent analytics events; the analytics manager installs them.
+    // The consent analytics events (filled in content/GameHooks.cpp).
     // Unset ones are only logged.
     struct Hooks {
         std::function<void()> gdprRequest;    // the agreement was shown

@@ -1,9 +1,9 @@
 #include "state/CloudSave.h"
 
-#include "challenge/ChallengeGameManager.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
+#include "framework/TarvelTimeManager.h"
 #include "state/CloudSaveJson.h"
 #include "state/ConfigPrefsController.h"
 #include "state/LegacyCloudSave.h"
@@ -90,7 +90,7 @@ CloudSaveData CloudSave::Capture() {
     d.wallHealthBonus = PSC::eventWallBonusLevel();
     d.heroHealthBonus = PSC::eventHeroHealthBonusLevel();
     d.siegeHealthBonus = PSC::eventSiegeHealthBonusLevel();
-    d.ChallengeInvertInput = ChallengeGameManager::invertInput();
+    if (hooks().invertInput) d.ChallengeInvertInput = hooks().invertInput();
     d.ChallengeTutorialDone = storeInt("ChallengeTutorialDone");
     d.openedOffer = storeInt("openedOffer");
     d.firstTimeSignIn = PSC::firstTimeSignIn();
@@ -226,7 +226,7 @@ void CloudSave::Apply(const CloudSaveData& d) {
     PSC::cardEffectArray.clear();
     PSC::cardGradeArray.clear();
 
-    if (d.ChallengeInvertInput) ChallengeGameManager::invertInput(*d.ChallengeInvertInput);
+    if (d.ChallengeInvertInput && hooks().setInvertInput) hooks().setInvertInput(*d.ChallengeInvertInput);
     SetInt(d.ChallengeTutorialDone, "ChallengeTutorialDone");
     SetInt(d.openedOffer, "openedOffer");
     if (d.firstTimeSignIn) PSC::firstTimeSignIn(*d.firstTimeSignIn);
@@ -356,7 +356,8 @@ bool CloudSave::CloudSaveRead_Legacy(std::string_view cloudSave, std::string* er
 }
 
 void CloudSave::ApplyLegacy(const LegacyCloudSaveData& d) {
-    if (hooks().stopTimerSystem) hooks().stopTimerSystem();
+    // The restore replaces the timers' saved state: stop ticking them first.
+    if (TarvelTimeManager* timers = TarvelTimeManager::Instance()) timers->StopSystem();
     PSC::ResetStats(true);
 
     PSC::playerMoney(d.gold);

@@ -20,10 +20,12 @@ public:
         // HeroesSkinsManager.GetUnlockedSkins(heroName): the skin keys of a hero's unlocked skins
         // (filled by the game's composition, content/GameHooks.cpp).
         std::function<std::vector<std::string>(const std::string& heroName)> unlockedSkinKeys;
-        // The ids of the arena manager's event definitions, in its order (filled in content/HeroArenaTemplates.cpp).
+        // The ids of the arena manager's event definitions, in its order (filled in content/GameHooks.cpp).
         std::function<std::vector<std::string>()> arenaEventIds;
-        // TarvelTimeManager.StopSystem, before an old-format restore; the timer manager fills it.
-        std::function<void()> stopTimerSystem;
+        // The archery's inverted-input setting, read for a capture and written by a restore
+        // (filled in content/GameHooks.cpp). Unset, the setting is neither carried nor restored.
+        std::function<bool()> invertInput;
+        std::function<void(bool)> setInvertInput;
     };
     static Hooks& hooks();
 

@@ -8,6 +8,7 @@
 #include "engine/PlayerPrefs.h"
 #include "framework/LogHelper.h"
 #include "framework/TarvelEventHandler.h"
+#include "framework/TarvelTimeManager.h"
 #include "liveops/EventDefinition.h"
 #include "progression/CardBase.h"
 #include "progression/HeroesSkinsManager.h"
@@ -452,7 +453,8 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     InstallConfigReader();
     if (shouldReset) ResetStats(false);
 
-    // 2. Tutorial and settings.
+    // Tutorial progress and the speed, sound and music switches; a missing row
+    // reads as a fresh player's default.
     for (int i = 0; i < kTutorialSteps; ++i)
         tutorialSteps[static_cast<size_t>(i)] = ReadFlag(Indexed("tutorialStep_", i), false);
     tutorialSpecialArmy = ReadFlag("tutorialSpecialArmy", false);
@@ -461,13 +463,13 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     isSfx = ReadFlag("isSfx", true);
     isMusic = ReadFlag("isMusic", true);
 
-    // 3. Wave, from 1 to kMaxWave (a wave number past it is damage, and the waves
-    // after it would count past the int range).
+    // The wave is held from 1 to kMaxWave (a wave number past it is damage, and the
+    // waves after it would count past the int range).
     playerWave(ReadIntClamped("playerWave", 1, 1, kMaxWave));
 
-    // 4. Gold check. Only a store without the row at all is a new player: a row
-    // that does not read (another program wrote it) keeps the wave and reads as
-    // the default. A stored amount that is no number at all (NaN, infinite) is
+    // Only a store without the gold row at all is a new player, who starts at
+    // wave 1: a row that does not read (another program wrote it) keeps the wave
+    // and reads as the default. A stored amount that is no number at all (NaN, infinite) is
     // as broken as a negative one and gets the same replacement.
     if (!PlayerPrefs::HasRow("playerMoney")) {
         playerMoney(0.0f);
@@ -481,11 +483,12 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
         }
     }
 
-    // 5. 6.
+    // The analytics hear the waves completed (none at wave 1); the videos counter
+    // is created once so that later reads find a number.
     if (analytics) analytics->WavesCompleted(playerWave() == 1 ? 0 : playerWave());
     if (!PlayerPrefs::HasKey("videosSeen")) PlayerPrefs::SetInt("videosSeen", 0);
 
-    // 7. Currencies through their setters; the amounts equal the stored ones, so
+    // Currencies through their setters; the amounts equal the stored ones, so
     // no gained or spent signal is raised.
     vipUser(ReadInt("vipUser", 0) == 1);
     const int maxInt = std::numeric_limits<int>::max();
@@ -499,7 +502,8 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     playerExpPoints(ReadIntClamped("playerExpPoints", 0, 0, maxInt));
     playerMoney(ReadFloat("playerMoney", 0.0f));
 
-    // 8. Level and experience.
+    // Experience stays 50 unless the store holds a usable amount; a broken row is
+    // logged rather than taken.
     playerLevel = ReadIntClamped("playerLevel", 1, 1, maxInt);
     playerExp = 50.0f;
     if (PlayerPrefs::HasKey("playerExp")) {
@@ -517,7 +521,7 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     }
     cardWasDrawed(PlayerPrefs::HasKey("cardWasDrawedKey") ? ReadInt("cardWasDrawedKey", 0) == 1 : playerLevel > 1);
 
-    // 9. Defences and heroes. Levels that index a price table are held to it
+    // Defences and heroes. Levels that index a price table are held to it
     // (the level one past the last price is the top level).
     WallLvl = ReadIntClamped("wallLvl", 0, 0, TopLevel(BalancePrefsController::price_Walls, 0));
     BankLvl = ReadIntClamped("bankLvl", -1, -1, static_cast<int>(ConfigPrefsController::bankPrice.size()) - 1);
@@ -529,7 +533,8 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
         analytics->Hero2(std::string(EnumName(heroeSelected[1])));
     }
 
-    // 10.
+    // Hero levels, ammunition types, the unit and skill lines; the skills' bonuses
+    // are worked out from the levels just read.
     for (int i = 0; i < kHeroes; ++i)
         heroeLvl[static_cast<size_t>(i)] = ReadIntClamped(Indexed("heroLevel_", i), 0, 0, maxInt);
     for (int i = 0; i < kTowerSlots; ++i)
@@ -550,7 +555,7 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     for (const SkillKey& skill : SkillKeys()) *skill.field = ReadIntClamped(skill.key, 0, 0, maxInt);
     UpdateSkills();
 
-    // 11. Only the last unit of a line can hold a stray level 4.
+    // Only the last unit of a line can hold a stray level 4.
     bool repaired = false;
     for (const UnitLine& line : UnitLines()) {
         int& last = line.values[line.count - 1];
@@ -561,7 +566,8 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     }
     if (repaired) SaveUnitsTech();
 
-    // 12. Map.
+    // The map: the home city counts as conquered with three stars whatever the
+    // store says.
     for (int i = 0; i < kCities; ++i) {
         const auto k = static_cast<size_t>(i);
         CitiesConquered[k] = ReadFlag(Indexed("citiesConquered_", i), false);
@@ -573,7 +579,7 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
         CitiesStars[static_cast<size_t>(i)] = ReadIntClamped(Indexed("citiesStars_", i), 0, 0, 3);
     CitiesStars[0] = 3;
 
-    // 13. Mercenaries.
+    // Mercenaries are reported only when the player has hired some.
     int mercenaries = 0;
     for (int i = 0; i < kMercenaries; ++i) {
         UnitsTechMercenary[static_cast<size_t>(i)] = ReadFlag(Indexed("mercenary_", i), false);
@@ -581,7 +587,7 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     }
     if (mercenaries > 0 && analytics) analytics->Mercenaries(mercenaries);
 
-    // 14. Cards.
+    // Cards, at most kMaxStoredCards so that a damaged count cannot run away.
     cardEffectArray.clear();
     cardGradeArray.clear();
     const int cards = ReadIntClamped("playerCards", 0, 0, kMaxStoredCards);
@@ -590,7 +596,8 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
         cardGradeArray.push_back(ReadEnum(Indexed("playerCardsGrade_", i), CardGrade::Bronze, 2));
     }
 
-    // 15.
+    // The balance tables are built from the levels just read, and only then does
+    // whatever waits on the loaded save run.
     BalancePrefsController::Initialize();
     if (onLoadInitialComplete) onLoadInitialComplete();
     if (analytics) analytics->VipUser(vipUser() ? "True" : "False");
@@ -705,7 +712,6 @@ void PlayerSaveController::ResetStaticState() {
     applicationVersion = "1.0.0";
     analytics.reset();
     onLoadInitialComplete = nullptr;
-    saveKeyedTimers = nullptr;
 }
 
 // --- save groups --------------------------------------------------------------------------
@@ -894,13 +900,20 @@ void PlayerSaveController::ResetXP(int priceForReset) {
 
 // --- checkpoint --------------------------------------------------------------------------
 
+namespace {
+// The keyed persistent timers are saved with every checkpoint, when a timer manager runs.
+void SaveKeyedTimers() {
+    if (TarvelTimeManager* timers = TarvelTimeManager::Instance()) timers->TrySaveKeyedTimers();
+}
+} // namespace
+
 void PlayerSaveController::CheckpointSave() {
     auto& store = PlayerPrefs::Store();
     if (playTime == lastCheckpointPlayTime) {
         // Play time unchanged: nothing new to store for it, but the timers and the
         // keys written since the last flush (the later groups of a composite save)
         // must still reach the disk.
-        if (saveKeyedTimers) saveKeyedTimers();
+        SaveKeyedTimers();
         if (store.HasPendingChanges()) store.Save();
         return;
     }
@@ -916,7 +929,7 @@ void PlayerSaveController::CheckpointSave() {
                 LogHelper::LogError("reading \"playTime\" failed: it holds no number; play time stays 0");
         }
     }
-    if (saveKeyedTimers) saveKeyedTimers();
+    SaveKeyedTimers();
     playTime = std::floor(playTime);
     PlayerPrefs::SetFloat("playTime", playTime);
     store.Save();

@@ -217,13 +217,11 @@ public:
     // --- hooks into the layers above -------------------------------------------------
     // The application's version text (the device info sets it at start).
     static inline std::string applicationVersion = "1.0.0";
-    // The save model's analytics; the analytics manager fills it when it starts.
+    // The save model's analytics (filled in content/GameHooks.cpp).
     static inline std::shared_ptr<PlayerSaveAnalytics> analytics;
-    // Invoked at the end of LoadInitial; the main scene's driver raises its
-    // OnLoadInitialComplete event from it.
+    // Invoked at the end of LoadInitial: the daily calendar and missions start
+    // from it (filled in content/GameHooks.cpp).
     static inline std::function<void()> onLoadInitialComplete;
-    // Saves every keyed persistent timer; the timer manager installs it while it exists.
-    static inline std::function<void()> saveKeyedTimers;
 
     // --- reads and derived values ----------------------------------------------------
     static int UpgradeTowerDamageLevel();

@@ -48,16 +48,16 @@ struct OfferPackDefinitionJson {
 
 class RemoteConfigLoadData {
 public:
-    // The code that takes the payloads registers here when it starts.
+    // The code that takes the payloads; content/GameHooks.cpp fills them.
     struct Receivers {
-        // ChestRewardsManager.DecodeChests, once per chest object, in key order; filled by the chests.
+        // ChestRewardsManager.DecodeChests, once per chest object, in key order.
         std::function<void(const engine::JsonValue&)> decodeChest;
-        // Called once before a new set of chest objects is handed over; filled by the chests.
+        // Called once before a new set of chest objects is handed over.
         std::function<void()> beginChests;
-        // PromotionController.Initialize(), then LoadDefinition(text); filled by the gems promotion.
+        // PromotionController.Initialize(), then LoadDefinition(text).
         std::function<void(const std::string&)> loadGemsPromotion;
         // OfferPackDefinition(enable, name, iapName, iosIapName, discount, items);
-        // null (or a throw) when the pack cannot be built. Filled by the offer packs.
+        // null (or a throw) when the pack cannot be built.
         std::function<std::shared_ptr<OfferPackDefinition>(const OfferPackDefinitionJson&)> makeOfferPack;
     };
     static Receivers& receivers();

@@ -30,10 +30,10 @@ public:
         // Whether this start is the first of a new version; unset: PlayerSaveController::IsANewVersion()
         // (left unset in the game; tests script it).
         std::function<bool()> isANewVersion;
-        // CalendarSaveManager.DeleteCalendarProgress() (filled in content/DailyRewardsTemplates.cpp).
+        // CalendarSaveManager.DeleteCalendarProgress() (filled in content/GameHooks.cpp).
         // Unset: deletes "PlayerCalendar" and saves the store.
         std::function<void()> deleteCalendarProgress;
-        // The experiment user property; the analytics manager fills it. Unset: logged only.
+        // The experiment user property (filled in content/GameHooks.cpp). Unset: logged only.
         std::function<void(const std::string&)> setExperimentId;
     };
     static Hooks& hooks();

@@ -1,7 +1,7 @@
 #pragma once
 // What the shell asks of the arena: setting up the new-skin pop-up for the
 // arena event just played. Filled by the arena subsystem.
-#include "battle/hooks/HookSlot.h"
+#include "framework/HookSlot.h"
 
 namespace engine {
 class GameObject;

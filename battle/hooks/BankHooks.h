@@ -4,7 +4,7 @@ namespace engine {
 class GameObject;
 } // namespace engine
 
-#include "battle/hooks/HookSlot.h"
+#include "framework/HookSlot.h"
 
 class BankHooks : public HookSlot<BankHooks> {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // What the battle and the map ask of the cards: the selected cards' multipliers
 // and spending them when a battle ends. Filled by the cards subsystem.
-#include "battle/hooks/HookSlot.h"
+#include "framework/HookSlot.h"
 #include "state/GameEnums.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 // What the battle and the map ask of the heroes: the unlock pop-up for a hero
 // or a mercenary. Filled by the heroes subsystem.
-#include "battle/hooks/HookSlot.h"
+#include "framework/HookSlot.h"
 #include "state/GameEnums.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // What the battle and the map ask of the home rewards: the gold-for-video and
 // rate-the-game offers on the canvases the main scene creates, and the victory
 // track. Filled by the progression subsystem's reward screens.
-#include "battle/hooks/HookSlot.h"
+#include "framework/HookSlot.h"
 
 namespace engine {
 class GameObject;

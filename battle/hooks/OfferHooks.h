@@ -1,7 +1,7 @@
 #pragma once
 // What the battle and the map ask of the offer packs and the gems promotion.
 // Filled by the live-operations offers subsystem.
-#include "battle/hooks/HookSlot.h"
+#include "framework/HookSlot.h"
 
 class OfferHooks : public HookSlot<OfferHooks> {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // What the battle and the map ask of the gem store. Filled by the store subsystem.
-#include "battle/hooks/HookSlot.h"
+#include "framework/HookSlot.h"
 
 namespace engine {
 class GameObject;

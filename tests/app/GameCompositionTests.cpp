@@ -25,6 +25,8 @@
 #include "battle/hooks/HomeRewardHooks.h"
 #include "battle/hooks/OfferHooks.h"
 #include "battle/hooks/StoreHooks.h"
+#include "challenge/ChallengeArenaHooks.h"
+#include "challenge/ChallengeEnemyBehaviour.h"
 #include "content/Content.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -36,7 +38,9 @@
 #include "framework/TarvelEventHandler.h"
 #include "framework/WorldScreenSource.h"
 #include "platform/GameServices.h"
+#include "liveops/PromotionController.h"
 #include "platform/Settings.h"
+#include "progression/StoreCardDraw.h"
 #include "progression/UpgradeWindowHooks.h"
 #include "services/PrivacyManager.h"
 #include "state/CloudSave.h"
@@ -249,11 +253,12 @@ std::vector<HookRow> HookTable() {
         FN_ROW(TarvelEngine::CloudSaveGame, "login manager", F::Built),
         FN_ROW(WorldScreenSource::reader, "main-scene driver", F::Built),
         FN_ROW(PlayerSaveController::analytics, "analytics manager", F::Built),
-        FN_ROW(PlayerSaveController::onLoadInitialComplete, "main-scene driver", F::Built),
-        FN_ROW(PlayerSaveController::saveKeyedTimers, "timer manager", F::Built),
+        FN_ROW(PlayerSaveController::onLoadInitialComplete, "daily calendar and missions", F::Built),
         FN_ROW(CloudSave::hooks().unlockedSkinKeys, "hero skins (game composition)", F::Built),
         FN_ROW(CloudSave::hooks().arenaEventIds, "arena", F::Built),
-        FN_ROW(CloudSave::hooks().stopTimerSystem, "timer manager", F::Built),
+        FN_ROW(CloudSave::hooks().invertInput, "archery challenge", F::Built),
+        FN_ROW(CloudSave::hooks().setInvertInput, "archery challenge", F::Built),
+        FN_ROW(ChallengeEnemyBehaviour::controllerNamed, "archery challenge's content", F::Built),
         FN_ROW(RemoteConfigManager::hooks().deleteCalendarProgress, "daily calendar", F::Built),
         FN_ROW(RemoteConfigManager::hooks().setExperimentId, "analytics manager", F::Built),
         FN_ROW(RemoteConfigLoadData::receivers().decodeChest, "chests", F::Built),
@@ -263,7 +268,6 @@ std::vector<HookRow> HookTable() {
         FN_ROW(PrivacyManager::hooks().gdprRequest, "analytics manager", F::Built),
         FN_ROW(PrivacyManager::hooks().firstLoading, "analytics manager", F::Built),
         FN_ROW(PrivacyManager::hooks().gdprAccepted, "analytics manager", F::Built),
-        FN_ROW(MainController::OnLoadInitialComplete, "daily calendar", F::Built),
         FN_ROW(GateController::recoveryVideoAvailable, "ads and connectivity (game composition)", F::Built),
         FN_ROW(TutorialController::StartDailyMissions, "daily missions", F::Built),
         FN_ROW(UIWindowCloud::resetCalendarProgress, "daily calendar", F::Built),
@@ -281,6 +285,7 @@ std::vector<HookRow> HookTable() {
         SlotRow<HeroHooks>("HeroHooks", "heroes", F::Built),
         SlotRow<StoreHooks>("StoreHooks", "store", F::Built),
         SlotRow<ArenaHooks>("ArenaHooks", "arena", F::Built),
+        SlotRow<ChallengeArenaHooks>("ChallengeArenaHooks", "arena", F::Built),
     };
 }
 
@@ -291,6 +296,8 @@ std::vector<HookRow> TestSeams() {
     return {
         FN_ROW(ManagersRetryController::FindAdsManager, "none: the ads manager is found among the objects", F::Built),
         FN_ROW(RemoteConfigManager::hooks().isANewVersion, "none: the save model answers", F::Built),
+        FN_ROW(StoreCardDraw::draw, "none: the card service draws", F::Built),
+        FN_ROW(PromotionController::serverTime, "none: the server clock answers", F::Built),
     };
 }
 #undef FN_ROW

@@ -15,6 +15,7 @@
 #include "battle/TimeController.h"
 #include "battle/UISelectLanguage.h"
 #include "content/FrameworkTemplates.h"
+#include "content/GameHooks.h"
 #include "content/MainWindows.h"
 #include "engine/AudioMixer.h"
 #include "engine/Engine.h"
@@ -151,6 +152,7 @@ protected:
         PlayerSaveController::isMusic = true;
         time = engine::GameObject::Create("TimeController")->AddComponent<TimeController>();
         engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>()->StartLoading(true);
+        content::InstallAnalyticsHooks();
         login = engine::GameObject::Create("LoginManager")->AddComponent<LoginManager>();
         login->IsAvailable = true;
         cloud = std::make_shared<FakeConnectivity>();

@@ -4,6 +4,7 @@
 
 #include "battle/ArrowVoltBehaviour.h"
 #include "battle/TowerController.h"
+#include "content/GameHooks.h"
 #include "engine/Animator.h"
 #include "progression/CardsController.h"
 #include "progression/CardsService.h"
@@ -133,7 +134,7 @@ TEST_F(TowerTest, SmallVolleyIsFiveSpreadBoltsAndSetsTheAnimation) {
 // the bolts are back to their own damage.
 TEST_F(TowerTest, ASlottedBallistaCardAddsItsShareToEveryBoltThatHits) {
     SetScreen(1);
-    CardsService::InstallIntoGame();
+    content::InstallCardsHooks();
     CardsController::ResetStaticState();
     auto hitLoss = [this](engine::Vec3 at) {
         TowerController* tower = MakeTower({0, 3, 0});

@@ -2,6 +2,7 @@
 // its event in play, the link the game installs, the scene parameters, the
 // archery scene, and a main scene to come back to.
 #include "challenge/ChallengeArenaLink.h"
+#include "content/GameHooks.h"
 #include "framework/SceneParameters.h"
 #include "framework/TarvelEngine.h"
 #include "liveops/ColliseumEventsManager.h"
@@ -27,7 +28,8 @@ protected:
         engine::Random::SeedAll(11);
         content::RegisterFrameworkTemplates();
         content::RegisterBattleDisplay();
-        content::RegisterChallengeScene();   // installs the game's link
+        content::RegisterChallengeScene();
+        content::InstallChallengeHooks();   // the game's link
         ASSERT_NE(dynamic_cast<ChallengeArenaLink*>(&ChallengeArenaHooks::Get()), nullptr);
         engine::SceneManager::Register(ChallengeGameManager::kMainSceneName, [] {});
         for (const char* path : {content::kLayersControllerTemplate})

@@ -16,6 +16,7 @@
 #include "challenge/ChallengeUIController.h"
 #include "content/BattleDisplay.h"
 #include "content/ChallengeScene.h"
+#include "content/GameHooks.h"
 #include "content/FrameworkTemplates.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -75,6 +76,8 @@ protected:
         content::RegisterFrameworkTemplates();
         content::RegisterBattleDisplay();
         content::RegisterChallengeScene();
+        content::InstallChallengeHooks();
+        ChallengeArenaHooks::Install(arena);   // the fake in place of the game's link
         engine::GameObject* layers = engine::Resources::Instantiate(content::kLayersControllerTemplate);
         engine::DontDestroyOnLoad(layers);
     }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "state/CloudSave.h"
 #include "tests/support/StartupTestSupport.h"
 
 namespace {
@@ -156,9 +155,7 @@ TEST_F(TarvelTimeManagerTest, StopSystemLeavesOnlyTheLoginTimeToSave) {
     timer->Restart();
     int saves = 0;
     manager->onTimeSave.AddCallback([&] { ++saves; });
-    // An old-format cloud restore stops the system through the cloud save's hook.
-    ASSERT_TRUE(CloudSave::hooks().stopTimerSystem);
-    CloudSave::hooks().stopTimerSystem();
+    manager->StopSystem();
     Step(30);
     EXPECT_EQ(timer->currentValue, 100.0f);
     manager->TrySaveKeyedTimers();

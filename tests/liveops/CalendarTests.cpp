@@ -9,6 +9,7 @@
 
 #include "content/CardTemplates.h"
 #include "content/DailyRewardsTemplates.h"
+#include "content/GameHooks.h"
 #include "content/StoreTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -393,6 +394,7 @@ TEST_F(CalendarTest, TheLastMilestoneEndsTheMonthAndTakesEverySealAway) {
 // to come, on white pedestals; the month itself keeps its claims.
 TEST_F(CalendarTest, AWaitingMilestoneShowsTheNextWeekWithoutTouchingTheMonthsClaims) {
     content::RegisterDailyRewardsTemplates();
+    content::InstallDailyRewardsHooks();
     CalendarSaveManager::SaveCalendarProgress(Month(11, 7));
     PlayerSaveController::currentDayInMonth(8);
     CalendarManager* calendar = Start();
@@ -422,8 +424,11 @@ TEST_F(CalendarTest, AWaitingMilestoneShowsTheNextWeekWithoutTouchingTheMonthsCl
 // grow into view over the window until its close button takes them away.
 TEST_F(CalendarTest, AGiftsClaimDropsItsIconsGildsThePedestalAndGrowsItsCardsIntoView) {
     content::RegisterDailyRewardsTemplates();
+    content::InstallDailyRewardsHooks();
     content::RegisterStoreTemplates();
+    content::InstallStoreHooks();
     content::RegisterCardTemplates();
+    content::InstallCardsHooks();
     CalendarSaveManager::SaveCalendarProgress(Month(11, 1));   // entry 1: 2 gems
     PlayerSaveController::currentDayInMonth(2);
     CalendarManager* calendar = Start();

@@ -7,6 +7,7 @@
 
 #include "battle/hooks/ArenaHooks.h"
 #include "battle/hooks/HeroHooks.h"
+#include "content/GameHooks.h"
 #include "content/HeroArenaTemplates.h"
 #include "engine/Engine.h"
 #include "liveops/ColliseumEventsManager.h"
@@ -72,6 +73,7 @@ protected:
         UpgradeWindowsTest::SetUp();
         test::ArenaTest::ResetStatics();
         content::RegisterHeroAndArenaTemplates();
+        content::InstallHeroAndArenaHooks();
         ConfigPrefsController::ColliseumEventsMaxTickets = 3;
         engine::SceneManager::Register(ColliseumEventsManager::kChallengeScene, [this] {
             ++challengeLoads;

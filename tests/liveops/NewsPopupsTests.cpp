@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/DailyRewardsTemplates.h"
+#include "content/GameHooks.h"
 #include "content/NewsTemplates.h"
 #include "engine/EventSystem.h"
 #include "engine/PlayerPrefs.h"
@@ -141,6 +142,7 @@ TEST_F(NewsTest, TheControllerShowsOneEntryPerStartAndNothingBeforeTheTutorialEn
 // shown again after it, the news is the top of the window stack once more.
 TEST_F(NewsTest, NewsWaitsBehindAnOpenWindowAndNeverCoversItsCloseButton) {
     content::RegisterDailyRewardsTemplates();
+    content::InstallDailyRewardsHooks();
     engine::GameObject* gifts = engine::Resources::Instantiate("UI/DailyRewards");
     ASSERT_NE(gifts, nullptr);
     PSC::playerWave(1000);

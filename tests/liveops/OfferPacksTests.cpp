@@ -2,6 +2,7 @@
 // the gems promotion's window and its pop-up once per promotion.
 #include <gtest/gtest.h>
 
+#include "content/GameHooks.h"
 #include "content/StoreTemplates.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -194,6 +195,7 @@ protected:
     void SetUp() override {
         Offers::SetUp();
         content::RegisterStoreTemplates();
+        content::InstallStoreHooks();
         PromotionController::LoadDefinition(R"({"id":"winter","initialDate":100,"endDate":200,"gemsAmount":[50,250,500,1000,3000,6000]})");
         PromotionController::serverTime = [] { return std::optional<double>(150); };
         PlayerSaveController::playerWave(30);
@@ -300,6 +302,7 @@ protected:
     void SetUp() override {
         Offers::SetUp();
         content::RegisterStoreTemplates();
+        content::InstallStoreHooks();
         platform::Purchases::Reset();
         platform::Settings::LoadFromText("{}", game.dataDir());
         platform::DeviceInfo::SetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);

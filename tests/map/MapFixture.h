@@ -11,6 +11,7 @@
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
 #include "content/FrameworkTemplates.h"
+#include "content/GameHooks.h"
 #include "content/MapScene.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -96,6 +97,7 @@ protected:
         engine::GameObject* analytics = engine::GameObject::Create("AnalyticsManager");
         engine::DontDestroyOnLoad(analytics);
         analytics->AddComponent<AnalyticsManager>()->StartLoading(true);
+        content::InstallAnalyticsHooks();
         FreshSave();
     }
 

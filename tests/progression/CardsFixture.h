@@ -9,6 +9,7 @@
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "content/CardTemplates.h"
+#include "content/GameHooks.h"
 #include "engine/Random.h"
 #include "progression/CardsController.h"
 #include "progression/ChestRewardsManager.h"
@@ -23,6 +24,7 @@ protected:
         UpgradeWindowsTest::SetUp();
         ResetCards();
         content::RegisterCardTemplates();
+        content::InstallCardsHooks();
         engine::Random::SeedAll(7);
     }
     void TearDown() override {

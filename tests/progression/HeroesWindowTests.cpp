@@ -6,6 +6,7 @@
 
 #include "battle/hooks/ArenaHooks.h"
 #include "battle/hooks/HeroHooks.h"
+#include "content/GameHooks.h"
 #include "content/HeroArenaTemplates.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
@@ -26,6 +27,7 @@ protected:
         UpgradeWindowsTest::SetUp();
         HeroesSkinsManager::ResetForTests();
         content::RegisterHeroAndArenaTemplates();
+        content::InstallHeroAndArenaHooks();
     }
     void TearDown() override {
         HeroHooks::Reset();

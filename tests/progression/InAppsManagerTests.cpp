@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "content/GameHooks.h"
 #include "content/StoreTemplates.h"
 #include "engine/PlayerPrefs.h"
 #include "progression/AnimationCrystalIAP.h"
@@ -230,6 +231,7 @@ TEST_F(InApps, CancelledAndFailedPurchasesChangeNothing) {
 
 TEST_F(InApps, AGemPackDropsFiveCrystalsPerStepOfItsOrderAndTheyGo) {
     content::RegisterStoreTemplates();
+    content::InstallStoreHooks();
     Purchases::Buy("gems_pack_3");
     game.Step(2);
     EXPECT_EQ(PSC::playerGems(), 100 + 860);

@@ -6,6 +6,7 @@
 
 #include "battle/hooks/BankHooks.h"
 #include "battle/hooks/HomeRewardHooks.h"
+#include "content/GameHooks.h"
 #include "content/RewardTemplates.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
@@ -35,6 +36,7 @@ protected:
         ResetRewardStatics();
         UpgradeWindowsTest::SetUp();
         content::RegisterRewardTemplates();
+        content::InstallHomeRewardsHooks();
         BankController::clock.available = [this] { return now.has_value(); };
         BankController::clock.paused = [] { return false; };
         BankController::clock.now = [this] { return now.value_or(0.0); };

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "content/CardTemplates.h"
+#include "content/GameHooks.h"
 #include "content/HeroArenaTemplates.h"
 #include "content/StoreTemplates.h"
 #include "engine/Image.h"
@@ -45,6 +46,7 @@ protected:
         StoreCardDraw::draw = nullptr;
         UIStoreMenu::IsUnlockingTutorial = false;
         content::RegisterStoreTemplates();
+        content::InstallStoreHooks();
         PSC::playerWave(5);
         engine::GameObject* root = engine::Resources::Instantiate("UI/Store");
         menu = root->GetComponent<UIStoreMenu>();
@@ -239,6 +241,7 @@ TEST_F(Store, HeroAndMercenaryCellsAndTheirWindowsNameAndPictureTheirCharacter) 
 
 TEST_F(Store, TheRecruitedBannerNamesTheHeroBoughtAndGoesAway) {
     content::RegisterHeroAndArenaTemplates();
+    content::InstallHeroAndArenaHooks();
     PSC::playerGems(500);
     PSC::heroeLvl[1] = 0;
     Open(2);
@@ -259,6 +262,7 @@ TEST_F(Store, TheRecruitedBannerNamesTheHeroBoughtAndGoesAway) {
 // way out but buying him.
 TEST_F(Store, TheArcanisRecruitPopUpLeavesTheStoreOnHisOfferAlone) {
     content::RegisterHeroAndArenaTemplates();
+    content::InstallHeroAndArenaHooks();
     PSC::playerWave(35);
     PSC::playerGems(500);
     auto* popup = engine::Resources::Instantiate(UIUnlockCharacter::kTemplatePath)->GetComponent<UIUnlockCharacter>();
@@ -444,6 +448,7 @@ TEST_F(Store, WithoutAReadyStoreTheGemPricesShowADash) {
 
 TEST_F(Store, ThePackLandsShakesUntilTappedThenTurnsItsCardsOverToShowThem) {
     content::RegisterCardTemplates();
+    content::InstallCardsHooks();
     int n = 0;
     StoreCardDraw::draw = [&n](ChestGrade) {
         const bool second = n++ == 1;

@@ -12,6 +12,7 @@
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
 #include "content/FrameworkTemplates.h"
+#include "content/GameHooks.h"
 #include "content/UpgradeWindows.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -96,6 +97,7 @@ protected:
         auto* analytics = analyticsHolder->AddComponent<AnalyticsManager>();
         analytics->analyticPlatforms = {std::make_shared<RecordingPlatform>(AnalyticPlatforms::DEFAULT, &events),
                                         std::make_shared<RecordingPlatform>(AnalyticPlatforms::LEGACY, &events)};
+        content::InstallAnalyticsHooks();
 
         PlayerSaveController::LoadInitial(false);
         PlayerSaveController::isSfx = true;

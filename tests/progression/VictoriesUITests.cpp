@@ -9,6 +9,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "content/CardTemplates.h"
+#include "content/GameHooks.h"
 #include "progression/ClaimChestBehaviour.h"
 #include "tests/progression/RewardsFixture.h"
 
@@ -90,6 +91,7 @@ TEST_F(VictoriesTest, TwoTracksFromOneFullCountPayOnce) {
 
 TEST_F(VictoriesTest, TheMapTrackClaimsABronzeChestOnceOrKeepsTheWins) {
     content::RegisterCardTemplates();
+    content::InstallCardsHooks();
     engine::SceneManager::Register("MapScene", [] {});
     game->LoadScene("MapScene");
     game->Step();

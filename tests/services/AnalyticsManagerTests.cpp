@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "content/GameHooks.h"
 #include "engine/Numbers.h"
 #include "services/AnalyticEvents.h"
 #include "services/AnalyticUserProperties.h"
@@ -264,6 +265,7 @@ TEST(AnalyticsManagerBeforeLoading, EventsSentBeforeTheStartAreHeldInOrderUpToTh
     test::ResetServiceStatics();
     test::HeadlessGame game;
     auto* m = engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    content::InstallAnalyticsHooks();
     platform::Analytics::SetAnalyticsCollectionEnabled(true);
     // The consent events come before the manager starts.
     PrivacyManager::hooks().gdprRequest();
@@ -304,6 +306,7 @@ TEST_F(AnalyticsManagerTest, TheLogFileHoldsOneJsonObjectALine) {
 }
 
 TEST_F(AnalyticsManagerTest, TheLayersBelowReportThroughTheInstalledHooks) {
+    content::InstallAnalyticsHooks();
     PlayerSaveController::playerMoneyDirect(250.5f);
     PlayerSaveController::playerGemsDirect(12);
     PlayerSaveController::playerWave(31);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/GameHooks.h"
 #include "engine/Engine.h"
 #include "engine/Numbers.h"
 #include "services/AchievementsController.h"
@@ -308,6 +309,7 @@ TEST_F(LoginManagerTest, ManyReportsWhileSignedOutStartOneSignIn) {
 }
 
 TEST_F(LoginManagerTest, TheAutosaveWritesTheCloudThroughTheManager) {
+    content::InstallLoginHooks();
     Start();
     ASSERT_TRUE(TarvelEngine::CloudSaveGame);
     PlayerSaveController::playTime = 10;

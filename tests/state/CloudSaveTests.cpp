@@ -7,12 +7,15 @@
 #include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/GameObject.h"
 #include "framework/TarvelEventHandler.h"
+#include "framework/TarvelTimeManager.h"
 #include "state/CloudSave.h"
 #include "state/CloudSaveJson.h"
 #include "state/ConfigPrefsController.h"
 #include "state/LegacyCloudSave.h"
 #include "state/PlayerSaveController.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 
@@ -58,6 +61,8 @@ protected:
             return keys;
         };
         CloudSave::hooks().arenaEventIds = [] { return std::vector<std::string>{"arenaA", "arenaB"}; };
+        CloudSave::hooks().invertInput = [] { return ChallengeGameManager::invertInput(); };
+        CloudSave::hooks().setInvertInput = [](bool value) { ChallengeGameManager::invertInput(value); };
     }
     void TearDown() override { PlayerPrefs::Close(); }
 
@@ -260,6 +265,7 @@ LegacyCloudSaveData OldPlayer() {
 }
 
 TEST_F(CloudSaveTest, OldFormatRestoresWhatTheOldGameHad) {
+    test::HeadlessGame game;   // with the running timers, which the restore stops
     PSC::LoadInitial(false);
     PSC::heroeLvl = {1, 1, 1, 1, 9, 9, 9};
     PSC::CitiesStars[5] = 3;
@@ -267,13 +273,13 @@ TEST_F(CloudSaveTest, OldFormatRestoresWhatTheOldGameHad) {
     PSC::SaveMap();
     PSC::ResetStaticState();   // the loader scene
 
-    int stops = 0;
-    CloudSave::hooks().stopTimerSystem = [&] { ++stops; };
+    auto* timers = engine::GameObject::Create("Timers")->AddComponent<TarvelTimeManager>();
+    timers->timers = {std::make_shared<TarvelTimer>()};
     std::vector<float> gained;
     TarvelEventHandler::onMoneyGained.AddCallback([&](float v) { gained.push_back(v); });
 
     ASSERT_TRUE(CloudSave::CloudSaveRead_Legacy(LegacyCloudSave::Write(OldPlayer())));
-    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(timers->timers.empty());
     EXPECT_EQ(gained, std::vector<float>{250.5f});
     EXPECT_EQ(PSC::playerMoney(), 250.5f);
     EXPECT_EQ(PlayerPrefs::GetInt("playerWave"), 44);
@@ -296,18 +302,19 @@ TEST_F(CloudSaveTest, OldFormatRestoresWhatTheOldGameHad) {
 }
 
 TEST_F(CloudSaveTest, ShortOrBadOldTextsLeaveTheLocalStateAsItWas) {
+    test::HeadlessGame game;
     MakeVeteran();
     const auto storeBefore = StoreSnapshot();
     const std::string full = LegacyCloudSave::Write(OldPlayer());
     const std::string shortText = full.substr(0, full.rfind(';'));   // 288 pieces
     std::string badLast = shortText + ";x";
-    int stops = 0;
-    CloudSave::hooks().stopTimerSystem = [&] { ++stops; };
+    auto* timers = engine::GameObject::Create("Timers")->AddComponent<TarvelTimeManager>();
+    timers->timers = {std::make_shared<TarvelTimer>()};
     for (const std::string& text : {shortText, badLast, std::string(), std::string("1e99;") + full.substr(full.find(';') + 1)}) {
         EXPECT_FALSE(CloudSave::CloudSaveRead_Legacy(text));
         EXPECT_EQ(StoreSnapshot(), storeBefore);
     }
-    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(timers->timers.size(), 1u) << "a rejected text stops no timer";
     EXPECT_EQ(PSC::playerMoney(), 15234.0f);
 }
 

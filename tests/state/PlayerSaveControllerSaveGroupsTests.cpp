@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "framework/TarvelTimeManager.h"
 #include "state/PlayerSaveController.h"
 #include "tests/state/StateTestSupport.h"
 
@@ -74,7 +76,8 @@ TEST_F(SaveGroups, FirstCheckpointOfARunReadsTheStoredPlayTime) {
     EXPECT_EQ(P::playTime, 900.0f);
 
     int timerSaves = 0;
-    P::saveKeyedTimers = [&] { ++timerSaves; };
+    auto* timers = engine::GameObject::Create("Timers")->AddComponent<TarvelTimeManager>();
+    timers->onTimeSave.AddCallback([&] { ++timerSaves; });
     P::playTime = 901.5f;
     P::CheckpointSave();
     EXPECT_EQ(timerSaves, 1);

@@ -1,8 +1,8 @@
 #pragma once
-// One installed implementation per hook interface. Each subsystem built above
-// the battle and the map fills its own interface from the running game's
-// composition; until it does, the interface's own defaults answer "nothing
-// available", so a battle or the map runs alone.
+// One installed implementation per hook interface: a folder declares what it
+// needs of a folder built after it, and content/GameHooks.cpp installs the
+// later folder's answer. Until something is installed the interface's own
+// defaults answer "nothing available", so a folder runs alone in its tests.
 #include <memory>
 #include <utility>
 
