@@ -39,7 +39,6 @@
 #include "progression/UIBallistaMenu.h"
 #include "progression/UICatapultMenu.h"
 #include "progression/UIGeneralTechnology.h"
-#include "progression/UpgradeWindowHooks.h"
 #include "services/AnalyticEvents.h"
 #include "services/AnalyticUserProperties.h"
 #include "state/BalancePrefsController.h"
@@ -106,26 +105,18 @@ void UIController::Awake() {
     if (GameObject* bar = playerWarcryBar.get()) bar->SetActive(false);
     LayOutForScreen();
     appliedPauseEnabled_ = pauseEnabled;
+}
 
-    UpgradeWindowHooks::BackFromUpgradeWindow = [self = engine::Ref<UIController>(this)] {
-        if (UIController* ui = self.get()) ui->BackFromUpgradeWindow();
-    };
-    UpgradeWindowHooks::UpdateUIGems = [self = engine::Ref<UIController>(this)](bool adding) {
-        if (UIController* ui = self.get()) ui->UpdateUIGems(adding);
-    };
-    UpgradeWindowHooks::SetTowerAmmoSprite = [self = engine::Ref<UIController>(this)](int slot, TowerAmmoType type) {
-        UIController* ui = self.get();
-        if (!ui || slot < 0 || slot >= 6) return;
-        if (engine::Button* b = ui->buttonUpgradeTower[static_cast<size_t>(slot)].get())
-            if (auto* image = b->GetComponent<engine::Image>()) image->sprite = ui->spriteTowerAmmo[static_cast<size_t>(type) & 1];
-    };
-    UpgradeWindowHooks::SetCatapultAmmoSprite = [self = engine::Ref<UIController>(this)](int slot, CatapultAmmoType type) {
-        UIController* ui = self.get();
-        if (!ui || slot < 0 || slot >= 2) return;
-        if (engine::Button* b = ui->buttonUpgradeCatapult[static_cast<size_t>(slot)].get())
-            if (auto* image = b->GetComponent<engine::Image>())
-                image->sprite = ui->spriteCatapultAmmo[static_cast<size_t>(type) & 1];
-    };
+void UIController::SetTowerAmmoSprite(int slot, TowerAmmoType type) {
+    if (slot < 0 || slot >= 6) return;
+    if (engine::Button* b = buttonUpgradeTower[static_cast<size_t>(slot)].get())
+        if (auto* image = b->GetComponent<engine::Image>()) image->sprite = spriteTowerAmmo[static_cast<size_t>(type) & 1];
+}
+
+void UIController::SetCatapultAmmoSprite(int slot, CatapultAmmoType type) {
+    if (slot < 0 || slot >= 2) return;
+    if (engine::Button* b = buttonUpgradeCatapult[static_cast<size_t>(slot)].get())
+        if (auto* image = b->GetComponent<engine::Image>()) image->sprite = spriteCatapultAmmo[static_cast<size_t>(type) & 1];
 }
 
 void UIController::LayOutForScreen() {
@@ -193,10 +184,6 @@ void UIController::Start() {
 
 void UIController::OnDestroy() {
     if (TarvelInjector::the().InjectInstance<UIController>() == this) TarvelInjector::the().RemoveObject<UIController>(false);
-    UpgradeWindowHooks::BackFromUpgradeWindow = nullptr;
-    UpgradeWindowHooks::UpdateUIGems = nullptr;
-    UpgradeWindowHooks::SetTowerAmmoSprite = nullptr;
-    UpgradeWindowHooks::SetCatapultAmmoSprite = nullptr;
 }
 
 void UIController::SetInitialStructure() { TakeCompanions(); }

@@ -203,6 +203,9 @@ public:
     void ButtonPressInventory();
     void ButtonPressCardsActivation(int selectedSlot);
     void BackFromUpgradeWindow();
+    // The ammunition button of a tower or catapult slot takes the sprite of the type it fires.
+    void SetTowerAmmoSprite(int slot, TowerAmmoType type);
+    void SetCatapultAmmoSprite(int slot, CatapultAmmoType type);
     void CloseAllLayers();
     void UpdateUIXPPotions(bool) {}
 

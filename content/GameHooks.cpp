@@ -7,6 +7,7 @@
 #include "battle/GateController.h"
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
+#include "battle/UIController.h"
 #include "battle/UIWindowCloud.h"
 #include "battle/hooks/ArenaHooks.h"
 #include "battle/hooks/HeroHooks.h"
@@ -24,6 +25,7 @@
 #include "liveops/OfferPackDefinition.h"
 #include "liveops/OfferPacksHooks.h"
 #include "liveops/PromotionController.h"
+#include "map/UIIncomeColonies.h"
 #include "progression/CardsService.h"
 #include "progression/ChestRewardsManager.h"
 #include "progression/GemStoreHooks.h"
@@ -31,6 +33,7 @@
 #include "progression/HomeRewardsHooks.h"
 #include "progression/UIHeroesMenu.h"
 #include "progression/UIUnlockCharacter.h"
+#include "progression/UpgradeWindowHooks.h"
 #include "services/AdTypes.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticEvents.h"
@@ -123,6 +126,25 @@ void InstallMainSceneHooks() {
     };
 }
 
+// The upgrade windows: the home display and the colony income of the running scene, when there is one.
+void InstallUpgradeWindowHooks() {
+    UpgradeWindowHooks::BackFromUpgradeWindow = [] {
+        if (UIController* display = UpgradeWindowHooks::Display()) display->BackFromUpgradeWindow();
+    };
+    UpgradeWindowHooks::UpdateUIGems = [](bool adding) {
+        if (UIController* display = UpgradeWindowHooks::Display()) display->UpdateUIGems(adding);
+    };
+    UpgradeWindowHooks::SetTowerAmmoSprite = [](int slot, TowerAmmoType type) {
+        if (UIController* display = UpgradeWindowHooks::Display()) display->SetTowerAmmoSprite(slot, type);
+    };
+    UpgradeWindowHooks::SetCatapultAmmoSprite = [](int slot, CatapultAmmoType type) {
+        if (UIController* display = UpgradeWindowHooks::Display()) display->SetCatapultAmmoSprite(slot, type);
+    };
+    UpgradeWindowHooks::CalculateColonyIncome = [] {
+        if (UIIncomeColonies* income = UpgradeWindowHooks::ColonyIncome()) income->CalculateIncome();
+    };
+}
+
 // Cards: the battle's and the map's card questions, and the chests the remote configuration lists.
 void InstallCardsHooks() {
     CardsHooks::Install(std::make_shared<CardsService>());
@@ -198,6 +220,7 @@ void InstallGameHooks() {
     InstallAnalyticsHooks();
     InstallLoginHooks();
     InstallMainSceneHooks();
+    InstallUpgradeWindowHooks();
     InstallCardsHooks();
     InstallHomeRewardsHooks();
     InstallStoreHooks();

@@ -10,6 +10,7 @@ void InstallGameHooks();
 void InstallAnalyticsHooks();
 void InstallLoginHooks();
 void InstallMainSceneHooks();
+void InstallUpgradeWindowHooks();
 void InstallCardsHooks();
 void InstallHomeRewardsHooks();
 void InstallStoreHooks();

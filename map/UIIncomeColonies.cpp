@@ -12,7 +12,6 @@
 #include "progression/UIBallistaMenu.h"
 #include "progression/UICatapultMenu.h"
 #include "progression/UIUnitsUpgrade.h"
-#include "progression/UpgradeWindowHooks.h"
 #include "services/AnalyticEvents.h"
 #include "state/ConfigPrefsController.h"
 #include "state/PlayerSaveController.h"
@@ -46,10 +45,6 @@ void UIIncomeColonies::Awake() {
         }
     }
     TarvelInjector::the().SetObject<UIIncomeColonies>(this);
-    engine::Ref<UIIncomeColonies> self(this);
-    UpgradeWindowHooks::CalculateColonyIncome = [self] {
-        if (auto* ticker = self.get()) ticker->CalculateIncome();
-    };
 }
 
 void UIIncomeColonies::Start() { CalculateIncome(); }

@@ -11,6 +11,7 @@
 #include "framework/SfxUIController.h"
 #include "framework/TarvelInjector.h"
 #include "framework/UILayersController.h"
+#include "map/UIIncomeColonies.h"
 #include "services/AchievementsController.h"
 
 namespace {
@@ -51,6 +52,7 @@ MainController* UpgradeWindowHooks::Main() { return Lookup<MainController>(); }
 SfxUIController* UpgradeWindowHooks::Sfx() { return Lookup<SfxUIController>(); }
 UILayersController* UpgradeWindowHooks::Layers() { return Lookup<UILayersController>(); }
 AchievementsController* UpgradeWindowHooks::Achievements() { return Lookup<AchievementsController>(); }
+UIIncomeColonies* UpgradeWindowHooks::ColonyIncome() { return Lookup<UIIncomeColonies>(); }
 
 int UpgradeWindowHooks::TutorialStep() { return TutorialController::CurrentStep(); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the home city's upgrade windows (unit technology, the general's tree,
 // the ammunition menus) need of the main scene beyond the services they look
-// up. The home display and the colony income ticker install these while the
-// main scene runs; a hook left unset does nothing, so a window works alone.
+// up. content/GameHooks.cpp points them at the home display and the colony
+// income ticker of the running scene; a hook left unset does nothing, so a
+// window works alone.
 #include <functional>
 
 #include "state/GameEnums.h"
@@ -14,6 +15,7 @@ class MainController;
 class SfxUIController;
 class UILayersController;
 class AchievementsController;
+class UIIncomeColonies;
 
 struct UpgradeWindowHooks {
     // UIController::BackFromUpgradeWindow: offers, options panel, heroes and
@@ -41,6 +43,7 @@ struct UpgradeWindowHooks {
     static SfxUIController* Sfx();
     static UILayersController* Layers();
     static AchievementsController* Achievements();
+    static UIIncomeColonies* ColonyIncome();
 
     // The first-run tutorial's current step (-1 when forced done, 28 when over).
     static int TutorialStep();
