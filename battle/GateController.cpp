@@ -11,6 +11,9 @@
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "framework/TarvelInjector.h"
+#include "services/AdTypes.h"
+#include "services/AdsManager.h"
+#include "services/ConectivityManager.h"
 #include "state/AudioPrefsController.h"
 #include "state/ConfigPrefsController.h"
 #include "state/EnemyPrefsController.h"
@@ -56,7 +59,13 @@ void GateController::OnDestroy() {
     if (TarvelInjector::the().InjectInstance<GateController>() == this) TarvelInjector::the().RemoveObject<GateController>(false);
 }
 
-bool GateController::IsRecoveryVideoAvailable() const { return recoveryVideoAvailable && recoveryVideoAvailable(); }
+// A rewarded interstitial can be shown now: the network is up and one is loaded.
+bool GateController::IsRecoveryVideoAvailable() const {
+    const ConectivityManager* connectivity = ConectivityManager::Instance();
+    const AdsManager* ads = AdsManager::Instance();
+    return connectivity && connectivity->IsAvailable && ads && ads->SupportsRewardedInterstitials() &&
+           ads->IsAdAvailable(AdTypes::REWARDED_INTERSTITIAL);
+}
 
 bool GateController::IsWallRecoveryPossible(float damage) const {
     MainController* mc = mainController.get();

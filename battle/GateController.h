@@ -25,11 +25,6 @@ class GateController : public engine::Component {
 public:
     static constexpr const char* kRecoveryCanvasPath = "Canvas/CanvasWallRecoveryForRewardedInterstitial";
 
-    // Whether a rewarded interstitial can be shown now (network and ads). The
-    // game's composition fills it (content/GameHooks.cpp); unset, no recovery
-    // video is offered.
-    static inline std::function<bool()> recoveryVideoAvailable;
-
     int gateLevel = 0;
     bool isOpen = false;
     bool isDestroyed = false;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/GateController.h"
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
 #include "battle/UIController.h"
@@ -34,11 +33,8 @@
 #include "progression/UIHeroesMenu.h"
 #include "progression/UIUnlockCharacter.h"
 #include "progression/UpgradeWindowHooks.h"
-#include "services/AdTypes.h"
-#include "services/AdsManager.h"
 #include "services/AnalyticEvents.h"
 #include "services/AnalyticUserProperties.h"
-#include "services/ConectivityManager.h"
 #include "services/LoginManager.h"
 #include "services/PrivacyManager.h"
 #include "state/CloudSave.h"
@@ -115,15 +111,9 @@ void InstallLoginHooks() {
     };
 }
 
-// The battle: the music reads its world screen; the gate offers a recovery video when one can play.
+// The battle: the music reads which screen the main scene shows.
 void InstallMainSceneHooks() {
     WorldScreenSource::reader = [] { return static_cast<int>(MainController::worldScreen); };
-    GateController::recoveryVideoAvailable = [] {
-        const ConectivityManager* connectivity = ConectivityManager::Instance();
-        const AdsManager* ads = AdsManager::Instance();
-        return connectivity && connectivity->IsAvailable && ads && ads->SupportsRewardedInterstitials() &&
-               ads->IsAdAvailable(AdTypes::REWARDED_INTERSTITIAL);
-    };
 }
 
 // The upgrade windows: the home display and the colony income of the running scene, when there is one.

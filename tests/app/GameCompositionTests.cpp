@@ -14,7 +14,6 @@
 #include "app/Game.h"
 #include "app/HeadlessFrontEnd.h"
 #include "app/StartScene.h"
-#include "battle/GateController.h"
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
 #include "battle/UIWindowCloud.h"
@@ -268,7 +267,6 @@ std::vector<HookRow> HookTable() {
         FN_ROW(PrivacyManager::hooks().gdprRequest, "analytics manager", F::Built),
         FN_ROW(PrivacyManager::hooks().firstLoading, "analytics manager", F::Built),
         FN_ROW(PrivacyManager::hooks().gdprAccepted, "analytics manager", F::Built),
-        FN_ROW(GateController::recoveryVideoAvailable, "ads and connectivity (game composition)", F::Built),
         FN_ROW(TutorialController::StartDailyMissions, "daily missions", F::Built),
         FN_ROW(UIWindowCloud::resetCalendarProgress, "daily calendar", F::Built),
         FN_ROW(UIWindowCloud::deleteColliseumEventsProgress, "arena", F::Built),

@@ -7,6 +7,7 @@
 #include "engine/AudioSource.h"
 #include "engine/SpriteRenderer.h"
 #include "state/EnemyPrefsController.h"
+#include "tests/battle/RecoveryVideo.h"
 #include "tests/battle/SoldierFixture.h"
 
 namespace soldiers_test {
@@ -87,15 +88,15 @@ TEST_F(Gate, TheRecoveryVideoIsOfferedOnceInsteadOfTheFatalHit) {
     ASSERT_TRUE(gate->IsWallRecoveryPossible(100));
     EXPECT_FALSE(gate->IsWallRecoveryPossible(99)) << "only a hit that would break the gate";
 
-    bool videoReady = false;
-    GateController::recoveryVideoAvailable = [&] { return videoReady; };
+    auto video = battle_test::OfferRecoveryVideo();
+    video->ready = false;
     // No video ready: the hit is applied and the gate falls.
     gate->Hitted(100);
     EXPECT_TRUE(gate->isDestroyed);
 
     gate->RestartGate();
     driver->gateLifeActual = 100;
-    videoReady = true;
+    video->ready = true;
     gate->Hitted(150);
     EXPECT_FLOAT_EQ(driver->gateLifeActual, 100) << "the offered hit is dropped";
     EXPECT_FALSE(gate->canReceiveDamage);
@@ -110,7 +111,6 @@ TEST_F(Gate, TheRecoveryVideoIsOfferedOnceInsteadOfTheFatalHit) {
     gate->Hitted(150);
     EXPECT_FLOAT_EQ(driver->gateLifeActual, 0);
     EXPECT_TRUE(gate->isDestroyed);
-    GateController::recoveryVideoAvailable = nullptr;
 }
 
 TEST_F(Gate, OpeningOpenDoorsReplaysNoSoundButRestartsTheCloseDelay) {

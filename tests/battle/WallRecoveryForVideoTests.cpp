@@ -4,6 +4,7 @@
 
 #include "battle/GateController.h"
 #include "tests/battle/MainWindowsFixture.h"
+#include "tests/battle/RecoveryVideo.h"
 
 namespace {
 
@@ -23,13 +24,10 @@ protected:
         main->gateLifeActual = 100.0f;
         gate = engine::GameObject::Create("Gate")->AddComponent<GateController>();
         ads = engine::GameObject::Create("AdsManager")->AddComponent<FakeAds>();
-        GateController::recoveryVideoAvailable = [] { return true; };
+        battle_test::OfferRecoveryVideo(ads);
         game->Step(1);
     }
-    void TearDown() override {
-        GateController::recoveryVideoAvailable = nullptr;
-        MainWindowsTest::TearDown();
-    }
+    void TearDown() override { MainWindowsTest::TearDown(); }
 
     // The breaking blow, and the offer it opens instead.
     engine::Ref<engine::GameObject> BreakingBlow() {
