@@ -68,6 +68,14 @@ void ReportGameStarted() {
                                                PlayerSaveController::BankLvl);
 }
 
+// The privacy manager's consent steps, as analytics events.
+class ConsentAnalytics : public PrivacyHooks {
+public:
+    void GdprRequest() override { GdprRequestAnalyticEvent::Instance()->Send(); }
+    void FirstLoading() override { FirstLoadingAnalyticEvent::Instance()->Send(); }
+    void GdprAccepted() override { GdprAcceptedAnalyticEvent::Instance()->Send(); }
+};
+
 // What the shell asks of the arena: the reward of the event just won.
 class ArenaSkinHooks : public ArenaHooks {
 public:
@@ -96,9 +104,7 @@ public:
 void InstallAnalyticsHooks() {
     TarvelEventHandler::gameStartedReporter = &ReportGameStarted;
     PlayerSaveController::analytics = std::make_shared<SaveModelAnalytics>();
-    PrivacyManager::hooks().gdprRequest = [] { GdprRequestAnalyticEvent::Instance()->Send(); };
-    PrivacyManager::hooks().firstLoading = [] { FirstLoadingAnalyticEvent::Instance()->Send(); };
-    PrivacyManager::hooks().gdprAccepted = [] { GdprAcceptedAnalyticEvent::Instance()->Send(); };
+    PrivacyHooks::Install(std::make_shared<ConsentAnalytics>());
     RemoteConfigManager::hooks().setExperimentId = [](const std::string& id) {
         ExperimentIdUserProperty::Instance()->Set(id);
     };

@@ -8,21 +8,12 @@
 #include "platform/Settings.h"
 
 namespace {
-
-void Send(const std::function<void()>& hook, const char* name) {
-    if (hook) {
-        hook();
-    } else {
-        LogHelper::Log(std::string("analytics event ") + name + " (no analytics installed)");
-    }
-}
-
+void Unsent(const char* name) { LogHelper::Log(std::string("analytics event ") + name + " (no analytics installed)"); }
 } // namespace
 
-PrivacyManager::Hooks& PrivacyManager::hooks() {
-    static Hooks h;
-    return h;
-}
+void PrivacyHooks::GdprRequest() { Unsent("gdprRequest"); }
+void PrivacyHooks::FirstLoading() { Unsent("firstLoadingComplete"); }
+void PrivacyHooks::GdprAccepted() { Unsent("gdprAccepted"); }
 
 std::string PrivacyManager::WEB_PRIVACY_POLICY_EN() { return platform::Settings::GetString("privacy.policyUrl"); }
 std::string PrivacyManager::WEB_PRIVACY_POLICY_ES() { return platform::Settings::GetString("privacy.policyUrlEs"); }
@@ -46,13 +37,13 @@ void PrivacyManager::StartLoading(bool) {
 void PrivacyManager::ShowAgreement() {
     if (!engine::Resources::Instantiate(kAgreementTemplate))
         LogHelper::LogError(std::string("the agreement window \"") + kAgreementTemplate + "\" is missing");
-    Send(hooks().gdprRequest, "gdprRequest");
+    PrivacyHooks::Get().GdprRequest();
 }
 
 void PrivacyManager::ChangeAcceptance(bool acceptance) {
     if (acceptance) {
-        if (!SavedAcceptance()) Send(hooks().firstLoading, "firstLoadingComplete");
-        Send(hooks().gdprAccepted, "gdprAccepted");
+        if (!SavedAcceptance()) PrivacyHooks::Get().FirstLoading();
+        PrivacyHooks::Get().GdprAccepted();
     }
     SavedAcceptance(acceptance);
     engine::PlayerPrefs::Save();

@@ -3,10 +3,20 @@
 // The start does not go past it until the player has accepted once: with a
 // stored acceptance it finishes at once; without one the agreement window
 // opens 2 s later and loading waits (with no time-out) for the player.
-#include <functional>
 #include <string>
 
+#include "framework/HookSlot.h"
 #include "framework/LoadableSingleton.h"
+
+// The consent analytics events (installed by content/GameHooks.cpp). Without
+// them each is only logged.
+class PrivacyHooks : public HookSlot<PrivacyHooks> {
+public:
+    virtual ~PrivacyHooks() = default;
+    virtual void GdprRequest();    // the agreement was shown
+    virtual void FirstLoading();   // the first acceptance
+    virtual void GdprAccepted();   // every acceptance
+};
 
 class PrivacyManager : public LoadableSingleton<PrivacyManager> {
 public:
@@ -20,15 +30,6 @@ public:
     static std::string WEB_PRIVACY_POLICY_EN();
     static std::string WEB_PRIVACY_POLICY_ES();
     static std::string WEB_PRIVACY_POLICY_JP();
-
-    // The consent analytics events (filled in content/GameHooks.cpp).
-    // Unset ones are only logged.
-    struct Hooks {
-        std::function<void()> gdprRequest;    // the agreement was shown
-        std::function<void()> firstLoading;   // the first acceptance
-        std::function<void()> gdprAccepted;   // every acceptance
-    };
-    static Hooks& hooks();
 
     static bool SavedAcceptance();
     static void SavedAcceptance(bool accepted);

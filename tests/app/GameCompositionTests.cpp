@@ -264,9 +264,6 @@ std::vector<HookRow> HookTable() {
         FN_ROW(RemoteConfigLoadData::receivers().beginChests, "chests", F::Built),
         FN_ROW(RemoteConfigLoadData::receivers().loadGemsPromotion, "gems promotion", F::Built),
         FN_ROW(RemoteConfigLoadData::receivers().makeOfferPack, "offer packs", F::Built),
-        FN_ROW(PrivacyManager::hooks().gdprRequest, "analytics manager", F::Built),
-        FN_ROW(PrivacyManager::hooks().firstLoading, "analytics manager", F::Built),
-        FN_ROW(PrivacyManager::hooks().gdprAccepted, "analytics manager", F::Built),
         FN_ROW(TutorialController::StartDailyMissions, "daily missions", F::Built),
         FN_ROW(UIWindowCloud::resetCalendarProgress, "daily calendar", F::Built),
         FN_ROW(UIWindowCloud::deleteColliseumEventsProgress, "arena", F::Built),
@@ -276,6 +273,7 @@ std::vector<HookRow> HookTable() {
         FN_ROW(UpgradeWindowHooks::SetCatapultAmmoSprite, "home display", F::Built),
         FN_ROW(UpgradeWindowHooks::CalculateColonyIncome, "colony income ticker", F::Built),
         // One row each.
+        SlotRow<PrivacyHooks>("PrivacyHooks", "analytics", F::Built),
         SlotRow<CardsHooks>("CardsHooks", "cards", F::Built),
         SlotRow<BankHooks>("BankHooks", "bank", F::Built),
         SlotRow<OfferHooks>("OfferHooks", "offer packs and promotion", F::Built),

@@ -268,8 +268,8 @@ TEST(AnalyticsManagerBeforeLoading, EventsSentBeforeTheStartAreHeldInOrderUpToTh
     content::InstallAnalyticsHooks();
     platform::Analytics::SetAnalyticsCollectionEnabled(true);
     // The consent events come before the manager starts.
-    PrivacyManager::hooks().gdprRequest();
-    PrivacyManager::hooks().firstLoading();
+    PrivacyHooks::Get().GdprRequest();
+    PrivacyHooks::Get().FirstLoading();
     WaveStartedAnalyticEvent::Instance()->Send(3);
     AdsInterstitialsRequestedAnalyticEvent::Instance()->Send(AdsInterstitialsRequestedAnalyticEvent::Sources::WAVES);
     for (size_t i = m->HeldEventCount(); i < AnalyticsManager::kMaxHeldEvents; ++i)

@@ -2,11 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "services/PrivacyUI.h"
 #include "tests/support/StartupTestSupport.h"
 #include "tests/support/UiDriver.h"
 
 namespace {
+
+// The consent steps, in the order the manager reports them.
+class RecordedConsent : public PrivacyHooks {
+public:
+    explicit RecordedConsent(std::vector<std::string>& events) : events_(events) {}
+    void GdprRequest() override { events_.push_back("gdprRequest"); }
+    void FirstLoading() override { events_.push_back("firstLoadingComplete"); }
+    void GdprAccepted() override { events_.push_back("gdprAccepted"); }
+
+private:
+    std::vector<std::string>& events_;
+};
 
 class PrivacyManagerTest : public startup_test::StartupTest {
 protected:
@@ -15,9 +31,7 @@ protected:
                             "policyUrlEs": "https://policy.example.test/es",
                             "policyUrlJp": "https://policy.example.test/jp"}})";
         StartupTest::SetUp();
-        PrivacyManager::hooks().gdprRequest = [this] { events.push_back("gdprRequest"); };
-        PrivacyManager::hooks().firstLoading = [this] { events.push_back("firstLoadingComplete"); };
-        PrivacyManager::hooks().gdprAccepted = [this] { events.push_back("gdprAccepted"); };
+        PrivacyHooks::Install(std::make_shared<RecordedConsent>(events));
         manager = engine::GameObject::Create("PrivacyManager")->AddComponent<PrivacyManager>();
         Step();
     }

@@ -80,7 +80,7 @@ inline void ResetStartupStatics() {
     PlatformServicesManager::ResetForTests();
     ServerTimeManager::ResetForTests();
     PrivacyManager::ResetForTests();
-    PrivacyManager::hooks() = {};
+    PrivacyHooks::Reset();
     CrashReporterManager::ResetForTests();
     AttributionManager::ResetForTests();
     SecondaryAttributionManager::ResetForTests();
