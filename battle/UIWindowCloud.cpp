@@ -25,9 +25,8 @@ void DeleteArenaWins() {
         UIWindowCloud::deleteColliseumEventsProgress();
         return;
     }
-    const auto& ids = CloudSave::hooks().arenaEventIds;
-    if (!ids) return;
-    for (const std::string& id : ids()) engine::PlayerPrefs::DeleteKey(id + PlayerSaveController::EventsWinsKey);
+    for (const std::string& id : CloudSaveHooks::Get().ArenaEventIds())
+        engine::PlayerPrefs::DeleteKey(id + PlayerSaveController::EventsWinsKey);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "content/GameHooks.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,25 @@ public:
     void GdprRequest() override { GdprRequestAnalyticEvent::Instance()->Send(); }
     void FirstLoading() override { FirstLoadingAnalyticEvent::Instance()->Send(); }
     void GdprAccepted() override { GdprAcceptedAnalyticEvent::Instance()->Send(); }
+};
+
+// What the cloud save carries of the heroes' skins, the arena and the archery.
+class GameCloudSave : public CloudSaveHooks {
+public:
+    std::vector<std::string> UnlockedSkinKeys(const std::string& heroName) override {
+        std::vector<std::string> keys;
+        if (const HeroesSkinsManager* skins = HeroesSkinsManager::Instance())
+            for (const auto& skin : skins->GetUnlockedSkins(heroName)) keys.push_back(skin->SkinKey);
+        return keys;
+    }
+    std::vector<std::string> ArenaEventIds() override {
+        std::vector<std::string> ids;
+        if (ColliseumEventsManager* arena = ColliseumEventsManager::Instance())
+            for (const auto& e : arena->GetColliseumEvents()) ids.push_back(e.eventID);
+        return ids;
+    }
+    std::optional<bool> InvertInput() override { return ChallengeGameManager::invertInput(); }
+    void SetInvertInput(bool value) override { ChallengeGameManager::invertInput(value); }
 };
 
 // What the shell asks of the arena: the reward of the event just won.
@@ -165,33 +185,24 @@ void InstallStoreHooks() {
     OfferHooks::Install(std::make_shared<OfferPacksHooks>());
 }
 
-// Heroes and the arena: recruiting, the heroes' window, the arena's rewards and its part of the cloud save.
+// Heroes and the arena: recruiting, the heroes' window, the arena's rewards and a reset's arena progress.
 void InstallHeroAndArenaHooks() {
     HeroHooks::Install(std::make_shared<HeroesHooks>());
     ArenaHooks::Install(std::make_shared<ArenaSkinHooks>());
     UIWindowCloud::deleteColliseumEventsProgress = [] {
         if (ColliseumEventsManager* arena = ColliseumEventsManager::Instance()) arena->DeleteColliseumEventsProgress();
     };
-    CloudSave::hooks().arenaEventIds = [] {
-        std::vector<std::string> ids;
-        if (ColliseumEventsManager* arena = ColliseumEventsManager::Instance())
-            for (const auto& e : arena->GetColliseumEvents()) ids.push_back(e.eventID);
-        return ids;
-    };
-    CloudSave::hooks().unlockedSkinKeys = [](const std::string& heroName) {
-        std::vector<std::string> keys;
-        if (const HeroesSkinsManager* skins = HeroesSkinsManager::Instance())
-            for (const auto& skin : skins->GetUnlockedSkins(heroName)) keys.push_back(skin->SkinKey);
-        return keys;
-    };
 }
 
-// The archery challenge: the arena's event in play, the enemies' animators and its setting in the cloud save.
+// The archery challenge: the arena's event in play and the enemies' animators.
 void InstallChallengeHooks() {
     ChallengeArenaHooks::Install(std::make_shared<ChallengeArenaLink>());
     ChallengeEnemyBehaviour::controllerNamed = &ChallengeAnimatorController;
-    CloudSave::hooks().invertInput = [] { return ChallengeGameManager::invertInput(); };
-    CloudSave::hooks().setInvertInput = [](bool value) { ChallengeGameManager::invertInput(value); };
+}
+
+// The cloud save: the heroes' skins, the arena's events and the archery's setting it carries.
+void InstallCloudSaveHooks() {
+    CloudSaveHooks::Install(std::make_shared<GameCloudSave>());
 }
 
 // Daily rewards and missions: the calendar and the missions start once the save is loaded and the tutorial is over.
@@ -222,6 +233,7 @@ void InstallGameHooks() {
     InstallStoreHooks();
     InstallHeroAndArenaHooks();
     InstallChallengeHooks();
+    InstallCloudSaveHooks();
     InstallDailyRewardsHooks();
 }
 

@@ -16,6 +16,7 @@ void InstallHomeRewardsHooks();
 void InstallStoreHooks();
 void InstallHeroAndArenaHooks();
 void InstallChallengeHooks();
+void InstallCloudSaveHooks();
 void InstallDailyRewardsHooks();
 
 } // namespace content

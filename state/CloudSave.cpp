@@ -63,10 +63,6 @@ void FinishTutorial() {
 
 } // namespace
 
-CloudSave::Hooks& CloudSave::hooks() {
-    static Hooks h;
-    return h;
-}
 
 const std::vector<std::string>& CloudSave::SkinHeroes() {
     static const std::vector<std::string> heroes = {"Arcani", "Vesta", "BarbarianCommander", "Gladiator",
@@ -90,7 +86,7 @@ CloudSaveData CloudSave::Capture() {
     d.wallHealthBonus = PSC::eventWallBonusLevel();
     d.heroHealthBonus = PSC::eventHeroHealthBonusLevel();
     d.siegeHealthBonus = PSC::eventSiegeHealthBonusLevel();
-    if (hooks().invertInput) d.ChallengeInvertInput = hooks().invertInput();
+    if (const auto invert = CloudSaveHooks::Get().InvertInput()) d.ChallengeInvertInput = *invert;
     d.ChallengeTutorialDone = storeInt("ChallengeTutorialDone");
     d.openedOffer = storeInt("openedOffer");
     d.firstTimeSignIn = PSC::firstTimeSignIn();
@@ -186,18 +182,14 @@ CloudSaveData CloudSave::Capture() {
     d.HasSeenEgyptArrivalPopup = storeInt("HasSeenEgyptArrivalPopup");
     d.hasSeenUnlockEgyptPopup = storeInt("hasSeenUnlockEgyptPopup");
     d.hasBoughtStarterPack = storeInt("hasBoughtStarterPack");
-    if (hooks().unlockedSkinKeys) {
-        for (const std::string& hero : SkinHeroes())
-            for (const std::string& skinKey : hooks().unlockedSkinKeys(hero))
-                if (skinKey.find("Base") == std::string::npos)
-                    d.unlockedSkins.push_back(skinKey + std::string(CloudSaveJson::kUnlockedSuffix));
-    }
+    for (const std::string& hero : SkinHeroes())
+        for (const std::string& skinKey : CloudSaveHooks::Get().UnlockedSkinKeys(hero))
+            if (skinKey.find("Base") == std::string::npos)
+                d.unlockedSkins.push_back(skinKey + std::string(CloudSaveJson::kUnlockedSuffix));
     d.ColliseumTimer = storeFloat("ColliseumTimer");
     d.colliseumTickets = PSC::ColliseumTickets();
-    if (hooks().arenaEventIds) {
-        for (const std::string& id : hooks().arenaEventIds())
-            d.winsAmount.emplace_back(id + PSC::EventsWinsKey, PSC::GetPlayerProgressForEvent(id));
-    }
+    for (const std::string& id : CloudSaveHooks::Get().ArenaEventIds())
+        d.winsAmount.emplace_back(id + PSC::EventsWinsKey, PSC::GetPlayerProgressForEvent(id));
     return d;
 }
 
@@ -226,7 +218,7 @@ void CloudSave::Apply(const CloudSaveData& d) {
     PSC::cardEffectArray.clear();
     PSC::cardGradeArray.clear();
 
-    if (d.ChallengeInvertInput && hooks().setInvertInput) hooks().setInvertInput(*d.ChallengeInvertInput);
+    if (d.ChallengeInvertInput) CloudSaveHooks::Get().SetInvertInput(*d.ChallengeInvertInput);
     SetInt(d.ChallengeTutorialDone, "ChallengeTutorialDone");
     SetInt(d.openedOffer, "openedOffer");
     if (d.firstTimeSignIn) PSC::firstTimeSignIn(*d.firstTimeSignIn);

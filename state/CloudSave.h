@@ -5,30 +5,31 @@
 // that fails to read leaves the local progress as it was and is reported (false,
 // with the reason logged and in `error`).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/HookSlot.h"
 #include "state/CloudSaveData.h"
 #include "state/LegacyCloudSave.h"
 
+// What the cloud save asks of code built after the save model (installed by
+// content/GameHooks.cpp). Without it nothing of theirs is carried.
+class CloudSaveHooks : public HookSlot<CloudSaveHooks> {
+public:
+    virtual ~CloudSaveHooks() = default;
+    // HeroesSkinsManager.GetUnlockedSkins(heroName): the skin keys of a hero's unlocked skins.
+    virtual std::vector<std::string> UnlockedSkinKeys(const std::string&) { return {}; }
+    // The ids of the arena manager's event definitions, in its order.
+    virtual std::vector<std::string> ArenaEventIds() { return {}; }
+    // The archery's inverted-input setting, read for a capture (empty: not carried) and written by a restore.
+    virtual std::optional<bool> InvertInput() { return std::nullopt; }
+    virtual void SetInvertInput(bool) {}
+};
+
 class CloudSave {
 public:
-    // What the cloud save asks of code outside the save model; set by that code
-    // when it starts (tests script them). Unset hooks give nothing.
-    struct Hooks {
-        // HeroesSkinsManager.GetUnlockedSkins(heroName): the skin keys of a hero's unlocked skins
-        // (filled by the game's composition, content/GameHooks.cpp).
-        std::function<std::vector<std::string>(const std::string& heroName)> unlockedSkinKeys;
-        // The ids of the arena manager's event definitions, in its order (filled in content/GameHooks.cpp).
-        std::function<std::vector<std::string>()> arenaEventIds;
-        // The archery's inverted-input setting, read for a capture and written by a restore
-        // (filled in content/GameHooks.cpp). Unset, the setting is neither carried nor restored.
-        std::function<bool()> invertInput;
-        std::function<void(bool)> setInvertInput;
-    };
-    static Hooks& hooks();
-
     // The heroes whose skins are carried, in this order.
     static const std::vector<std::string>& SkinHeroes();
 

@@ -253,10 +253,6 @@ std::vector<HookRow> HookTable() {
         FN_ROW(WorldScreenSource::reader, "main-scene driver", F::Built),
         FN_ROW(PlayerSaveController::analytics, "analytics manager", F::Built),
         FN_ROW(PlayerSaveController::onLoadInitialComplete, "daily calendar and missions", F::Built),
-        FN_ROW(CloudSave::hooks().unlockedSkinKeys, "hero skins (game composition)", F::Built),
-        FN_ROW(CloudSave::hooks().arenaEventIds, "arena", F::Built),
-        FN_ROW(CloudSave::hooks().invertInput, "archery challenge", F::Built),
-        FN_ROW(CloudSave::hooks().setInvertInput, "archery challenge", F::Built),
         FN_ROW(ChallengeEnemyBehaviour::controllerNamed, "archery challenge's content", F::Built),
         FN_ROW(RemoteConfigManager::hooks().deleteCalendarProgress, "daily calendar", F::Built),
         FN_ROW(RemoteConfigManager::hooks().setExperimentId, "analytics manager", F::Built),
@@ -274,6 +270,7 @@ std::vector<HookRow> HookTable() {
         FN_ROW(UpgradeWindowHooks::CalculateColonyIncome, "colony income ticker", F::Built),
         // One row each.
         SlotRow<PrivacyHooks>("PrivacyHooks", "analytics", F::Built),
+        SlotRow<CloudSaveHooks>("CloudSaveHooks", "hero skins, arena and archery", F::Built),
         SlotRow<CardsHooks>("CardsHooks", "cards", F::Built),
         SlotRow<BankHooks>("BankHooks", "bank", F::Built),
         SlotRow<OfferHooks>("OfferHooks", "offer packs and promotion", F::Built),

@@ -173,8 +173,10 @@ TEST_F(UIWindowCloudTest, AResetWhoseCloudDeletionFailsRestartsInsteadOfPlayingO
 
 TEST_F(UIWindowCloudTest, WithoutAnArenaHookTheResetDeletesEveryArenaEventsWins) {
     UIWindowCloud::deleteColliseumEventsProgress = nullptr;
-    auto saved = CloudSave::hooks().arenaEventIds;
-    CloudSave::hooks().arenaEventIds = [] { return std::vector<std::string>{"spring", "summer"}; };
+    struct TwoEvents : CloudSaveHooks {
+        std::vector<std::string> ArenaEventIds() override { return {"spring", "summer"}; }
+    };
+    CloudSaveHooks::Install(std::make_shared<TwoEvents>());
     engine::PlayerPrefs::SetInt("spring" + PlayerSaveController::EventsWinsKey, 3);
     engine::PlayerPrefs::SetInt("summer" + PlayerSaveController::EventsWinsKey, 1);
     UIWindowCloud::Open(UIWindowCloud::kConfirmResetPath);
@@ -182,7 +184,7 @@ TEST_F(UIWindowCloudTest, WithoutAnArenaHookTheResetDeletesEveryArenaEventsWins)
     ASSERT_TRUE(ui->Tap("ConfirmReset"));
     cloud->status = CloudStatus::SUCCESS;
     game->Step(1);
-    CloudSave::hooks().arenaEventIds = saved;
+    CloudSaveHooks::Reset();
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("spring" + PlayerSaveController::EventsWinsKey));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("summer" + PlayerSaveController::EventsWinsKey));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "challenge/ChallengeGameManager.h"
 #include "engine/Json.h"
@@ -52,19 +54,27 @@ protected:
         PSC::ResetStaticState();
         ConfigPrefsController::ResetToDefaults();
         TarvelEventHandler::ResetForTests();
-        CloudSave::hooks() = {};
-        // Skins as the skin service would report them: the base skin and those marked unlocked.
-        CloudSave::hooks().unlockedSkinKeys = [](const std::string& hero) {
+        CloudSaveHooks::Install(std::make_shared<ScriptedHooks>());
+    }
+    void TearDown() override {
+        CloudSaveHooks::Reset();
+        PlayerPrefs::Close();
+    }
+
+    // Skins as the skin service would report them (the base skin and those marked
+    // unlocked), two arena events, and the archery's own setting.
+    class ScriptedHooks : public CloudSaveHooks {
+    public:
+        std::vector<std::string> UnlockedSkinKeys(const std::string& hero) override {
             std::vector<std::string> keys{hero + "Base"};
             for (const char* skin : {"Gold", "Red"})
                 if (PlayerPrefs::GetInt(hero + skin + "_unlocked", 0) == 1) keys.push_back(hero + skin);
             return keys;
-        };
-        CloudSave::hooks().arenaEventIds = [] { return std::vector<std::string>{"arenaA", "arenaB"}; };
-        CloudSave::hooks().invertInput = [] { return ChallengeGameManager::invertInput(); };
-        CloudSave::hooks().setInvertInput = [](bool value) { ChallengeGameManager::invertInput(value); };
-    }
-    void TearDown() override { PlayerPrefs::Close(); }
+        }
+        std::vector<std::string> ArenaEventIds() override { return {"arenaA", "arenaB"}; }
+        std::optional<bool> InvertInput() override { return ChallengeGameManager::invertInput(); }
+        void SetInvertInput(bool value) override { ChallengeGameManager::invertInput(value); }
+    };
 
     // A player well into the game.
     static void MakeVeteran() {
