@@ -77,6 +77,13 @@ public:
     void GdprAccepted() override { GdprAcceptedAnalyticEvent::Instance()->Send(); }
 };
 
+// The remote configuration's experiment id as a user property; a new version clears the calendar's progress.
+class GameRemoteConfig : public RemoteConfigHooks {
+public:
+    void DeleteCalendarProgress() override { CalendarSaveManager::DeleteCalendarProgress(); }
+    void SetExperimentId(const std::string& id) override { ExperimentIdUserProperty::Instance()->Set(id); }
+};
+
 // What the cloud save carries of the heroes' skins, the arena and the archery.
 class GameCloudSave : public CloudSaveHooks {
 public:
@@ -120,14 +127,11 @@ public:
 
 } // namespace
 
-// Analytics: the event bus's game start, the save model, the consent steps and the experiment id.
+// Analytics: the event bus's game start, the save model and the consent steps.
 void InstallAnalyticsHooks() {
     TarvelEventHandler::gameStartedReporter = &ReportGameStarted;
     PlayerSaveController::analytics = std::make_shared<SaveModelAnalytics>();
     PrivacyHooks::Install(std::make_shared<ConsentAnalytics>());
-    RemoteConfigManager::hooks().setExperimentId = [](const std::string& id) {
-        ExperimentIdUserProperty::Instance()->Set(id);
-    };
 }
 
 // Game services: the autosave's cloud half goes to whichever login manager is current.
@@ -200,6 +204,11 @@ void InstallChallengeHooks() {
     ChallengeEnemyBehaviour::controllerNamed = &ChallengeAnimatorController;
 }
 
+// The remote configuration: the experiment id for analytics, the calendar's progress on a new version.
+void InstallRemoteConfigHooks() {
+    RemoteConfigHooks::Install(std::make_shared<GameRemoteConfig>());
+}
+
 // The cloud save: the heroes' skins, the arena's events and the archery's setting it carries.
 void InstallCloudSaveHooks() {
     CloudSaveHooks::Install(std::make_shared<GameCloudSave>());
@@ -213,7 +222,6 @@ void InstallDailyRewardsHooks() {
     UIWindowCloud::resetCalendarProgress = [] {
         if (CalendarManager* calendar = CalendarManager::Instance()) calendar->ResetCalendarProgress();
     };
-    RemoteConfigManager::hooks().deleteCalendarProgress = [] { CalendarSaveManager::DeleteCalendarProgress(); };
     // The save is loaded by the main scene: only then is it known whether the
     // tutorial is over and what the timers held.
     PlayerSaveController::onLoadInitialComplete = [] {
@@ -234,6 +242,7 @@ void InstallGameHooks() {
     InstallHeroAndArenaHooks();
     InstallChallengeHooks();
     InstallCloudSaveHooks();
+    InstallRemoteConfigHooks();
     InstallDailyRewardsHooks();
 }
 

@@ -17,6 +17,7 @@ void InstallStoreHooks();
 void InstallHeroAndArenaHooks();
 void InstallChallengeHooks();
 void InstallCloudSaveHooks();
+void InstallRemoteConfigHooks();
 void InstallDailyRewardsHooks();
 
 } // namespace content

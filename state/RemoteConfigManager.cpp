@@ -14,25 +14,23 @@ void LogError(const std::string& text) { engine::Log::Error("<color=red>RemoteCo
 
 } // namespace
 
-RemoteConfigManager::Hooks& RemoteConfigManager::hooks() {
-    static Hooks h;
-    return h;
+bool RemoteConfigHooks::IsANewVersion() { return PlayerSaveController::IsANewVersion(); }
+
+void RemoteConfigHooks::DeleteCalendarProgress() {
+    engine::PlayerPrefs::DeleteKey("PlayerCalendar");
+    engine::PlayerPrefs::Save();
 }
+
+void RemoteConfigHooks::SetExperimentId(const std::string& id) { Log("Experiment id: " + id); }
 
 void RemoteConfigManager::OnDestroy() { *alive_ = false; }
 
 void RemoteConfigManager::StartLoading(bool allDependenciesReady) {
     _dataStorage = std::make_shared<RemoteConfigLocalData>(LOCAL_JSON_FILENAME);
 
-    const bool newVersion = hooks().isANewVersion ? hooks().isANewVersion() : PlayerSaveController::IsANewVersion();
-    if (newVersion) {
+    if (RemoteConfigHooks::Get().IsANewVersion()) {
         // A new version must not run on values cached for the old one.
-        if (hooks().deleteCalendarProgress) {
-            hooks().deleteCalendarProgress();
-        } else {
-            engine::PlayerPrefs::DeleteKey("PlayerCalendar");
-            engine::PlayerPrefs::Save();
-        }
+        RemoteConfigHooks::Get().DeleteCalendarProgress();
         StartFetch(0);
         FinishedLoading(true);
         return;
@@ -102,8 +100,5 @@ void RemoteConfigManager::SetExperimentId() {
         LogError("No experiment id in the configuration");
         return;
     }
-    if (hooks().setExperimentId)
-        hooks().setExperimentId(*id);
-    else
-        Log("Experiment id: " + *id);
+    RemoteConfigHooks::Get().SetExperimentId(*id);
 }

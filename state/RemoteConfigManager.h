@@ -12,10 +12,25 @@
 #include <memory>
 #include <string>
 
+#include "framework/HookSlot.h"
 #include "framework/LoadableSingleton.h"
 #include "platform/RemoteConfig.h"
 #include "state/IRemoteConfigDataStorage.h"
 #include "state/RemoteConfigLoadData.h"
+
+// What the manager asks of code built after it (installed by content/GameHooks.cpp);
+// what is not overridden answers as described.
+class RemoteConfigHooks : public HookSlot<RemoteConfigHooks> {
+public:
+    virtual ~RemoteConfigHooks() = default;
+    // Whether this start is the first of a new version: PlayerSaveController::IsANewVersion()
+    // (the game keeps it; tests script it).
+    virtual bool IsANewVersion();
+    // CalendarSaveManager.DeleteCalendarProgress(); here: deletes "PlayerCalendar" and saves the store.
+    virtual void DeleteCalendarProgress();
+    // The experiment user property; here: logged only.
+    virtual void SetExperimentId(const std::string& id);
+};
 
 class RemoteConfigManager : public LoadableSingleton<RemoteConfigManager> {
 public:
@@ -23,20 +38,6 @@ public:
     static constexpr const char* EXPERIMENT_ID_KEY = "experiment_id";
     // A normal start accepts fetched values up to six hours old.
     static constexpr double kCacheExpirySeconds = 6 * 60 * 60;
-
-    // What the manager asks of its neighbours; set by them when they start (tests
-    // script them). Unset hooks fall back as described.
-    struct Hooks {
-        // Whether this start is the first of a new version; unset: PlayerSaveController::IsANewVersion()
-        // (left unset in the game; tests script it).
-        std::function<bool()> isANewVersion;
-        // CalendarSaveManager.DeleteCalendarProgress() (filled in content/GameHooks.cpp).
-        // Unset: deletes "PlayerCalendar" and saves the store.
-        std::function<void()> deleteCalendarProgress;
-        // The experiment user property (filled in content/GameHooks.cpp). Unset: logged only.
-        std::function<void(const std::string&)> setExperimentId;
-    };
-    static Hooks& hooks();
 
     void OnDestroy() override;
 

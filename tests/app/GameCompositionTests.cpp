@@ -254,8 +254,6 @@ std::vector<HookRow> HookTable() {
         FN_ROW(PlayerSaveController::analytics, "analytics manager", F::Built),
         FN_ROW(PlayerSaveController::onLoadInitialComplete, "daily calendar and missions", F::Built),
         FN_ROW(ChallengeEnemyBehaviour::controllerNamed, "archery challenge's content", F::Built),
-        FN_ROW(RemoteConfigManager::hooks().deleteCalendarProgress, "daily calendar", F::Built),
-        FN_ROW(RemoteConfigManager::hooks().setExperimentId, "analytics manager", F::Built),
         FN_ROW(RemoteConfigLoadData::receivers().decodeChest, "chests", F::Built),
         FN_ROW(RemoteConfigLoadData::receivers().beginChests, "chests", F::Built),
         FN_ROW(RemoteConfigLoadData::receivers().loadGemsPromotion, "gems promotion", F::Built),
@@ -270,6 +268,7 @@ std::vector<HookRow> HookTable() {
         FN_ROW(UpgradeWindowHooks::CalculateColonyIncome, "colony income ticker", F::Built),
         // One row each.
         SlotRow<PrivacyHooks>("PrivacyHooks", "analytics", F::Built),
+        SlotRow<RemoteConfigHooks>("RemoteConfigHooks", "analytics and daily calendar", F::Built),
         SlotRow<CloudSaveHooks>("CloudSaveHooks", "hero skins, arena and archery", F::Built),
         SlotRow<CardsHooks>("CardsHooks", "cards", F::Built),
         SlotRow<BankHooks>("BankHooks", "bank", F::Built),
@@ -288,7 +287,6 @@ std::vector<HookRow> TestSeams() {
     using F = Filler;
     return {
         FN_ROW(ManagersRetryController::FindAdsManager, "none: the ads manager is found among the objects", F::Built),
-        FN_ROW(RemoteConfigManager::hooks().isANewVersion, "none: the save model answers", F::Built),
         FN_ROW(StoreCardDraw::draw, "none: the card service draws", F::Built),
         FN_ROW(PromotionController::serverTime, "none: the server clock answers", F::Built),
     };

@@ -229,7 +229,10 @@ TEST_F(AdsManagerTest, TheProviderValueChoosesTheService) {
         platform::RemoteConfig::Reset();
         RemoteConfigManager::ResetForTests();
         platform::RemoteConfig::SetSourceText(std::string(c.values));
-        RemoteConfigManager::hooks().isANewVersion = [] { return false; };
+        struct SameVersion : RemoteConfigHooks {
+            bool IsANewVersion() override { return false; }
+        };
+        RemoteConfigHooks::Install(std::make_shared<SameVersion>());
         auto* rc = MakeManager<RemoteConfigManager>("RemoteConfigManager");
         rc->StartLoading(true);
         for (int i = 0; i < 6 && !rc->IsLoaded; ++i) {

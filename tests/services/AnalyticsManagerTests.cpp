@@ -324,8 +324,8 @@ TEST_F(AnalyticsManagerTest, TheLayersBelowReportThroughTheInstalledHooks) {
     ASSERT_TRUE(PlayerSaveController::analytics);
     PlayerSaveController::analytics->SpentGemsResetAbilities(31, 60);
     PlayerSaveController::analytics->Hero2("Arcani");
-    ASSERT_TRUE(RemoteConfigManager::hooks().setExperimentId);
-    RemoteConfigManager::hooks().setExperimentId("exp_7");
+    content::InstallRemoteConfigHooks();
+    RemoteConfigHooks::Get().SetExperimentId("exp_7");
     EXPECT_EQ(Events().back().parameters[0], (AnalyticsParameter{"hardSpendSource", "Reset Habilities"}));
     EXPECT_EQ(platform::Analytics::UserProperty("Hero1"), "Arcani");
     EXPECT_EQ(platform::Analytics::UserProperty("Experiment_id"), "exp_7");

@@ -36,7 +36,7 @@ inline void ResetServiceStatics() {
     TarvelEventHandler::ResetForTests();
     TarvelInjector::ResetForTests();
     TarvelEngine::CloudSaveGame = nullptr;
-    RemoteConfigManager::hooks() = {};
+    RemoteConfigHooks::Reset();
     AnalyticsManager::ResetForTests();
     LoginManager::ResetForTests();
     AdsManager::ResetForTests();

@@ -45,21 +45,30 @@ std::string RemoteValues(const std::string& extra = "") {
 
 class RemoteConfigManagerTest : public ::testing::Test {
 protected:
+    // The version check and the experiment id as the test scripts them.
+    struct ScriptedHooks : RemoteConfigHooks {
+        explicit ScriptedHooks(RemoteConfigManagerTest& t) : test(t) {}
+        bool IsANewVersion() override { return test.newVersion; }
+        void SetExperimentId(const std::string& id) override { test.experiment = id; }
+        RemoteConfigManagerTest& test;
+    };
+
     void SetUp() override {
         C::ResetToDefaults();
         RemoteConfig::Reset();
         platform::Settings::Reset();
         engine::MainThreadQueue::Clear();
-        RemoteConfigManager::hooks() = {};
-        RemoteConfigManager::hooks().isANewVersion = [this] { return newVersion; };
-        RemoteConfigManager::hooks().setExperimentId = [this](const std::string& id) { experiment = id; };
+        RemoteConfigHooks::Install(std::make_shared<ScriptedHooks>(*this));
         RemoteConfigLoadData::receivers() = {};
         auto* go = engine::GameObject::Create("RemoteConfigManager");
         manager = go->AddComponent<RemoteConfigManager>();
         manager->OnFinishedLoading += [this](const std::string&) { ++reports; };
         game.Step();
     }
-    void TearDown() override { RemoteConfig::Reset(); }
+    void TearDown() override {
+        RemoteConfigHooks::Reset();
+        RemoteConfig::Reset();
+    }
 
     // Lets the worker finish and the main thread act on it (fetch, then activation).
     void Settle() {
