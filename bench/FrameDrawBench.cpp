@@ -10,6 +10,7 @@
 
 #include "bench/BattleBenchScene.h"
 #include "content/FrameworkTemplates.h"
+#include "content/GameHooks.h"
 #include "content/MapScene.h"
 #include "engine/sdl/SoftwareRenderer.h"
 #include "engine/sdl/SpriteImages.h"
@@ -102,6 +103,7 @@ public:
         engine::GameObject* analytics = engine::GameObject::Create("AnalyticsManager");
         engine::DontDestroyOnLoad(analytics);
         analytics->AddComponent<AnalyticsManager>()->StartLoading(true);
+        content::InstallAnalyticsHooks();
         PlayerSaveController::InstallConfigReader();
         PlayerSaveController::CitiesConquered[0] = true;
         PlayerSaveController::CitiesStars[0] = 3;

@@ -130,7 +130,7 @@ public:
 // Analytics: the event bus's game start, the save model and the consent steps.
 void InstallAnalyticsHooks() {
     TarvelEventHandler::gameStartedReporter = &ReportGameStarted;
-    PlayerSaveController::analytics = std::make_shared<SaveModelAnalytics>();
+    PlayerSaveAnalytics::Install(std::make_shared<SaveModelAnalytics>());
     PrivacyHooks::Install(std::make_shared<ConsentAnalytics>());
 }
 

@@ -485,7 +485,7 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
 
     // The analytics hear the waves completed (none at wave 1); the videos counter
     // is created once so that later reads find a number.
-    if (analytics) analytics->WavesCompleted(playerWave() == 1 ? 0 : playerWave());
+    PlayerSaveAnalytics::Get().WavesCompleted(playerWave() == 1 ? 0 : playerWave());
     if (!PlayerPrefs::HasKey("videosSeen")) PlayerPrefs::SetInt("videosSeen", 0);
 
     // Currencies through their setters; the amounts equal the stored ones, so
@@ -528,10 +528,8 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     ArchersLvl = ReadIntClamped("archersLvl", 0, 0, TopLevel(BalancePrefsController::price_Archers, 0));
     for (int i = 0; i < 2; ++i)
         heroeSelected[static_cast<size_t>(i)] = ReadEnum(Indexed("heroSelected_", i), HeroeType::None, kHeroes);
-    if (analytics) {
-        analytics->Hero1(std::string(EnumName(heroeSelected[0])));
-        analytics->Hero2(std::string(EnumName(heroeSelected[1])));
-    }
+    PlayerSaveAnalytics::Get().Hero1(std::string(EnumName(heroeSelected[0])));
+    PlayerSaveAnalytics::Get().Hero2(std::string(EnumName(heroeSelected[1])));
 
     // Hero levels, ammunition types, the unit and skill lines; the skills' bonuses
     // are worked out from the levels just read.
@@ -574,7 +572,7 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
         CitiesLevel[k] = ReadIntClamped(Indexed("citiesLevel_", i), 0, 0, 4);
     }
     CitiesConquered[0] = true;
-    if (analytics) analytics->CitiesConquered(GetCitiesConqueredCount());
+    PlayerSaveAnalytics::Get().CitiesConquered(GetCitiesConqueredCount());
     for (int i = 0; i < kCities; ++i)
         CitiesStars[static_cast<size_t>(i)] = ReadIntClamped(Indexed("citiesStars_", i), 0, 0, 3);
     CitiesStars[0] = 3;
@@ -585,7 +583,7 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
         UnitsTechMercenary[static_cast<size_t>(i)] = ReadFlag(Indexed("mercenary_", i), false);
         if (UnitsTechMercenary[static_cast<size_t>(i)]) ++mercenaries;
     }
-    if (mercenaries > 0 && analytics) analytics->Mercenaries(mercenaries);
+    if (mercenaries > 0) PlayerSaveAnalytics::Get().Mercenaries(mercenaries);
 
     // Cards, at most kMaxStoredCards so that a damaged count cannot run away.
     cardEffectArray.clear();
@@ -600,7 +598,7 @@ void PlayerSaveController::LoadInitial(bool shouldReset) {
     // whatever waits on the loaded save run.
     BalancePrefsController::Initialize();
     if (onLoadInitialComplete) onLoadInitialComplete();
-    if (analytics) analytics->VipUser(vipUser() ? "True" : "False");
+    PlayerSaveAnalytics::Get().VipUser(vipUser() ? "True" : "False");
 }
 
 // --- reset --------------------------------------------------------------------------------
@@ -710,7 +708,7 @@ void PlayerSaveController::ResetStaticState() {
     cardsActivated = {};
     savedVersion.clear();
     applicationVersion = "1.0.0";
-    analytics.reset();
+    PlayerSaveAnalytics::Reset();
     onLoadInitialComplete = nullptr;
 }
 
@@ -895,7 +893,7 @@ void PlayerSaveController::ResetXP(int priceForReset) {
     AddGems(-int64_t{std::max(0, priceForReset)});
     SaveGeneralBonus();
     CheckpointSave();
-    if (analytics) analytics->SpentGemsResetAbilities(playerWave(), priceForReset);
+    PlayerSaveAnalytics::Get().SpentGemsResetAbilities(playerWave(), priceForReset);
 }
 
 // --- checkpoint --------------------------------------------------------------------------

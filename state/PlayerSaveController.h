@@ -20,15 +20,16 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/HookSlot.h"
 #include "state/GameEnums.h"
 
 class CardBase;
 struct ChangelogData;
 struct EventDefinition;
 
-// What the save model reports to analytics. The analytics layer installs one
-// (PlayerSaveController::analytics); without it nothing is sent.
-class PlayerSaveAnalytics {
+// What the save model reports to analytics (installed by content/GameHooks.cpp);
+// without it nothing is sent.
+class PlayerSaveAnalytics : public HookSlot<PlayerSaveAnalytics> {
 public:
     virtual ~PlayerSaveAnalytics() = default;
     virtual void WavesCompleted(int waves) {}
@@ -217,8 +218,6 @@ public:
     // --- hooks into the layers above -------------------------------------------------
     // The application's version text (the device info sets it at start).
     static inline std::string applicationVersion = "1.0.0";
-    // The save model's analytics (filled in content/GameHooks.cpp).
-    static inline std::shared_ptr<PlayerSaveAnalytics> analytics;
     // Invoked at the end of LoadInitial: the daily calendar and missions start
     // from it (filled in content/GameHooks.cpp).
     static inline std::function<void()> onLoadInitialComplete;

@@ -251,7 +251,6 @@ std::vector<HookRow> HookTable() {
         FN_ROW(TarvelEventHandler::gameStartedReporter, "analytics manager", F::Built),
         FN_ROW(TarvelEngine::CloudSaveGame, "login manager", F::Built),
         FN_ROW(WorldScreenSource::reader, "main-scene driver", F::Built),
-        FN_ROW(PlayerSaveController::analytics, "analytics manager", F::Built),
         FN_ROW(PlayerSaveController::onLoadInitialComplete, "daily calendar and missions", F::Built),
         FN_ROW(ChallengeEnemyBehaviour::controllerNamed, "archery challenge's content", F::Built),
         FN_ROW(RemoteConfigLoadData::receivers().decodeChest, "chests", F::Built),
@@ -267,6 +266,7 @@ std::vector<HookRow> HookTable() {
         FN_ROW(UpgradeWindowHooks::SetCatapultAmmoSprite, "home display", F::Built),
         FN_ROW(UpgradeWindowHooks::CalculateColonyIncome, "colony income ticker", F::Built),
         // One row each.
+        SlotRow<PlayerSaveAnalytics>("PlayerSaveAnalytics", "analytics", F::Built),
         SlotRow<PrivacyHooks>("PrivacyHooks", "analytics", F::Built),
         SlotRow<RemoteConfigHooks>("RemoteConfigHooks", "analytics and daily calendar", F::Built),
         SlotRow<CloudSaveHooks>("CloudSaveHooks", "hero skins, arena and archery", F::Built),

@@ -321,9 +321,9 @@ TEST_F(AnalyticsManagerTest, TheLayersBelowReportThroughTheInstalledHooks) {
                                             {"conqueredCities", engine::Numbers::Int(PlayerSaveController::GetCitiesConqueredCount())},
                                             {"bankLevel", "2"}}));
 
-    ASSERT_TRUE(PlayerSaveController::analytics);
-    PlayerSaveController::analytics->SpentGemsResetAbilities(31, 60);
-    PlayerSaveController::analytics->Hero2("Arcani");
+    ASSERT_TRUE(PlayerSaveAnalytics::Installed());
+    PlayerSaveAnalytics::Get().SpentGemsResetAbilities(31, 60);
+    PlayerSaveAnalytics::Get().Hero2("Arcani");
     content::InstallRemoteConfigHooks();
     RemoteConfigHooks::Get().SetExperimentId("exp_7");
     EXPECT_EQ(Events().back().parameters[0], (AnalyticsParameter{"hardSpendSource", "Reset Habilities"}));

@@ -203,7 +203,7 @@ TEST_F(SaveGroups, RefundingTheSkillTree) {
         void SpentGemsResetAbilities(int w, int p) override { wave = w, price = p; }
     };
     auto recorder = std::make_shared<Recorder>();
-    P::analytics = recorder;
+    PlayerSaveAnalytics::Install(recorder);
     std::vector<int> spent;
     TarvelEventHandler::onCurrencySpent.AddCallback([&](int v) { spent.push_back(v); });
     P::playerWave(33);

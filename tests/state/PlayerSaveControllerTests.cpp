@@ -616,7 +616,7 @@ TEST_F(PlayerSave, LoadReportsToItsHooks) {
         void VipUser(const std::string& v) override { lines.push_back("vip " + v); }
     };
     auto recorder = std::make_shared<Recorder>();
-    P::analytics = recorder;
+    PlayerSaveAnalytics::Install(recorder);
     int completes = 0;
     P::onLoadInitialComplete = [&] { ++completes; };
     store().SetFloat("playerMoney", 1.0f);
