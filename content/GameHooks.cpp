@@ -204,14 +204,14 @@ void InstallChallengeHooks() {
     ChallengeEnemyBehaviour::controllerNamed = &ChallengeAnimatorController;
 }
 
-// The remote configuration: the experiment id for analytics, the calendar's progress on a new version.
-void InstallRemoteConfigHooks() {
-    RemoteConfigHooks::Install(std::make_shared<GameRemoteConfig>());
-}
-
 // The cloud save: the heroes' skins, the arena's events and the archery's setting it carries.
 void InstallCloudSaveHooks() {
     CloudSaveHooks::Install(std::make_shared<GameCloudSave>());
+}
+
+// The remote configuration: the experiment id for analytics, the calendar's progress on a new version.
+void InstallRemoteConfigHooks() {
+    RemoteConfigHooks::Install(std::make_shared<GameRemoteConfig>());
 }
 
 // Daily rewards and missions: the calendar and the missions start once the save is loaded and the tutorial is over.
