@@ -43,11 +43,11 @@ void RegisterAll() {
     RegisterHeroAndArenaTemplates();
     RegisterChallengeScene();
     RegisterDailyRewardsTemplates();
-    InstallGameHooks();
+    InstallGameHooks();   // the game's wiring: every hook is filled there
 #ifdef ORVANTHE_DEVTOOLS
     RegisterDevTools();   // developer builds only: cheats and a save editor
 #endif
-    // Until the game's own scenes land, the front end opens an empty scene.
+    // The front end's fallback when the start scene is not registered (app/StartScene.h).
     engine::SceneManager::Register("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }
 
