@@ -154,6 +154,7 @@ protected:
         engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>()->StartLoading(true);
         content::InstallAnalyticsHooks();
         login = engine::GameObject::Create("LoginManager")->AddComponent<LoginManager>();
+        content::InstallLoginHooks();
         login->IsAvailable = true;
         cloud = std::make_shared<FakeConnectivity>();
         login->_platformGameConnectivity = cloud;

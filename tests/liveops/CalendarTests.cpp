@@ -302,6 +302,7 @@ TEST_F(CalendarTest, AMilestoneIsClaimedOnlyOnItsDayAndLetsTheNextWeekStartAtOnc
 // the day count that keeps it is on disk; the next opening shows the seal again, still, and presses nothing.
 TEST_F(CalendarTest, AMilestonesSealIsPressedOnceAtTheClaimAndShownStillAtEveryLaterOpening) {
     content::RegisterDailyRewardsTemplates();
+    content::InstallDailyRewardsHooks();
     CalendarSaveManager::SaveCalendarProgress(Month(11, 7));
     PlayerSaveController::currentDayInMonth(8);
     Start();
@@ -353,6 +354,7 @@ TEST_F(CalendarTest, AMilestonesSealIsPressedOnceAtTheClaimAndShownStillAtEveryL
 // Which seals a day count shows when the window opens; a count between milestones leaves them as they are.
 TEST_F(CalendarTest, TheDayCountDecidesWhichMilestoneSealsShow) {
     content::RegisterDailyRewardsTemplates();
+    content::InstallDailyRewardsHooks();
     Start();
     auto* window = engine::Resources::Instantiate("UI/DailyRewards")->GetComponent<DailiesRewardUIWindow>();
     game().Step();
@@ -376,6 +378,7 @@ TEST_F(CalendarTest, TheDayCountDecidesWhichMilestoneSealsShow) {
 // The month's last milestone ends the month: no seal is pressed, every seal goes, the bar empties.
 TEST_F(CalendarTest, TheLastMilestoneEndsTheMonthAndTakesEverySealAway) {
     content::RegisterDailyRewardsTemplates();
+    content::InstallDailyRewardsHooks();
     CalendarSaveManager::SaveCalendarProgress(Month(11, 10));
     PlayerSaveController::currentDayInMonth(32);
     Start();

@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         manager = MakeManager<AnalyticsManager>("AnalyticsManager");
+        content::InstallAnalyticsHooks();
         manager->StartLoading(true);
     }
     // The events only, without the four start-up user properties.
@@ -306,7 +307,6 @@ TEST_F(AnalyticsManagerTest, TheLogFileHoldsOneJsonObjectALine) {
 }
 
 TEST_F(AnalyticsManagerTest, TheLayersBelowReportThroughTheInstalledHooks) {
-    content::InstallAnalyticsHooks();
     PlayerSaveController::playerMoneyDirect(250.5f);
     PlayerSaveController::playerGemsDirect(12);
     PlayerSaveController::playerWave(31);

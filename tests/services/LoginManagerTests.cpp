@@ -27,6 +27,7 @@ protected:
 
     LoginManager* Start() {
         login = MakeManager<LoginManager>("LoginManager");
+        content::InstallLoginHooks();
         login->StartLoading(true);
         EXPECT_TRUE(game->StepUntil([&] { return login->IsLoaded; }, 30));
         return login;
@@ -309,7 +310,6 @@ TEST_F(LoginManagerTest, ManyReportsWhileSignedOutStartOneSignIn) {
 }
 
 TEST_F(LoginManagerTest, TheAutosaveWritesTheCloudThroughTheManager) {
-    content::InstallLoginHooks();
     Start();
     ASSERT_TRUE(TarvelEngine::CloudSaveGame);
     PlayerSaveController::playTime = 10;
