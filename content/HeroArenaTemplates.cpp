@@ -7,7 +7,7 @@
 #include "battle/UIWindowCloud.h"
 #include "battle/hooks/ArenaHooks.h"
 #include "battle/hooks/HeroHooks.h"
-#include "content/WindowKit.h"
+#include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -163,7 +163,7 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     auto* w = root->AddComponent<UIHeroesMenu>();
     w->heroItemTemplate = kHeroRowTemplate;
     w->previewStageTemplate = kPreviewStageTemplate;
-    Dimmer(root->transform());
+    Shade(root->transform());
     RectTransform* frame = Frame("HeroesFrame", root->transform(), {1560, 920}, {0, 0});
     Transform* f = frame->transform();
 
@@ -260,7 +260,7 @@ GameObject* BuildRecruitPopup(Transform* parent) {
     auto* p = root->AddComponent<UIUnlockCharacter>();
     p->spriteHeroes = HeroPortraits();
     p->spriteMercenaries = MercenaryPortraits();
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("NewCharacterFrame", root->transform(), {700, 560}, {0, 0})->transform();
     p->textTitle = Words("TextTitle", f, {640, 60}, {0, 230}, 34);
     p->imageCharacter = Picture("ImageCharacter", f, {200, 200}, {0, 90}, "HeroPortrait");
@@ -305,7 +305,7 @@ GameObject* BuildRecruitedBanner(Transform* parent, const char* name, bool merce
 GameObject* BuildSkinAwarded(Transform* parent) {
     GameObject* root = Canvas("CanvasNewSkin", parent, kPopupOrder);
     auto* p = root->AddComponent<UISkinAwarded>();
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("NewSkinFrame", root->transform(), {700, 600}, {0, 0})->transform();
     Translated("TextNewSkin", f, {640, 60}, {0, 250}, 34, "HEROES/new_skin");
     p->_heroSkinPortrait = Picture("SkinPortrait", f, {260, 260}, {0, 70}, "SkinPortrait");
@@ -351,7 +351,7 @@ GameObject* BuildArenaWindow(Transform* parent) {
     GameObject* root = Canvas("Colliseum", parent, kWindowOrder);
     auto* w = root->AddComponent<ColliseumUiController>();
     w->LayoutsTemplate = kEventCardTemplate;
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("ColliseumFrame", root->transform(), {1560, 860}, {0, 0})->transform();
     Translated("ColliseumTitle", f, {800, 60}, {0, 380}, 38, "TICKETS/title");
     Press("ButtonCloseColliseum", f, {76, 76}, {730, 380}, "X", On(w, [](ColliseumUiController* c) { c->ButtonPressClose(); }), true);
@@ -381,7 +381,7 @@ GameObject* BuildArenaWindow(Transform* parent) {
 GameObject* BuildStoryPopup(Transform* parent) {
     GameObject* root = Canvas("CanvasEventStory", parent, kPopupOrder);
     auto* p = root->AddComponent<EventStoryPopup>();
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("StoryFrame", root->transform(), {1100, 760}, {0, 0})->transform();
     p->title = Words("StoryTitle", f, {900, 60}, {0, 330}, 36);
     p->pageImage = Picture("StoryPicture", f, {760, 380}, {0, 80}, "StoryPicture");
@@ -399,7 +399,7 @@ GameObject* BuildHeroRequired(Transform* parent) {
     auto* p = root->AddComponent<ColliseumHeroRequired>();
     if (auto heroes = ConfigHeroesData::Load())
         for (const auto& hero : heroes->heroes) p->heroesPortraits.push_back({hero.heroPortrait, std::string(EnumName(hero.heroType))});
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("HeroRequiredFrame", root->transform(), {700, 560}, {0, 0})->transform();
     p->heroTitle = Words("HeroRequiredTitle", f, {640, 60}, {0, 230}, 34);
     p->heroPortrait = Picture("HeroRequiredPortrait", f, {200, 200}, {0, 80}, "HeroPortrait");
