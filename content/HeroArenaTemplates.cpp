@@ -179,17 +179,7 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     Press("ButtonCloseHeroes", f, {76, 76}, {730, 410}, "X", On(w, [](UIHeroesMenu* m) { m->ButtonClose(); }), true);
 
     // The list of owned heroes.
-    RectTransform* view = Box("HeroList", f, {320, 620}, {-590, -40});
-    view->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.25f};
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    RectTransform* content = RectTransform::Create("HeroListContent", view->transform(), {320, 620});
-    content->anchorMin = content->anchorMax = {0.5f, 1.0f};
-    content->pivot = {0.5f, 1.0f};
-    content->SetAnchoredPosition({0, 0});
-    scroll->content = content;
+    auto [scroll, content] = Scrolling("HeroList", "HeroListContent", f, {320, 620}, {-590, -40}, Color{0, 0, 0, 0.25f}, true);
     w->scrollRect = scroll;
     w->contentTransform = content;
     w->viewportContent = content->gameObject();
@@ -359,20 +349,10 @@ GameObject* BuildArenaWindow(Transform* parent) {
     w->TicketsCounter = Words("TicketsCounter", f, {120, 50}, {-570, 300}, 30);
     w->TicketsRenovationLabel = Words("TicketsRenovation", f, {700, 40}, {-100, 300}, 22);
 
-    RectTransform* view = Box("EventsView", f, {1480, 600}, {0, -60});
-    view->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.2f};
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->vertical = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    RectTransform* content = RectTransform::Create("EventsContent", view->transform(), {1480, 600});
-    content->anchorMin = content->anchorMax = {0.0f, 0.5f};
-    content->pivot = {0.0f, 0.5f};
-    content->SetAnchoredPosition({0, 0});
+    auto [scroll, content] = Scrolling("EventsView", "EventsContent", f, {1480, 600}, {0, -60}, Color{0, 0, 0, 0.2f}, false);
     auto* row = content->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     row->spacing = 20;
     row->padding = engine::RectOffset{20, 20, 20, 20};
-    scroll->content = content;
     w->scrollRect = scroll;
     w->EventsLayoutContainer = content->gameObject();
     return root;
