@@ -56,11 +56,6 @@ namespace content {
 namespace {
 
 using namespace challenge_layout;
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
 using namespace kit;
 using engine::Vec3;
 

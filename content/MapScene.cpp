@@ -50,11 +50,6 @@ namespace {
 constexpr float kMapGroundSize[2] = {66.0f, 43.0f};
 constexpr float kMapGroundCentre[2] = {7.0f, -4.5f};
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
 using namespace kit;
 
 // A city's strength is written beside crossed swords: the swords show with the number.

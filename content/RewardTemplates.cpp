@@ -30,11 +30,6 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
 using namespace kit;
 
 const Color kGold{1.0f, 0.85f, 0.2f, 1.0f};

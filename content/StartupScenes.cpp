@@ -47,11 +47,6 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
 using namespace kit;
 
 constexpr const char* kLogoSound = "Sounds/Logo";

@@ -51,11 +51,6 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
 using namespace kit;
 
 constexpr int kStoreOrder = 95;     // over the display and the map's windows

@@ -19,11 +19,6 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
 using namespace kit;
 
 // Above the display and the upgrade and main windows (the hints of steps 8 and

@@ -25,13 +25,8 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
 using engine::Ref;
 using engine::TextAnchor;
-using engine::Transform;
-using engine::Vec2;
 using namespace kit;
 
 constexpr int kWindowSortingOrder = 50;
