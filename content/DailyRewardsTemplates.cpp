@@ -26,11 +26,6 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
 using namespace kit;
 
 constexpr int kWindowOrder = 60;
@@ -152,7 +147,8 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
     Shade(root->transform());
     Transform* f = Frame("DailyRewardsFrame", root->transform(), {1600, 900}, {0, 0})->transform();
     window->windowTitle = Words("WindowTitle", f, {800, 70}, {0, 400}, 36);
-    Press("ButtonPressClose", f, {76, 76}, {760, 410}, "X", On(window, [](DailiesRewardUIWindow* w) { w->ButtonPressClose(); }), true);
+    SignButton("ButtonPressClose", f, {76, 76}, {760, 410}, "X",
+               On(window, [](DailiesRewardUIWindow* w) { w->ButtonPressClose(); }), kDialogSign);
     Press("OpenDailyGiftsPanel", f, {300, 70}, {-400, 320}, "DAILYGIFT/headertitle",
           On(window, [](DailiesRewardUIWindow* w) { w->OpenDailyGiftsPanel(); }));
     engine::Button* missionsTab = Press("OpenWeeklyMissionsPanel", f, {300, 70}, {0, 320}, "MISSIONS/title",

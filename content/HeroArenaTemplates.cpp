@@ -176,7 +176,7 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     Translated("HeroLevelWord", f, {120, 50}, {-60, 350}, 24, "HEROES/level")->alignment = engine::TextAnchor::MiddleRight;
     w->heroLevel = Words("HeroLevel", f, {110, 50}, {66, 350}, 28, "", engine::TextAnchor::MiddleLeft);
     w->heroAbility = Words("HeroAbility", f, {520, 90}, {460, 250}, 22);
-    Press("ButtonCloseHeroes", f, {76, 76}, {730, 410}, "X", On(w, [](UIHeroesMenu* m) { m->ButtonClose(); }), true);
+    SignButton("ButtonCloseHeroes", f, {76, 76}, {730, 410}, "X", On(w, [](UIHeroesMenu* m) { m->ButtonClose(); }), kDialogSign);
 
     // The list of owned heroes.
     auto [scroll, content] = Scrolling("HeroList", "HeroListContent", f, {320, 620}, {-590, -40}, Color{0, 0, 0, 0.25f}, true);
@@ -202,10 +202,12 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     auto* skins = root->AddComponent<HeroesUISkinSelection>();
     skins->_skinSelectionHeader = header;
     skins->_prevSkinButton =
-        Press("ButtonPrevSkin", header->transform(), {70, 60}, {-220, 0}, "<", On(skins, [](HeroesUISkinSelection* s) { s->PrevSkinButton(); }), true)
+        SignButton("ButtonPrevSkin", header->transform(), {70, 60}, {-220, 0}, "<",
+                   On(skins, [](HeroesUISkinSelection* s) { s->PrevSkinButton(); }), kDialogSign)
             ->gameObject();
     skins->_nextSkinButton =
-        Press("ButtonNextSkin", header->transform(), {70, 60}, {220, 0}, ">", On(skins, [](HeroesUISkinSelection* s) { s->NextSkinButton(); }), true)
+        SignButton("ButtonNextSkin", header->transform(), {70, 60}, {220, 0}, ">",
+                   On(skins, [](HeroesUISkinSelection* s) { s->NextSkinButton(); }), kDialogSign)
             ->gameObject();
     skins->_skinNameLabel = Words("SkinName", header->transform(), {340, 60}, {0, 0}, 26);
     skins->_storyButton =
@@ -269,8 +271,8 @@ GameObject* BuildRecruitPopup(Transform* parent) {
         box->sizeDelta = {-130, 0};   // stretched over the button less the badge's side
         box->SetAnchoredPosition({45, 0});
     }
-    engine::Button* close = Press("ButtonUnlockClose", f, {76, 76}, {310, 240}, "X",
-                                  On(p, [](UIUnlockCharacter* u) { u->ButtonPressClose(); }), true);
+    engine::Button* close = SignButton("ButtonUnlockClose", f, {76, 76}, {310, 240}, "X",
+                                       On(p, [](UIUnlockCharacter* u) { u->ButtonPressClose(); }), kDialogSign);
     p->buttonClose = close->gameObject();
     p->buttonClose->SetActive(false);
     GameObject* tavern = Translated("TavernHero", f, {600, 40}, {0, 170}, 22, "HEROES/tavern_hero")->gameObject();
@@ -304,7 +306,8 @@ GameObject* BuildSkinAwarded(Transform* parent) {
                                    On(p, [](UISkinAwarded* s) { s->OpenHeroesPanel(); }));
     p->_buttonGlow = Picture("ButtonGlow", heroes->transform(), {330, 100}, {0, 0}, "TutorialGlow", Color{1, 0.9f, 0.3f, 0.8f});
     // The player may also leave the reward for later.
-    Press("ButtonNewSkinClose", f, {76, 76}, {310, 260}, "X", On(p, [](UISkinAwarded* s) { engine::Destroy(s->gameObject()); }), true);
+    SignButton("ButtonNewSkinClose", f, {76, 76}, {310, 260}, "X",
+               On(p, [](UISkinAwarded* s) { engine::Destroy(s->gameObject()); }), kDialogSign);
     return root;
 }
 
@@ -344,7 +347,8 @@ GameObject* BuildArenaWindow(Transform* parent) {
     Shade(root->transform());
     Transform* f = Frame("ColliseumFrame", root->transform(), {1560, 860}, {0, 0})->transform();
     Translated("ColliseumTitle", f, {800, 60}, {0, 380}, 38, "TICKETS/title");
-    Press("ButtonCloseColliseum", f, {76, 76}, {730, 380}, "X", On(w, [](ColliseumUiController* c) { c->ButtonPressClose(); }), true);
+    SignButton("ButtonCloseColliseum", f, {76, 76}, {730, 380}, "X",
+               On(w, [](ColliseumUiController* c) { c->ButtonPressClose(); }), kDialogSign);
     Picture("TicketIcon", f, {60, 60}, {-660, 300}, "Ticket");
     w->TicketsCounter = Words("TicketsCounter", f, {120, 50}, {-570, 300}, 30);
     w->TicketsRenovationLabel = Words("TicketsRenovation", f, {700, 40}, {-100, 300}, 22);
@@ -366,9 +370,12 @@ GameObject* BuildStoryPopup(Transform* parent) {
     p->title = Words("StoryTitle", f, {900, 60}, {0, 330}, 36);
     p->pageImage = Picture("StoryPicture", f, {760, 380}, {0, 80}, "StoryPicture");
     p->pageText = Words("StoryText", f, {960, 140}, {0, -200}, 24);
-    p->PrevPageButton = Press("ButtonStoryPrev", f, {80, 80}, {-500, 80}, "<", On(p, [](EventStoryPopup* s) { s->OnPrevNews(); }), true)->gameObject();
-    p->NextPageButton = Press("ButtonStoryNext", f, {80, 80}, {500, 80}, ">", On(p, [](EventStoryPopup* s) { s->OnNextNews(); }), true)->gameObject();
-    p->CloseButton = Press("ButtonStoryClose", f, {76, 76}, {510, 330}, "X", On(p, [](EventStoryPopup* s) { s->ClosePopup(); }), true)->gameObject();
+    p->PrevPageButton = SignButton("ButtonStoryPrev", f, {80, 80}, {-500, 80}, "<",
+                                   On(p, [](EventStoryPopup* s) { s->OnPrevNews(); }), kDialogSign)->gameObject();
+    p->NextPageButton = SignButton("ButtonStoryNext", f, {80, 80}, {500, 80}, ">",
+                                   On(p, [](EventStoryPopup* s) { s->OnNextNews(); }), kDialogSign)->gameObject();
+    p->CloseButton = SignButton("ButtonStoryClose", f, {76, 76}, {510, 330}, "X",
+                                On(p, [](EventStoryPopup* s) { s->ClosePopup(); }), kDialogSign)->gameObject();
     p->PlayButton = Press("ButtonStoryPlay", f, {260, 70}, {0, -320}, "TAVERN/play", On(p, [](EventStoryPopup* s) { s->ClosePopup(); }))->gameObject();
     p->PlayButton->SetActive(false);
     return root;
@@ -386,7 +393,8 @@ GameObject* BuildHeroRequired(Transform* parent) {
     p->description = Words("HeroRequiredText", f, {620, 100}, {0, -80}, 22);
     Press("ButtonHeroRequiredStore", f, {280, 70}, {0, -210}, "HEROES/store",
           On(p, [](ColliseumHeroRequired* h) { h->ButtonPressStore(); }));
-    Press("ButtonHeroRequiredClose", f, {76, 76}, {310, 240}, "X", On(p, [](ColliseumHeroRequired* h) { h->ButtonPressClose(); }), true);
+    SignButton("ButtonHeroRequiredClose", f, {76, 76}, {310, 240}, "X",
+               On(p, [](ColliseumHeroRequired* h) { h->ButtonPressClose(); }), kDialogSign);
     return root;
 }
 

@@ -84,6 +84,8 @@ engine::Button* Press(engine::RectTransform* r, const std::string& caption, engi
                       bool plain = false, const ButtonLook& look = {});
 engine::Button* SignButton(engine::RectTransform* r, const std::string& sign, engine::Event<>::Handler onClick,
                            const ButtonLook& look = {});
+// A plain dialog button whose sign is as large as its caption would be.
+inline const ButtonLook kDialogSign{"ButtonDialog", kDialog, 24, kInk, 24};
 // A light button with a dark caption, the pop-ups' own.
 inline const ButtonLook kLightButton{"Button", engine::Color::white(), 26, kDark};
 // The caption `Press` gives, added to a button made otherwise ("<name>Text", filling the button).
