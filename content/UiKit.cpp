@@ -8,10 +8,29 @@
 
 namespace content::kit {
 
-using engine::Color;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+namespace {
+
+// A caption across the button ("<name>Text", filling it).
+engine::Text* Caption(engine::Button* button, const std::string& caption, bool plain, const ButtonLook& look) {
+    const std::string name = button->gameObject()->name + "Text";
+    const Vec2 size = RectTransform::Of(button->gameObject())->sizeDelta;
+    const auto centre = engine::TextAnchor::MiddleCenter;
+    engine::Text* label =
+        plain ? Words(name, button->transform(), size, {0, 0}, look.fontSize, caption, centre, look.textColor)
+              : Translated(name, button->transform(), size, {0, 0}, look.fontSize, caption, centre, look.textColor);
+    label->rectTransform()->Stretch();
+    return label;
+}
+
+// A sign on the button ("<name>Sign").
+engine::Text* Sign(engine::Button* button, const std::string& sign, const ButtonLook& look) {
+    const Vec2 size = RectTransform::Of(button->gameObject())->sizeDelta;
+    const int fontSize = look.signSize > 0 ? look.signSize : engine::FloatToInt(size.y * 0.5f);
+    return Words(button->gameObject()->name + "Sign", button->transform(), size, {0, 0}, fontSize, sign,
+                 engine::TextAnchor::MiddleCenter, look.textColor);
+}
+
+} // namespace
 
 RectTransform* Box(const std::string& name, Transform* parent, Vec2 size, Vec2 at, Vec2 anchor) {
     RectTransform* r = RectTransform::Create(name, parent, size);
@@ -89,24 +108,6 @@ engine::Button* Tap(RectTransform* r, engine::Event<>::Handler onClick, const Bu
 engine::Button* Tap(const std::string& name, Transform* parent, Vec2 size, Vec2 at, engine::Event<>::Handler onClick,
                     const ButtonLook& look) {
     return Tap(Box(name, parent, size, at), std::move(onClick), look);
-}
-
-engine::Text* Caption(engine::Button* button, const std::string& caption, bool plain, const ButtonLook& look) {
-    const std::string name = button->gameObject()->name + "Text";
-    const Vec2 size = RectTransform::Of(button->gameObject())->sizeDelta;
-    const auto centre = engine::TextAnchor::MiddleCenter;
-    engine::Text* label =
-        plain ? Words(name, button->transform(), size, {0, 0}, look.fontSize, caption, centre, look.textColor)
-              : Translated(name, button->transform(), size, {0, 0}, look.fontSize, caption, centre, look.textColor);
-    label->rectTransform()->Stretch();
-    return label;
-}
-
-engine::Text* Sign(engine::Button* button, const std::string& sign, const ButtonLook& look) {
-    const Vec2 size = RectTransform::Of(button->gameObject())->sizeDelta;
-    const int fontSize = look.signSize > 0 ? look.signSize : engine::FloatToInt(size.y * 0.5f);
-    return Words(button->gameObject()->name + "Sign", button->transform(), size, {0, 0}, fontSize, sign,
-                 engine::TextAnchor::MiddleCenter, look.textColor);
 }
 
 engine::Button* Press(RectTransform* r, const std::string& caption, engine::Event<>::Handler onClick, bool plain,

@@ -88,10 +88,6 @@ engine::Button* SignButton(engine::RectTransform* r, const std::string& sign, en
 inline const ButtonLook kDialogSign{"ButtonDialog", kDialog, 24, kInk, 24};
 // A light button with a dark caption, the pop-ups' own.
 inline const ButtonLook kLightButton{"Button", engine::Color::white(), 26, kDark};
-// The caption `Press` gives, added to a button made otherwise ("<name>Text", filling the button).
-engine::Text* Caption(engine::Button* button, const std::string& caption, bool plain, const ButtonLook& look);
-// The sign `SignButton` gives, added to a button made otherwise ("<name>Sign").
-engine::Text* Sign(engine::Button* button, const std::string& sign, const ButtonLook& look);
 
 // A clipped view on a tinted ground whose content scrolls along one axis: a
 // vertical list grows down from the top, a horizontal one right from the left.
