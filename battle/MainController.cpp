@@ -95,13 +95,7 @@ void MainController::TakeCompanions() {
     if (!sfxUIController) sfxUIController = registry.InjectInstance<SfxUIController>();
     if (!musicController) musicController = registry.InjectInstance<MusicController>();
     if (!uiLayersController) uiLayersController = registry.InjectInstance<UILayersController>();
-    if (!tarvelEngine) {
-        try {
-            tarvelEngine = registry.InjectInstance<TarvelEngine>();
-        } catch (const InvalidCastError&) {
-            tarvelEngine = nullptr;
-        }
-    }
+    if (!tarvelEngine) tarvelEngine = registry.TryGet<TarvelEngine>();
 }
 
 bool MainController::ShouldResetSave() const {

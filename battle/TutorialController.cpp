@@ -23,15 +23,6 @@ using PSC = PlayerSaveController;
 
 namespace {
 
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 // The first object called one of `names`, inactive ones too (buttons hidden by
 // an earlier step must still be found): under `root` when given, else in any
 // loaded scene.
@@ -106,12 +97,12 @@ void TutorialController::Mark(std::initializer_list<int> steps) {
 void TutorialController::Awake() { TarvelInjector::the().SetObject<TutorialController>(this); }
 
 void TutorialController::OnDestroy() {
-    if (Lookup<TutorialController>() == this) TarvelInjector::the().RemoveObject<TutorialController>(false);
+    if (TarvelInjector::the().TryGet<TutorialController>() == this) TarvelInjector::the().RemoveObject<TutorialController>(false);
 }
 
 void TutorialController::Start() {
-    if (!uiController) uiController = Lookup<UIController>();
-    if (!timeController) timeController = Lookup<TimeController>();
+    if (!uiController) uiController = TarvelInjector::the().TryGet<UIController>();
+    if (!timeController) timeController = TarvelInjector::the().TryGet<TimeController>();
     ResolveReferences();
     const int screen = static_cast<int>(MainController::worldScreen);
     if (screen > 1 || forceTutorialDone) return;
@@ -207,22 +198,22 @@ void TutorialController::ResolveReferences() {
 // --- services ------------------------------------------------------------------------------
 
 UIUnitsUpgrade* TutorialController::UnitsWindow() {
-    if (!uiUnitsScript) uiUnitsScript = Lookup<UIUnitsUpgrade>();
+    if (!uiUnitsScript) uiUnitsScript = TarvelInjector::the().TryGet<UIUnitsUpgrade>();
     return uiUnitsScript.get();
 }
 
 UIGeneralTechnology* TutorialController::GeneralWindow() {
-    if (!uiGeneralScript) uiGeneralScript = Lookup<UIGeneralTechnology>();
+    if (!uiGeneralScript) uiGeneralScript = TarvelInjector::the().TryGet<UIGeneralTechnology>();
     return uiGeneralScript.get();
 }
 
 TimeController* TutorialController::TimeService() {
-    if (!timeController) timeController = Lookup<TimeController>();
+    if (!timeController) timeController = TarvelInjector::the().TryGet<TimeController>();
     return timeController.get();
 }
 
 UIController* TutorialController::Display() {
-    if (!uiController) uiController = Lookup<UIController>();
+    if (!uiController) uiController = TarvelInjector::the().TryGet<UIController>();
     return uiController.get();
 }
 

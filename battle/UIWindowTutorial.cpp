@@ -13,15 +13,6 @@
 
 namespace {
 
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 // The map's menu buttons are hidden while the tutorial runs, so inactive objects count.
 engine::GameObject* FindIncludingInactive(const char* name) {
     engine::Engine* e = engine::Engine::Current();
@@ -36,10 +27,10 @@ void Send(int step) { TutorialAnalyticEvent::Instance()->Send(step); }
 } // namespace
 
 void UIWindowTutorial::Awake() {
-    if (!tutorialScript) tutorialScript = Lookup<TutorialController>();
-    if (!sfxUiController) sfxUiController = Lookup<SfxUIController>();
-    if (!timeController) timeController = Lookup<TimeController>();
-    if (!uiLayersController) uiLayersController = Lookup<UILayersController>();
+    if (!tutorialScript) tutorialScript = TarvelInjector::the().TryGet<TutorialController>();
+    if (!sfxUiController) sfxUiController = TarvelInjector::the().TryGet<SfxUIController>();
+    if (!timeController) timeController = TarvelInjector::the().TryGet<TimeController>();
+    if (!uiLayersController) uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
     if (!mapMenuButtons) mapMenuButtons = FindIncludingInactive(kMapMenuButtons);
 }
 
@@ -69,7 +60,7 @@ void UIWindowTutorial::ButtonPressCloseWindow() {
     if (closed_) return;
     closed_ = true;
     TutorialController* tutorial = tutorialScript.get();
-    if (!tutorial) tutorial = Lookup<TutorialController>();
+    if (!tutorial) tutorial = TarvelInjector::the().TryGet<TutorialController>();
     auto step = [tutorial](int analytics, int next) {
         Send(analytics);
         if (tutorial) tutorial->ActivateStep(next);

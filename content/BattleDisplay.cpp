@@ -10,6 +10,7 @@
 #include "battle/MessageWin.h"
 #include "battle/TavernBartenderController.h"
 #include "battle/UIController.h"
+#include "content/UiKit.h"
 #include "battle/UIWaveController.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -27,11 +28,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 // The display sits under the windows (90) and the banners (60).
 constexpr int kDisplayOrder = 10;
@@ -39,42 +36,7 @@ constexpr int kBannerOrder = 60;
 const Color kPanel{0.12f, 0.12f, 0.16f, 0.75f};
 const Color kLabel{0.1f, 0.1f, 0.1f, 1.0f};
 const Color kMeter{0.2f, 0.55f, 0.95f, 0.6f};
-
-GameObject* MakeCanvas(const std::string& name, Transform* parent, int order) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<engine::Canvas>()->sortingOrder = order;
-    RectTransform::Of(go);
-    return go;
-}
-
-// A rectangle anchored and pivoted at one point of its parent.
-RectTransform* Rect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    RectTransform* r = RectTransform::Create(name, parent, size);
-    r->anchorMin = r->anchorMax = r->pivot = anchor;
-    r->SetAnchoredPosition(position);
-    return r;
-}
-
-engine::Image* Panel(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                     Color color = kPanel) {
-    RectTransform* r = Rect(name, parent, anchor, position, size);
-    auto* image = r->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-engine::Text* Label(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size, int fontSize,
-                    const std::string& key = "", Color color = Color::white()) {
-    RectTransform* r = Rect(name, parent, anchor, position, size);
-    auto* text = r->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->color = color;
-    text->raycastTarget = false;
-    if (!key.empty()) r->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return text;
-}
+const Color kLight = Color::white();
 
 // A meter drawn over its parent: the filled share shows how far it has come.
 engine::Image* Fill(const std::string& name, Transform* parent, Color color = kMeter) {
@@ -94,15 +56,9 @@ engine::Image* Fill(const std::string& name, Transform* parent, Color color = kM
 // is its state (white ready, red waiting), so the disabled tint leaves it alone.
 engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
                            const std::string& captionKey, int fontSize = 26) {
-    RectTransform* r = Rect(name, parent, anchor, position, size);
-    auto* image = r->gameObject()->AddComponent<engine::Image>();
-    image->sprite = "Button";
-    auto* button = r->gameObject()->AddComponent<engine::Button>();
+    engine::Button* button =
+        Press(Box(name, parent, size, position, anchor), captionKey, {}, false, {"Button", Color::white(), fontSize, kLabel});
     button->colors.disabledColor = Color::white();
-    if (!captionKey.empty()) {
-        engine::Text* caption = Label(name + "Text", r->transform(), {0.5f, 0.5f}, {0, 0}, size, fontSize, captionKey, kLabel);
-        RectTransform::Of(caption->gameObject())->Stretch();
-    }
     return button;
 }
 
@@ -192,47 +148,53 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
     Transform* s = stats->transform();
     const Vec2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1};
 
-    engine::Image* life = Panel("transformLife", s, topLeft, {20, -15}, {380, 54});
-    Label("GateTitle", life->transform(), {0, 0.5f}, {10, 0}, {90, 50}, 24, "HUD/gate");
-    engine::Image* lifeBack = Panel("gateLifeBackground", life->transform(), {0, 0.5f}, {105, 0}, {265, 36}, {0.3f, 0.05f, 0.05f, 1});
+    engine::Image* life = Img(Box("transformLife", s, {380, 54}, {20, -15}, topLeft), "", kPanel);
+    Txt(Box("GateTitle", life->transform(), {90, 50}, {10, 0}, {0, 0.5f}), 24, "HUD/gate", kLight);
+    engine::Image* lifeBack = Img(Box("gateLifeBackground", life->transform(), {265, 36}, {105, 0}, {0, 0.5f}), "",
+                                  {0.3f, 0.05f, 0.05f, 1});
     engine::Image* lifeFill = Fill("gateLifeImage", lifeBack->transform(), {0.2f, 0.75f, 0.25f, 1});
     lifeFill->fillAmount = 1.0f;
-    engine::Text* lifeText = Label("gateLifeText", lifeBack->transform(), {0.5f, 0.5f}, {0, 0}, {265, 36}, 22);
+    engine::Text* lifeText = Txt(Box("gateLifeText", lifeBack->transform(), {265, 36}, {0, 0}), 22, "", kLight);
 
-    engine::Image* exp = Panel("transformExp", s, topLeft, {20, -78}, {380, 44});
+    engine::Image* exp = Img(Box("transformExp", s, {380, 44}, {20, -78}, topLeft), "", kPanel);
     // "Level 2" at the left, the experience over the bar ("87 / 120 XP"); both set by the controller.
-    engine::Text* levelTitle = Label("LevelTitle", exp->transform(), {0, 0.5f}, {8, 0}, {112, 40}, 22);
-    engine::Image* expBack = Panel("playerLevelBackground", exp->transform(), {0, 0.5f}, {124, 0}, {248, 28}, {0.1f, 0.1f, 0.25f, 1});
+    engine::Text* levelTitle = Txt(Box("LevelTitle", exp->transform(), {112, 40}, {8, 0}, {0, 0.5f}), 22, "", kLight);
+    engine::Image* expBack = Img(Box("playerLevelBackground", exp->transform(), {248, 28}, {124, 0}, {0, 0.5f}), "",
+                                 {0.1f, 0.1f, 0.25f, 1});
     engine::Image* expFill = Fill("playerLevelImage", expBack->transform(), {0.55f, 0.35f, 0.95f, 1});
-    engine::Text* levelText = Label("playerLevelText", expBack->transform(), {0.5f, 0.5f}, {0, 0}, {248, 28}, 20);
+    engine::Text* levelText = Txt(Box("playerLevelText", expBack->transform(), {248, 28}, {0, 0}), 20, "", kLight);
 
-    engine::Image* money = Panel("transformMoney", s, topLeft, {420, -15}, {230, 54});
-    Label("GoldTitle", money->transform(), {0, 0.5f}, {10, 0}, {80, 50}, 24, "HUD/gold", {1.0f, 0.85f, 0.2f, 1});
-    engine::Text* moneyDefence = Label("playerMoneyTextDefence", money->transform(), {1, 0.5f}, {-10, 0}, {130, 50}, 28);
-    engine::Image* moneyAttack = Panel("transformMoney_Attack", s, topLeft, {420, -15}, {230, 54});
-    Label("GoldTitle", moneyAttack->transform(), {0, 0.5f}, {10, 0}, {80, 50}, 24, "HUD/gold", {1.0f, 0.85f, 0.2f, 1});
-    engine::Text* moneyAttackText = Label("playerMoneyTextAttack", moneyAttack->transform(), {1, 0.5f}, {-10, 0}, {130, 50}, 28);
+    engine::Image* money = Img(Box("transformMoney", s, {230, 54}, {420, -15}, topLeft), "", kPanel);
+    Txt(Box("GoldTitle", money->transform(), {80, 50}, {10, 0}, {0, 0.5f}), 24, "HUD/gold", {1.0f, 0.85f, 0.2f, 1});
+    engine::Text* moneyDefence = Txt(Box("playerMoneyTextDefence", money->transform(), {130, 50}, {-10, 0}, {1, 0.5f}), 28, "",
+                                     kLight);
+    engine::Image* moneyAttack = Img(Box("transformMoney_Attack", s, {230, 54}, {420, -15}, topLeft), "", kPanel);
+    Txt(Box("GoldTitle", moneyAttack->transform(), {80, 50}, {10, 0}, {0, 0.5f}), 24, "HUD/gold", {1.0f, 0.85f, 0.2f, 1});
+    engine::Text* moneyAttackText = Txt(Box("playerMoneyTextAttack", moneyAttack->transform(), {130, 50}, {-10, 0}, {1, 0.5f}),
+                                        28, "", kLight);
 
-    engine::Image* gems = Panel("transformGemDefence", s, topLeft, {665, -15}, {230, 54});
-    Label("GemsTitle", gems->transform(), {0, 0.5f}, {10, 0}, {80, 50}, 24, "HUD/gems", {0.4f, 0.9f, 1.0f, 1});
-    engine::Text* gemsDefence = Label("playerGemsDefence", gems->transform(), {0.5f, 0.5f}, {20, 0}, {100, 50}, 28);
-    GameObject* moreDefence = Rect("transformMoreCrystalsDefence", gems->transform(), {1, 0.5f}, {-5, 0}, {50, 46})->gameObject();
+    engine::Image* gems = Img(Box("transformGemDefence", s, {230, 54}, {665, -15}, topLeft), "", kPanel);
+    Txt(Box("GemsTitle", gems->transform(), {80, 50}, {10, 0}, {0, 0.5f}), 24, "HUD/gems", {0.4f, 0.9f, 1.0f, 1});
+    engine::Text* gemsDefence = Txt(Box("playerGemsDefence", gems->transform(), {100, 50}, {20, 0}), 28, "", kLight);
+    GameObject* moreDefence = Box("transformMoreCrystalsDefence", gems->transform(), {50, 46}, {-5, 0}, {1, 0.5f})->gameObject();
     MakeButton("OpenStore", moreDefence->transform(), {0.5f, 0.5f}, {0, 0}, {50, 46}, "HUD/more_gems", 30);
-    engine::Image* gemsAttackPanel = Panel("transformGemAttack", s, topLeft, {665, -15}, {230, 54});
-    Label("GemsTitle", gemsAttackPanel->transform(), {0, 0.5f}, {10, 0}, {80, 50}, 24, "HUD/gems", {0.4f, 0.9f, 1.0f, 1});
-    engine::Text* gemsAttack = Label("playerGemsAttack", gemsAttackPanel->transform(), {0.5f, 0.5f}, {20, 0}, {100, 50}, 28);
-    GameObject* moreAttack = Rect("transformMoreCrystalsAttack", gemsAttackPanel->transform(), {1, 0.5f}, {-5, 0}, {50, 46})->gameObject();
+    engine::Image* gemsAttackPanel = Img(Box("transformGemAttack", s, {230, 54}, {665, -15}, topLeft), "", kPanel);
+    Txt(Box("GemsTitle", gemsAttackPanel->transform(), {80, 50}, {10, 0}, {0, 0.5f}), 24, "HUD/gems", {0.4f, 0.9f, 1.0f, 1});
+    engine::Text* gemsAttack = Txt(Box("playerGemsAttack", gemsAttackPanel->transform(), {100, 50}, {20, 0}), 28, "", kLight);
+    GameObject* moreAttack = Box("transformMoreCrystalsAttack", gemsAttackPanel->transform(), {50, 46}, {-5, 0},
+                                 {1, 0.5f})->gameObject();
     MakeButton("OpenStore", moreAttack->transform(), {0.5f, 0.5f}, {0, 0}, {50, 46}, "HUD/more_gems", 30);
 
     // The wave bar: title, progress, the icon holder with its background, markers and banners.
-    engine::Image* wave = Panel("WaveBar", s, top, {230, -15}, {560, 110});
-    engine::Text* title = Label("textBar", wave->transform(), {0.5f, 1}, {0, -4}, {360, 34}, 26);
+    engine::Image* wave = Img(Box("WaveBar", s, {560, 110}, {230, -15}, top), "", kPanel);
+    engine::Text* title = Txt(Box("textBar", wave->transform(), {360, 34}, {0, -4}, {0.5f, 1}), 26, "", kLight);
     // The share of the wave's time still to run, beside the title: the bar under the panel has no scale of its own.
-    engine::Text* waveShare = Label("playerWaveText", wave->transform(), {1, 1}, {-10, -4}, {150, 34}, 20);
+    engine::Text* waveShare = Txt(Box("playerWaveText", wave->transform(), {150, 34}, {-10, -4}, {1, 1}), 20, "", kLight);
     waveShare->alignment = engine::TextAnchor::MiddleRight;
-    engine::Image* progressBack = Panel("playerWaveBackground", wave->transform(), {0.5f, 0}, {0, 6}, {540, 10}, {0.2f, 0.2f, 0.2f, 1});
+    engine::Image* progressBack = Img(Box("playerWaveBackground", wave->transform(), {540, 10}, {0, 6}, {0.5f, 0}), "",
+                                      {0.2f, 0.2f, 0.2f, 1});
     engine::Image* progress = Fill("playerWaveImage", progressBack->transform(), {0.95f, 0.75f, 0.2f, 1});
-    RectTransform* holder = Rect("transformParent", wave->transform(), {0.5f, 0.5f}, {0, -8}, {240, 56});
+    RectTransform* holder = Box("transformParent", wave->transform(), {240, 56}, {0, -8});
     auto* holderBack = holder->gameObject()->AddComponent<engine::Image>();
     holderBack->color = {0.25f, 0.2f, 0.15f, 0.9f};
     holderBack->raycastTarget = false;
@@ -241,27 +203,28 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
     // 8 s of 53 s left), clear of the icons in the holder: the bar's end reaches each as its group comes.
     constexpr float kGroupArrival[3] = {48.0f / 53.0f, 28.0f / 53.0f, 8.0f / 53.0f};
     for (int i = 0; i < 3; ++i) {
-        engine::Image* m = Panel("objectsSpawn_" + std::to_string(i), wave->transform(), {0.5f, 0},
-                                 {-270.0f + 540.0f * kGroupArrival[i], 1}, {20, 20}, {1, 1, 1, 1});
+        engine::Image* m = Img(Box("objectsSpawn_" + std::to_string(i), wave->transform(), {20, 20},
+                                   {-270.0f + 540.0f * kGroupArrival[i], 1}, {0.5f, 0}), "", {1, 1, 1, 1});
         m->sprite = "MiniWaveComing";
         m->gameObject()->SetActive(false);
         markers.push_back(m);
-        engine::Image* b = Panel("objectsBanner_" + std::to_string(i), wave->transform(), {0.5f, 0.5f},
-                                 {-120.0f + 120.0f * static_cast<float>(i), -8}, {70, 50}, {0.75f, 0.15f, 0.15f, 1});
+        engine::Image* b = Img(Box("objectsBanner_" + std::to_string(i), wave->transform(), {70, 50},
+                                   {-120.0f + 120.0f * static_cast<float>(i), -8}), "", {0.75f, 0.15f, 0.15f, 1});
         b->sprite = "BannerItalian";
         b->gameObject()->SetActive(false);
         banners.push_back(b);
     }
 
-    engine::Image* warcry = Panel("transformWarcry", s, topLeft, {20, -132}, {380, 44}, {0, 0, 0, 0});
-    GameObject* warcryBar = Panel("playerWarcryBar", warcry->transform(), {0.5f, 0.5f}, {0, 0}, {380, 44}, {0.3f, 0.1f, 0.05f, 0.9f})->gameObject();
+    engine::Image* warcry = Img(Box("transformWarcry", s, {380, 44}, {20, -132}, topLeft), "", {0, 0, 0, 0});
+    GameObject* warcryBar = Img(Box("playerWarcryBar", warcry->transform(), {380, 44}, {0, 0}), "",
+                                {0.3f, 0.1f, 0.05f, 0.9f})->gameObject();
     engine::Image* warcryFill = Fill("playerWarcryImage", warcryBar->transform(), {1.0f, 0.45f, 0.1f, 1});
-    engine::Text* warcryText = Label("textWarcryBar", warcryBar->transform(), {0.5f, 0.5f}, {0, 0}, {380, 44}, 22);
+    engine::Text* warcryText = Txt(Box("textWarcryBar", warcryBar->transform(), {380, 44}, {0, 0}), 22, "", kLight);
 
     // Options: pause everywhere, the speed toggle in battle.
-    GameObject* optionsUpgrade = Rect("transformOptionsUpgrade", s, topRight, {-20, -15}, {150, 70})->gameObject();
+    GameObject* optionsUpgrade = Box("transformOptionsUpgrade", s, {150, 70}, {-20, -15}, topRight)->gameObject();
     MakeButton("ButtonPressPause", optionsUpgrade->transform(), {0.5f, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
-    GameObject* optionsBattle = Rect("transformOptionsBattle", s, topRight, {-20, -15}, {330, 70})->gameObject();
+    GameObject* optionsBattle = Box("transformOptionsBattle", s, {330, 70}, {-20, -15}, topRight)->gameObject();
     MakeButton("ButtonPressPause", optionsBattle->transform(), {1, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
     engine::Button* speed = MakeButton("ButtonPressSpeed", optionsBattle->transform(), {0, 0.5f}, {0, 0}, {160, 70}, "HUD/speed");
     // The speed art draws its arrows at the right: the word keeps to the left of them.
@@ -270,7 +233,7 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
         box->sizeDelta = {124, 70};
         box->SetAnchoredPosition({-16, 0});
     }
-    GameObject* optionsInvasion = Rect("transformOptionsInvasionDefense", s, topRight, {-20, -15}, {150, 70})->gameObject();
+    GameObject* optionsInvasion = Box("transformOptionsInvasionDefense", s, {150, 70}, {-20, -15}, topRight)->gameObject();
     MakeButton("ButtonPressPause", optionsInvasion->transform(), {0.5f, 0.5f}, {0, 0}, {150, 70}, "HUD/pause");
 
     if (ui) {
@@ -301,7 +264,7 @@ void BuildTopBar(GameObject* stats, UIController* ui, UIWaveController* bar) {
         ui->transformOptionsInvasionDefense = optionsInvasion;
         ui->buttonSpeed = speed->GetComponent<engine::Image>();
     }
-    engine::Text* group = Label("WaveGroup", wave->transform(), {0, 1}, {10, -4}, {150, 34}, 20);
+    engine::Text* group = Txt(Box("WaveGroup", wave->transform(), {150, 34}, {10, -4}, {0, 1}), 20, "", kLight);
     group->alignment = engine::TextAnchor::MiddleLeft;
     if (bar) {
         auto* caption = wave->gameObject()->AddComponent<WaveGroupCaption>();
@@ -334,28 +297,28 @@ void BuildBattleCanvases(Transform* root, UIController* ui) {
 
     // Running home wave and colony defence: the deploy buttons over their meter in the
     // middle, the defences at the left (the wall's side), the general's powers at the right.
-    GameObject* defence = MakeCanvas("canvasDefence", root, kDisplayOrder);
+    GameObject* defence = Canvas("canvasDefence", root, kDisplayOrder);
     Transform* d = defence->transform();
-    GameObject* spawn = Rect("transformSpawnSoldiers", d, bottom, {0, 150}, {860, 44})->gameObject();
-    engine::Image* spawnBack = Panel("imageSpawnBackground", spawn->transform(), {0.5f, 0.5f}, {0, 0}, {860, 44});
+    GameObject* spawn = Box("transformSpawnSoldiers", d, {860, 44}, {0, 150}, bottom)->gameObject();
+    engine::Image* spawnBack = Img(Box("imageSpawnBackground", spawn->transform(), {860, 44}, {0, 0}), "", kPanel);
     engine::Image* spawnFill = Fill("playerSpawnImage", spawnBack->transform(), {0.3f, 0.85f, 0.35f, 0.9f});
-    engine::Text* spawnText = Label("playerSpawnText", spawnBack->transform(), {0.5f, 0.5f}, {0, 0}, {860, 44}, 30);
+    engine::Text* spawnText = Txt(Box("playerSpawnText", spawnBack->transform(), {860, 44}, {0, 0}), 30, "", kLight);
     static const char* kSpawn[4][2] = {{"ButtonPressSpawnDefenceMeelee", "HUD/swords"},
                                        {"ButtonPressSpawnDefenceSpear", "HUD/spears"},
                                        {"ButtonPressSpawnDefenceArrow", "HUD/archers"},
                                        {"ButtonPressSpawnDefenceCavalry", "HUD/cavalry"}};
     std::array<engine::Button*, 4> units{};
-    Label("playerSpawnWord", spawnBack->transform(), {0, 0.5f}, {12, 0}, {220, 40}, 22, "HUD/deploy")->alignment =
+    Txt(Box("playerSpawnWord", spawnBack->transform(), {220, 40}, {12, 0}, {0, 0.5f}), 22, "HUD/deploy", kLight)->alignment =
         engine::TextAnchor::MiddleLeft;
     // The unit's card is its picture: its name stands on a strip under it, not across it.
     for (int i = 0; i < 4; ++i) {
         engine::Button* b = MakeButton(kSpawn[i][0], d, bottom, {-330.0f + 220.0f * static_cast<float>(i), 25}, button, "");
-        engine::Image* strip = Panel(std::string(kSpawn[i][0]) + "Name", b->transform(), {0.5f, 0}, {0, -25}, {button.x, 24},
-                                     {0.1f, 0.08f, 0.06f, 0.85f});
+        engine::Image* strip = Img(Box(std::string(kSpawn[i][0]) + "Name", b->transform(), {button.x, 24}, {0, -25}, {0.5f, 0}),
+                                   "", {0.1f, 0.08f, 0.06f, 0.85f});
         strip->raycastTarget = false;
-        RectTransform::Of(Label(std::string(kSpawn[i][0]) + "Text", strip->transform(), {0.5f, 0.5f}, {0, 0}, {button.x, 24}, 18,
-                                kSpawn[i][1])
-                              ->gameObject())
+        RectTransform::Of(Txt(Box(std::string(kSpawn[i][0]) + "Text", strip->transform(), {button.x, 24}, {0, 0}), 18,
+                              kSpawn[i][1], kLight)
+                          ->gameObject())
             ->Stretch();
         units[static_cast<size_t>(i)] = b;
     }
@@ -376,22 +339,22 @@ void BuildBattleCanvases(Transform* root, UIController* ui) {
                                                      &powerFill[static_cast<size_t>(i)]);
 
     // Running invasion: only the powers.
-    GameObject* attack = MakeCanvas("canvasAttack", root, kDisplayOrder);
+    GameObject* attack = Canvas("canvasAttack", root, kDisplayOrder);
     for (int i = 0; i < 3; ++i)
         attackPowers[static_cast<size_t>(i)] = MeterButton("ButtonPressPower_" + std::to_string(i), attack->transform(),
                                                            bottomRight, {-25, 25.0f + 125.0f * static_cast<float>(i)}, button,
                                                            kPowers[i], &attackFill[static_cast<size_t>(i)]);
 
     // Preparations of an invasion and of a colony defence.
-    GameObject* invasion = MakeCanvas("canvasInvasion", root, kDisplayOrder);
+    GameObject* invasion = Canvas("canvasInvasion", root, kDisplayOrder);
     engine::Button* startInvasion = MakeButton("ButtonPressStartInvasion", invasion->transform(), bottomRight, {-30, 30},
                                                {320, 110}, "HUD/start_invasion", 32);
     MakeButton("ButtonPressMap", invasion->transform(), bottomLeft, {30, 30}, {180, 90}, "HUD/map");
-    GameObject* colony = MakeCanvas("canvasDefendColony", root, kDisplayOrder);
+    GameObject* colony = Canvas("canvasDefendColony", root, kDisplayOrder);
     engine::Button* startDefence = MakeButton("ButtonPressStartDefend", colony->transform(), bottomRight, {-30, 30},
                                               {320, 110}, "HUD/start_defence", 32);
     MakeButton("ButtonPressMap", colony->transform(), bottomLeft, {30, 30}, {180, 90}, "HUD/map");
-    GameObject* promotion = MakeCanvas("canvasPromotionUIController", root, kDisplayOrder);
+    GameObject* promotion = Canvas("canvasPromotionUIController", root, kDisplayOrder);
 
     if (!ui) return;
     ui->canvasDefence = defence;
@@ -429,7 +392,7 @@ void BuildBattleCanvases(Transform* root, UIController* ui) {
 void BuildUpgradeCanvases(Transform* root, UIController* ui) {
     // At the starting view the wall stands in the middle of the screen, the city to its left.
     const Vec2 left{0.5f, 0.5f}, bottomLeft{0, 0}, bottomRight{1, 0};
-    GameObject* upgrade = MakeCanvas("canvasUpgrade", root, kDisplayOrder);
+    GameObject* upgrade = Canvas("canvasUpgrade", root, kDisplayOrder);
     Transform* u = upgrade->transform();
     MakeButton("ButtonPressNextWave", u, bottomRight, {-30, 30}, {340, 120}, "HUD/next_wave", 34);
     MakeButton("ButtonPressMap", u, bottomLeft, {30, 30}, {180, 90}, "HUD/map");
@@ -438,8 +401,8 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
     MakeButton("ButtonPressStore_0", u, bottomLeft, {650, 30}, {180, 90}, "HUD/store");
     MakeButton("ButtonPressInventory", u, bottomLeft, {850, 30}, {220, 90}, "HUD/inventory");
     auto mark = [](const std::string& name, Transform* parent) {
-        engine::Image* m = Panel(name, parent, {1, 1}, {10, 10}, {40, 40}, {1.0f, 0.8f, 0.1f, 1});
-        Label(name + "Text", m->transform(), {0.5f, 0.5f}, {0, 0}, {40, 40}, 30, "", kLabel)->text = "!";
+        engine::Image* m = Img(Box(name, parent, {40, 40}, {10, 10}, {1, 1}), "", {1.0f, 0.8f, 0.1f, 1});
+        Txt(Box(name + "Text", m->transform(), {40, 40}, {0, 0}), 30, "", kLabel)->text = "!";
         m->gameObject()->SetActive(false);
         return m->gameObject();
     };
@@ -449,19 +412,21 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
     static const char* kUpgrades[4] = {"HUD/wall", "HUD/wall_archers", "HUD/ballistae", "HUD/catapults"};
     std::vector<engine::Ref<engine::Button>> buttons;
     std::vector<engine::Ref<engine::Text>> levels, prices;
-    GameObject* towers = Rect("subCanvasTowers", u, left, {0, 0}, {0, 0})->gameObject();
-    GameObject* catapults = Rect("subCanvasCatapults", u, left, {0, 0}, {0, 0})->gameObject();
+    GameObject* towers = Box("subCanvasTowers", u, {0, 0}, {0, 0}, left)->gameObject();
+    GameObject* catapults = Box("subCanvasCatapults", u, {0, 0}, {0, 0}, left)->gameObject();
     for (int i = 0; i < 4; ++i) {
         Transform* parent = i == 2 ? towers->transform() : i == 3 ? catapults->transform() : u;
         const float y = 250.0f - 130.0f * static_cast<float>(i);
         engine::Button* b = MakeButton("ButtonPressUpgrade_" + std::to_string(i), parent, left, {-330, y}, {260, 115}, "");
-        Label("UpgradeTitle_" + std::to_string(i), b->transform(), {0.5f, 1}, {0, -4}, {250, 36}, 26, kUpgrades[i], kLabel);
+        Txt(Box("UpgradeTitle_" + std::to_string(i), b->transform(), {250, 36}, {0, -4}, {0.5f, 1}), 26, kUpgrades[i], kLabel);
         // The level under its word, the price beside its coin.
-        Label("UpgradeLevelWord_" + std::to_string(i), b->transform(), {0, 0.5f}, {8, 10}, {70, 24}, 17, "HUD/level", kLabel);
-        engine::Text* lvl = Label("upgradeTextLvl_" + std::to_string(i), b->transform(), {0, 0.5f}, {8, -16}, {70, 32}, 24, "", kLabel);
-        Panel("UpgradePriceCoin_" + std::to_string(i), b->transform(), {1, 0}, {-150, 12}, {30, 30}, Color::white())->sprite = "IconGold";
-        engine::Text* price = Label("upgradeTextPrice_" + std::to_string(i), b->transform(), {1, 0}, {-14, 6}, {130, 40}, 28, "",
-                                    kLabel);
+        Txt(Box("UpgradeLevelWord_" + std::to_string(i), b->transform(), {70, 24}, {8, 10}, {0, 0.5f}), 17, "HUD/level", kLabel);
+        engine::Text* lvl = Txt(Box("upgradeTextLvl_" + std::to_string(i), b->transform(), {70, 32}, {8, -16}, {0, 0.5f}), 24, "",
+                                kLabel);
+        Img(Box("UpgradePriceCoin_" + std::to_string(i), b->transform(), {30, 30}, {-150, 12}, {1, 0}), "",
+            Color::white())->sprite = "IconGold";
+        engine::Text* price = Txt(Box("upgradeTextPrice_" + std::to_string(i), b->transform(), {130, 40}, {-14, 6}, {1, 0}), 28,
+                                  "", kLabel);
         price->alignment = engine::TextAnchor::MiddleLeft;
         buttons.push_back(b);
         levels.push_back(lvl);
@@ -469,29 +434,29 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
     }
 
     // Slot buttons: one per built tower, catapult and hero, each opening its window.
-    GameObject* towerSlots = MakeCanvas("canvasUpgradeTower", root, kDisplayOrder + 1);
-    GameObject* catapultSlots = MakeCanvas("canvasUpgradeCatapult", root, kDisplayOrder + 1);
-    GameObject* heroSlots = MakeCanvas("canvasUpgradeHeroes", root, kDisplayOrder + 1);
-    GameObject* bank = MakeCanvas("canvasUpgradeBank", root, kDisplayOrder + 1);
+    GameObject* towerSlots = Canvas("canvasUpgradeTower", root, kDisplayOrder + 1);
+    GameObject* catapultSlots = Canvas("canvasUpgradeCatapult", root, kDisplayOrder + 1);
+    GameObject* heroSlots = Canvas("canvasUpgradeHeroes", root, kDisplayOrder + 1);
+    GameObject* bank = Canvas("canvasUpgradeBank", root, kDisplayOrder + 1);
     MakeButton("ButtonPressUpgradeBank", bank->transform(), left, {-700, -250}, {160, 80}, "HUD/bank");
     bank->SetActive(false);
     std::array<engine::Button*, 6> towerButtons{};
     std::array<engine::Button*, 2> catButtons{}, heroButtons{};
     for (int i = 0; i < 6; ++i) {
-        GameObject* main = Rect("buttonTransformMainUpgradeTower_" + std::to_string(i), towerSlots->transform(), left,
-                                {-820.0f + 120.0f * static_cast<float>(i % 3), 250.0f - 80.0f * static_cast<float>(i / 3)}, {110, 70})
+        GameObject* main = Box("buttonTransformMainUpgradeTower_" + std::to_string(i), towerSlots->transform(), {110, 70},
+                               {-820.0f + 120.0f * static_cast<float>(i % 3), 250.0f - 80.0f * static_cast<float>(i / 3)}, left)
                                ->gameObject();
         towerButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeBallistaAmmo_" + std::to_string(i), main->transform(),
                                                           {0.5f, 0.5f}, {0, 0}, {110, 70}, "", 20);
     }
     for (int i = 0; i < 2; ++i) {
-        GameObject* main = Rect("buttonTransformMainUpgradeCatapult_" + std::to_string(i), catapultSlots->transform(), left,
-                                {-820.0f + 120.0f * static_cast<float>(i), -140}, {110, 70})
+        GameObject* main = Box("buttonTransformMainUpgradeCatapult_" + std::to_string(i), catapultSlots->transform(), {110, 70},
+                               {-820.0f + 120.0f * static_cast<float>(i), -140}, left)
                                ->gameObject();
         catButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeCatapultAmmo_" + std::to_string(i), main->transform(),
                                                         {0.5f, 0.5f}, {0, 0}, {110, 70}, "", 20);
-        GameObject* hero = Rect("buttonTransformMainUpgradeHeroe_" + std::to_string(i), heroSlots->transform(), left,
-                                {-820.0f + 120.0f * static_cast<float>(i), 60}, {110, 70})
+        GameObject* hero = Box("buttonTransformMainUpgradeHeroe_" + std::to_string(i), heroSlots->transform(), {110, 70},
+                               {-820.0f + 120.0f * static_cast<float>(i), 60}, left)
                                ->gameObject();
         heroButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeHeroe_" + std::to_string(i), hero->transform(),
                                                          {0.5f, 0.5f}, {0, 0}, {110, 70}, "HUD/hero", 20);
@@ -532,7 +497,7 @@ GameObject* BuildDisplay(Transform* parent) {
     if (!bar) bar = TarvelInjector::the().InjectInstance<UIWaveController>();
 
     GameObject* root = GameObject::Create("CanvasBattleDisplay", parent);
-    GameObject* stats = MakeCanvas("canvasStats", root->transform(), kDisplayOrder + 2);
+    GameObject* stats = Canvas("canvasStats", root->transform(), kDisplayOrder + 2);
     BuildTopBar(stats, ui, bar);
     BuildUpgradeCanvases(root->transform(), ui);
     BuildBattleCanvases(root->transform(), ui);
@@ -546,35 +511,32 @@ GameObject* BuildDisplay(Transform* parent) {
 // --- banners, icons, tavern ----------------------------------------------------------------
 
 engine::Image* Backdrop(Transform* parent) {
-    RectTransform* r = RectTransform::Create("imageBackgroundWindow", parent, {0, 0});
-    r->Stretch();
-    auto* image = r->gameObject()->AddComponent<engine::Image>();
-    image->color = {0, 0, 0, 0};
+    engine::Image* image = Shade(parent, {0, 0, 0, 0}, "imageBackgroundWindow");
     image->raycastTarget = false;
     return image;
 }
 
 GameObject* BuildWin(Transform* parent) {
-    GameObject* root = MakeCanvas("CanvasWin", parent, kBannerOrder);
+    GameObject* root = Canvas("CanvasWin", parent, kBannerOrder);
     auto* win = root->AddComponent<MessageWin>();
     win->imageBackgroundWindow = Backdrop(root->transform());
     // The swords cross behind the plaque, tips out at its top corners, hilts at its bottom ones;
     // each is turned about its middle, blade and hilt with it. The art has its own colours: the
     // banner paints them white (shown) or clear.
     auto sword = [&](const std::string& name, Vec2 at, float roll) {
-        RectTransform* r = Rect(name, root->transform(), {0.5f, 0.5f}, at, {56, 520});
+        RectTransform* r = Box(name, root->transform(), {56, 520}, at);
         r->transform()->SetLocalEulerAngles({0, 0, roll});
-        engine::Image* top = Panel(name + "Top", r->transform(), {0.5f, 1}, {0, 0}, {44, 380});
+        engine::Image* top = Img(Box(name + "Top", r->transform(), {44, 380}, {0, 0}, {0.5f, 1}), "", kPanel);
         top->sprite = "SwordBlade";
-        engine::Image* bottom = Panel(name + "Bottom", r->transform(), {0.5f, 0}, {0, 0}, {110, 140});
+        engine::Image* bottom = Img(Box(name + "Bottom", r->transform(), {110, 140}, {0, 0}, {0.5f, 0}), "", kPanel);
         bottom->sprite = "SwordHilt";
         return std::tuple<RectTransform*, engine::Image*, engine::Image*>{r, top, bottom};
     };
     auto [a, aTop, aBottom] = sword("transformSwordA", {0, 40}, -52.0f);
     auto [b, bTop, bBottom] = sword("transformSwordB", {0, 40}, 52.0f);
-    win->imageBackground = Panel("imageBackground", root->transform(), {0.5f, 0.5f}, {0, 40}, {760, 220});
+    win->imageBackground = Img(Box("imageBackground", root->transform(), {760, 220}, {0, 40}), "", kPanel);
     win->imageBackground->sprite = "BannerVictory";
-    win->textWin = Label("textWin", win->imageBackground->transform(), {0.5f, 0.5f}, {0, 0}, {600, 180}, 80, "HUD/victory");
+    win->textWin = Txt(Box("textWin", win->imageBackground->transform(), {600, 180}, {0, 0}), 80, "HUD/victory", kLight);
     win->textWin->fontStyle = engine::FontStyle::Bold;
     win->transformSwordA = a;
     win->transformSwordB = b;
@@ -586,16 +548,16 @@ GameObject* BuildWin(Transform* parent) {
 }
 
 GameObject* BuildLose(Transform* parent) {
-    GameObject* root = MakeCanvas("CanvasLose", parent, kBannerOrder);
+    GameObject* root = Canvas("CanvasLose", parent, kBannerOrder);
     auto* lose = root->AddComponent<MessageLose>();
     // Art in its own colours: the banner paints it white (shown) or clear.
-    lose->imageBackground = Panel("imageBackground", root->transform(), {0.5f, 0.5f}, {0, 40}, {760, 220});
+    lose->imageBackground = Img(Box("imageBackground", root->transform(), {760, 220}, {0, 40}), "", kPanel);
     lose->imageBackground->sprite = "BannerDefeat";
-    lose->textDefeat = Label("textDefeat", lose->imageBackground->transform(), {0.5f, 0.5f}, {0, 0}, {600, 180}, 80, "HUD/defeat");
+    lose->textDefeat = Txt(Box("textDefeat", lose->imageBackground->transform(), {600, 180}, {0, 0}), 80, "HUD/defeat", kLight);
     lose->textDefeat->fontStyle = engine::FontStyle::Bold;
-    lose->imageSkull = Panel("imageSkull", root->transform(), {0.5f, 0.5f}, {-470, 40}, {130, 130});
+    lose->imageSkull = Img(Box("imageSkull", root->transform(), {130, 130}, {-470, 40}), "", kPanel);
     lose->imageSkull->sprite = "DefeatSkull";
-    lose->imageBow = Panel("imageBow", root->transform(), {0.5f, 0.5f}, {470, 40}, {80, 200});
+    lose->imageBow = Img(Box("imageBow", root->transform(), {80, 200}, {470, 40}), "", kPanel);
     lose->imageBow->sprite = "BrokenBow";
     return root;
 }

@@ -5,6 +5,7 @@
 
 #include "content/ParticleLooks.h"
 #include "content/Sounds.h"
+#include "content/UiKit.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -29,11 +30,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 constexpr const char* kSelectedBadgePath = "Canvas/Cards/CardSelection/CardSelected";
 constexpr const char* kResumeBadgePath = "Canvas/Cards/CardSelection/CardResume";
@@ -41,71 +38,10 @@ constexpr int kPanelOrder = 40;     // over the battle display, under the window
 constexpr int kWindowOrder = 100;   // over the map's windows too
 constexpr int kDialogOrder = 130;
 constexpr int kChestOrder = 150;
-const Color kFrame{0.16f, 0.13f, 0.10f, 0.96f};
 const Color kShade{0, 0, 0, 0.55f};
-
-// --- building blocks (positions are the centre's offset from the parent's centre,
-// unless an anchor is given) ----------------------------------------------------------
-
-RectTransform* Box(const std::string& name, Transform* parent, Vec2 size, Vec2 at, Vec2 anchor = {0.5f, 0.5f}) {
-    RectTransform* r = RectTransform::Create(name, parent, size);
-    r->anchorMin = r->anchorMax = r->pivot = anchor;
-    r->SetAnchoredPosition(at);
-    return r;
-}
-
-engine::Image* Img(RectTransform* r, const std::string& sprite, Color color, bool touches) {
-    auto* image = r->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = touches;
-    return image;
-}
-
-engine::Text* Txt(RectTransform* r, int fontSize, const std::string& key = "") {
-    auto* text = r->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    if (!key.empty()) r->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return text;
-}
-
-GameObject* Canvas(const std::string& name, Transform* parent, int order) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<engine::Canvas>()->sortingOrder = order;
-    RectTransform::Of(go);
-    return go;
-}
-
-engine::Image* Shade(const std::string& name, Transform* parent, Color color = kShade) {
-    RectTransform* r = RectTransform::Create(name, parent, {0, 0});
-    r->Stretch();
-    return Img(r, "", color, true);
-}
-
-// A button with a translated caption, or with a sign (a key starting with "=").
-engine::Button* Btn(const std::string& name, Transform* parent, Vec2 size, Vec2 at, const std::string& key,
-                    engine::Event<>::Handler onClick, Vec2 anchor = {0.5f, 0.5f}) {
-    RectTransform* r = Box(name, parent, size, at, anchor);
-    Img(r, key == "=X" ? "ButtonClose" : key == "=?" ? "ButtonInfo" : "ButtonDialog", Color::white(), true);
-    auto* button = r->gameObject()->AddComponent<engine::Button>();
-    button->onClick.Add(std::move(onClick));
-    if (!key.empty()) {
-        const bool sign = key[0] == '=';
-        engine::Text* caption = Txt(RectTransform::Create(name + "Text", r->transform(), size), sign ? 30 : 24,
-                                    sign ? "" : key);
-        if (sign) caption->text = key.substr(1);
-        caption->color = sign ? Color::white() : Color{0.15f, 0.12f, 0.1f, 1};
-        caption->rectTransform()->Stretch();
-    }
-    return button;
-}
-
-template <class W, class F>
-engine::Event<>::Handler On(W* w, F f) {
-    return engine::Delegate<void()>::Owned(w, [w, f] { f(w); });
-}
+const kit::ButtonLook kCardButton{"ButtonDialog", Color::white(), 24, Color{0.15f, 0.12f, 0.1f, 1}};
+const kit::ButtonLook kCardClose{"ButtonClose", Color::white(), 24, Color::white(), 30};
+const kit::ButtonLook kCardInfo{"ButtonInfo", Color::white(), 24, Color::white(), 30};
 
 std::vector<std::string> GradeNames(const std::string& prefix) {
     return {prefix + "Bronze", prefix + "Silver", prefix + "Gold"};
@@ -188,8 +124,8 @@ GameObject* BuildCardPanel(Transform* parent) {
         panel->transformCardSelector[i] = selector;
         panel->transformCardSelectContainer[i] = Box("cardSelectContainer_" + std::to_string(i), selector->transform(),
                                                      {150, 210}, {0, 0});
-        panel->removeButtons[i] = Btn("RemoveCard_" + std::to_string(i), selector->transform(), {50, 50}, {60, 95}, "=X",
-                                      On(panel, [slot](CardPanelsUI* p) { p->RemoveCard(slot); }));
+        panel->removeButtons[i] = SignButton("RemoveCard_" + std::to_string(i), selector->transform(), {50, 50}, {60, 95}, "X",
+                                             On(panel, [slot](CardPanelsUI* p) { p->RemoveCard(slot); }), kCardClose);
     }
     RectTransform* strip = Box("resumeContainer", t, {130, 480}, {0, 0}, {0.0f, 0.5f});
     panel->resumeContainer = strip;
@@ -210,7 +146,7 @@ GameObject* BuildCardPanel(Transform* parent) {
 GameObject* BuildPicker(Transform* parent) {
     GameObject* root = Canvas("CanvasCardsApply", parent, kWindowOrder);
     auto* picker = root->AddComponent<UICardSelectionMenu>();
-    Shade("UICardSelectionMenu", root->transform());
+    Shade(root->transform(), kShade, "UICardSelectionMenu");
     RectTransform* container = Box("cardsContainer", root->transform(), {900, 600}, {0, 0});
     container->transform()->localScale = engine::Vec3{1.6f, 1.6f, 1.0f};   // the picker's own units are small
     picker->cardsContainer = container->gameObject();
@@ -225,17 +161,17 @@ GameObject* BuildPicker(Transform* parent) {
 GameObject* BuildInventory(Transform* parent) {
     GameObject* root = Canvas("Inventory", parent, kWindowOrder);
     auto* w = root->AddComponent<UIInventoryMenu>();
-    Shade("UIBackgroundCheck", root->transform());
+    Shade(root->transform(), kShade, "UIBackgroundCheck");
     RectTransform* frame = Box("transformMainWindow", root->transform(), {1100, 760}, {0, 0});
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
     w->titleText = Txt(Box("titleText", f, {600, 60}, {0, 330}), 38);
-    Btn("ButtonClose", f, {76, 76}, {505, 335}, "=X", On(w, [](UIInventoryMenu* m) { m->ButtonClose(); }));
+    SignButton("ButtonClose", f, {76, 76}, {505, 335}, "X", On(w, [](UIInventoryMenu* m) { m->ButtonClose(); }), kCardClose);
     // The glow sits under the button it points at.
     w->helpGlowImage = Img(Box("helpGlowImage", f, {100, 100}, {-505, 335}), "TutorialGlow", Color{1, 0.9f, 0.3f, 0.9f}, false);
-    Btn("ButtonInfo", f, {76, 76}, {-505, 335}, "=?", On(w, [](UIInventoryMenu* m) { m->ButtonInfo(); }));
-    engine::Button* toggle = Btn("ToggleTypeFilter", f, {220, 70}, {0, 260}, "",
-                                 On(w, [](UIInventoryMenu* m) { m->ToggleTypeFilter(); }));
+    SignButton("ButtonInfo", f, {76, 76}, {-505, 335}, "?", On(w, [](UIInventoryMenu* m) { m->ButtonInfo(); }), kCardInfo);
+    engine::Button* toggle = Press("ToggleTypeFilter", f, {220, 70}, {0, 260}, "",
+                                   On(w, [](UIInventoryMenu* m) { m->ToggleTypeFilter(); }), false, kCardButton);
     w->toggleTransform = Img(Box("toggleKnob", toggle->transform(), {100, 60}, {-55, 0}), "ButtonDialog",
                              Color{0.9f, 0.8f, 0.5f, 1}, false)->rectTransform();
     // The two sides of the switch say which cards they show; the knob slides under them.
@@ -246,20 +182,21 @@ GameObject* BuildInventory(Transform* parent) {
     w->cardContainerTransform = grid->gameObject();
     engine::Text* none = Txt(Box("textNoCards", f, {800, 100}, {0, 10}), 30);
     w->textNoCards = none;
-    engine::Button* upgrade = Btn("ButtonUpgradeSelectedCard", f, {300, 90}, {180, -300}, "",
-                                  On(w, [](UIInventoryMenu* m) { m->ButtonUpgradeSelectedCard(); }));
+    engine::Button* upgrade = Press("ButtonUpgradeSelectedCard", f, {300, 90}, {180, -300}, "",
+                                    On(w, [](UIInventoryMenu* m) { m->ButtonUpgradeSelectedCard(); }), false, kCardButton);
     w->upgradeButton = upgrade;
     engine::Text* label = Txt(RectTransform::Create("upgradeText", upgrade->transform(), {300, 90}), 28);
     label->rectTransform()->Stretch();
     w->upgradeText = label;
-    Btn("ButtonChest", f, {300, 90}, {-180, -300}, "CARDS/chests", On(w, [](UIInventoryMenu* m) { m->ButtonChest(); }));
+    Press("ButtonChest", f, {300, 90}, {-180, -300}, "CARDS/chests", On(w, [](UIInventoryMenu* m) { m->ButtonChest(); }),
+          false, kCardButton);
     return root;
 }
 
 GameObject* BuildMergeDialog(Transform* parent) {
     GameObject* root = Canvas("CardsMixConfirmDialog", parent, kDialogOrder);
     auto* d = root->AddComponent<CardMixConfirmDialog>();
-    Shade("dialogBackground", root->transform());
+    Shade(root->transform(), kShade, "dialogBackground");
     RectTransform* frame = Box("dialogFrame", root->transform(), {1000, 620}, {0, 0});
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
@@ -271,16 +208,17 @@ GameObject* BuildMergeDialog(Transform* parent) {
     Txt(Box("mergeArrow", f, {80, 60}, {90, 40}), 48)->text = ">";
     d->newCardTransform = Box("newCardTransform", f, {120, 80}, {300, 40})->gameObject();
     d->dialogText = Txt(Box("dialogText", f, {800, 50}, {0, -140}), 26);
-    d->buttonConfirm = Btn("ButtonConfirm", f, {260, 90}, {150, -240}, "CARDS/merge_confirm",
-                           On(d, [](CardMixConfirmDialog* c) { c->ButtonConfirm(); }));
-    Btn("ButtonCancel", f, {260, 90}, {-150, -240}, "CARDS/cancel", On(d, [](CardMixConfirmDialog* c) { c->ButtonCancel(); }));
+    d->buttonConfirm = Press("ButtonConfirm", f, {260, 90}, {150, -240}, "CARDS/merge_confirm",
+                             On(d, [](CardMixConfirmDialog* c) { c->ButtonConfirm(); }), false, kCardButton);
+    Press("ButtonCancel", f, {260, 90}, {-150, -240}, "CARDS/cancel",
+          On(d, [](CardMixConfirmDialog* c) { c->ButtonCancel(); }), false, kCardButton);
     return root;
 }
 
 GameObject* BuildMixAnimation(Transform* parent) {
     GameObject* root = Canvas("CardMixAnimation", parent, kDialogOrder + 5);
     auto* a = root->AddComponent<CardsMixAnimation>();
-    a->imageBackground = Shade("imageBackground", root->transform(), Color{0, 0, 0, 0.8f});
+    a->imageBackground = Shade(root->transform(), Color{0, 0, 0, 0.8f}, "imageBackground");
     for (size_t i = 0; i < 3; ++i)
         a->transformCards[i] =
             Box("transformCards_" + std::to_string(i), root->transform(), {120, 80}, {-250.0f + 250.0f * static_cast<float>(i), 0})
@@ -300,13 +238,13 @@ GameObject* BuildMixAnimation(Transform* parent) {
 
 GameObject* BuildHelp(Transform* parent) {
     GameObject* root = Canvas("CanvasInfoCards", parent, kDialogOrder);
-    Shade("helpBackground", root->transform());
+    Shade(root->transform(), kShade, "helpBackground");
     RectTransform* frame = Box("helpFrame", root->transform(), {900, 520}, {0, 0});
     Img(frame, "WindowFrame", kFrame, true);
     Txt(Box("helpTitle", frame->transform(), {600, 60}, {0, 200}), 36, "CARDS/help_title");
     Txt(Box("helpText", frame->transform(), {800, 300}, {0, 0}), 26, "CARDS/help_text");
-    Btn("ButtonCloseHelp", frame->transform(), {240, 80}, {0, -200}, "CARDS/collect",
-        engine::Delegate<void()>::Owned(root, [root] { engine::Destroy(root); }));
+    Press("ButtonCloseHelp", frame->transform(), {240, 80}, {0, -200}, "CARDS/collect",
+          engine::Delegate<void()>::Owned(root, [root] { engine::Destroy(root); }), false, kCardButton);
     return root;
 }
 
@@ -315,7 +253,7 @@ GameObject* BuildHelp(Transform* parent) {
 GameObject* BuildChest(Transform* parent, ChestGrade grade) {
     const std::string name = std::string(EnumName(grade)) + "Chest";
     GameObject* root = Canvas(name, parent, kChestOrder);
-    Shade("chestBackground", root->transform(), Color{0, 0, 0, 0.6f});
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "chestBackground");
     RectTransform* chest = Box("transformChest", root->transform(), {320, 260}, {0, 450});
     // The art has four chests: plain, blue, purple and gold lids.
     const int art = grade == ChestGrade::Bronze ? 0 : grade == ChestGrade::Silver ? 1 : grade == ChestGrade::Gold ? 3 : 2;
@@ -328,7 +266,7 @@ GameObject* BuildChest(Transform* parent, ChestGrade grade) {
 GameObject* BuildRewardScreen(Transform* parent) {
     GameObject* root = Canvas("cnv_chestReward", parent, kChestOrder + 5);
     auto* ui = root->AddComponent<ChestRewardUI>();
-    Shade("rewardBackground", root->transform(), Color{0, 0, 0, 0.75f});
+    Shade(root->transform(), Color{0, 0, 0, 0.75f}, "rewardBackground");
     Transform* t = root->transform();
     Txt(Box("rewardTitle", t, {800, 70}, {0, 440}), 44, "CARDS/reward_title");
     RectTransform* cards = Box("CardsGeneralParent", t, {1600, 560}, {0, 90});
@@ -354,7 +292,7 @@ GameObject* BuildRewardScreen(Transform* parent) {
     counter("GemsCounter", -320, "IconGems", ui->GemsCounter, ui->GemsCounterLabel);
     counter("GoldCounter", 0, "IconGold", ui->GoldCounter, ui->GoldCounterLabel);
     counter("PotionsCounter", 320, "Sprites/UI/Potion", ui->PotionsCounter, ui->PotionsCounterLabel);
-    Btn("Close", t, {300, 90}, {0, -440}, "CARDS/collect", On(ui, [](ChestRewardUI* r) { r->Close(); }));
+    Press("Close", t, {300, 90}, {0, -440}, "CARDS/collect", On(ui, [](ChestRewardUI* r) { r->Close(); }), false, kCardButton);
     return root;
 }
 

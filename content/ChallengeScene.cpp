@@ -26,6 +26,7 @@
 #include "challenge/ChallengeUIPause.h"
 #include "challenge/ChallengeUIStart.h"
 #include "content/ParticleLooks.h"
+#include "content/UiKit.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/AudioSource.h"
@@ -55,11 +56,7 @@ namespace content {
 namespace {
 
 using namespace challenge_layout;
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 using engine::Vec3;
 
 constexpr const char* kArrowTemplate = "Challenge/ChallengeArrow";
@@ -305,144 +302,96 @@ GameObject* BuildParticle(Transform* parent, const std::string& name, Color colo
 
 // --- screens ---------------------------------------------------------------------------------------
 
-GameObject* MakeCanvas(const std::string& name, Transform* parent, int order) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<engine::Canvas>()->sortingOrder = order;
-    RectTransform::Of(go);
-    return go;
-}
-
-RectTransform* Rect(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    RectTransform* r = RectTransform::Create(name, parent, size);
-    r->anchorMin = r->anchorMax = r->pivot = anchor;
-    r->SetAnchoredPosition(position);
-    return r;
-}
-
-engine::Image* Panel(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size, Color color,
-                     bool touches = false) {
-    auto* image = Rect(name, parent, anchor, position, size)->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = touches;
-    return image;
-}
-
-engine::Text* Label(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size, int fontSize,
-                    const std::string& key = "") {
-    RectTransform* r = Rect(name, parent, anchor, position, size);
-    auto* text = r->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->color = Color::white();
-    text->raycastTarget = false;
-    if (!key.empty()) r->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return text;
-}
-
-// A button named after its handler.
-engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                           engine::Delegate<void()> onClick, const std::string& captionKey) {
-    engine::Image* image = Panel(name, parent, anchor, position, size, {0.3f, 0.3f, 0.38f, 1}, true);
-    auto* button = image->gameObject()->AddComponent<engine::Button>();
-    button->onClick.Add(std::move(onClick));
-    engine::Text* caption = Label(name + "Text", image->transform(), {0.5f, 0.5f}, {0, 0}, size, 22, captionKey);
-    engine::RectTransform::Of(caption->gameObject())->Stretch();
-    return button;
-}
-
-engine::Image* Backdrop(Transform* parent, Color color) {
-    RectTransform* r = RectTransform::Create("Backdrop", parent, {0, 0});
-    r->Stretch();
-    auto* image = r->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-}
+const Color kLight = Color::white();
+const kit::ButtonLook kChallengeButton{"", Color{0.3f, 0.3f, 0.38f, 1}, 22, kLight};
 
 GameObject* BuildPause(Transform* parent) {
-    GameObject* root = MakeCanvas("CanvasChallengePause", parent, kWindowOrder);
+    GameObject* root = Canvas("CanvasChallengePause", parent, kWindowOrder);
     auto* pause = root->AddComponent<ChallengeUIPause>();
-    Backdrop(root->transform(), {0, 0, 0, 0.55f});
-    engine::Image* frame = Panel("Frame", root->transform(), {0.5f, 0.5f}, {0, 0}, {520, 420}, kPanel);
-    Label("Title", frame->transform(), {0.5f, 1}, {0, -20}, {480, 60}, 36, "PAUSE/title");
+    Shade(root->transform(), {0, 0, 0, 0.55f}, "Backdrop");
+    engine::Image* frame = Img(kit::Box("Frame", root->transform(), {520, 420}, {0, 0}), "", kPanel);
+    Txt(kit::Box("Title", frame->transform(), {480, 60}, {0, -20}, {0.5f, 1}), 36, "PAUSE/title", kLight);
     Transform* f = frame->transform();
-    MakeButton("CloseWindow", f, {0.5f, 1}, {0, -100}, {360, 64}, engine::Bind(pause, &ChallengeUIPause::CloseWindow), "PAUSE/resume");
-    pause->resetButton = MakeButton("ButtonResetPause", f, {0.5f, 1}, {0, -180}, {360, 64},
-                                    engine::Bind(pause, &ChallengeUIPause::ButtonResetPause), "TAVERN/ui_reset");
-    MakeButton("ButtonBackPause", f, {0.5f, 1}, {0, -260}, {360, 64}, engine::Bind(pause, &ChallengeUIPause::ButtonBackPause),
-               "TAVERN/ui_back");
-    engine::Image* box = Panel("invertToggle", f, {0.5f, 1}, {-140, -340}, {48, 48}, {0.3f, 0.3f, 0.38f, 1}, true);
+    Press(kit::Box("CloseWindow", f, {360, 64}, {0, -100}, {0.5f, 1}), "PAUSE/resume",
+          engine::Bind(pause, &ChallengeUIPause::CloseWindow), false, kChallengeButton);
+    pause->resetButton = Press(kit::Box("ButtonResetPause", f, {360, 64}, {0, -180}, {0.5f, 1}), "TAVERN/ui_reset",
+                               engine::Bind(pause, &ChallengeUIPause::ButtonResetPause), false, kChallengeButton);
+    Press(kit::Box("ButtonBackPause", f, {360, 64}, {0, -260}, {0.5f, 1}), "TAVERN/ui_back",
+          engine::Bind(pause, &ChallengeUIPause::ButtonBackPause), false, kChallengeButton);
+    engine::Image* box = Img(kit::Box("invertToggle", f, {48, 48}, {-140, -340}, {0.5f, 1}), "", {0.3f, 0.3f, 0.38f, 1}, true);
     auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
-    toggle->graphic = Panel("Checkmark", box->transform(), {0.5f, 0.5f}, {0, 0}, {32, 32}, {0.9f, 0.8f, 0.2f, 1});
-    Label("invertToggleText", f, {0.5f, 1}, {40, -340}, {300, 48}, 22, "COLISEUM/invert");
+    toggle->graphic = Img(kit::Box("Checkmark", box->transform(), {32, 32}, {0, 0}), "", {0.9f, 0.8f, 0.2f, 1});
+    Txt(kit::Box("invertToggleText", f, {300, 48}, {40, -340}, {0.5f, 1}), 22, "COLISEUM/invert", kLight);
     pause->invertToggle = toggle;
     return root;
 }
 
 GameObject* BuildLose(Transform* parent, const std::string& name) {
-    GameObject* root = MakeCanvas(name, parent, kMessageOrder);
+    GameObject* root = Canvas(name, parent, kMessageOrder);
     auto* lose = root->AddComponent<ChallengeLose>();
-    lose->imageBackground = Backdrop(root->transform(), {0.1f, 0, 0, 0.7f});
-    engine::Image* skull = Panel("imageSkull", root->transform(), {0.5f, 0.5f}, {-80, 80}, {120, 120}, {0.9f, 0.9f, 0.85f, 1});
+    lose->imageBackground = Shade(root->transform(), {0.1f, 0, 0, 0.7f}, "Backdrop");
+    engine::Image* skull = Img(kit::Box("imageSkull", root->transform(), {120, 120}, {-80, 80}), "", {0.9f, 0.9f, 0.85f, 1});
     skull->sprite = "ChallengeSkull";
     lose->imageSkull = skull;
-    engine::Image* bow = Panel("imageBow", root->transform(), {0.5f, 0.5f}, {80, 80}, {120, 120}, {0.6f, 0.4f, 0.2f, 1});
+    engine::Image* bow = Img(kit::Box("imageBow", root->transform(), {120, 120}, {80, 80}), "", {0.6f, 0.4f, 0.2f, 1});
     bow->sprite = "ChallengeBow";
     lose->imageBow = bow;
-    lose->textDefeat = Label("textDefeat", root->transform(), {0.5f, 0.5f}, {0, -40}, {700, 90}, 64, "HUD/defeat");
-    lose->retryButton = MakeButton("ResetChallenge", root->transform(), {0.5f, 0.5f}, {-140, -160}, {240, 64},
-                                   engine::Bind(lose, &ChallengeLose::ResetChallenge), "TAVERN/ui_reset");
-    MakeButton("LoadMain", root->transform(), {0.5f, 0.5f}, {140, -160}, {240, 64}, engine::Bind(lose, &ChallengeLose::LoadMain),
-               "TAVERN/ui_back");
+    lose->textDefeat = Txt(kit::Box("textDefeat", root->transform(), {700, 90}, {0, -40}), 64, "HUD/defeat", kLight);
+    lose->retryButton = Press(kit::Box("ResetChallenge", root->transform(), {240, 64}, {-140, -160}), "TAVERN/ui_reset",
+                              engine::Bind(lose, &ChallengeLose::ResetChallenge), false, kChallengeButton);
+    Press(kit::Box("LoadMain", root->transform(), {240, 64}, {140, -160}), "TAVERN/ui_back",
+          engine::Bind(lose, &ChallengeLose::LoadMain), false, kChallengeButton);
     return root;
 }
 
 GameObject* BuildStartMenu(Transform* parent) {
-    GameObject* root = MakeCanvas("CanvasChallengeStart", parent, kWindowOrder);
+    GameObject* root = Canvas("CanvasChallengeStart", parent, kWindowOrder);
     auto* start = root->AddComponent<ChallengeUIStart>();
-    Backdrop(root->transform(), {0, 0, 0, 0.55f});
-    MakeButton("PlayTutorial", root->transform(), {0.5f, 0.5f}, {0, 100}, {360, 64}, engine::Bind(start, &ChallengeUIStart::PlayTutorial),
-               "COLISEUM/tutorial");
-    start->playWaveButton = MakeButton("PlayWave", root->transform(), {0.5f, 0.5f}, {0, 20}, {360, 64},
-                                       engine::Bind(start, &ChallengeUIStart::PlayWave), "TAVERN/play");
-    MakeButton("Abandon", root->transform(), {0.5f, 0.5f}, {0, -60}, {360, 64}, engine::Bind(start, &ChallengeUIStart::Abandon),
-               "TAVERN/ui_back");
+    Shade(root->transform(), {0, 0, 0, 0.55f}, "Backdrop");
+    Press(kit::Box("PlayTutorial", root->transform(), {360, 64}, {0, 100}), "COLISEUM/tutorial",
+          engine::Bind(start, &ChallengeUIStart::PlayTutorial), false, kChallengeButton);
+    start->playWaveButton = Press(kit::Box("PlayWave", root->transform(), {360, 64}, {0, 20}), "TAVERN/play",
+                                  engine::Bind(start, &ChallengeUIStart::PlayWave), false, kChallengeButton);
+    Press(kit::Box("Abandon", root->transform(), {360, 64}, {0, -60}), "TAVERN/ui_back",
+          engine::Bind(start, &ChallengeUIStart::Abandon), false, kChallengeButton);
     return root;
 }
 
 ChallengeUIController* BuildDisplay() {
-    GameObject* root = MakeCanvas("ChallengeUIController", nullptr, kDisplayOrder);
+    GameObject* root = Canvas("ChallengeUIController", nullptr, kDisplayOrder);
     auto* ui = root->AddComponent<ChallengeUIController>();
     Transform* t = root->transform();
-    engine::Image* barBack = Panel("powerBar", t, {0.5f, 0}, {0, 40}, {500, 36}, kPanel);
-    engine::Image* fill = Panel("archerPowerFill", barBack->transform(), {0.5f, 0.5f}, {0, 0}, {500, 36}, {0.95f, 0.75f, 0.15f, 1});
+    engine::Image* barBack = Img(kit::Box("powerBar", t, {500, 36}, {0, 40}, {0.5f, 0}), "", kPanel);
+    engine::Image* fill = Img(kit::Box("archerPowerFill", barBack->transform(), {500, 36}, {0, 0}), "", {0.95f, 0.75f, 0.15f, 1});
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
     ui->archerPowerFill = fill;
     // The highlight is twice fillEffectOffset wide, so the fill's edge is its middle; the bar clips it.
     barBack->gameObject()->AddComponent<engine::RectMask2D>();
-    engine::Image* glow = Panel("archerPowerFillEffect", barBack->transform(), {0, 0.5f}, {0, 0},
-                                {2 * ui->fillEffectOffset, 36}, Color::white());
+    engine::Image* glow = Img(kit::Box("archerPowerFillEffect", barBack->transform(), {2 * ui->fillEffectOffset, 36}, {0, 0},
+                                       {0, 0.5f}), "", Color::white());
     glow->sprite = "ChallengePowerGlow";
     ui->archerPowerFillEffect = RectTransform::Of(glow->gameObject());
-    engine::Image* timerBack = Panel("waveTimer", t, {0.5f, 1}, {0, -20}, {600, 20}, kPanel);
-    engine::Image* timer = Panel("waveTimerFill", timerBack->transform(), {0.5f, 0.5f}, {0, 0}, {600, 20}, {0.4f, 0.8f, 0.4f, 1});
+    engine::Image* timerBack = Img(kit::Box("waveTimer", t, {600, 20}, {0, -20}, {0.5f, 1}), "", kPanel);
+    engine::Image* timer = Img(kit::Box("waveTimerFill", timerBack->transform(), {600, 20}, {0, 0}), "", {0.4f, 0.8f, 0.4f, 1});
     timer->type = engine::Image::Type::Filled;
     timer->fillMethod = engine::Image::FillMethod::Horizontal;
     ui->waveTimerFill = timer;
     for (int i = 0; i < 3; ++i)
-        ui->lifeSlot.push_back(Panel("lifeSlot_" + std::to_string(i), t, {0, 1}, {20.0f + 56.0f * static_cast<float>(i), -20},
-                                     {44, 44}, Color::white())->gameObject());
+        ui->lifeSlot.push_back(Img(kit::Box("lifeSlot_" + std::to_string(i), t, {44, 44},
+                                            {20.0f + 56.0f * static_cast<float>(i), -20}, {0, 1}), "",
+                                            Color::white())->gameObject());
     for (auto& life : ui->lifeSlot) life->GetComponent<engine::Image>()->sprite = "ChallengeLife";
-    ui->enemiesRemainingLabel = Label("enemiesRemainingLabel", t, {1, 1}, {-120, -20}, {100, 44}, 30);
+    ui->enemiesRemainingLabel = Txt(kit::Box("enemiesRemainingLabel", t, {100, 44}, {-120, -20}, {1, 1}), 30, "", kLight);
     // The count's icon: a marcher, shown and hidden with the count.
-    engine::Image* marcher = Panel("enemiesRemainingIcon", ui->enemiesRemainingLabel->transform(), {0, 0.5f}, {-20, 0},
-                                   {28, 56}, {0.75f, 0.25f, 0.2f, 1});
+    engine::Image* marcher = Img(kit::Box("enemiesRemainingIcon", ui->enemiesRemainingLabel->transform(), {28, 56}, {-20, 0},
+                                          {0, 0.5f}), "", {0.75f, 0.25f, 0.2f, 1});
     marcher->sprite = "ChallengeEnemy";
     ui->enemiesRemainingLabel->gameObject()->SetActive(false);
-    ui->eventCounter = Rect("eventCounter", t, {1, 1}, {-120, -80}, {100, 44})->gameObject();
-    ui->pauseButton = MakeButton("OpenPauseMenu", t, {1, 1}, {-20, -20}, {72, 72},
-                                 engine::Bind(ui, &ChallengeUIController::OpenPauseMenu), "")->gameObject();
+    ui->eventCounter = kit::Box("eventCounter", t, {100, 44}, {-120, -80}, {1, 1})->gameObject();
+    ui->pauseButton = Press(kit::Box("OpenPauseMenu", t, {72, 72}, {-20, -20}, {1, 1}), "",
+                            engine::Bind(ui, &ChallengeUIController::OpenPauseMenu), false, kChallengeButton)->gameObject();
     auto* pauseLook = ui->pauseButton->GetComponent<engine::Image>();
     pauseLook->sprite = "IconPause";
     pauseLook->color = Color::white();
@@ -522,20 +471,20 @@ void BuildScene() {
     GameObject* dummyPoint = GameObject::Create("dummySpawnPoint");
     dummyPoint->transform()->localPosition = {kDummyX, 0, 0};
     tutorial->dummySpawnPoint = dummyPoint;
-    GameObject* hints = MakeCanvas("ChallengeTutorialTouch", nullptr, kDisplayOrder + 1);
+    GameObject* hints = Canvas("ChallengeTutorialTouch", nullptr, kDisplayOrder + 1);
     auto* touch = hints->AddComponent<ChallengeTutorialTouch>();
     touch->challengeArcherBehaviour = archer;
     touch->challengeTutorialController = tutorial;
-    touch->imageCircle = Panel("imageCircle", hints->transform(), {0.5f, 0.5f}, {-300, 0}, {120, 120}, {1, 1, 0, 0});
+    touch->imageCircle = Img(kit::Box("imageCircle", hints->transform(), {120, 120}, {-300, 0}), "", {1, 1, 0, 0});
     touch->imageCircle->sprite = "TutorialCircle";
-    touch->imageHand = Panel("imageHand", hints->transform(), {0.5f, 0.5f}, {-280, -30}, {70, 90}, {1, 1, 1, 0});
+    touch->imageHand = Img(kit::Box("imageHand", hints->transform(), {70, 90}, {-280, -30}), "", {1, 1, 1, 0});
     touch->imageHand->sprite = "TutorialHand";
-    GameObject* holder = Rect("powerArrowHolder", hints->transform(), {0.5f, 0}, {0, 110}, {60, 60})->gameObject();
+    GameObject* holder = kit::Box("powerArrowHolder", hints->transform(), {60, 60}, {0, 110}, {0.5f, 0})->gameObject();
     touch->powerArrowHolder = holder;
-    touch->imagePowerArrow = Panel("imagePowerArrow", holder->transform(), {0.5f, 0.5f}, {0, 0}, {40, 60}, {1, 1, 1, 0.9f});
+    touch->imagePowerArrow = Img(kit::Box("imagePowerArrow", holder->transform(), {40, 60}, {0, 0}), "", {1, 1, 1, 0.9f});
     touch->imagePowerArrow->sprite = "ChallengePowerArrow";
     holder->SetActive(false);
-    engine::Text* hint = Label("ChallengeHint", hints->transform(), {0.5f, 0.5f}, {0, 200}, {800, 60}, 28, "COLISEUM/hint");
+    engine::Text* hint = Txt(kit::Box("ChallengeHint", hints->transform(), {800, 60}, {0, 200}), 28, "COLISEUM/hint", kLight);
     hint->gameObject()->AddComponent<ChallengeDestroyOnUnitDeath>();
 
     GameObject* managerObject = GameObject::Create("ChallengeGameManager");

@@ -7,7 +7,7 @@
 #include "battle/UIWindowCloud.h"
 #include "framework/TranslationTextUI.h"
 #include "content/ParticleLooks.h"
-#include "content/WindowKit.h"
+#include "content/UiKit.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -26,11 +26,6 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
 using namespace kit;
 
 constexpr int kWindowOrder = 60;
@@ -149,10 +144,11 @@ void BuildRewardsParent(DailiesRewardUIWindow* window, Transform* root) {
 GameObject* BuildDailyRewardsWindow(Transform* parent) {
     GameObject* root = Canvas("DailyRewards", parent, kWindowOrder);
     auto* window = root->AddComponent<DailiesRewardUIWindow>();
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("DailyRewardsFrame", root->transform(), {1600, 900}, {0, 0})->transform();
     window->windowTitle = Words("WindowTitle", f, {800, 70}, {0, 400}, 36);
-    Press("ButtonPressClose", f, {76, 76}, {760, 410}, "X", On(window, [](DailiesRewardUIWindow* w) { w->ButtonPressClose(); }), true);
+    SignButton("ButtonPressClose", f, {76, 76}, {760, 410}, "X",
+               On(window, [](DailiesRewardUIWindow* w) { w->ButtonPressClose(); }), kDialogSign);
     Press("OpenDailyGiftsPanel", f, {300, 70}, {-400, 320}, "DAILYGIFT/headertitle",
           On(window, [](DailiesRewardUIWindow* w) { w->OpenDailyGiftsPanel(); }));
     engine::Button* missionsTab = Press("OpenWeeklyMissionsPanel", f, {300, 70}, {0, 320}, "MISSIONS/title",
@@ -228,7 +224,7 @@ GameObject* BuildDailyRewardsWindow(Transform* parent) {
 GameObject* BuildSeventhRewardPopup(Transform* parent) {
     GameObject* root = Canvas("UIResumeSeventhReward", parent, kWindowOrder + 10);
     auto* popup = root->AddComponent<UIResumeRewardsPopUp>();
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("SeventhRewardFrame", root->transform(), {900, 520}, {0, 0})->transform();
     Translated("SeventhRewardTitle", f, {800, 60}, {0, 210}, 32, "DAILYGIFT/headertitle");
     const char* icons[] = {"Coin", "GemStone", "Potion", "Card"};

@@ -1,5 +1,6 @@
 #include "content/DevTools.h"
 
+#include "content/UiKit.h"
 #include "devtools/DebugCommandSets.h"
 #include "devtools/DebugCommanderBehaviour.h"
 #include "devtools/DebugEnableDisable.h"
@@ -26,11 +27,7 @@ namespace content {
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 constexpr const char* kButton = "Debug/CommandButton";
 constexpr const char* kInput = "Debug/CommandInput";
@@ -40,64 +37,45 @@ constexpr const char* kSignalEntry = "Debug/SignalEntry";
 constexpr const char* kSignalLine = "Debug/SignalLine";
 constexpr int kSortingOrder = 500;   // above every game window
 
-// A rectangle anchored and pivoted at its parent's top-left corner.
-RectTransform* TopLeft(const std::string& name, Transform* parent, Vec2 size, Vec2 position) {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 1};
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
+constexpr Vec2 kTopLeft{0, 1};
 
-engine::Image* Panel(RectTransform* rect, Color color) {
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-}
-
+// A white text filling its parent, from the left.
 engine::Text* Label(const std::string& name, Transform* parent, const std::string& text, int fontSize = 18) {
-    RectTransform* rect = RectTransform::Create(name, parent);
-    rect->Stretch();
-    auto* label = rect->gameObject()->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = Color::white();
-    label->alignment = engine::TextAnchor::MiddleLeft;
-    label->raycastTarget = false;
+    engine::Text* label = Words(name, parent, {100, 100}, {0, 0}, fontSize, text, engine::TextAnchor::MiddleLeft, Color::white());
+    label->rectTransform()->Stretch();
     return label;
 }
 
 engine::Button* Button(const std::string& name, Transform* parent, Vec2 size, Vec2 position, const std::string& caption) {
-    RectTransform* rect = TopLeft(name, parent, size, position);
-    Panel(rect, Color{0.25f, 0.25f, 0.3f, 0.95f});
-    auto* button = rect->gameObject()->AddComponent<engine::Button>();
-    Label("Text", rect->transform(), caption)->alignment = engine::TextAnchor::MiddleCenter;
+    engine::Button* button = Tap(Box(name, parent, size, position, kTopLeft), {}, {"", Color{0.25f, 0.25f, 0.3f, 0.95f}});
+    Label("Text", button->transform(), caption)->alignment = engine::TextAnchor::MiddleCenter;
     return button;
 }
 
 // A vertical bar whose value 0 is at its top.
 engine::Scrollbar* Scrollbar(const std::string& name, Transform* parent, Vec2 size, Vec2 position) {
-    RectTransform* bar = TopLeft(name, parent, size, position);
-    Panel(bar, Color{0.2f, 0.2f, 0.2f, 0.9f});
+    RectTransform* bar = Box(name, parent, size, position, kTopLeft);
+    Img(bar, "", Color{0.2f, 0.2f, 0.2f, 0.9f}, true);
     auto* scrollbar = bar->gameObject()->AddComponent<engine::Scrollbar>();
     scrollbar->direction = engine::Scrollbar::Direction::TopToBottom;
     RectTransform* handle = RectTransform::Create("Handle", bar->transform());
     handle->sizeDelta = {0, 0};
-    Panel(handle, Color{0.7f, 0.7f, 0.7f, 1})->raycastTarget = false;
+    Img(handle, "", Color{0.7f, 0.7f, 0.7f, 1});
     scrollbar->handleRect = handle;
     return scrollbar;
 }
 
 void RegisterItemTemplates() {
     engine::Resources::RegisterTemplate(kButton, [](Transform* parent) {
-        RectTransform* rect = TopLeft("CommandButton", parent, {180, 34}, {0, 0});
-        Panel(rect, Color{0.25f, 0.25f, 0.3f, 0.95f});
+        RectTransform* rect = Box("CommandButton", parent, {180, 34}, {0, 0}, kTopLeft);
+        Img(rect, "", Color{0.25f, 0.25f, 0.3f, 0.95f}, true);
         rect->gameObject()->AddComponent<engine::Button>();
         Label("Text", rect->transform(), "")->alignment = engine::TextAnchor::MiddleCenter;
         return rect->gameObject();
     });
     engine::Resources::RegisterTemplate(kInput, [](Transform* parent) {
-        RectTransform* rect = TopLeft("CommandInput", parent, {180, 34}, {0, 0});
-        Panel(rect, Color{0.9f, 0.9f, 0.9f, 1});
+        RectTransform* rect = Box("CommandInput", parent, {180, 34}, {0, 0}, kTopLeft);
+        Img(rect, "", Color{0.9f, 0.9f, 0.9f, 1}, true);
         auto* field = rect->gameObject()->AddComponent<engine::InputField>();
         engine::Text* text = Label("Text", rect->transform(), "");
         text->color = Color{0.1f, 0.1f, 0.1f, 1};
@@ -105,32 +83,32 @@ void RegisterItemTemplates() {
         return rect->gameObject();
     });
     engine::Resources::RegisterTemplate(kLogRow, [](Transform* parent) {
-        RectTransform* rect = TopLeft("LogRow", parent, {900, 26}, {0, 0});
-        Panel(rect, Color{0, 0, 0, 0.7f})->raycastTarget = false;
+        RectTransform* rect = Box("LogRow", parent, {900, 26}, {0, 0}, kTopLeft);
+        Img(rect, "", Color{0, 0, 0, 0.7f});
         Label("Text", rect->transform(), "", 16);
-        RectTransform* button = TopLeft("Button", rect->transform(), {60, 26}, {840, 0});
-        Panel(button, Color{0.3f, 0.3f, 0.4f, 0.9f});
+        RectTransform* button = Box("Button", rect->transform(), {60, 26}, {840, 0}, kTopLeft);
+        Img(button, "", Color{0.3f, 0.3f, 0.4f, 0.9f}, true);
         button->gameObject()->AddComponent<engine::Button>();
         Label("Caption", button->transform(), "...")->alignment = engine::TextAnchor::MiddleCenter;
         return rect->gameObject();
     });
     engine::Resources::RegisterTemplate(kToggle, [](Transform* parent) {
-        RectTransform* rect = TopLeft("Toggle", parent, {300, 22}, {0, 0});
-        engine::Image* box = Panel(rect, Color{0.2f, 0.2f, 0.2f, 0.9f});
+        RectTransform* rect = Box("Toggle", parent, {300, 22}, {0, 0}, kTopLeft);
+        engine::Image* box = Img(rect, "", Color{0.2f, 0.2f, 0.2f, 0.9f}, true);
         auto* toggle = rect->gameObject()->AddComponent<engine::Toggle>();
-        RectTransform* mark = TopLeft("Checkmark", rect->transform(), {18, 18}, {2, -2});
-        toggle->graphic = Panel(mark, Color{0.2f, 0.9f, 0.3f, 1});
+        RectTransform* mark = Box("Checkmark", rect->transform(), {18, 18}, {2, -2}, kTopLeft);
+        toggle->graphic = Img(mark, "", Color{0.2f, 0.9f, 0.3f, 1}, true);
         toggle->targetGraphic = box;
         Label("Text", rect->transform(), "", 16)->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({30, 0});
         return rect->gameObject();
     });
     engine::Resources::RegisterTemplate(kSignalLine, [](Transform* parent) {
-        RectTransform* rect = TopLeft("SignalLine", parent, {600, 24}, {0, 0});
+        RectTransform* rect = Box("SignalLine", parent, {600, 24}, {0, 0}, kTopLeft);
         rect->gameObject()->AddComponent<engine::Text>()->color = Color::white();
         return rect->gameObject();
     });
     engine::Resources::RegisterTemplate(kSignalEntry, [](Transform* parent) {
-        RectTransform* rect = TopLeft("SignalEntry", parent, {600, 26}, {0, 0});
+        RectTransform* rect = Box("SignalEntry", parent, {600, 26}, {0, 0}, kTopLeft);
         auto* entry = rect->gameObject()->AddComponent<DebugWindowSignal>();
         entry->mainText = Label("Text", rect->transform(), "");
         entry->debugTextCallback = kSignalLine;
@@ -151,14 +129,14 @@ GameObject* BuildDeveloperTools(Transform* parent) {
     // The console's window: the command panel on the left, the log on the right.
     RectTransform* console = RectTransform::Create("DebugConsole", r);
     console->Stretch();
-    Panel(console, Color{0.05f, 0.05f, 0.08f, 0.85f});
+    Img(console, "", Color{0.05f, 0.05f, 0.08f, 0.85f}, true);
     toggle->target = console->gameObject();
     reporter->container = console->gameObject();
     reporter->debugEnableDisable = toggle;
     Transform* c = console->transform();
 
-    RectTransform* tabs = TopLeft("tabsTransform", c, {1900, 60}, {10, -10});
-    RectTransform* commands = TopLeft("commandsTransform", c, {900, 960}, {10, -80});
+    RectTransform* tabs = Box("tabsTransform", c, {1900, 60}, {10, -10}, kTopLeft);
+    RectTransform* commands = Box("commandsTransform", c, {900, 960}, {10, -80}, kTopLeft);
     panel->tabsTransform = tabs;
     panel->commandsTransform = commands;
     commands->gameObject()->AddComponent<engine::RectMask2D>();
@@ -181,53 +159,56 @@ GameObject* BuildDeveloperTools(Transform* parent) {
     Button("Clear", c, {120, 40}, {1410, -80}, "Clear")->onClick.Add([reporter] { reporter->Clear(); });
     Button("CopySelectedLogToClipboard", c, {160, 40}, {1540, -80}, "Copy")
         ->onClick.Add([reporter] { reporter->CopySelectedLogToClipboard(); });
-    reporter->FPSText = Label("FPSText", TopLeft("FPS", c, {200, 40}, {1710, -80})->transform(), "", 16);
+    reporter->FPSText = Label("FPSText", Box("FPS", c, {200, 40}, {1710, -80}, kTopLeft)->transform(), "", 16);
 
-    RectTransform* logs = TopLeft("logsContainer", c, {900, 390}, {960, -130});
-    Panel(logs, Color{0, 0, 0, 0.3f});
+    RectTransform* logs = Box("logsContainer", c, {900, 390}, {960, -130}, kTopLeft);
+    Img(logs, "", Color{0, 0, 0, 0.3f}, true);
     logs->gameObject()->AddComponent<TarvelReporterDragArea>()->reporter = reporter;
     reporter->logsContainer = logs;
     reporter->textTemplate = kLogRow;
 
     reporter->scrollbar = Scrollbar("scrollbar", c, {30, 390}, {1870, -130});
 
-    RectTransform* extra = TopLeft("extraInfo", c, {940, 180}, {960, -530});
-    Panel(extra, Color{0.1f, 0.1f, 0.15f, 0.95f});
+    RectTransform* extra = Box("extraInfo", c, {940, 180}, {960, -530}, kTopLeft);
+    Img(extra, "", Color{0.1f, 0.1f, 0.15f, 0.95f}, true);
     reporter->extraInfo = extra->gameObject();
-    reporter->extraInfoTitle = Label("extraInfoTitle", TopLeft("Title", extra->transform(), {920, 40}, {10, -5})->transform(), "");
-    reporter->extraInfoStack = Label("extraInfoStack", TopLeft("Stack", extra->transform(), {920, 90}, {10, -45})->transform(), "", 14);
+    reporter->extraInfoTitle = Label("extraInfoTitle",
+                                     Box("Title", extra->transform(), {920, 40}, {10, -5}, kTopLeft)->transform(), "");
+    reporter->extraInfoStack = Label("extraInfoStack",
+                                     Box("Stack", extra->transform(), {920, 90}, {10, -45}, kTopLeft)->transform(), "", 14);
     Button("CloseExtraInfo", extra->transform(), {100, 34}, {830, -140}, "Close")
         ->onClick.Add([extra] { extra->gameObject()->SetActive(false); });
 
-    RectTransform* settings = TopLeft("settingsContainer", c, {300, 250}, {960, -720});
+    RectTransform* settings = Box("settingsContainer", c, {300, 250}, {960, -720}, kTopLeft);
     settings->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     reporter->settingsContainer = settings;
     reporter->settingsToggleTemplate = kToggle;
-    RectTransform* holders = TopLeft("debugCommanderContainer", c, {300, 290}, {1280, -720});
+    RectTransform* holders = Box("debugCommanderContainer", c, {300, 290}, {1280, -720}, kTopLeft);
     holders->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     reporter->debugCommanderContainer = holders;
     reporter->debugCommanderToggleTemplate = kToggle;
 
     // The show/hide button and the text it switches.
-    RectTransform* debugText = TopLeft("debugTextGO", c, {300, 40}, {1600, -1030});
+    RectTransform* debugText = Box("debugTextGO", c, {300, 40}, {1600, -1030}, kTopLeft);
     Label("Text", debugText->transform(), "developer build", 16);
     panel->debugTextGO = debugText->gameObject();
     panel->showHideDebugButtonGO = Button("showHideDebugButtonGO", c, {200, 40}, {1600, -980}, "");
 
     // The confirmation of a destructive command.
-    RectTransform* confirm = TopLeft("ConfirmWindow", c, {700, 200}, {610, -440});
-    Panel(confirm, Color{0.3f, 0.05f, 0.05f, 0.98f});
+    RectTransform* confirm = Box("ConfirmWindow", c, {700, 200}, {610, -440}, kTopLeft);
+    Img(confirm, "", Color{0.3f, 0.05f, 0.05f, 0.98f}, true);
     panel->confirmWindow = confirm->gameObject();
-    panel->confirmText = Label("ConfirmText", TopLeft("Message", confirm->transform(), {680, 100}, {10, -10})->transform(), "");
+    panel->confirmText = Label("ConfirmText", Box("Message", confirm->transform(), {680, 100}, {10, -10}, kTopLeft)->transform(),
+                               "");
     Button("ConfirmCommand", confirm->transform(), {200, 50}, {100, -130}, "Run it")
         ->onClick.Add([panel] { panel->ConfirmCommand(); });
     Button("CancelCommand", confirm->transform(), {200, 50}, {400, -130}, "Cancel")
         ->onClick.Add([panel] { panel->CancelCommand(); });
 
     // The signal window.
-    RectTransform* signalWindow = TopLeft("SignalWindow", r, {700, 600}, {20, -20});
-    Panel(signalWindow, Color{0.05f, 0.1f, 0.05f, 0.9f});
-    RectTransform* content = TopLeft("content", signalWindow->transform(), {0, 0}, {10, -10});
+    RectTransform* signalWindow = Box("SignalWindow", r, {700, 600}, {20, -20}, kTopLeft);
+    Img(signalWindow, "", Color{0.05f, 0.1f, 0.05f, 0.9f}, true);
+    RectTransform* content = Box("content", signalWindow->transform(), {0, 0}, {10, -10}, kTopLeft);
     signals->mainWindow = signalWindow->gameObject();
     signals->content = content;
     signals->signalWindowTemplate = kSignalEntry;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -25,11 +26,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 // --- clips ---------------------------------------------------------------------
 
@@ -64,42 +61,11 @@ const engine::AudioClip* Clip(const char* path) { return engine::AudioClip::Load
 
 // --- layout helpers --------------------------------------------------------------
 
-RectTransform* MakeRect(const std::string& name, Transform* parent, Vec2 size) {
-    return RectTransform::Create(name, parent, size);
-}
+const Color kDialogFrame{0.16f, 0.2f, 0.28f, 1};   // dark, so the white texts read
 
-GameObject* MakeCanvasRoot(const std::string& name, Transform* parent, int sortingOrder) {
-    GameObject* root = GameObject::Create(name, parent);
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->sortingOrder = sortingOrder;
-    RectTransform::Of(root);
-    return root;
-}
-
-// A dark full-screen backdrop: it takes every touch meant for what lies below.
-void MakeBackdrop(Transform* parent) {
-    RectTransform* rect = MakeRect("Backdrop", parent, {0, 0});
-    rect->Stretch();
-    rect->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.6f};
-}
-
-RectTransform* MakeFrame(Transform* parent, Vec2 size) {
-    RectTransform* rect = MakeRect("windowTransform", parent, size);
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = "DialogFrame";
-    image->type = engine::Image::Type::Sliced;
-    image->color = Color{0.16f, 0.2f, 0.28f, 1};   // dark, so the white texts read
-    return rect;
-}
-
+// A white text; where it sits is set by its caller.
 engine::Text* MakeText(const std::string& name, Transform* parent, int fontSize, engine::TextAnchor alignment) {
-    RectTransform* rect = MakeRect(name, parent, {0, 0});
-    auto* text = rect->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = alignment;
-    text->color = Color::white();
-    text->raycastTarget = false;
-    return text;
+    return Words(name, parent, {0, 0}, {0, 0}, fontSize, "", alignment, Color::white());
 }
 
 // A text band along the top or bottom edge of the frame, or the rest of it.
@@ -119,19 +85,13 @@ engine::Text* MakeBand(const std::string& name, Transform* frame, RectTransform:
 // A captioned button along the bottom of the frame; `x` is its centre's offset.
 engine::Button* MakeButton(const std::string& name, Transform* frame, float x, engine::Text** caption,
                            const std::string& captionName) {
-    RectTransform* rect = MakeRect(name, frame, {150, 50});
-    rect->anchorMin = rect->anchorMax = {0.5f, 0.0f};
-    rect->pivot = {0.5f, 0.0f};
-    rect->SetAnchoredPosition({x, 15});
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = "ButtonDialog";
-    image->color = Color{0.25f, 0.42f, 0.68f, 1};
-    auto* button = rect->gameObject()->AddComponent<engine::Button>();
-    auto* press = rect->gameObject()->AddComponent<UIButtonScaleEffect>();
-    press->targetObject = rect->gameObject();
+    engine::Button* button = Tap(Box(name, frame, {150, 50}, {x, 15}, kBottom), {},
+                                 {"ButtonDialog", Color{0.25f, 0.42f, 0.68f, 1}});
+    auto* press = button->gameObject()->AddComponent<UIButtonScaleEffect>();
+    press->targetObject = button->gameObject();
     press->scaleAddValue = 0.1f;
-    engine::Text* text = MakeText(captionName, rect->transform(), 22, engine::TextAnchor::MiddleCenter);
-    text->gameObject()->GetComponent<RectTransform>()->Stretch();
+    engine::Text* text = MakeText(captionName, button->transform(), 22, engine::TextAnchor::MiddleCenter);
+    text->rectTransform()->Stretch();
     if (caption) *caption = text;
     return button;
 }
@@ -141,10 +101,10 @@ engine::Button* MakeButton(const std::string& name, Transform* frame, float x, e
 constexpr int kDialogSortingOrder = 100;
 
 GameObject* BuildGenericDialog(Transform* parent, const char* name, bool closeable) {
-    GameObject* root = MakeCanvasRoot(name, parent, kDialogSortingOrder);
+    GameObject* root = Canvas(name, parent, kDialogSortingOrder);
     auto* dialog = root->AddComponent<UIGenericDialog>();
-    MakeBackdrop(root->transform());
-    RectTransform* frame = MakeFrame(root->transform(), {350, 200});
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {350, 200}, {0, 0}, kDialogFrame, "DialogFrame");
     dialog->windowTransform = frame;
     engine::Text* body = MakeText("middleText", frame->transform(), 24, engine::TextAnchor::MiddleCenter);
     RectTransform* bodyRect = body->gameObject()->GetComponent<RectTransform>();
@@ -162,10 +122,10 @@ GameObject* BuildGenericDialog(Transform* parent, const char* name, bool closeab
 }
 
 GameObject* BuildInteractableDialog(Transform* parent, const char* name, bool subtitled) {
-    GameObject* root = MakeCanvasRoot(name, parent, kDialogSortingOrder);
+    GameObject* root = Canvas(name, parent, kDialogSortingOrder);
     auto* dialog = root->AddComponent<UIInteractableDialog>();
-    MakeBackdrop(root->transform());
-    RectTransform* frame = MakeFrame(root->transform(), {500, 300});
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {500, 300}, {0, 0}, kDialogFrame, "DialogFrame");
     dialog->windowTransform = frame;
     dialog->titleText = MakeBand("titleText", frame->transform(), RectTransform::Edge::Top, 10, 50, 30);
     float bodyTop = 60;

@@ -7,7 +7,7 @@
 #include "battle/UIWindowCloud.h"
 #include "battle/hooks/ArenaHooks.h"
 #include "battle/hooks/HeroHooks.h"
-#include "content/WindowKit.h"
+#include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -163,7 +163,7 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     auto* w = root->AddComponent<UIHeroesMenu>();
     w->heroItemTemplate = kHeroRowTemplate;
     w->previewStageTemplate = kPreviewStageTemplate;
-    Dimmer(root->transform());
+    Shade(root->transform());
     RectTransform* frame = Frame("HeroesFrame", root->transform(), {1560, 920}, {0, 0});
     Transform* f = frame->transform();
 
@@ -176,20 +176,10 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     Translated("HeroLevelWord", f, {120, 50}, {-60, 350}, 24, "HEROES/level")->alignment = engine::TextAnchor::MiddleRight;
     w->heroLevel = Words("HeroLevel", f, {110, 50}, {66, 350}, 28, "", engine::TextAnchor::MiddleLeft);
     w->heroAbility = Words("HeroAbility", f, {520, 90}, {460, 250}, 22);
-    Press("ButtonCloseHeroes", f, {76, 76}, {730, 410}, "X", On(w, [](UIHeroesMenu* m) { m->ButtonClose(); }), true);
+    SignButton("ButtonCloseHeroes", f, {76, 76}, {730, 410}, "X", On(w, [](UIHeroesMenu* m) { m->ButtonClose(); }), kDialogSign);
 
     // The list of owned heroes.
-    RectTransform* view = Box("HeroList", f, {320, 620}, {-590, -40});
-    view->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.25f};
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    RectTransform* content = RectTransform::Create("HeroListContent", view->transform(), {320, 620});
-    content->anchorMin = content->anchorMax = {0.5f, 1.0f};
-    content->pivot = {0.5f, 1.0f};
-    content->SetAnchoredPosition({0, 0});
-    scroll->content = content;
+    auto [scroll, content] = Scrolling("HeroList", "HeroListContent", f, {320, 620}, {-590, -40}, Color{0, 0, 0, 0.25f}, true);
     w->scrollRect = scroll;
     w->contentTransform = content;
     w->viewportContent = content->gameObject();
@@ -212,10 +202,12 @@ GameObject* BuildHeroesWindow(Transform* parent) {
     auto* skins = root->AddComponent<HeroesUISkinSelection>();
     skins->_skinSelectionHeader = header;
     skins->_prevSkinButton =
-        Press("ButtonPrevSkin", header->transform(), {70, 60}, {-220, 0}, "<", On(skins, [](HeroesUISkinSelection* s) { s->PrevSkinButton(); }), true)
+        SignButton("ButtonPrevSkin", header->transform(), {70, 60}, {-220, 0}, "<",
+                   On(skins, [](HeroesUISkinSelection* s) { s->PrevSkinButton(); }), kDialogSign)
             ->gameObject();
     skins->_nextSkinButton =
-        Press("ButtonNextSkin", header->transform(), {70, 60}, {220, 0}, ">", On(skins, [](HeroesUISkinSelection* s) { s->NextSkinButton(); }), true)
+        SignButton("ButtonNextSkin", header->transform(), {70, 60}, {220, 0}, ">",
+                   On(skins, [](HeroesUISkinSelection* s) { s->NextSkinButton(); }), kDialogSign)
             ->gameObject();
     skins->_skinNameLabel = Words("SkinName", header->transform(), {340, 60}, {0, 0}, 26);
     skins->_storyButton =
@@ -260,7 +252,7 @@ GameObject* BuildRecruitPopup(Transform* parent) {
     auto* p = root->AddComponent<UIUnlockCharacter>();
     p->spriteHeroes = HeroPortraits();
     p->spriteMercenaries = MercenaryPortraits();
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("NewCharacterFrame", root->transform(), {700, 560}, {0, 0})->transform();
     p->textTitle = Words("TextTitle", f, {640, 60}, {0, 230}, 34);
     p->imageCharacter = Picture("ImageCharacter", f, {200, 200}, {0, 90}, "HeroPortrait");
@@ -279,8 +271,8 @@ GameObject* BuildRecruitPopup(Transform* parent) {
         box->sizeDelta = {-130, 0};   // stretched over the button less the badge's side
         box->SetAnchoredPosition({45, 0});
     }
-    engine::Button* close = Press("ButtonUnlockClose", f, {76, 76}, {310, 240}, "X",
-                                  On(p, [](UIUnlockCharacter* u) { u->ButtonPressClose(); }), true);
+    engine::Button* close = SignButton("ButtonUnlockClose", f, {76, 76}, {310, 240}, "X",
+                                       On(p, [](UIUnlockCharacter* u) { u->ButtonPressClose(); }), kDialogSign);
     p->buttonClose = close->gameObject();
     p->buttonClose->SetActive(false);
     GameObject* tavern = Translated("TavernHero", f, {600, 40}, {0, 170}, 22, "HEROES/tavern_hero")->gameObject();
@@ -305,7 +297,7 @@ GameObject* BuildRecruitedBanner(Transform* parent, const char* name, bool merce
 GameObject* BuildSkinAwarded(Transform* parent) {
     GameObject* root = Canvas("CanvasNewSkin", parent, kPopupOrder);
     auto* p = root->AddComponent<UISkinAwarded>();
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("NewSkinFrame", root->transform(), {700, 600}, {0, 0})->transform();
     Translated("TextNewSkin", f, {640, 60}, {0, 250}, 34, "HEROES/new_skin");
     p->_heroSkinPortrait = Picture("SkinPortrait", f, {260, 260}, {0, 70}, "SkinPortrait");
@@ -314,7 +306,8 @@ GameObject* BuildSkinAwarded(Transform* parent) {
                                    On(p, [](UISkinAwarded* s) { s->OpenHeroesPanel(); }));
     p->_buttonGlow = Picture("ButtonGlow", heroes->transform(), {330, 100}, {0, 0}, "TutorialGlow", Color{1, 0.9f, 0.3f, 0.8f});
     // The player may also leave the reward for later.
-    Press("ButtonNewSkinClose", f, {76, 76}, {310, 260}, "X", On(p, [](UISkinAwarded* s) { engine::Destroy(s->gameObject()); }), true);
+    SignButton("ButtonNewSkinClose", f, {76, 76}, {310, 260}, "X",
+               On(p, [](UISkinAwarded* s) { engine::Destroy(s->gameObject()); }), kDialogSign);
     return root;
 }
 
@@ -351,28 +344,19 @@ GameObject* BuildArenaWindow(Transform* parent) {
     GameObject* root = Canvas("Colliseum", parent, kWindowOrder);
     auto* w = root->AddComponent<ColliseumUiController>();
     w->LayoutsTemplate = kEventCardTemplate;
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("ColliseumFrame", root->transform(), {1560, 860}, {0, 0})->transform();
     Translated("ColliseumTitle", f, {800, 60}, {0, 380}, 38, "TICKETS/title");
-    Press("ButtonCloseColliseum", f, {76, 76}, {730, 380}, "X", On(w, [](ColliseumUiController* c) { c->ButtonPressClose(); }), true);
+    SignButton("ButtonCloseColliseum", f, {76, 76}, {730, 380}, "X",
+               On(w, [](ColliseumUiController* c) { c->ButtonPressClose(); }), kDialogSign);
     Picture("TicketIcon", f, {60, 60}, {-660, 300}, "Ticket");
     w->TicketsCounter = Words("TicketsCounter", f, {120, 50}, {-570, 300}, 30);
     w->TicketsRenovationLabel = Words("TicketsRenovation", f, {700, 40}, {-100, 300}, 22);
 
-    RectTransform* view = Box("EventsView", f, {1480, 600}, {0, -60});
-    view->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.2f};
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->vertical = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    RectTransform* content = RectTransform::Create("EventsContent", view->transform(), {1480, 600});
-    content->anchorMin = content->anchorMax = {0.0f, 0.5f};
-    content->pivot = {0.0f, 0.5f};
-    content->SetAnchoredPosition({0, 0});
+    auto [scroll, content] = Scrolling("EventsView", "EventsContent", f, {1480, 600}, {0, -60}, Color{0, 0, 0, 0.2f}, false);
     auto* row = content->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     row->spacing = 20;
     row->padding = engine::RectOffset{20, 20, 20, 20};
-    scroll->content = content;
     w->scrollRect = scroll;
     w->EventsLayoutContainer = content->gameObject();
     return root;
@@ -381,14 +365,17 @@ GameObject* BuildArenaWindow(Transform* parent) {
 GameObject* BuildStoryPopup(Transform* parent) {
     GameObject* root = Canvas("CanvasEventStory", parent, kPopupOrder);
     auto* p = root->AddComponent<EventStoryPopup>();
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("StoryFrame", root->transform(), {1100, 760}, {0, 0})->transform();
     p->title = Words("StoryTitle", f, {900, 60}, {0, 330}, 36);
     p->pageImage = Picture("StoryPicture", f, {760, 380}, {0, 80}, "StoryPicture");
     p->pageText = Words("StoryText", f, {960, 140}, {0, -200}, 24);
-    p->PrevPageButton = Press("ButtonStoryPrev", f, {80, 80}, {-500, 80}, "<", On(p, [](EventStoryPopup* s) { s->OnPrevNews(); }), true)->gameObject();
-    p->NextPageButton = Press("ButtonStoryNext", f, {80, 80}, {500, 80}, ">", On(p, [](EventStoryPopup* s) { s->OnNextNews(); }), true)->gameObject();
-    p->CloseButton = Press("ButtonStoryClose", f, {76, 76}, {510, 330}, "X", On(p, [](EventStoryPopup* s) { s->ClosePopup(); }), true)->gameObject();
+    p->PrevPageButton = SignButton("ButtonStoryPrev", f, {80, 80}, {-500, 80}, "<",
+                                   On(p, [](EventStoryPopup* s) { s->OnPrevNews(); }), kDialogSign)->gameObject();
+    p->NextPageButton = SignButton("ButtonStoryNext", f, {80, 80}, {500, 80}, ">",
+                                   On(p, [](EventStoryPopup* s) { s->OnNextNews(); }), kDialogSign)->gameObject();
+    p->CloseButton = SignButton("ButtonStoryClose", f, {76, 76}, {510, 330}, "X",
+                                On(p, [](EventStoryPopup* s) { s->ClosePopup(); }), kDialogSign)->gameObject();
     p->PlayButton = Press("ButtonStoryPlay", f, {260, 70}, {0, -320}, "TAVERN/play", On(p, [](EventStoryPopup* s) { s->ClosePopup(); }))->gameObject();
     p->PlayButton->SetActive(false);
     return root;
@@ -399,14 +386,15 @@ GameObject* BuildHeroRequired(Transform* parent) {
     auto* p = root->AddComponent<ColliseumHeroRequired>();
     if (auto heroes = ConfigHeroesData::Load())
         for (const auto& hero : heroes->heroes) p->heroesPortraits.push_back({hero.heroPortrait, std::string(EnumName(hero.heroType))});
-    Dimmer(root->transform());
+    Shade(root->transform());
     Transform* f = Frame("HeroRequiredFrame", root->transform(), {700, 560}, {0, 0})->transform();
     p->heroTitle = Words("HeroRequiredTitle", f, {640, 60}, {0, 230}, 34);
     p->heroPortrait = Picture("HeroRequiredPortrait", f, {200, 200}, {0, 80}, "HeroPortrait");
     p->description = Words("HeroRequiredText", f, {620, 100}, {0, -80}, 22);
     Press("ButtonHeroRequiredStore", f, {280, 70}, {0, -210}, "HEROES/store",
           On(p, [](ColliseumHeroRequired* h) { h->ButtonPressStore(); }));
-    Press("ButtonHeroRequiredClose", f, {76, 76}, {310, 240}, "X", On(p, [](ColliseumHeroRequired* h) { h->ButtonPressClose(); }), true);
+    SignButton("ButtonHeroRequiredClose", f, {76, 76}, {310, 240}, "X",
+               On(p, [](ColliseumHeroRequired* h) { h->ButtonPressClose(); }), kDialogSign);
     return root;
 }
 

@@ -10,6 +10,7 @@
 #include "battle/UIWindowPause.h"
 #include "battle/WallRecoveryForVideo.h"
 #include "battle/GateController.h"
+#include "content/UiKit.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -25,88 +26,35 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 // Above the display, below the generic dialogs; windows of one order stack in the order they open.
 constexpr int kWindowSortingOrder = 90;
+constexpr auto kMid = engine::TextAnchor::MiddleCenter;
+const Color kLight = Color::white();
 
-GameObject* MakeRoot(const std::string& name, Transform* parent) {
-    GameObject* root = GameObject::Create(name, parent);
-    root->AddComponent<engine::Canvas>()->sortingOrder = kWindowSortingOrder;
-    RectTransform::Of(root);
-    return root;
-}
-
-// A full-screen backdrop: it takes every touch meant for what lies below.
-engine::Image* MakeBackdrop(Transform* parent, Color color = Color{0, 0, 0, 0.6f}) {
-    RectTransform* rect = RectTransform::Create("Backdrop", parent, {0, 0});
-    rect->Stretch();
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-}
-
-RectTransform* MakeFrame(Transform* parent, Vec2 size, const std::string& name = "windowTransform") {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = "WindowFrame";
-    image->type = engine::Image::Type::Sliced;
-    return rect;
-}
-
-engine::Text* MakeText(const std::string& name, Transform* parent, Vec2 position, Vec2 size, int fontSize) {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    rect->SetAnchoredPosition(position);
-    auto* text = rect->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->color = Color::white();
-    text->raycastTarget = false;
-    return text;
-}
-
-// A text that shows the translation of `key`.
-engine::Text* MakeLabel(const std::string& name, Transform* parent, const std::string& key, Vec2 position, Vec2 size,
-                        int fontSize) {
-    engine::Text* text = MakeText(name, parent, position, size, fontSize);
-    text->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return text;
-}
-
-// A button named after its handler, with an optional caption key.
+// A button named after its handler, with an optional caption key; it swells a little while pressed.
 template <class C>
 engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 position, Vec2 size, C* receiver,
                            void (C::*handler)(), const std::string& captionKey = "", const std::string& sprite = "ButtonWindow") {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    rect->SetAnchoredPosition(position);
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    auto* button = rect->gameObject()->AddComponent<engine::Button>();
-    button->onClick.Add(engine::Bind(receiver, handler));
-    auto* press = rect->gameObject()->AddComponent<UIButtonScaleEffect>();
-    press->targetObject = rect->gameObject();
+    engine::Button* button =
+        Press(name, parent, size, position, captionKey, engine::Bind(receiver, handler), false, {sprite, kLight, 22, kLight});
+    auto* press = button->gameObject()->AddComponent<UIButtonScaleEffect>();
+    press->targetObject = button->gameObject();
     press->scaleAddValue = 0.1f;
-    if (!captionKey.empty()) {
-        engine::Text* caption = MakeLabel(name + "Text", rect->transform(), captionKey, {0, 0}, size, 22);
-        caption->gameObject()->GetComponent<RectTransform>()->Stretch();
-    }
     return button;
 }
 
 // --- gate recovery -----------------------------------------------------------------------
 
 GameObject* BuildWallRecovery(Transform* parent) {
-    GameObject* root = MakeRoot("CanvasWallRecoveryForRewardedInterstitial", parent);
+    GameObject* root = Canvas("CanvasWallRecoveryForRewardedInterstitial", parent, kWindowSortingOrder);
     auto* window = root->AddComponent<WallRecoveryForVideo>();
-    window->ImageBackground = MakeBackdrop(root->transform(), Color{0, 0, 0, 0.7f});
-    RectTransform* panel = MakeFrame(root->transform(), {560, 320}, "MainTransform");
+    window->ImageBackground = Shade(root->transform(), Color{0, 0, 0, 0.7f}, "Backdrop");
+    RectTransform* panel = Frame("MainTransform", root->transform(), {560, 320}, {0, 0}, Color::white());
     window->MainTransform = panel;
-    window->Title = MakeText("Title", panel->transform(), {0, 110}, {500, 60}, 32);
-    window->CountDown = MakeText("CountDown", panel->transform(), {0, 10}, {500, 80}, 40);
+    window->Title = Words("Title", panel->transform(), {500, 60}, {0, 110}, 32, "", kMid, kLight);
+    window->CountDown = Words("CountDown", panel->transform(), {500, 80}, {0, 10}, 40, "", kMid, kLight);
     MakeButton("ButtonPressClose", panel->transform(), {0, -110}, {180, 56}, window, &WallRecoveryForVideo::ButtonPressClose,
                "COMMON/close");
     return root;
@@ -116,12 +64,12 @@ GameObject* BuildWallRecovery(Transform* parent) {
 
 GameObject* BuildPause(Transform* parent) {
     using W = UIWindowPause;
-    GameObject* root = MakeRoot("CanvasPause", parent);
+    GameObject* root = Canvas("CanvasPause", parent, kWindowSortingOrder);
     auto* w = root->AddComponent<UIWindowPause>();
-    MakeBackdrop(root->transform());
-    RectTransform* frame = MakeFrame(root->transform(), {900, 640});
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {900, 640}, {0, 0}, Color::white());
     Transform* f = frame->transform();
-    MakeLabel("TitleText", f, "PAUSE/title", {0, 280}, {600, 60}, 36);
+    Translated("TitleText", f, {600, 60}, {0, 280}, 36, "PAUSE/title", kMid, kLight);
 
     const Vec2 wide{260, 60};
     MakeButton("ButtonPressResume", f, {-150, 190}, wide, w, &W::ButtonPressResume, "PAUSE/resume");
@@ -143,7 +91,7 @@ GameObject* BuildPause(Transform* parent) {
                         ->gameObject()->GetComponent<engine::Image>();
     engine::Button* language = MakeButton("ButtonPressLanguage", f, {150, 80}, wide, w, &W::ButtonPressLanguage);
     w->buttonObjectLanguage = language->gameObject();
-    w->textLanguage = MakeText("textLanguage", language->transform(), {0, 0}, wide, 24);
+    w->textLanguage = Words("textLanguage", language->transform(), wide, {0, 0}, 24, "", kMid, kLight);
 
     w->spritesGameServices = {"IconGameServicesOn", "IconGameServicesOff"};
     w->buttonGameServices = MakeButton("ButtonPressLogInOut", f, {-330, -40}, icon, w, &W::ButtonPressLogInOut, "",
@@ -155,7 +103,7 @@ GameObject* BuildPause(Transform* parent) {
         MakeButton("ButtonPressAchievements", f, {-110, -40}, icon, w, &W::ButtonPressAchievements, "", "IconAchievements");
     MakeButton("ButtonPressCloud", f, {0, -40}, icon, w, &W::ButtonPressCloud, "", "IconCloud");
     w->buttonReset = MakeButton("ButtonPressResetStats", f, {180, -40}, {180, 60}, w, &W::ButtonPressResetStats, "PAUSE/reset");
-    w->textAutosave = MakeText("textAutosave", f, {-165, -110}, {420, 36}, 20);
+    w->textAutosave = Words("textAutosave", f, {420, 36}, {-165, -110}, 20, "", kMid, kLight);
 
     MakeButton("ButtonPressShare", f, {-330, -190}, icon, w, &W::ButtonPressShare, "", "IconShare");
     MakeButton("ButtonPressMoreGames", f, {-220, -190}, icon, w, &W::ButtonPressMoreGames, "", "IconMoreGames");
@@ -164,7 +112,7 @@ GameObject* BuildPause(Transform* parent) {
     MakeButton("ButtonPressDiscord", f, {150, -190}, icon, w, &W::ButtonPressDiscord, "", "IconDiscord");
     MakeButton("ButtonPressYoutube", f, {250, -190}, icon, w, &W::ButtonPressYoutube, "", "IconYoutube");
     MakeButton("ButtonPressFacebook", f, {350, -190}, icon, w, &W::ButtonPressFacebook, "", "IconFacebook");
-    w->textVersion = MakeText("textVersion", f, {370, -295}, {140, 30}, 18);
+    w->textVersion = Words("textVersion", f, {140, 30}, {370, -295}, 18, "", kMid, kLight);
     return root;
 }
 
@@ -172,11 +120,11 @@ GameObject* BuildPause(Transform* parent) {
 
 GameObject* BuildExit(Transform* parent, const std::string& name, const std::string& messageKey,
                       void (UIWindowExit::*yes)(), const std::string& yesName) {
-    GameObject* root = MakeRoot(name, parent);
+    GameObject* root = Canvas(name, parent, kWindowSortingOrder);
     auto* w = root->AddComponent<UIWindowExit>();
-    MakeBackdrop(root->transform());
-    RectTransform* frame = MakeFrame(root->transform(), {520, 300});
-    MakeLabel("middleText", frame->transform(), messageKey, {0, 40}, {460, 140}, 26);
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {520, 300}, {0, 0}, Color::white());
+    Translated("middleText", frame->transform(), {460, 140}, {0, 40}, 26, messageKey, kMid, kLight);
     MakeButton(yesName, frame->transform(), {110, -95}, {180, 56}, w, yes, "COMMON/yes");
     MakeButton("ButtonPressNo", frame->transform(), {-110, -95}, {180, 56}, w, &UIWindowExit::ButtonPressNo, "COMMON/no");
     return root;
@@ -195,14 +143,15 @@ struct CloudButton {
 // A cloud window: a message and up to three buttons along the bottom.
 GameObject* BuildCloud(Transform* parent, const std::string& name, const std::string& messageKey,
                        std::initializer_list<CloudButton> buttons, bool shouldReset = false) {
-    GameObject* root = MakeRoot(name, parent);
+    GameObject* root = Canvas(name, parent, kWindowSortingOrder);
     auto* w = root->AddComponent<UIWindowCloud>();
     w->shouldReset = shouldReset;
-    MakeBackdrop(root->transform());
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
     // The row of buttons 200 apart stays inside the panel with a margin on both sides.
     const float count = static_cast<float>(buttons.size());
-    RectTransform* frame = MakeFrame(root->transform(), {std::max(560.0f, count * 200.0f + 80.0f), 320});
-    MakeLabel("middleText", frame->transform(), messageKey, {0, 50}, {500, 140}, 26);
+    RectTransform* frame =
+        Frame("windowTransform", root->transform(), {std::max(560.0f, count * 200.0f + 80.0f), 320}, {0, 0}, Color::white());
+    Translated("middleText", frame->transform(), {500, 140}, {0, 50}, 26, messageKey, kMid, kLight);
     float x = -(count - 1.0f) * 100.0f;
     for (const CloudButton& b : buttons) {
         MakeButton(b.name, frame->transform(), {x, -105}, {180, 56}, w, b.handler, b.captionKey);
@@ -254,7 +203,7 @@ void RegisterCloudWindows() {
         GameObject* root = BuildCloud(p, "CanvasCloudSave_ConfirmReset", "CLOUD/confirm_reset",
                                       {cancel, {"ConfirmReset", &W::ConfirmReset, "PAUSE/reset"}});
         Transform* frame = root->transform()->Find("windowTransform");
-        root->GetComponent<W>()->secondResetText = MakeText("secondResetText", frame, {0, -30}, {500, 50}, 20);
+        root->GetComponent<W>()->secondResetText = Words("secondResetText", frame, {500, 50}, {0, -30}, 20, "", kMid, kLight);
         return root;
     });
     engine::Resources::RegisterTemplate(W::kBarLoadingPath, [](Transform* p) {
@@ -266,7 +215,7 @@ void RegisterCloudWindows() {
     engine::Resources::RegisterTemplate(W::kResultErrorPath, [=](Transform* p) {
         GameObject* root = BuildCloud(p, "CanvasCloudSave_ResultError", "CLOUD/result_error", {close});
         Transform* frame = root->transform()->Find("windowTransform");
-        root->GetComponent<W>()->resultText = MakeText("resultText", frame, {0, -30}, {500, 50}, 20);
+        root->GetComponent<W>()->resultText = Words("resultText", frame, {500, 50}, {0, -30}, 20, "", kMid, kLight);
         return root;
     });
     engine::Resources::RegisterTemplate(W::kResultErrorExistPath, [=](Transform* p) {
@@ -294,7 +243,7 @@ GameObject* BuildLanguageRow(Transform* parent) {
     rect->pivot = {0.5f, 1.0f};
     rect->gameObject()->AddComponent<engine::Image>()->sprite = "ButtonLanguage";
     rect->gameObject()->AddComponent<engine::Button>();
-    MakeText("text", rect->transform(), {0, 0}, kRowSize, 26)->gameObject()->GetComponent<RectTransform>()->Stretch();
+    Words("text", rect->transform(), kRowSize, {0, 0}, 26, "", kMid, kLight)->rectTransform()->Stretch();
     return rect->gameObject();
 }
 
@@ -315,30 +264,20 @@ GameObject* BuildLanguageSelector(Transform* parent) {
 }
 
 GameObject* BuildLanguageWindow(Transform* parent) {
-    GameObject* root = MakeRoot("CanvasLanguage", parent);
+    GameObject* root = Canvas("CanvasLanguage", parent, kWindowSortingOrder);
     auto* w = root->AddComponent<UISelectLanguage>();
     w->colorTextSelected = Color{1.0f, 0.84f, 0.2f, 1.0f};
     w->colorTextNormal = Color::white();
     w->padding = 10;
     w->offset = 10;
     w->heightPadding = 20;
-    MakeBackdrop(root->transform());
-    RectTransform* frame = MakeFrame(root->transform(), {460, 520});
-    MakeLabel("TitleText", frame->transform(), "LANGUAGE/title", {0, 220}, {400, 50}, 32);
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {460, 520}, {0, 0}, Color::white());
+    Translated("TitleText", frame->transform(), {400, 50}, {0, 220}, 32, "LANGUAGE/title", kMid, kLight);
 
     // Tall enough for the five languages' rows: none is cut at the foot of the list.
-    RectTransform* view = RectTransform::Create("scrollRect", frame->transform(), {400, 372});
-    view->SetAnchoredPosition({0, 2});
-    view->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.25f};
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    RectTransform* content = RectTransform::Create("scrollContent", view->transform(), {400, 372});
-    content->anchorMin = content->anchorMax = {0.5f, 1.0f};
-    content->pivot = {0.5f, 1.0f};
-    content->SetAnchoredPosition({0, 0});
-    scroll->content = content;
+    auto [scroll, content] = Scrolling("scrollRect", "scrollContent", frame->transform(), {400, 372}, {0, 2},
+                                       Color{0, 0, 0, 0.25f}, true);
     w->scrollRect = scroll;
     w->scrollContent = content;
 
@@ -350,11 +289,11 @@ GameObject* BuildLanguageWindow(Transform* parent) {
 // --- game-services error -------------------------------------------------------------------
 
 GameObject* BuildGameServicesError(Transform* parent) {
-    GameObject* root = MakeRoot("CanvasGameServicesError", parent);
+    GameObject* root = Canvas("CanvasGameServicesError", parent, kWindowSortingOrder);
     auto* w = root->AddComponent<UIGameServicesError>();
-    MakeBackdrop(root->transform());
-    RectTransform* frame = MakeFrame(root->transform(), {520, 300});
-    MakeLabel("middleText", frame->transform(), "GAMESERVICES/error", {0, 40}, {460, 140}, 24);
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {520, 300}, {0, 0}, Color::white());
+    Translated("middleText", frame->transform(), {460, 140}, {0, 40}, 24, "GAMESERVICES/error", kMid, kLight);
     MakeButton("RetryConnection", frame->transform(), {110, -95}, {180, 56}, w, &UIGameServicesError::RetryConnection,
                "GAMESERVICES/retry");
     MakeButton("ContinueGame", frame->transform(), {-110, -95}, {180, 56}, w, &UIGameServicesError::ContinueGame,

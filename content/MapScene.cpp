@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/NewsTemplates.h"
+#include "content/UiKit.h"
 #include "battle/TimeController.h"
 #include "battle/TutorialController.h"
 #include "engine/Button.h"
@@ -49,11 +50,7 @@ namespace {
 constexpr float kMapGroundSize[2] = {66.0f, 43.0f};
 constexpr float kMapGroundCentre[2] = {7.0f, -4.5f};
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 // A city's strength is written beside crossed swords: the swords show with the number.
 class StrengthMark : public engine::Component {
@@ -138,66 +135,10 @@ constexpr int kDisplayOrder = 10;
 engine::Text* CoinPrice(const std::string& name, Transform* parent, Vec2 at, float coinSize, Vec2 textSize, int fontSize);
 constexpr int kWindowOrder = 90;
 constexpr int kLoadingOrder = 200;
-
-GameObject* MakeCanvas(const std::string& name, Transform* parent, int order) {
-    GameObject* root = GameObject::Create(name, parent);
-    root->AddComponent<engine::Canvas>()->sortingOrder = order;
-    RectTransform::Of(root);
-    return root;
-}
-
-engine::Image* MakeImage(const std::string& name, Transform* parent, Vec2 position, Vec2 size, const std::string& sprite,
-                         Color color = Color::white(), bool raycast = false) {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    rect->SetAnchoredPosition(position);
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = raycast;
-    return image;
-}
-
-engine::Image* MakeBackdrop(Transform* parent, Color color) {
-    RectTransform* rect = RectTransform::Create("Backdrop", parent, {0, 0});
-    rect->Stretch();
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-}
-
-engine::Text* MakeText(const std::string& name, Transform* parent, Vec2 position, Vec2 size, int fontSize,
-                       const std::string& text = "") {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    rect->SetAnchoredPosition(position);
-    auto* t = rect->gameObject()->AddComponent<engine::Text>();
-    t->fontSize = fontSize;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->color = Color::white();
-    t->raycastTarget = false;
-    t->text = text;
-    return t;
-}
-
-engine::Text* MakeLabel(const std::string& name, Transform* parent, const std::string& key, Vec2 position, Vec2 size,
-                        int fontSize) {
-    engine::Text* t = MakeText(name, parent, position, size, fontSize);
-    t->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return t;
-}
-
-// A button named after its handler's call.
-engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 position, Vec2 size,
-                           engine::Delegate<void()> onClick, const std::string& captionKey = "",
-                           const std::string& sprite = "ButtonWindow") {
-    engine::Image* image = MakeImage(name, parent, position, size, sprite, Color::white(), true);
-    auto* button = image->gameObject()->AddComponent<engine::Button>();
-    button->onClick.Add(std::move(onClick));
-    if (!captionKey.empty()) {
-        engine::Text* caption = MakeLabel(name + "Text", image->transform(), captionKey, {0, 0}, size, 22);
-        caption->gameObject()->GetComponent<RectTransform>()->Stretch();
-    }
-    return button;
-}
+constexpr auto kMid = engine::TextAnchor::MiddleCenter;
+const Color kLight = Color::white();
+kit::ButtonLook WindowLook(const std::string& sprite) { return {sprite, Color::white(), 22, kLight}; }
+const kit::ButtonLook kWindowLook = WindowLook("ButtonWindow");
 
 RectTransform* Anchored(RectTransform* rect, Vec2 anchor) {
     rect->anchorMin = rect->anchorMax = anchor;
@@ -341,25 +282,25 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
 void BuildDisplay(UIMapController* d, GameObject* root) {
     Transform* t = root->transform();
     RectTransform* top = Anchored(RectTransform::Create("TopBar", t, {1920, 120}), {0.5f, 1.0f});
-    MakeImage("moneyIcon", top->transform(), {-820, -60}, {60, 60}, "Sprites/UI/Gold");
-    d->textMoney = MakeText("textMoney", top->transform(), {-680, -60}, {220, 60}, 34);
-    engine::Image* gems = MakeImage("transformGems", top->transform(), {-480, -60}, {60, 60}, "Sprites/UI/Gem");
+    Picture("moneyIcon", top->transform(), {60, 60}, {-820, -60}, "Sprites/UI/Gold");
+    d->textMoney = Words("textMoney", top->transform(), {220, 60}, {-680, -60}, 34, "", kMid, kLight);
+    engine::Image* gems = Picture("transformGems", top->transform(), {60, 60}, {-480, -60}, "Sprites/UI/Gem");
     d->transformGems = gems->gameObject();
-    d->textGems = MakeText("textGems", top->transform(), {-360, -60}, {180, 60}, 34);
-    d->buttonMoreGems = MakeButton("ButtonPressStore_0", top->transform(), {-240, -60}, {60, 60},
-                                   [d] { d->ButtonPressStore(0); }, "", "Sprites/UI/Plus")->gameObject();
-    engine::Image* barBack = MakeImage("BarKovranBack", top->transform(), {300, -60}, {500, 40}, "", Color{0.1f, 0.1f, 0.1f, 0.8f});
-    engine::Image* bar = MakeImage("imageBarKovran", barBack->transform(), {0, 0}, {500, 40}, "", Color{0.85f, 0.65f, 0.2f, 1});
+    d->textGems = Words("textGems", top->transform(), {180, 60}, {-360, -60}, 34, "", kMid, kLight);
+    d->buttonMoreGems = Press("ButtonPressStore_0", top->transform(), {60, 60}, {-240, -60}, "",
+                              [d] { d->ButtonPressStore(0); }, false, WindowLook("Sprites/UI/Plus"))->gameObject();
+    engine::Image* barBack = Picture("BarKovranBack", top->transform(), {500, 40}, {300, -60}, "", Color{0.1f, 0.1f, 0.1f, 0.8f});
+    engine::Image* bar = Picture("imageBarKovran", barBack->transform(), {500, 40}, {0, 0}, "", Color{0.85f, 0.65f, 0.2f, 1});
     bar->type = engine::Image::Type::Filled;
     bar->fillMethod = engine::Image::FillMethod::Horizontal;
     d->imageBarKovran = bar;
-    d->textBarKovran = MakeText("textBarKovran", barBack->transform(), {0, 0}, {500, 40}, 24);
+    d->textBarKovran = Words("textBarKovran", barBack->transform(), {500, 40}, {0, 0}, 24, "", kMid, kLight);
 
-    engine::Image* banner = MakeImage("transformBannerMode", t, {280, 0}, {420, 90}, "Sprites/Map/Banner_Attack");
+    engine::Image* banner = Picture("transformBannerMode", t, {420, 90}, {280, 0}, "Sprites/Map/Banner_Attack");
     Anchored(banner->rectTransform(), {1.0f, 0.75f});
     d->transformBannerMode = banner->gameObject();
     d->spriteBannerMode = {"Sprites/Map/Banner_Attack", "Sprites/Map/Banner_Defend"};
-    d->textBannerMode = MakeText("textBannerMode", banner->transform(), {0, 0}, {400, 80}, 34);
+    d->textBannerMode = Words("textBannerMode", banner->transform(), {400, 80}, {0, 0}, 34, "", kMid, kLight);
 
     // The menu buttons, shown once the map's part of the tutorial is done.
     RectTransform* menu = Anchored(RectTransform::Create("mapMenuButtons", t, {1920, 200}), {0.5f, 0.0f});
@@ -367,37 +308,40 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
     RectTransform* mainMenu = Anchored(RectTransform::Create("mainMenu", menu->transform(), {1920, 200}), {0.5f, 0.0f});
     d->mainMenu = mainMenu->gameObject();
     Transform* m = mainMenu->transform();
-    MakeButton("ButtonMainMenu", m, {-820, 100}, {180, 90}, engine::Bind(d, &UIMapController::ButtonMainMenu), "COMMON/back");
-    MakeButton("ButtonPressStore_2", m, {-600, 100}, {180, 90}, [d] { d->ButtonPressStore(2); }, "MAP/button_store");
-    MakeButton("ButtonPressInventory", m, {-380, 100}, {180, 90}, engine::Bind(d, &UIMapController::ButtonPressInventory),
-               "MAP/button_inventory");
-    engine::Button* defend = MakeButton("ButtonDefendColonyMode", m, {600, 100}, {260, 90},
-                                        engine::Bind(d, &UIMapController::ButtonDefendColonyMode), "MAP/button_defend_mode");
+    Press("ButtonMainMenu", m, {180, 90}, {-820, 100}, "COMMON/back", engine::Bind(d, &UIMapController::ButtonMainMenu), false,
+          kWindowLook);
+    Press("ButtonPressStore_2", m, {180, 90}, {-600, 100}, "MAP/button_store", [d] { d->ButtonPressStore(2); }, false,
+          kWindowLook);
+    Press("ButtonPressInventory", m, {180, 90}, {-380, 100}, "MAP/button_inventory",
+          engine::Bind(d, &UIMapController::ButtonPressInventory), false, kWindowLook);
+    engine::Button* defend = Press("ButtonDefendColonyMode", m, {260, 90}, {600, 100}, "MAP/button_defend_mode",
+                                   engine::Bind(d, &UIMapController::ButtonDefendColonyMode), false, kWindowLook);
     d->buttonDefendColony = defend->gameObject();
-    d->imageGlowDefendColony = MakeImage("imageGlowDefendColony", defend->transform(), {0, 0}, {280, 110}, "Sprites/UI/Glow");
+    d->imageGlowDefendColony = Picture("imageGlowDefendColony", defend->transform(), {280, 110}, {0, 0}, "Sprites/UI/Glow");
     // The glows shine under the buttons' words, not over them.
     d->imageGlowDefendColony->transform()->SetAsFirstSibling();
-    d->buttonAttackColony = MakeButton("ButtonDefendColonyMode", m, {600, 100}, {260, 90},
-                                       engine::Bind(d, &UIMapController::ButtonDefendColonyMode), "MAP/button_attack_mode")
+    d->buttonAttackColony = Press("ButtonDefendColonyMode", m, {260, 90}, {600, 100}, "MAP/button_attack_mode",
+                                  engine::Bind(d, &UIMapController::ButtonDefendColonyMode), false, kWindowLook)
                                 ->gameObject();
-    engine::Button* egypt = MakeButton("ButtonGoToOtherRegion", m, {840, 100}, {200, 90},
-                                       engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), "MAP/button_go_egypt");
+    engine::Button* egypt = Press("ButtonGoToOtherRegion", m, {200, 90}, {840, 100}, "MAP/button_go_egypt",
+                                  engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), false, kWindowLook);
     d->buttonGoToEgypt = egypt->gameObject();
-    d->imageGlowGoToRegion = MakeImage("imageGlowGoToRegion", egypt->transform(), {0, 0}, {220, 110}, "Sprites/UI/Glow");
+    d->imageGlowGoToRegion = Picture("imageGlowGoToRegion", egypt->transform(), {220, 110}, {0, 0}, "Sprites/UI/Glow");
     d->imageGlowGoToRegion->transform()->SetAsFirstSibling();
-    d->buttonGoToDravik = MakeButton("ButtonGoToOtherRegion", m, {840, 100}, {200, 90},
-                                     engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), "MAP/button_go_home")
+    d->buttonGoToDravik = Press("ButtonGoToOtherRegion", m, {200, 90}, {840, 100}, "MAP/button_go_home",
+                                engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), false, kWindowLook)
                               ->gameObject();
-    d->IconUnlockEgypt = MakeImage("IconUnlockEgypt", m, {840, 170}, {50, 50}, "Sprites/UI/Lock")->gameObject();
-    engine::Button* hero = MakeButton("ButtonHeroNotification", m, {-160, 100}, {90, 90},
-                                      engine::Bind(d, &UIMapController::ButtonHeroNotification), "", "Sprites/UI/Hero");
+    d->IconUnlockEgypt = Picture("IconUnlockEgypt", m, {50, 50}, {840, 170}, "Sprites/UI/Lock")->gameObject();
+    engine::Button* hero = Press("ButtonHeroNotification", m, {90, 90}, {-160, 100}, "",
+                                 engine::Bind(d, &UIMapController::ButtonHeroNotification), false, WindowLook("Sprites/UI/Hero"));
     d->heroNotificationButton = hero->gameObject();
-    d->heroNotificationText = MakeText("heroNotificationText", hero->transform(), {30, 30}, {40, 40}, 22);
-    engine::Button* merc = MakeButton("ButtonMercenaryNotification", m, {-40, 100}, {90, 90},
-                                      engine::Bind(d, &UIMapController::ButtonMercenaryNotification), "",
-                                      "Sprites/UI/Mercenary");
+    d->heroNotificationText = Words("heroNotificationText", hero->transform(), {40, 40}, {30, 30}, 22, "", kMid, kLight);
+    engine::Button* merc = Press("ButtonMercenaryNotification", m, {90, 90}, {-40, 100}, "",
+                                 engine::Bind(d, &UIMapController::ButtonMercenaryNotification), false,
+                                 WindowLook("Sprites/UI/Mercenary"));
     d->mercenaryNotificationButton = merc->gameObject();
-    d->mercenaryNotificationText = MakeText("mercenaryNotificationText", merc->transform(), {30, 30}, {40, 40}, 22);
+    d->mercenaryNotificationText = Words("mercenaryNotificationText", merc->transform(), {40, 40}, {30, 30}, 22, "", kMid,
+                                         kLight);
 
     // The fade of the mode switch; it takes no touches.
     RectTransform* fade = RectTransform::Create("imageTransition", t, {0, 0});
@@ -413,12 +357,12 @@ void BuildIncome(UIIncomeColonies* income, Transform* parent) {
     RectTransform* box = Anchored(RectTransform::Create("IncomeColonies", parent, {300, 100}), {0.0f, 1.0f});
     box->SetAnchoredPosition({20, -165});   // under the top bar's gold
     box->gameObject()->AddComponent<engine::Image>()->color = Color{0.1f, 0.08f, 0.05f, 0.6f};
-    MakeLabel("IncomeTitle", box->transform(), "MAP/income_per_minute", {0, 30}, {280, 30}, 20);
-    MakeImage("IncomeCoin", box->transform(), {-105, -4}, {36, 36}, "Coin");
-    income->textIncome = MakeText("textIncome", box->transform(), {25, -4}, {200, 38}, 28);
+    Translated("IncomeTitle", box->transform(), {280, 30}, {0, 30}, 20, "MAP/income_per_minute", kMid, kLight);
+    Picture("IncomeCoin", box->transform(), {36, 36}, {-105, -4}, "Coin");
+    income->textIncome = Words("textIncome", box->transform(), {200, 38}, {25, -4}, 28, "", kMid, kLight);
     income->textIncome->alignment = engine::TextAnchor::MiddleLeft;
-    engine::Image* barBack = MakeImage("IncomeBarBack", box->transform(), {0, -36}, {260, 14}, "", Color{0.2f, 0.2f, 0.2f, 0.9f});
-    engine::Image* bar = MakeImage("imageIncome", barBack->transform(), {0, 0}, {260, 14}, "", Color{0.9f, 0.75f, 0.2f, 1});
+    engine::Image* barBack = Picture("IncomeBarBack", box->transform(), {260, 14}, {0, -36}, "", Color{0.2f, 0.2f, 0.2f, 0.9f});
+    engine::Image* bar = Picture("imageIncome", barBack->transform(), {260, 14}, {0, 0}, "", Color{0.9f, 0.75f, 0.2f, 1});
     bar->type = engine::Image::Type::Filled;
     bar->fillMethod = engine::Image::FillMethod::Horizontal;
     bar->fillAmount = 0.0f;
@@ -426,9 +370,9 @@ void BuildIncome(UIIncomeColonies* income, Transform* parent) {
 }
 
 engine::Text* CoinPrice(const std::string& name, Transform* parent, Vec2 at, float coinSize, Vec2 textSize, int fontSize) {
-    engine::Image* coin = MakeImage(name + "Coin", parent, {at.x - coinSize / 2.0f - 4.0f, at.y}, {coinSize, coinSize}, "Coin");
+    engine::Image* coin = Picture(name + "Coin", parent, {coinSize, coinSize}, {at.x - coinSize / 2.0f - 4.0f, at.y}, "Coin");
     const float amountX = at.x + 4.0f + textSize.x / 2.0f;
-    engine::Text* amount = MakeText(name, parent, {amountX, at.y}, textSize, fontSize);
+    engine::Text* amount = Words(name, parent, textSize, {amountX, at.y}, fontSize, "", kMid, kLight);
     amount->alignment = engine::TextAnchor::MiddleLeft;
     auto* rule = amount->gameObject()->AddComponent<CoinBesideAmount>();
     rule->amount = amount;
@@ -441,49 +385,49 @@ engine::Text* CoinPrice(const std::string& name, Transform* parent, Vec2 at, flo
 // --- the invasion army window ----------------------------------------------------------------------
 
 void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
-    GameObject* window = MakeCanvas("WindowAttack", holder->transform(), kWindowOrder);
+    GameObject* window = Canvas("WindowAttack", holder->transform(), kWindowOrder);
     w->windowObject = window;
     Transform* t = window->transform();
-    MakeBackdrop(t, Color{0, 0, 0, 0.7f});
+    Shade(t, Color{0, 0, 0, 0.7f}, "Backdrop");
     RectTransform* frame = RectTransform::Create("windowTransform", t, {1700, 960});
     frame->gameObject()->AddComponent<engine::Image>()->sprite = "WindowFrame";
     Transform* f = frame->transform();
-    MakeLabel("Title", f, "MAP/title_army", {0, 430}, {900, 70}, 40);
+    Translated("Title", f, {900, 70}, {0, 430}, 40, "MAP/title_army", kMid, kLight);
 
     // The slots: three legions of six, one row each, with the legion's name at the row's left, clear of the list.
     for (int s = 0; s < UIWindowAttack::kSlots; ++s) {
         const int legion = s / 6, column = s % 6;
         const Vec2 at{-130.0f + static_cast<float>(column) * 150.0f, 280.0f - static_cast<float>(legion) * 190.0f};
         const int slot = s;
-        engine::Button* button = MakeButton("ClickSlotRemove_" + std::to_string(s), f, at, {130, 160},
-                                            [w, slot] { w->ClickSlotRemove(slot); }, "", "Sprites/Map/Slot");
+        engine::Button* button = Press("ClickSlotRemove_" + std::to_string(s), f, {130, 160}, at, "",
+                                       [w, slot] { w->ClickSlotRemove(slot); }, false, WindowLook("Sprites/Map/Slot"));
         GameObject* slotObject = button->gameObject();
         slotObject->tag = UISlotArmy::kTag;
         auto* army = slotObject->AddComponent<UISlotArmy>();
         army->slotIndex = s;
-        army->imageSoldier = MakeImage("imageSoldier", slotObject->transform(), {0, 15}, {110, 110}, "", Color{1, 1, 1, 0});
+        army->imageSoldier = Picture("imageSoldier", slotObject->transform(), {110, 110}, {0, 15}, "", Color{1, 1, 1, 0});
         army->textCostSoldier = CoinPrice("textCostSoldier", slotObject->transform(), {-10, -60}, 24, {80, 36}, 22);
         w->slotArmyArray[static_cast<size_t>(s)] = army;
     }
     for (int l = 0; l < 3; ++l)
-        MakeLabel("LegionLabel_" + std::to_string(l), f, "MAP/legion_" + std::to_string(l + 1),
-                  {-260.0f, 280.0f - static_cast<float>(l) * 190.0f}, {124, 60}, 24);
+        Translated("LegionLabel_" + std::to_string(l), f, {124, 60}, {-260.0f, 280.0f - static_cast<float>(l) * 190.0f}, 24,
+                   "MAP/legion_" + std::to_string(l + 1), kMid, kLight);
 
     // The three lists and their tabs: each tab is its picture, its name under it.
-    w->buttonUnitType[0] = MakeButton("ButtonUnitsHeroes", f, {-720, 390}, {150, 70},
-                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsHeroes));
-    w->buttonUnitType[1] = MakeButton("ButtonUnitsSoldiers", f, {-560, 390}, {150, 70},
-                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsSoldiers));
-    w->buttonUnitType[2] = MakeButton("ButtonUnitsMercenaries", f, {-400, 390}, {150, 70},
-                                      engine::Bind(w, &UIWindowAttack::ButtonUnitsMercenaries));
+    w->buttonUnitType[0] = Press("ButtonUnitsHeroes", f, {150, 70}, {-720, 390}, "",
+                                 engine::Bind(w, &UIWindowAttack::ButtonUnitsHeroes), false, kWindowLook);
+    w->buttonUnitType[1] = Press("ButtonUnitsSoldiers", f, {150, 70}, {-560, 390}, "",
+                                 engine::Bind(w, &UIWindowAttack::ButtonUnitsSoldiers), false, kWindowLook);
+    w->buttonUnitType[2] = Press("ButtonUnitsMercenaries", f, {150, 70}, {-400, 390}, "",
+                                 engine::Bind(w, &UIWindowAttack::ButtonUnitsMercenaries), false, kWindowLook);
     const char* tabNames[3] = {"MAP/tab_heroes", "MAP/tab_soldiers", "MAP/tab_mercenaries"};
     for (int i = 0; i < 3; ++i)
-        MakeLabel(std::string("TabName_") + std::to_string(i), f, tabNames[i], {-720.0f + 160.0f * static_cast<float>(i), 336},
-                  {156, 30}, 20);
+        Translated(std::string("TabName_") + std::to_string(i), f, {156, 30}, {-720.0f + 160.0f * static_cast<float>(i), 336}, 20,
+                   tabNames[i], kMid, kLight);
     w->buttonUnitTypeSpriteOn = {"Sprites/Map/TabHeroesOn", "Sprites/Map/TabSoldiersOn", "Sprites/Map/TabMercenariesOn"};
     w->buttonUnitTypeSpriteOff = {"Sprites/Map/TabHeroesOff", "Sprites/Map/TabSoldiersOff",
                                   "Sprites/Map/TabMercenariesOff"};
-    engine::Image* scrollImage = MakeImage("soldierScroll", f, {-560, -85}, {460, 730}, "", Color{0, 0, 0, 0.3f}, true);
+    engine::Image* scrollImage = Picture("soldierScroll", f, {460, 730}, {-560, -85}, "", Color{0, 0, 0, 0.3f}, true);
     auto* scroll = scrollImage->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     scrollImage->gameObject()->AddComponent<engine::RectMask2D>();
@@ -494,11 +438,12 @@ void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
     w->soldierScroll = scroll;
     w->contentUnitsTransform = content;
 
-    MakeLabel("TotalCostLabel", f, "MAP/total_cost", {350, -370}, {300, 50}, 28);
+    Translated("TotalCostLabel", f, {300, 50}, {350, -370}, 28, "MAP/total_cost", kMid, kLight);
     w->textTotalCost = CoinPrice("textTotalCost", f, {570, -370}, 36, {200, 50}, 30);
-    w->buttonAttack = MakeButton("ButtonStartAttack", f, {500, -440}, {300, 80},
-                                 engine::Bind(w, &UIWindowAttack::ButtonStartAttack), "MAP/button_attack");
-    MakeButton("CloseWindow", f, {800, 430}, {80, 80}, engine::Bind(w, &UIWindowAttack::CloseWindow), "", "Sprites/UI/Close");
+    w->buttonAttack = Press("ButtonStartAttack", f, {300, 80}, {500, -440}, "MAP/button_attack",
+                            engine::Bind(w, &UIWindowAttack::ButtonStartAttack), false, kWindowLook);
+    Press("CloseWindow", f, {80, 80}, {800, 430}, "", engine::Bind(w, &UIWindowAttack::CloseWindow), false,
+          WindowLook("Sprites/UI/Close"));
 
     for (const char* kind : {"Melee", "Spear", "Ranged", "Mounted", "Siege"}) {
         std::vector<std::string> sprites;
@@ -519,26 +464,26 @@ void BuildAttackWindow(UIWindowAttack* w, GameObject* holder) {
 // --- the colony upgrade window ---------------------------------------------------------------------
 
 void BuildUpgradeColonyWindow(UIWindowUpgradeColony* w, GameObject* holder) {
-    GameObject* window = MakeCanvas("WindowUpgradeColony", holder->transform(), kWindowOrder);
+    GameObject* window = Canvas("WindowUpgradeColony", holder->transform(), kWindowOrder);
     w->windowObject = window;
     Transform* t = window->transform();
-    MakeBackdrop(t, Color{0, 0, 0, 0.6f});
+    Shade(t, Color{0, 0, 0, 0.6f}, "Backdrop");
     RectTransform* frame = RectTransform::Create("windowTransform", t, {900, 560});
     frame->gameObject()->AddComponent<engine::Image>()->sprite = "WindowFrame";
     Transform* f = frame->transform();
-    MakeLabel("Title", f, "MAP/title_colony", {0, 220}, {700, 70}, 38);
-    w->imageCityOld = MakeImage("imageCityOld", f, {-220, 60}, {160, 160}, "");
-    w->imageCityNew = MakeImage("imageCityNew", f, {220, 60}, {160, 160}, "");
-    w->textLevelOld = MakeText("textLevelOld", f, {-220, -50}, {300, 50}, 28);
-    w->textLevelNew = MakeText("textLevelNew", f, {220, -50}, {300, 50}, 28);
-    w->textIncomeOld = MakeText("textIncomeOld", f, {-220, -100}, {300, 50}, 28);
-    w->textIncomeNew = MakeText("textIncomeNew", f, {220, -100}, {300, 50}, 28);
-    w->buttonUpgrade = MakeButton("ButtonUpgradeCity", f, {0, -172}, {300, 80},
-                                  engine::Bind(w, &UIWindowUpgradeColony::ButtonUpgradeCity), "NORMAL/upgrade");
+    Translated("Title", f, {700, 70}, {0, 220}, 38, "MAP/title_colony", kMid, kLight);
+    w->imageCityOld = Picture("imageCityOld", f, {160, 160}, {-220, 60}, "");
+    w->imageCityNew = Picture("imageCityNew", f, {160, 160}, {220, 60}, "");
+    w->textLevelOld = Words("textLevelOld", f, {300, 50}, {-220, -50}, 28, "", kMid, kLight);
+    w->textLevelNew = Words("textLevelNew", f, {300, 50}, {220, -50}, 28, "", kMid, kLight);
+    w->textIncomeOld = Words("textIncomeOld", f, {300, 50}, {-220, -100}, 28, "", kMid, kLight);
+    w->textIncomeNew = Words("textIncomeNew", f, {300, 50}, {220, -100}, 28, "", kMid, kLight);
+    w->buttonUpgrade = Press("ButtonUpgradeCity", f, {300, 80}, {0, -172}, "NORMAL/upgrade",
+                             engine::Bind(w, &UIWindowUpgradeColony::ButtonUpgradeCity), false, kWindowLook);
     // The price in gold: the coin beside the amount.
     w->textCost = CoinPrice("textCost", w->buttonUpgrade->transform(), {-24, -60}, 34, {130, 40}, 26);
-    MakeButton("CloseWindow", f, {400, 230}, {80, 80}, engine::Bind(w, &UIWindowUpgradeColony::CloseWindow), "",
-               "Sprites/UI/Close");
+    Press("CloseWindow", f, {80, 80}, {400, 230}, "", engine::Bind(w, &UIWindowUpgradeColony::CloseWindow), false,
+          WindowLook("Sprites/UI/Close"));
     for (int level = 0; level < 5; ++level)
         w->spriteCity[static_cast<size_t>(level)] = "Sprites/Map/Colony_" + std::to_string(level);
     window->SetActive(false);
@@ -552,8 +497,8 @@ GameObject* BuildCard(Transform* parent) {
     back->sprite = "PanelRow";   // a plain plate: the unit's name and price read without a pattern under them
     auto* card = rect->gameObject()->AddComponent<UIUnitCard>();
     card->clickImage = back;
-    card->imageCard = MakeImage("imageCard", rect->transform(), {-150, 0}, {90, 90}, "");
-    card->textTitleCard = MakeText("textTitleCard", rect->transform(), {40, 18}, {260, 40}, 24);
+    card->imageCard = Picture("imageCard", rect->transform(), {90, 90}, {-150, 0}, "");
+    card->textTitleCard = Words("textTitleCard", rect->transform(), {260, 40}, {40, 18}, 24, "", kMid, kLight);
     card->textCostCard = CoinPrice("textCostCard", rect->transform(), {10, -24}, 28, {160, 36}, 22);
     return rect->gameObject();
 }
@@ -567,36 +512,36 @@ GameObject* BuildCardMove(Transform* parent) {
 }
 
 GameObject* BuildDefendDialog(Transform* parent, bool done) {
-    GameObject* root = MakeCanvas(done ? "DefendColonyDone" : "DefendColony", parent, kWindowOrder);
+    GameObject* root = Canvas(done ? "DefendColonyDone" : "DefendColony", parent, kWindowOrder);
     auto* menu = root->AddComponent<UIDefendColonyMenu>();
     menu->isConquered = done;
     Transform* t = root->transform();
-    MakeBackdrop(t, Color{0, 0, 0, 0.6f});
+    Shade(t, Color{0, 0, 0, 0.6f}, "Backdrop");
     RectTransform* frame = RectTransform::Create("windowTransform", t, {820, 540});
     frame->gameObject()->AddComponent<engine::Image>()->sprite = "WindowFrame";
     Transform* f = frame->transform();
-    MakeLabel("Title", f, done ? "DEFEND/title_done" : "DEFEND/title", {0, 210}, {700, 70}, 38);
+    Translated("Title", f, {700, 70}, {0, 210}, 38, done ? "DEFEND/title_done" : "DEFEND/title", kMid, kLight);
     for (int i = 0; i < 5; ++i) menu->spriteFaction[static_cast<size_t>(i)] = "Sprites/Map/Faction_" + std::to_string(i + 1);
     for (int s = 0; s < 4; ++s) menu->spriteStar[static_cast<size_t>(s)] = "Sprites/Map/Stars_" + std::to_string(s);
     if (done) {
-        MakeLabel("textDone", f, "DEFEND/defended", {0, 40}, {700, 120}, 30);
-        menu->imageStars = MakeImage("imageStars", f, {0, -70}, {240, 80}, "Sprites/Map/Stars_3");
+        Translated("textDone", f, {700, 120}, {0, 40}, 30, "DEFEND/defended", kMid, kLight);
+        menu->imageStars = Picture("imageStars", f, {240, 80}, {0, -70}, "Sprites/Map/Stars_3");
     } else {
-        menu->imageFaction = MakeImage("imageFaction", f, {-220, 60}, {140, 140}, "");
-        menu->imageStars = MakeImage("imageStars", f, {140, 90}, {240, 80}, "");
-        MakeLabel("RewardLabel", f, "DEFEND/reward", {60, 10}, {200, 44}, 26);
-        menu->textReward = MakeText("textReward", f, {220, 10}, {120, 44}, 28);
-        menu->textDifficulty = MakeText("textDifficulty", f, {140, -60}, {360, 50}, 28);
-        MakeButton("ButtonDefend", f, {-150, -190}, {260, 80}, engine::Bind(menu, &UIDefendColonyMenu::ButtonDefend),
-                   "DEFEND/button_defend");
+        menu->imageFaction = Picture("imageFaction", f, {140, 140}, {-220, 60}, "");
+        menu->imageStars = Picture("imageStars", f, {240, 80}, {140, 90}, "");
+        Translated("RewardLabel", f, {200, 44}, {60, 10}, 26, "DEFEND/reward", kMid, kLight);
+        menu->textReward = Words("textReward", f, {120, 44}, {220, 10}, 28, "", kMid, kLight);
+        menu->textDifficulty = Words("textDifficulty", f, {360, 50}, {140, -60}, 28, "", kMid, kLight);
+        Press("ButtonDefend", f, {260, 80}, {-150, -190}, "DEFEND/button_defend",
+              engine::Bind(menu, &UIDefendColonyMenu::ButtonDefend), false, kWindowLook);
     }
-    MakeButton("ButtonClose", f, {done ? 0.0f : 150.0f, -190}, {260, 80}, engine::Bind(menu, &UIDefendColonyMenu::ButtonClose),
-               "COMMON/close");
+    Press("ButtonClose", f, {260, 80}, {done ? 0.0f : 150.0f, -190}, "COMMON/close",
+          engine::Bind(menu, &UIDefendColonyMenu::ButtonClose), false, kWindowLook);
     return root;
 }
 
 GameObject* BuildLoadingScreen(Transform* parent) {
-    GameObject* root = MakeCanvas("CanvasLoadingInvasion", parent, kLoadingOrder);
+    GameObject* root = Canvas("CanvasLoadingInvasion", parent, kLoadingOrder);
     auto* loading = root->AddComponent<LoadingAnimation>();
     Transform* t = root->transform();
     RectTransform* bg = RectTransform::Create("imageBackground", t, {0, 0});
@@ -605,18 +550,18 @@ GameObject* BuildLoadingScreen(Transform* parent) {
     loading->imageBackground = image;
     loading->initialColorBackground = Color{0.3f, 0.3f, 0.3f, 0.0f};
     loading->finalColorBackground = Color{1, 1, 1, 1};
-    engine::Text* title = MakeLabel("transformTitle", t, "MAP/loading_title", {0, 380}, {1200, 90}, 56);
+    engine::Text* title = Translated("transformTitle", t, {1200, 90}, {0, 380}, 56, "MAP/loading_title", kMid, kLight);
     loading->transformTitle = title->rectTransform();
-    engine::Text* text = MakeLabel("transformTextLoading", t, "MAP/loading", {0, -420}, {800, 60}, 34);
+    engine::Text* text = Translated("transformTextLoading", t, {800, 60}, {0, -420}, 34, "MAP/loading", kMid, kLight);
     loading->transformTextLoading = text->rectTransform();
-    loading->tipTitle = MakeText("tipTitle", t, {0, 120}, {1400, 70}, 40);
-    loading->tipText = MakeText("tipText", t, {0, 0}, {1400, 160}, 30);
+    loading->tipTitle = Words("tipTitle", t, {1400, 70}, {0, 120}, 40, "", kMid, kLight);
+    loading->tipText = Words("tipText", t, {1400, 160}, {0, 0}, 30, "", kMid, kLight);
     return root;
 }
 
 GameObject* BuildCrystal(Transform* parent) {
-    GameObject* root = MakeCanvas("CanvasVictoryCrystals", parent, kLoadingOrder - 10);
-    engine::Image* crystal = MakeImage("transformCrystal", root->transform(), {0, 0}, {80, 80}, "Sprites/UI/Gem");
+    GameObject* root = Canvas("CanvasVictoryCrystals", parent, kLoadingOrder - 10);
+    engine::Image* crystal = Picture("transformCrystal", root->transform(), {80, 80}, {0, 0}, "Sprites/UI/Gem");
     root->AddComponent<AnimationVictoryMap>()->transformCrystal = crystal->rectTransform();
     return root;
 }
@@ -673,7 +618,7 @@ void BuildMapScene() {
     auto* upgrade = upgradeHolder->AddComponent<UIWindowUpgradeColony>();
     BuildUpgradeColonyWindow(upgrade, upgradeHolder);
 
-    GameObject* driver = MakeCanvas("MapController", nullptr, kDisplayOrder);
+    GameObject* driver = Canvas("MapController", nullptr, kDisplayOrder);
     driver->AddComponent<TutorialController>();
     auto* display = driver->AddComponent<UIMapController>();
     display->touchMap = touch;
@@ -686,7 +631,7 @@ void BuildMapScene() {
     income->uiWindowUpgradeColony = upgrade;
     BuildIncome(income, driver->transform());
     upgrade->uiIncomeColonies = income;
-    touch->transitionFXImage = MakeImage("transitionFXImage", driver->transform(), {0, 0}, {0, 0}, "", Color{0, 0, 0, 0});
+    touch->transitionFXImage = Picture("transitionFXImage", driver->transform(), {0, 0}, {0, 0}, "", Color{0, 0, 0, 0});
     touch->transitionFXImage->rectTransform()->Stretch();
     touch->transitionFXImage->gameObject()->SetActive(false);
     PlaceNewsControllers("MapScene");

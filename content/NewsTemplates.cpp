@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "content/PopupWidgets.h"
+#include "content/UiKit.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "liveops/ColliseumNewsController.h"
@@ -16,28 +16,28 @@
 namespace content {
 namespace {
 
-using namespace popup_widgets;
+using namespace kit;
 
 // A paged news pop-up: one text per page, the page buttons, close and the social buttons.
 GameObject* BuildNews(Transform* parent, const std::string& name, const std::string& titleKey,
                       const std::vector<std::string>& pageKeys) {
-    GameObject* root = Root(name, parent, 70);
+    GameObject* root = Canvas(name, parent, 70);
     auto* popup = root->AddComponent<WhatsNewPopUp>();
-    RectTransform* frame = Node("frame", root->transform(), kCentre, {0, 0}, {760, 480});
+    RectTransform* frame = Box("frame", root->transform(), {760, 480}, {0, 0});
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
-    popup->title = Txt(Node("title", f, kTop, {0, -20}, {700, 60}), 36, titleKey);
+    popup->title = Txt(Box("title", f, {700, 60}, {0, -20}, kTop), 36, titleKey);
     for (size_t i = 0; i < pageKeys.size(); ++i) {
-        RectTransform* page = Node("page_" + std::to_string(i), f, kCentre, {0, 20}, {680, 260});
-        Txt(Node("text", page->transform(), kCentre, {0, 0}, {680, 260}), 28, pageKeys[i]);
+        RectTransform* page = Box("page_" + std::to_string(i), f, {680, 260}, {0, 20});
+        Txt(Box("text", page->transform(), {680, 260}, {0, 0}), 28, pageKeys[i]);
         popup->pageContainers.emplace_back(page->gameObject());
     }
-    popup->NextPageButton = Btn(Node("OnNextNews", f, kBottom, {220, 30}, {200, 70}), "NEWS/next",
-                                engine::Bind(popup, &WhatsNewPopUp::OnNextNews))->gameObject();
-    popup->PrevPageButton = Btn(Node("OnPrevNews", f, kBottom, {-220, 30}, {200, 70}), "NEWS/previous",
-                                engine::Bind(popup, &WhatsNewPopUp::OnPrevNews))->gameObject();
-    popup->CloseButton = Btn(Node("OnClose", f, kBottom, {220, 30}, {200, 70}), "COMMON/close",
-                             engine::Bind(popup, &WhatsNewPopUp::OnClose))->gameObject();
+    popup->NextPageButton = Press(Box("OnNextNews", f, {200, 70}, {220, 30}, kBottom), "NEWS/next",
+                                  engine::Bind(popup, &WhatsNewPopUp::OnNextNews), false, kLightButton)->gameObject();
+    popup->PrevPageButton = Press(Box("OnPrevNews", f, {200, 70}, {-220, 30}, kBottom), "NEWS/previous",
+                                  engine::Bind(popup, &WhatsNewPopUp::OnPrevNews), false, kLightButton)->gameObject();
+    popup->CloseButton = Press(Box("OnClose", f, {200, 70}, {220, 30}, kBottom), "COMMON/close",
+                               engine::Bind(popup, &WhatsNewPopUp::OnClose), false, kLightButton)->gameObject();
     struct Social {
         const char* name;
         const char* icon;
@@ -48,86 +48,86 @@ GameObject* BuildNews(Transform* parent, const std::string& name, const std::str
                              {"OnOpenDiscord", "IconDiscord", &WhatsNewPopUp::OnOpenDiscord},
                              {"OnOpenYoutube", "IconYoutube", &WhatsNewPopUp::OnOpenYoutube}};
     for (int i = 0; i < 4; ++i) {
-        engine::Button* b = Btn(Node(social[i].name, f, kBottom, {-90.0f + 60.0f * static_cast<float>(i), 30}, {50, 50}),
-                                "", engine::Bind(popup, social[i].open));
+        engine::Button* b = Press(Box(social[i].name, f, {50, 50}, {-90.0f + 60.0f * static_cast<float>(i), 30}, kBottom),
+                                  "", engine::Bind(popup, social[i].open), false, kLightButton);
         b->gameObject()->GetComponent<engine::Image>()->sprite = social[i].icon;
     }
     return root;
 }
 
 GameObject* BuildNewsEgypt(Transform* parent) {
-    GameObject* root = Root("WhatsNewEgypt", parent, 70);
+    GameObject* root = Canvas("WhatsNewEgypt", parent, 70);
     auto* popup = root->AddComponent<WhatsNewEgypt>();
-    RectTransform* frame = Node("frame", root->transform(), kCentre, {0, 0}, {760, 480});
+    RectTransform* frame = Box("frame", root->transform(), {760, 480}, {0, 0});
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
     for (int page = 0; page < 2; ++page) {
         const std::string n = page == 0 ? "One" : "Two";
-        RectTransform* title = Node("TitlePage" + n, f, kTop, {0, -20}, {700, 60});
+        RectTransform* title = Box("TitlePage" + n, f, {700, 60}, {0, -20}, kTop);
         Txt(title, 36, "NEWS/egypt_title_" + std::to_string(page + 1));
-        RectTransform* body = Node(page == 0 ? "FirstPageContainer" : "SecondPageContainer", f, kCentre, {0, 20}, {680, 260});
-        Txt(Node("text", body->transform(), kCentre, {0, 0}, {680, 260}), 28, "NEWS/egypt_page_" + std::to_string(page + 1));
+        RectTransform* body = Box(page == 0 ? "FirstPageContainer" : "SecondPageContainer", f, {680, 260}, {0, 20});
+        Txt(Box("text", body->transform(), {680, 260}, {0, 0}), 28, "NEWS/egypt_page_" + std::to_string(page + 1));
         (page == 0 ? popup->TitlePageOne : popup->TitlePageTwo) = title->gameObject();
         (page == 0 ? popup->FirstPageContainer : popup->SecondPageContainer) = body->gameObject();
     }
-    popup->NextPageButton = Btn(Node("OnNextNews", f, kBottom, {220, 30}, {200, 70}), "NEWS/next",
-                                engine::Bind(popup, &WhatsNewEgypt::OnNextNews))->gameObject();
-    popup->CloseButton = Btn(Node("OnClose", f, kBottom, {220, 30}, {200, 70}), "COMMON/close",
-                             engine::Bind(popup, &WhatsNewEgypt::OnClose))->gameObject();
+    popup->NextPageButton = Press(Box("OnNextNews", f, {200, 70}, {220, 30}, kBottom), "NEWS/next",
+                                  engine::Bind(popup, &WhatsNewEgypt::OnNextNews), false, kLightButton)->gameObject();
+    popup->CloseButton = Press(Box("OnClose", f, {200, 70}, {220, 30}, kBottom), "COMMON/close",
+                               engine::Bind(popup, &WhatsNewEgypt::OnClose), false, kLightButton)->gameObject();
     return root;
 }
 
 GameObject* BuildChangelog(Transform* parent) {
-    GameObject* root = Root("WhatsNewWindow", parent, 70);
+    GameObject* root = Canvas("WhatsNewWindow", parent, 70);
     auto* window = root->AddComponent<UIWhatsNewWindow>();
-    Shade(root->transform(), "Backdrop", 0.5f);
-    RectTransform* frame = Node("frame", root->transform(), kCentre, {0, 0}, {760, 520});
+    Shade(root->transform(), Color{0, 0, 0, 0.5f}, "Backdrop");
+    RectTransform* frame = Box("frame", root->transform(), {760, 520}, {0, 0});
     Img(frame, "WindowFrame", kFrame, true);
-    Txt(Node("title", frame->transform(), kTop, {0, -20}, {700, 60}), 36, "NEWS/changelog_title");
+    Txt(Box("title", frame->transform(), {700, 60}, {0, -20}, kTop), 36, "NEWS/changelog_title");
     // Lines hang from the container's top edge.
-    window->textContainer = Node("textContainer", frame->transform(), kTop, {0, -90}, {680, 330});
-    SignButton(Node("CloseWindow", frame->transform(), {1, 1}, {-10, -10}, {64, 64}), "X",
-               engine::Bind(window, &UIWhatsNewWindow::CloseWindow));
+    window->textContainer = Box("textContainer", frame->transform(), {680, 330}, {0, -90}, kTop);
+    SignButton(Box("CloseWindow", frame->transform(), {64, 64}, {-10, -10}, {1, 1}), "X",
+               engine::Bind(window, &UIWhatsNewWindow::CloseWindow), kLightButton);
     return root;
 }
 
 GameObject* BuildChangelogLine(Transform* parent) {
-    RectTransform* line = Node("WhatsNewLine", parent, kTop, {0, 0}, {680, 40});
-    Txt(Node("text", line->transform(), kCentre, {0, 0}, {680, 40}), 26)->alignment = engine::TextAnchor::MiddleLeft;
+    RectTransform* line = Box("WhatsNewLine", parent, {680, 40}, {0, 0}, kTop);
+    Txt(Box("text", line->transform(), {680, 40}, {0, 0}), 26)->alignment = engine::TextAnchor::MiddleLeft;
     return line->gameObject();
 }
 
 GameObject* BuildUnlockedEgypt(Transform* parent) {
-    GameObject* root = Root("UnlockedEgyptPopup", parent, 70);
+    GameObject* root = Canvas("UnlockedEgyptPopup", parent, 70);
     auto* popup = root->AddComponent<UnlockedEgyptPopup>();
-    Shade(root->transform(), "Backdrop", 0.5f);
-    RectTransform* frame = Node("frame", root->transform(), kCentre, {0, 0}, {700, 420});
+    Shade(root->transform(), Color{0, 0, 0, 0.5f}, "Backdrop");
+    RectTransform* frame = Box("frame", root->transform(), {700, 420}, {0, 0});
     Img(frame, "WindowFrame", kFrame, true);
-    Txt(Node("title", frame->transform(), kTop, {0, -25}, {640, 60}), 36, "MAP/egypt_unlocked_title");
-    Txt(Node("text", frame->transform(), kCentre, {0, 20}, {640, 180}), 28, "MAP/egypt_unlocked_desc");
-    Btn(Node("ButtonGoToEgypt", frame->transform(), kBottom, {150, 30}, {260, 80}), "MAP/egypt_go",
-        engine::Bind(popup, &UnlockedEgyptPopup::ButtonGoToEgypt));
-    Btn(Node("OnClose", frame->transform(), kBottom, {-150, 30}, {260, 80}), "COMMON/close",
-        engine::Bind(popup, &UnlockedEgyptPopup::OnClose));
+    Txt(Box("title", frame->transform(), {640, 60}, {0, -25}, kTop), 36, "MAP/egypt_unlocked_title");
+    Txt(Box("text", frame->transform(), {640, 180}, {0, 20}), 28, "MAP/egypt_unlocked_desc");
+    Press(Box("ButtonGoToEgypt", frame->transform(), {260, 80}, {150, 30}, kBottom), "MAP/egypt_go",
+          engine::Bind(popup, &UnlockedEgyptPopup::ButtonGoToEgypt), false, kLightButton);
+    Press(Box("OnClose", frame->transform(), {260, 80}, {-150, 30}, kBottom), "COMMON/close",
+          engine::Bind(popup, &UnlockedEgyptPopup::OnClose), false, kLightButton);
     return root;
 }
 
 // The arena's promotion sits at the side of the home screen and leaves the rest of it usable.
 GameObject* BuildColliseumPromotion(Transform* parent) {
-    GameObject* root = Root("ColliseumUnlockedPopUp", parent, 65);
+    GameObject* root = Canvas("ColliseumUnlockedPopUp", parent, 65);
     auto* popup = root->AddComponent<ColliseumUnlockedPopUp>();
-    RectTransform* frame = Node("frame", root->transform(), {1, 1}, {-20, -110}, {460, 300});
+    RectTransform* frame = Box("frame", root->transform(), {460, 300}, {-20, -110}, {1, 1});
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
-    popup->_titleLabel = Txt(Node("_titleLabel", f, kTop, {-25, -15}, {370, 50}), 28, "COLISEUM/soon_title");
-    popup->topDescription = Txt(Node("topDescription", f, kCentre, {0, 40}, {420, 70}), 22, "COLISEUM/soon_desc");
-    popup->bottomDescription = Txt(Node("bottomDescription", f, kCentre, {0, -25}, {420, 50}), 22, "COLISEUM/unlock_wave");
-    RectTransform* play = Node("GoPlayColiseumEvent", f, kBottom, {0, 20}, {240, 70});
-    popup->_buttonGlow = Img(Node("_buttonGlow", play->transform(), kCentre, {0, 0}, {260, 90}), "Glow", Color::white());
-    Btn(play, "COLISEUM/play", engine::Bind(popup, &ColliseumUnlockedPopUp::GoPlayColiseumEvent));
+    popup->_titleLabel = Txt(Box("_titleLabel", f, {370, 50}, {-25, -15}, kTop), 28, "COLISEUM/soon_title");
+    popup->topDescription = Txt(Box("topDescription", f, {420, 70}, {0, 40}), 22, "COLISEUM/soon_desc");
+    popup->bottomDescription = Txt(Box("bottomDescription", f, {420, 50}, {0, -25}), 22, "COLISEUM/unlock_wave");
+    RectTransform* play = Box("GoPlayColiseumEvent", f, {240, 70}, {0, 20}, kBottom);
+    popup->_buttonGlow = Img(Box("_buttonGlow", play->transform(), {260, 90}, {0, 0}), "Glow", Color::white());
+    Press(play, "COLISEUM/play", engine::Bind(popup, &ColliseumUnlockedPopUp::GoPlayColiseumEvent), false, kLightButton);
     popup->ColiseumEventButton = play->gameObject();
-    popup->_closeButton = SignButton(Node("ClosePopup", f, {1, 1}, {-5, -5}, {56, 56}), "X",
-                              engine::Bind(popup, &ColliseumUnlockedPopUp::ClosePopup));
+    popup->_closeButton = SignButton(Box("ClosePopup", f, {56, 56}, {-5, -5}, {1, 1}), "X",
+                                     engine::Bind(popup, &ColliseumUnlockedPopUp::ClosePopup), kLightButton);
     return root;
 }
 

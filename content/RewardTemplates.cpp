@@ -1,7 +1,6 @@
 #include "content/RewardTemplates.h"
 
-#include "content/PopupWidgets.h"
-#include "content/WindowKit.h"
+#include "content/UiKit.h"
 
 #include <string>
 
@@ -31,24 +30,19 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
-using namespace popup_widgets;
+using namespace kit;
 
 const Color kGold{1.0f, 0.85f, 0.2f, 1.0f};
 
 // --- reward pop-ups --------------------------------------------------------------------------
 
 GameObject* BuildRewardPopup(Transform* parent, const std::string& name, const std::string& icon, Color tint) {
-    GameObject* root = Root(name, parent, 95);
+    GameObject* root = Canvas(name, parent, 95);
     auto* animation = root->AddComponent<RewardAnimation>();
-    RectTransform* popup = Node("myTransform", root->transform(), kCentre, {0, 120}, {360, 110});
+    RectTransform* popup = Box("myTransform", root->transform(), {360, 110}, {0, 120});
     Img(popup, "RewardBanner", Color{0.1f, 0.1f, 0.1f, 0.7f});
-    Img(Node("icon", popup->transform(), kCentre, {-120, 0}, {70, 70}), icon, tint);
-    engine::Text* amount = Txt(Node("textReward", popup->transform(), kCentre, {40, 0}, {240, 90}), 52);
+    Img(Box("icon", popup->transform(), {70, 70}, {-120, 0}), icon, tint);
+    engine::Text* amount = Txt(Box("textReward", popup->transform(), {240, 90}, {40, 0}), 52);
     amount->color = tint;
     animation->textReward = amount;
     animation->myTransform = popup->gameObject();
@@ -58,12 +52,12 @@ GameObject* BuildRewardPopup(Transform* parent, const std::string& name, const s
 // --- gold offers -------------------------------------------------------------------------------
 
 GameObject* BuildMoneyForVideo(Transform* parent) {
-    GameObject* root = Root("CanvasMoneyForVideo", parent, 25);
+    GameObject* root = Canvas("CanvasMoneyForVideo", parent, 25);
     auto* offer = root->AddComponent<MoneyForVideo>();
-    RectTransform* button = Node("ButtonPressPlayVideo", root->transform(), kBottom, offer->positionShown, {300, 110});
-    Btn(button, "", engine::Bind(offer, &MoneyForVideo::ButtonPressPlayVideo));
-    Img(Node("iconVideo", button->transform(), kCentre, {-105, 0}, {60, 60}), "IconVideo", Color::white());
-    offer->textMoneyReward = Txt(Node("textMoneyReward", button->transform(), kCentre, {35, 0}, {200, 90}), 40);
+    RectTransform* button = Box("ButtonPressPlayVideo", root->transform(), {300, 110}, offer->positionShown, kBottom);
+    Press(button, "", engine::Bind(offer, &MoneyForVideo::ButtonPressPlayVideo), false, kLightButton);
+    Img(Box("iconVideo", button->transform(), {60, 60}, {-105, 0}), "IconVideo", Color::white());
+    offer->textMoneyReward = Txt(Box("textMoneyReward", button->transform(), {200, 90}, {35, 0}), 40);
     offer->textMoneyReward->color = Color{0.1f, 0.1f, 0.1f, 1};
     offer->mainTransform = button;
     offer->positionHidden = {0, -150};
@@ -71,18 +65,18 @@ GameObject* BuildMoneyForVideo(Transform* parent) {
 }
 
 GameObject* BuildMoneyForRate(Transform* parent) {
-    GameObject* root = Root("CanvasMoneyForRate", parent, 25);
+    GameObject* root = Canvas("CanvasMoneyForRate", parent, 25);
     auto* offer = root->AddComponent<MoneyForRate>();
     auto* tween = root->AddComponent<TweenUITransforms>();
-    RectTransform* hidden = Node("positionHidden", root->transform(), {1, 0.5f}, {420, 0}, {400, 260});
-    RectTransform* shown = Node("positionShown", root->transform(), {1, 0.5f}, {-20, 0}, {400, 260});
-    RectTransform* panel = Node("mainTransform", hidden->transform(), kCentre, {0, 0}, {400, 260});
+    RectTransform* hidden = Box("positionHidden", root->transform(), {400, 260}, {420, 0}, {1, 0.5f});
+    RectTransform* shown = Box("positionShown", root->transform(), {400, 260}, {-20, 0}, {1, 0.5f});
+    RectTransform* panel = Box("mainTransform", hidden->transform(), {400, 260}, {0, 0});
     Img(panel, "WindowFrame", kFrame, true);
-    Txt(Node("textTitle", panel->transform(), kTop, {0, -20}, {380, 60}), 28, "RATE/title");
-    offer->textMoneyReward = Txt(Node("textMoneyReward", panel->transform(), kCentre, {0, 10}, {380, 70}), 44);
+    Txt(Box("textTitle", panel->transform(), {380, 60}, {0, -20}, kTop), 28, "RATE/title");
+    offer->textMoneyReward = Txt(Box("textMoneyReward", panel->transform(), {380, 70}, {0, 10}), 44);
     offer->textMoneyReward->color = kGold;
-    Btn(Node("ButtonPressRateGame", panel->transform(), kBottom, {0, 20}, {260, 80}), "RATE/button",
-        engine::Bind(offer, &MoneyForRate::ButtonPressRateGame));
+    Press(Box("ButtonPressRateGame", panel->transform(), {260, 80}, {0, 20}, kBottom), "RATE/button",
+        engine::Bind(offer, &MoneyForRate::ButtonPressRateGame), false, kLightButton);
     offer->mainTransform = panel;
     tween->target = panel;
     tween->fromTransform = hidden;
@@ -99,41 +93,42 @@ GameObject* BuildMoneyForRate(Transform* parent) {
 // --- the bank ----------------------------------------------------------------------------------
 
 GameObject* BuildBankIcon(Transform* parent) {
-    RectTransform* root = Node("BankIcon", parent, kCentre, {0, 95}, {90, 90});
+    RectTransform* root = Box("BankIcon", parent, {90, 90}, {0, 95});
     auto* icon = root->gameObject()->AddComponent<UIBankIcon>();
-    icon->imageGlowTutorial = Img(Node("imageGlowTutorial", root->transform(), kCentre, {0, 0}, {130, 130}), "Glow", Color::white());
-    icon->imageGlowCollect = Img(Node("imageGlowCollect", root->transform(), kCentre, {0, 0}, {120, 120}), "Glow", kGold);
-    icon->imageButtonBankBackground = Img(Node("imageButtonBankBackground", root->transform(), kCentre, {0, 0}, {90, 90}),
+    icon->imageGlowTutorial = Img(Box("imageGlowTutorial", root->transform(), {130, 130}, {0, 0}), "Glow", Color::white());
+    icon->imageGlowCollect = Img(Box("imageGlowCollect", root->transform(), {120, 120}, {0, 0}), "Glow", kGold);
+    icon->imageButtonBankBackground = Img(Box("imageButtonBankBackground", root->transform(), {90, 90}, {0, 0}),
                                           "BankFillBackground", Color{0.2f, 0.2f, 0.2f, 0.8f});
-    engine::Image* fill = Img(Node("imageButtonBankFill", root->transform(), kCentre, {0, 0}, {90, 90}), "BankFill", kGold);
+    engine::Image* fill = Img(Box("imageButtonBankFill", root->transform(), {90, 90}, {0, 0}), "BankFill", kGold);
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Radial360;
     fill->fillAmount = 0.0f;
     icon->imageButtonBankFill = fill;
-    icon->imageButtonBankStatus = Img(Node("imageButtonBankStatus", root->transform(), kCentre, {0, 0}, {60, 60}),
+    icon->imageButtonBankStatus = Img(Box("imageButtonBankStatus", root->transform(), {60, 60}, {0, 0}),
                                       icon->spriteButtonBankStatus[2], Color::white());
     for (auto* glow : {icon->imageGlowTutorial.get(), icon->imageGlowCollect.get()}) glow->gameObject()->SetActive(false);
     return root->gameObject();
 }
 
 engine::Text* Column(Transform* parent, const std::string& name, float x, float y, int size = 30) {
-    return Txt(Node(name, parent, kCentre, {x, y}, {260, 50}), size);
+    return Txt(Box(name, parent, {260, 50}, {x, y}), size);
 }
 
 GameObject* BuildBankWindow(Transform* parent) {
-    GameObject* root = Root("Bank", parent, 50);
+    GameObject* root = Canvas("Bank", parent, 50);
     auto* menu = root->AddComponent<UIBankMenu>();
-    Shade(root->transform(), UpgradeWindowHooks::kBackgroundCheck, 0.35f);
-    RectTransform* frame = Node("mainTransform", root->transform(), kCentre, {0, 0}, {900, 620});
+    Shade(root->transform(), Color{0, 0, 0, 0.35f}, UpgradeWindowHooks::kBackgroundCheck);
+    RectTransform* frame = Box("mainTransform", root->transform(), {900, 620}, {0, 0});
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
-    Txt(Node("textTitle", f, kTop, {0, -20}, {700, 60}), 38, "BANK/title");
-    SignButton(Node("ButtonClose", f, {1, 1}, {-10, -10}, {76, 76}), "X", engine::Bind(menu, &UIBankMenu::ButtonClose));
+    Txt(Box("textTitle", f, {700, 60}, {0, -20}, kTop), 38, "BANK/title");
+    SignButton(Box("ButtonClose", f, {76, 76}, {-10, -10}, {1, 1}), "X", engine::Bind(menu, &UIBankMenu::ButtonClose),
+               kLightButton);
     const char* rows[4] = {"BANK/level", "BANK/percentage", "BANK/income", "BANK/capacity"};
     for (int i = 0; i < 4; ++i)
-        Txt(Node(std::string("label_") + std::to_string(i), f, kCentre, {-300, 150.0f - 70.0f * i}, {240, 50}), 26, rows[i]);
-    Txt(Node("headerActual", f, kCentre, {-40, 210}, {260, 40}), 24, "BANK/current");
-    Txt(Node("headerNext", f, kCentre, {240, 210}, {260, 40}), 24, "BANK/next");
+        Txt(Box(std::string("label_") + std::to_string(i), f, {240, 50}, {-300, 150.0f - 70.0f * i}), 26, rows[i]);
+    Txt(Box("headerActual", f, {260, 40}, {-40, 210}), 24, "BANK/current");
+    Txt(Box("headerNext", f, {260, 40}, {240, 210}), 24, "BANK/next");
     menu->textLevelActual = Column(f, "textLevelActual", -40, 150);
     menu->textPercentageActual = Column(f, "textPercentageActual", -40, 80);
     menu->textIncomeActual = Column(f, "textIncomeActual", -40, 10);
@@ -144,16 +139,16 @@ GameObject* BuildBankWindow(Transform* parent) {
     menu->textIncomeMaxNext = Column(f, "textIncomeMaxNext", 240, -60);
     for (auto* next : {&menu->textLevelNext, &menu->textPercentageNext, &menu->textIncomeNext, &menu->textIncomeMaxNext})
         (*next)->color = Color{0.35f, 0.85f, 0.35f, 1};
-    RectTransform* upgrade = Node("ButtonUpgrade", f, kBottom, {180, 40}, {300, 100});
-    menu->buttonUpgrade = Btn(upgrade, "", engine::Bind(menu, &UIBankMenu::ButtonUpgrade));
-    menu->imageGlowPrice = Img(Node("imageGlowPrice", upgrade->transform(), kCentre, {0, 0}, {320, 120}), "Glow", kGold);
-    menu->imagePrice = Img(Node("imagePrice", upgrade->transform(), kCentre, {-90, 0}, {50, 50}), "IconGems", Color::white());
-    menu->textPrice = Txt(Node("textPrice", upgrade->transform(), kCentre, {30, 0}, {180, 80}), 38);
-    menu->textFree = Txt(Node("textFree", upgrade->transform(), kCentre, {0, 0}, {280, 80}), 34, "BANK/free");
+    RectTransform* upgrade = Box("ButtonUpgrade", f, {300, 100}, {180, 40}, kBottom);
+    menu->buttonUpgrade = Press(upgrade, "", engine::Bind(menu, &UIBankMenu::ButtonUpgrade), false, kLightButton);
+    menu->imageGlowPrice = Img(Box("imageGlowPrice", upgrade->transform(), {320, 120}, {0, 0}), "Glow", kGold);
+    menu->imagePrice = Img(Box("imagePrice", upgrade->transform(), {50, 50}, {-90, 0}), "IconGems", Color::white());
+    menu->textPrice = Txt(Box("textPrice", upgrade->transform(), {180, 80}, {30, 0}), 38);
+    menu->textFree = Txt(Box("textFree", upgrade->transform(), {280, 80}, {0, 0}), 34, "BANK/free");
     for (auto* t : {menu->textPrice.get(), menu->textFree.get()}) t->color = Color{0.1f, 0.1f, 0.1f, 1};
-    RectTransform* area = Node("ButtonNotification", f, kBottom, {-220, 50}, {340, 80});
-    Btn(area, "BANK/notification", engine::Bind(menu, &UIBankMenu::ButtonNotification));
-    RectTransform* tick = Node("objectTickNotification", area->transform(), {0, 0.5f}, {10, 0}, {50, 50});
+    RectTransform* area = Box("ButtonNotification", f, {340, 80}, {-220, 50}, kBottom);
+    Press(area, "BANK/notification", engine::Bind(menu, &UIBankMenu::ButtonNotification), false, kLightButton);
+    RectTransform* tick = Box("objectTickNotification", area->transform(), {50, 50}, {10, 0}, {0, 0.5f});
     Img(tick, "Tick", Color{0.2f, 0.7f, 0.2f, 1});
     menu->areaNotification = area->gameObject();
     menu->objectTickNotification = tick->gameObject();
@@ -162,42 +157,42 @@ GameObject* BuildBankWindow(Transform* parent) {
 }
 
 GameObject* BuildDoubleBank(Transform* parent) {
-    GameObject* root = Root("CanvasDoubleBank", parent, 60);
+    GameObject* root = Canvas("CanvasDoubleBank", parent, 60);
     auto* video = root->AddComponent<BankVideo>();
-    Shade(root->transform(), "Backdrop", 0.5f);
-    RectTransform* frame = Node("mainTransform", root->transform(), kCentre, {0, 0}, {640, 420});
+    Shade(root->transform(), Color{0, 0, 0, 0.5f}, "Backdrop");
+    RectTransform* frame = Box("mainTransform", root->transform(), {640, 420}, {0, 0});
     Img(frame, "WindowFrame", kFrame, true);
-    Txt(Node("textTitle", frame->transform(), kTop, {0, -25}, {600, 60}), 34, "BANK/video_title");
-    video->textReward = Txt(Node("textReward", frame->transform(), kCentre, {0, 40}, {400, 90}), 64);
+    Txt(Box("textTitle", frame->transform(), {600, 60}, {0, -25}, kTop), 34, "BANK/video_title");
+    video->textReward = Txt(Box("textReward", frame->transform(), {400, 90}, {0, 40}), 64);
     video->textReward->color = kGold;
-    Btn(Node("ButtonVideo", frame->transform(), kBottom, {140, 35}, {260, 90}), "BANK/video_watch",
-        engine::Bind(video, &BankVideo::ButtonVideo));
-    Btn(Node("ButtonClose", frame->transform(), kBottom, {-140, 35}, {260, 90}), "BANK/video_collect",
-        engine::Bind(video, &BankVideo::ButtonClose));
+    Press(Box("ButtonVideo", frame->transform(), {260, 90}, {140, 35}, kBottom), "BANK/video_watch",
+        engine::Bind(video, &BankVideo::ButtonVideo), false, kLightButton);
+    Press(Box("ButtonClose", frame->transform(), {260, 90}, {-140, 35}, kBottom), "BANK/video_collect",
+        engine::Bind(video, &BankVideo::ButtonClose), false, kLightButton);
     return root;
 }
 
 // --- victory tracks ----------------------------------------------------------------------------
 
 GameObject* BuildVictories(Transform* parent, const std::string& name, int slots, Vec2 anchor) {
-    GameObject* root = Root(name, parent, 30);
+    GameObject* root = Canvas(name, parent, 30);
     auto* track = root->AddComponent<VictoriesUI>();
     const float step = 64.0f;
     const float width = step * static_cast<float>(slots) + 40.0f;
-    RectTransform* window = Node("transformWindow", root->transform(), anchor, {0, 0}, {width, 90});
+    RectTransform* window = Box("transformWindow", root->transform(), {width, 90}, {0, 0}, anchor);
     Img(window, "VictoryTrack", Color{0.12f, 0.1f, 0.08f, 1});
     for (int i = 0; i < slots; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(slots - 1) / 2.0f) * step;
-        RectTransform* slot = Node("transformSlot_" + std::to_string(i), window->transform(), kCentre, {x, 0}, {54, 54});
+        RectTransform* slot = Box("transformSlot_" + std::to_string(i), window->transform(), {54, 54}, {x, 0});
         track->transformSlot.emplace_back(slot);
         track->imageSlot.emplace_back(Img(slot, track->spriteSlotOff, kGold));
     }
-    RectTransform* marker = Node("transformVictory", window->transform(), kCentre, {0, 0}, {54, 54});
+    RectTransform* marker = Box("transformVictory", window->transform(), {54, 54}, {0, 0});
     track->imageVictory = Img(marker, "VictoryMarker", Color::white());
     track->transformVictory = marker;
     track->transformWindow = window;
-    RectTransform* again = Node("ButtonShowAgain", root->transform(), anchor, {0, 80}, {84, 84});
-    track->buttonShow = Btn(again, "HUD/victories", engine::Bind(track, &VictoriesUI::ButtonShowAgain));
+    RectTransform* again = Box("ButtonShowAgain", root->transform(), {84, 84}, {0, 80}, anchor);
+    track->buttonShow = Press(again, "HUD/victories", engine::Bind(track, &VictoriesUI::ButtonShowAgain), false, kLightButton);
     kit::MedallionButton(track->buttonShow, "ButtonHomeWins");
     track->transformButtonShow = again;
     // The medallion and the track pass each other as one slides in and the other out: the track, opaque,

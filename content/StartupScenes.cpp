@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/FrameworkTemplates.h"
+#include "content/UiKit.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -46,17 +47,15 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 constexpr const char* kLogoSound = "Sounds/Logo";
 constexpr float kLogoSoundLength = 1.5f;
 // The periodic checkpoint save of the timer manager.
 constexpr float kSaveTimerSeconds = 60.0f;
 constexpr int kPrivacySortingOrder = 90;
+const Color kLight = Color::white();
+const kit::ButtonLook kStartupButton{"ButtonDialog", Color::white(), 22, kLight};
 
 // The game's name fades in and out with the logo: the logo's material drives both.
 class LogoNameFade : public engine::Component {
@@ -78,41 +77,11 @@ GameObject* MakeCamera() {
     return cam;
 }
 
-GameObject* MakeCanvasRoot(const std::string& name, Transform* parent, int sortingOrder) {
-    GameObject* root = GameObject::Create(name, parent);
-    RectTransform::Of(root);
-    root->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-    return root;
-}
-
-engine::Text* MakeText(const std::string& name, Transform* parent, Vec2 size, int fontSize, const std::string& key) {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    auto* text = rect->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->color = Color::white();
-    text->raycastTarget = false;
-    if (!key.empty()) rect->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return text;
-}
-
-template <class Handler>
-engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 position, const std::string& captionKey,
-                           Handler handler) {
-    RectTransform* rect = RectTransform::Create(name, parent, {220, 60});
-    rect->SetAnchoredPosition(position);
-    rect->gameObject()->AddComponent<engine::Image>()->sprite = "ButtonDialog";
-    auto* button = rect->gameObject()->AddComponent<engine::Button>();
-    button->onClick.Add(handler);
-    MakeText(name + "Text", rect->transform(), {220, 60}, 22, captionKey);
-    return button;
-}
-
 // --- the logo scene ------------------------------------------------------------------
 
 void BuildLogoScene() {
     MakeCamera();
-    GameObject* root = MakeCanvasRoot("Logo", nullptr, 200);
+    GameObject* root = Canvas("Logo", nullptr, 200);
     auto* logo = root->AddComponent<LogoSceneBehaviour>();
     RectTransform* background = RectTransform::Create("Background", root->transform(), {0, 0});
     background->Stretch();
@@ -186,7 +155,7 @@ void BuildLoaderScene() {
     auto* loader = GameObject::Create("DependencyLoader")->AddComponent<DependencyLoader>();
     StartupManagerCatalog::Build(*loader, StartupManagerCatalog::LoadOrder());
 
-    GameObject* canvas = MakeCanvasRoot("CanvasLoading", nullptr, 10);
+    GameObject* canvas = Canvas("CanvasLoading", nullptr, 10);
     auto* screen = canvas->AddComponent<MainSceneLoader>();
     RectTransform* barBack = RectTransform::Create("LoadingBarBack", canvas->transform(), {900, 40});
     barBack->SetAnchoredPosition({0, -380});
@@ -198,7 +167,7 @@ void BuildLoaderScene() {
     fill->color = Color{0.85f, 0.65f, 0.2f, 1};
     fill->raycastTarget = false;
     screen->LoadingBar = fill;
-    engine::Text* label = MakeText("PercentLabel", canvas->transform(), {300, 50}, 28, "");
+    engine::Text* label = Txt(Box("PercentLabel", canvas->transform(), {300, 50}, {0, 0}), 28, "", kLight);
     label->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0, -320});
     label->text = MainSceneLoader::FormatPercent(0.0f);
     screen->PercentLabel = label;
@@ -207,7 +176,7 @@ void BuildLoaderScene() {
 // --- the privacy windows ---------------------------------------------------------------
 
 GameObject* BuildPrivacyWindow(Transform* parent, const char* name, bool post) {
-    GameObject* root = MakeCanvasRoot(name, parent, kPrivacySortingOrder);
+    GameObject* root = Canvas(name, parent, kPrivacySortingOrder);
     auto* ui = root->AddComponent<PrivacyUI>();
     RectTransform* backdrop = RectTransform::Create("Backdrop", root->transform(), {0, 0});
     backdrop->Stretch();
@@ -215,29 +184,34 @@ GameObject* BuildPrivacyWindow(Transform* parent, const char* name, bool post) {
     RectTransform* frame = RectTransform::Create("Window", root->transform(), {900, 600});
     frame->gameObject()->AddComponent<engine::Image>()->sprite = "DialogFrame";
     Transform* f = frame->transform();
-    MakeText("Title", f, {800, 60}, 34, "PRIVACY/title")->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition(
-        {0, 240});
-    MakeText("Body", f, {800, 300}, 24, post ? "PRIVACY/body_post" : "PRIVACY/body");
-    MakeButton("ShowPrivacy", f, {-250, -230}, "PRIVACY/policy", engine::Bind(ui, &PrivacyUI::ShowPrivacy));
+    Txt(Box("Title", f, {800, 60}, {0, 240}), 34, "PRIVACY/title", kLight);
+    Txt(Box("Body", f, {800, 300}, {0, 0}), 24, post ? "PRIVACY/body_post" : "PRIVACY/body", kLight);
+    Press("ShowPrivacy", f, {220, 60}, {-250, -230}, "PRIVACY/policy", engine::Bind(ui, &PrivacyUI::ShowPrivacy), false,
+          kStartupButton);
     if (post) {
-        MakeButton("ButtonRevoke", f, {0, -230}, "PRIVACY/revoke", engine::Bind(ui, &PrivacyUI::ButtonRevoke));
-        MakeButton("ButtonClose", f, {250, -230}, "COMMON/close", engine::Bind(ui, &PrivacyUI::ButtonClose));
+        Press("ButtonRevoke", f, {220, 60}, {0, -230}, "PRIVACY/revoke", engine::Bind(ui, &PrivacyUI::ButtonRevoke), false,
+              kStartupButton);
+        Press("ButtonClose", f, {220, 60}, {250, -230}, "COMMON/close", engine::Bind(ui, &PrivacyUI::ButtonClose), false,
+              kStartupButton);
     } else {
-        MakeButton("ButtonDoNotAccept", f, {0, -230}, "PRIVACY/decline", engine::Bind(ui, &PrivacyUI::ButtonDoNotAccept));
-        MakeButton("ButtonAccept", f, {250, -230}, "PRIVACY/accept", engine::Bind(ui, &PrivacyUI::ButtonAccept));
+        Press("ButtonDoNotAccept", f, {220, 60}, {0, -230}, "PRIVACY/decline", engine::Bind(ui, &PrivacyUI::ButtonDoNotAccept),
+              false, kStartupButton);
+        Press("ButtonAccept", f, {220, 60}, {250, -230}, "PRIVACY/accept", engine::Bind(ui, &PrivacyUI::ButtonAccept), false,
+              kStartupButton);
     }
-    engine::Button* options = MakeButton("ButtonPressUEEPolicy", f, {0, -150}, "PRIVACY/options",
-                                         engine::Bind(ui, &PrivacyUI::ButtonPressUEEPolicy));
+    engine::Button* options = Press("ButtonPressUEEPolicy", f, {220, 60}, {0, -150}, "PRIVACY/options",
+                                    engine::Bind(ui, &PrivacyUI::ButtonPressUEEPolicy), false, kStartupButton);
     ui->UEEConsentFormButton = options->gameObject();
 
     RectTransform* info = RectTransform::Create("windowInfo", root->transform(), {800, 420});
     info->gameObject()->AddComponent<engine::Image>()->sprite = "DialogFrame";
-    MakeText("InfoText", info->transform(), {700, 250}, 24, post ? "PRIVACY/info_revoke" : "PRIVACY/info_decline");
-    MakeButton("ButtonCloseInfo", info->transform(), {post ? -150.0f : 0.0f, -150}, "COMMON/back",
-               engine::Bind(ui, &PrivacyUI::ButtonCloseInfo));
+    Txt(Box("InfoText", info->transform(), {700, 250}, {0, 0}), 24, post ? "PRIVACY/info_revoke" : "PRIVACY/info_decline",
+        kLight);
+    Press("ButtonCloseInfo", info->transform(), {220, 60}, {post ? -150.0f : 0.0f, -150}, "COMMON/back",
+          engine::Bind(ui, &PrivacyUI::ButtonCloseInfo), false, kStartupButton);
     if (post)
-        MakeButton("ButtonRevokeDefinitive", info->transform(), {150, -150}, "PRIVACY/revoke_confirm",
-                   engine::Bind(ui, &PrivacyUI::ButtonRevokeDefinitive));
+        Press("ButtonRevokeDefinitive", info->transform(), {220, 60}, {150, -150}, "PRIVACY/revoke_confirm",
+              engine::Bind(ui, &PrivacyUI::ButtonRevokeDefinitive), false, kStartupButton);
     info->gameObject()->SetActive(false);
     ui->windowInfo = info->gameObject();
     return root;

@@ -51,46 +51,25 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 constexpr int kStoreOrder = 95;     // over the display and the map's windows
 constexpr int kConfirmOrder = 130;  // confirmations and the pack scene over the store
 const Color kStoreFrame{0.14f, 0.12f, 0.18f, 0.97f};
 const Color kCell{0.24f, 0.20f, 0.30f, 1.0f};
 
-using kit::Box;
-
-engine::Image* Fill(RectTransform* r, const std::string& sprite, Color color, bool takesTouches) {
-    return kit::Img(r, sprite, color, takesTouches);
-}
-
+// A canvas over a shade that takes the touches meant for what lies below.
 GameObject* CanvasAt(const std::string& name, Transform* parent, int order, Color shade) {
-    GameObject* root = GameObject::Create(name, parent);
-    root->AddComponent<engine::Canvas>()->sortingOrder = order;
-    RectTransform::Of(root);
-    RectTransform* back = RectTransform::Create("Backdrop", root->transform(), {0, 0});
-    back->Stretch();
-    Fill(back, "", shade, true);
+    GameObject* root = Canvas(name, parent, order);
+    Shade(root->transform(), shade, "Backdrop");
     return root;
 }
 
-engine::Text* Words(const std::string& name, Transform* parent, Vec2 size, Vec2 at, int fontSize,
-                    const std::string& key = "") {
-    return kit::Txt(Box(name, parent, size, at), fontSize, key);
-}
-
+// A store button calls `onClick` while its owner lives.
 engine::Button* Tap(const std::string& name, Transform* parent, Vec2 size, Vec2 at, const engine::Object* owner,
                     std::function<void()> onClick, const std::string& captionKey = "") {
-    RectTransform* r = Box(name, parent, size, at);
-    Fill(r, "ButtonWindow", Color::white(), true);
-    auto* button = r->gameObject()->AddComponent<engine::Button>();
-    button->onClick.Add(engine::Delegate<void()>::Owned(owner, std::move(onClick)));
-    if (!captionKey.empty()) Words(name + "Text", r->transform(), size, {0, 0}, 22, captionKey);
-    return button;
+    return Press(name, parent, size, at, captionKey, engine::Delegate<void()>::Owned(owner, std::move(onClick)), false,
+                 {"ButtonWindow", Color::white(), 22});
 }
 
 std::string Indexed(const std::string& stem, size_t i) { return stem + "_" + std::to_string(i); }
@@ -101,15 +80,15 @@ GameObject* BuildStore(Transform* parent) {
     GameObject* root = CanvasAt("Store", parent, kStoreOrder, Color{0, 0, 0, 0.7f});
     auto* menu = root->AddComponent<UIStoreMenu>();
     RectTransform* frame = Box("mainWindow", root->transform(), {1700, 960}, {0, 0});
-    Fill(frame, "WindowFrame", kStoreFrame, true)->type = engine::Image::Type::Sliced;
+    Img(frame, "WindowFrame", kStoreFrame, true)->type = engine::Image::Type::Sliced;
     Transform* f = frame->transform();
-    menu->textTitle = Words("textTitle", f, {800, 60}, {0, 430}, 40);
-    menu->textSubtitle = Words("textSubtitle", f, {800, 40}, {0, 380}, 26);
-    menu->imageGlowSubtitle = Fill(Box("imageGlowSubtitle", f, {820, 44}, {0, 380}), "Glow", Color{1, 1, 1, 0.4f}, false);
-    Fill(Box("iconCrystals", f, {44, 44}, {560, 430}), "IconGem", Color::white(), false);
-    menu->textCrystals = Words("textCrystals", f, {200, 50}, {680, 430}, 32);
+    menu->textTitle = Txt(Box("textTitle", f, {800, 60}, {0, 430}), 40);
+    menu->textSubtitle = Txt(Box("textSubtitle", f, {800, 40}, {0, 380}), 26);
+    menu->imageGlowSubtitle = Img(Box("imageGlowSubtitle", f, {820, 44}, {0, 380}), "Glow", Color{1, 1, 1, 0.4f}, false);
+    Img(Box("iconCrystals", f, {44, 44}, {560, 430}), "IconGem", Color::white(), false);
+    menu->textCrystals = Txt(Box("textCrystals", f, {200, 50}, {680, 430}), 32);
     menu->buttonClose = Tap("ButtonClose", f, {80, 80}, {800, 430}, menu, [menu] { menu->ButtonClose(); });
-    Words("ButtonCloseSign", menu->buttonClose->transform(), {80, 80}, {0, 0}, 36)->text = "X";
+    Txt(Box("ButtonCloseSign", menu->buttonClose->transform(), {80, 80}, {0, 0}), 36)->text = "X";
     RectTransform* tabs = Box("Categories", f, {260, 700}, {-690, -40});
     auto* column = tabs->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     column->spacing = 0;
@@ -140,7 +119,7 @@ Cell MakeCell(const std::string& name, Transform* panel, size_t i, size_t count,
               std::function<void()> onBuy, const std::string& buyName) {
     const float width = 1300.0f / static_cast<float>(count);
     RectTransform* cell = Box(Indexed(name, i), panel, {width - 20, 300}, {-650 + width * (static_cast<float>(i) + 0.5f), y});
-    Fill(cell, "PanelRow", kCell, false);
+    Img(cell, "PanelRow", kCell, false);
     engine::Button* buy = Tap(Indexed(buyName, i), cell->transform(), {width - 60, 80}, {0, -100}, owner, std::move(onBuy));
     return {cell->transform(), buy};
 }
@@ -156,20 +135,20 @@ GameObject* BuildCrystals(Transform* parent, const std::string& name) {
                           [iaps, i] { iaps->ButtonBuyIAP(static_cast<int>(i)); }, "ButtonBuyIAP");
         c.buy->gameObject()->name = Indexed("ButtonBuyIAP", i);
         c.cell->gameObject()->name = Indexed("IAP", i);
-        Fill(Box(Indexed("iconGems", i), c.cell, {90, 90}, {0, 60}), "IconGem", Color::white(), false);
-        iaps->textRewardIAP.push_back(Words(Indexed("textRewardIAP", i), c.cell, {300, 44}, {0, -20}, 30));
-        iaps->textPriceIAP.push_back(Words(Indexed("textPriceIAP", i), c.buy->transform(), {300, 60}, {0, 0}, 28));
+        Img(Box(Indexed("iconGems", i), c.cell, {90, 90}, {0, 60}), "IconGem", Color::white(), false);
+        iaps->textRewardIAP.push_back(Txt(Box(Indexed("textRewardIAP", i), c.cell, {300, 44}, {0, -20}), 30));
+        iaps->textPriceIAP.push_back(Txt(Box(Indexed("textPriceIAP", i), c.buy->transform(), {300, 60}, {0, 0}), 28));
         if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>) {
             // The sale's amount in gold over the gem; the usual amount below it, struck through.
-            engine::Text* promo = Words(Indexed("textPromoRewardIAP", i), c.cell, {300, 44}, {0, 112}, 36);
+            engine::Text* promo = Txt(Box(Indexed("textPromoRewardIAP", i), c.cell, {300, 44}, {0, 112}), 36);
             promo->color = Color{1.0f, 0.84f, 0.3f, 1};
             iaps->textPromoRewardIAP.push_back(promo);
             iaps->textRewardIAP.back()->color = Color{0.75f, 0.72f, 0.78f, 1};
-            Fill(Box(Indexed("strikeRewardIAP", i), c.cell, {110, 4}, {0, -20}), "", Color{0.9f, 0.3f, 0.25f, 1}, false);
+            Img(Box(Indexed("strikeRewardIAP", i), c.cell, {110, 4}, {0, -20}), "", Color{0.9f, 0.3f, 0.25f, 1}, false);
         }
     }
     if constexpr (std::is_same_v<Panel, PromoUIStoreIAPs>)
-        iaps->textPromoTimeLeft = Words("textPromoTimeLeft", panel->transform(), {900, 44}, {0, 370}, 28);
+        iaps->textPromoTimeLeft = Txt(Box("textPromoTimeLeft", panel->transform(), {900, 44}, {0, 370}), 28);
     return panel;
 }
 
@@ -177,11 +156,11 @@ GameObject* BuildCrystals(Transform* parent, const std::string& name) {
 // under the pause button, with the time left and a way to the store.
 GameObject* BuildPromoButton(Transform* parent) {
     RectTransform* r = Box("PromoButton", parent, {260, 130}, {-150, -190}, {1, 1});
-    Fill(r, "PanelRow", kCell, false);
+    Img(r, "PanelRow", kCell, false);
     auto* promo = r->gameObject()->AddComponent<PromoButtonController>();
-    Fill(Box("iconGems", r->transform(), {44, 44}, {-95, 35}), "IconGem", Color::white(), false);
-    Words("title", r->transform(), {180, 40}, {20, 35}, 22, "PROMO/button_title");
-    promo->text = Words("text", r->transform(), {240, 30}, {0, 2}, 20);
+    Img(Box("iconGems", r->transform(), {44, 44}, {-95, 35}), "IconGem", Color::white(), false);
+    Txt(Box("title", r->transform(), {180, 40}, {20, 35}), 22, "PROMO/button_title");
+    promo->text = Txt(Box("text", r->transform(), {240, 30}, {0, 2}), 20);
     Tap("PromoButtonOpenStore", r->transform(), {220, 48}, {0, -38}, promo, [promo] { promo->OpenStore(); },
         "STORE/special_offer");
     return r->gameObject();
@@ -192,22 +171,22 @@ GameObject* BuildPromoPopUp(Transform* parent) {
     GameObject* root = CanvasAt("PromoPopUp", parent, kStoreOrder - 1, Color{0, 0, 0, 0.6f});
     auto* promo = root->AddComponent<PromoPopUpController>();
     RectTransform* frame = Box("windowTransform", root->transform(), {760, 460}, {0, 0});
-    Fill(frame, "WindowFrame", kStoreFrame, true)->type = engine::Image::Type::Sliced;
+    Img(frame, "WindowFrame", kStoreFrame, true)->type = engine::Image::Type::Sliced;
     Transform* f = frame->transform();
-    Words("title", f, {600, 60}, {0, 170}, 38, "PROMO/popup_title");
-    Fill(Box("iconGems", f, {90, 90}, {0, 80}), "IconGem", Color::white(), false);
-    Words("description", f, {660, 50}, {0, 0}, 26, "PROMO/popup_text");
-    Words("header", f, {240, 40}, {-80, -60}, 24, "PROMO/christmas_store_header");
-    promo->text = Words("text", f, {200, 40}, {105, -60}, 24);
+    Txt(Box("title", f, {600, 60}, {0, 170}), 38, "PROMO/popup_title");
+    Img(Box("iconGems", f, {90, 90}, {0, 80}), "IconGem", Color::white(), false);
+    Txt(Box("description", f, {660, 50}, {0, 0}), 26, "PROMO/popup_text");
+    Txt(Box("header", f, {240, 40}, {-80, -60}), 24, "PROMO/christmas_store_header");
+    promo->text = Txt(Box("text", f, {200, 40}, {105, -60}), 24);
     Tap("PromoPopUpOpenStore", f, {300, 90}, {0, -160}, promo, [promo] { promo->OpenStore(); }, "STORE/special_offer");
     engine::Button* close = Tap("PromoPopUpClose", f, {70, 70}, {330, 180}, promo, [promo] { promo->Close(); });
-    Words("PromoPopUpCloseSign", close->transform(), {70, 70}, {0, 0}, 32)->text = "X";
+    Txt(Box("PromoPopUpCloseSign", close->transform(), {70, 70}, {0, 0}), 32)->text = "X";
     return root;
 }
 
 // A gem before a price, so the number reads as gems.
 void GemBeside(Transform* priceButton, float x) {
-    Fill(Box("iconPriceGem", priceButton, {40, 40}, {x, 0}), "IconGem", Color::white(), false);
+    Img(Box("iconPriceGem", priceButton, {40, 40}, {x, 0}), "IconGem", Color::white(), false);
 }
 
 GameObject* BuildChests(Transform* parent) {
@@ -218,9 +197,10 @@ GameObject* BuildChests(Transform* parent) {
     for (size_t i = 0; i < 2; ++i) {
         Cell c = MakeCell("CardPack", panel->transform(), i, 2, 180, chests,
                           [chests, i] { chests->ButtonOk(static_cast<int>(i)); }, "ButtonOk");
-        Words(Indexed("textPack", i), c.cell, {500, 44}, {0, 110}, 30, packKeys[i]);
-        Fill(Box(Indexed("imagePack", i), c.cell, {150, 100}, {0, 20}), packPictures[i], Color::white(), false)->preserveAspect = true;
-        chests->textPriceChest.push_back(Words(Indexed("textPriceChest", i), c.buy->transform(), {160, 60}, {25, 0}, 28));
+        Txt(Box(Indexed("textPack", i), c.cell, {500, 44}, {0, 110}), 30, packKeys[i]);
+        Img(Box(Indexed("imagePack", i), c.cell, {150, 100}, {0, 20}), packPictures[i], Color::white(),
+            false)->preserveAspect = true;
+        chests->textPriceChest.push_back(Txt(Box(Indexed("textPriceChest", i), c.buy->transform(), {160, 60}, {25, 0}), 28));
         GemBeside(c.buy->transform(), -60);
         chests->firstButtons.push_back(c.buy->gameObject());
         Tap(Indexed("ButtonInfoCarPack", i), c.cell, {70, 70}, {250, 110}, chests,
@@ -230,9 +210,9 @@ GameObject* BuildChests(Transform* parent) {
         Cell c = MakeCell("Potions", panel->transform(), i, 3, -180, chests,
                           [chests, i] { chests->BuyPotas(static_cast<int>(i)); }, "BuyPotas");
         chests->potasSlots.push_back(c.cell->gameObject());
-        Fill(Box(Indexed("imagePotion", i), c.cell, {80, 80}, {0, 90}), "IconPotion", Color::white(), false);
-        chests->potasAmount.push_back(Words(Indexed("potasAmount", i), c.cell, {300, 44}, {0, 20}, 30));
-        chests->potasPrices.push_back(Words(Indexed("potasPrices", i), c.buy->transform(), {160, 60}, {25, 0}, 28));
+        Img(Box(Indexed("imagePotion", i), c.cell, {80, 80}, {0, 90}), "IconPotion", Color::white(), false);
+        chests->potasAmount.push_back(Txt(Box(Indexed("potasAmount", i), c.cell, {300, 44}, {0, 20}), 30));
+        chests->potasPrices.push_back(Txt(Box(Indexed("potasPrices", i), c.buy->transform(), {160, 60}, {25, 0}), 28));
         GemBeside(c.buy->transform(), -60);
     }
     return panel;
@@ -247,28 +227,30 @@ GameObject* BuildHeroes(Transform* parent) {
     const auto records = ConfigHeroesData::Load();
     const std::vector<std::string> portraits = HeroPortraits();
     // The unlock tutorial's halo round the third cell, behind every cell (the first child).
-    heroes->imageGlowHero = Fill(Box("imageGlowHero", panel->transform(), {345, 330}, {-650 + 1300.0f / 4 * 2.5f, 200}), "Glow",
-                                 Color{1, 1, 1, 0.1f}, false);
+    heroes->imageGlowHero = Img(Box("imageGlowHero", panel->transform(), {345, 330}, {-650 + 1300.0f / 4 * 2.5f, 200}), "Glow",
+                                Color{1, 1, 1, 0.1f}, false);
     heroes->imageGlowHero->SetEnabled(false);
     for (size_t i = 0; i < PlayerSaveController::kHeroes; ++i) {
         Cell c = MakeCell("Hero", panel->transform(), i % 4, 4, i < 4 ? 200.0f : -180.0f, heroes,
                           [heroes, i] { heroes->ButtonBuyHero(static_cast<int>(i)); }, "ButtonBuyHero");
         c.buy->gameObject()->name = Indexed("ButtonBuyHero", i);
-        Words(Indexed("confirmHero", i), c.buy->transform(), {280, 60}, {0, 0}, 24, "STORE/confirm");
+        Txt(Box(Indexed("confirmHero", i), c.buy->transform(), {280, 60}, {0, 0}), 24, "STORE/confirm");
         const std::string nameKey = records && i < records->heroes.size() ? records->heroes[i].keyHeroName : "";
-        heroes->heroTitle.push_back(Words(Indexed("heroTitle", i), c.cell, {220, 44}, {-30, 110}, 26, nameKey)->gameObject());
-        if (i < portraits.size()) Fill(Box(Indexed("heroPortrait", i), c.cell, {130, 130}, {0, 10}), portraits[i], Color::white(), false);
+        heroes->heroTitle.push_back(Txt(Box(Indexed("heroTitle", i), c.cell, {220, 44}, {-30, 110}), 26, nameKey)->gameObject());
+        if (i < portraits.size()) Img(Box(Indexed("heroPortrait", i), c.cell, {130, 130}, {0, 10}), portraits[i], Color::white(),
+                                      false);
         heroes->heroUnlockedHide.push_back(c.buy->gameObject());
         engine::Button* price = Tap(Indexed("PriceHero", i), c.buy->transform(), {300, 80}, {0, 0}, twoTaps, nullptr);
         price->onClick.Clear();
         price->onClick.Add(engine::Delegate<void()>::Owned(twoTaps, [twoTaps, price] { twoTaps->OnButtonClicked(price); }));
         twoTaps->PriceButtons.push_back(price);
-        heroes->textPriceHero.push_back(Words(Indexed("textPriceHero", i), price->transform(), {200, 60}, {15, 0}, 26));
+        heroes->textPriceHero.push_back(Txt(Box(Indexed("textPriceHero", i), price->transform(), {200, 60}, {15, 0}), 26));
         if (records && i < records->heroes.size() && records->heroes[i].heroType != HeroeType::Arcani)
             GemBeside(price->transform(), -70);
         Tap(Indexed("ButtonHeroInfo", i), c.cell, {70, 70}, {130, 110}, heroes,
             [heroes, i] { heroes->ButtonHeroInfo(static_cast<int>(i)); }, "STORE/info");
-        GameObject* owned = Words(Indexed("heroUnlockedShow", i), c.cell, {280, 60}, {0, -100}, 26, "STORE/owned")->gameObject();
+        GameObject* owned = Txt(Box(Indexed("heroUnlockedShow", i), c.cell, {280, 60}, {0, -100}), 26,
+                                "STORE/owned")->gameObject();
         heroes->heroUnlockedShow.push_back(owned);
     }
     return panel;
@@ -278,25 +260,25 @@ GameObject* BuildHeroInfo(Transform* parent) {
     GameObject* root = CanvasAt("CanvasStoreBuyHero", parent, kConfirmOrder, Color{0, 0, 0, 0.5f});
     auto* w = root->AddComponent<UIWindowStoreHero>();
     RectTransform* frame = Box("windowTransform", root->transform(), {900, 620}, {0, 0});
-    Fill(frame, "WindowFrame", kStoreFrame, true);
+    Img(frame, "WindowFrame", kStoreFrame, true);
     Transform* f = frame->transform();
-    w->textHeroTitle = Words("textHeroTitle", f, {800, 60}, {0, 250}, 36);
+    w->textHeroTitle = Txt(Box("textHeroTitle", f, {800, 60}, {0, 250}), 36);
     w->spriteHero = HeroPortraits();
-    w->imageHero = Fill(Box("imageHero", f, {170, 170}, {-300, 110}), "HeroPortrait", Color::white(), false);
+    w->imageHero = Img(Box("imageHero", f, {170, 170}, {-300, 110}), "HeroPortrait", Color::white(), false);
     const char* statKeys[3] = {"HEROES/stat_Health", "HEROES/stat_Attack", "HEROES/stat_Defence"};
     engine::Text* stats[3] = {};
     for (size_t k = 0; k < 3; ++k) {
         const float x = -120 + 190.0f * static_cast<float>(k);
-        Words(Indexed("statName", k), f, {180, 36}, {x, 170}, 22, statKeys[k]);
-        stats[k] = Words(Indexed("statValue", k), f, {180, 50}, {x, 125}, 30);
+        Txt(Box(Indexed("statName", k), f, {180, 36}, {x, 170}), 22, statKeys[k]);
+        stats[k] = Txt(Box(Indexed("statValue", k), f, {180, 50}, {x, 125}), 30);
     }
     w->textStatsHp = stats[0];
     w->textStatsAttack = stats[1];
     w->textStatsDefence = stats[2];
-    w->textHeroDescription = Words("textHeroDescription", f, {800, 130}, {0, -50}, 24);
+    w->textHeroDescription = Txt(Box("textHeroDescription", f, {800, 130}, {0, -50}), 24);
     engine::Button* ok = Tap("ButtonOk", f, {280, 90}, {-160, -220}, w, [w] { w->ButtonOk(); });
     GemBeside(ok->transform(), -95);
-    w->textHeroPrice = Words("textHeroPrice", ok->transform(), {200, 60}, {15, 0}, 28);
+    w->textHeroPrice = Txt(Box("textHeroPrice", ok->transform(), {200, 60}, {15, 0}), 28);
     Tap("ButtonCancel", f, {280, 90}, {160, -220}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
     return root;
 }
@@ -305,13 +287,14 @@ GameObject* BuildMercenaryInfo(Transform* parent) {
     GameObject* root = CanvasAt("CanvasStoreBuyMercenary", parent, kConfirmOrder, Color{0, 0, 0, 0.5f});
     auto* w = root->AddComponent<UIWindowStoreMercenary>();
     RectTransform* frame = Box("windowTransform", root->transform(), {760, 480}, {0, 0});
-    Fill(frame, "WindowFrame", kStoreFrame, true);
-    w->textMercenaryTitle = Words("textMercenaryTitle", frame->transform(), {700, 60}, {0, 180}, 34);
+    Img(frame, "WindowFrame", kStoreFrame, true);
+    w->textMercenaryTitle = Txt(Box("textMercenaryTitle", frame->transform(), {700, 60}, {0, 180}), 34);
     w->spriteMercenary = MercenaryPortraits();
-    w->imageMercenary = Fill(Box("imageMercenary", frame->transform(), {180, 180}, {0, 30}), "HeroPortrait", Color::white(), false);
+    w->imageMercenary = Img(Box("imageMercenary", frame->transform(), {180, 180}, {0, 30}), "HeroPortrait", Color::white(),
+                            false);
     engine::Button* ok = Tap("ButtonOk", frame->transform(), {260, 90}, {-150, -170}, w, [w] { w->ButtonOk(); });
     GemBeside(ok->transform(), -85);
-    w->textMercenaryPrice = Words("textMercenaryPrice", ok->transform(), {180, 60}, {15, 0}, 28);
+    w->textMercenaryPrice = Txt(Box("textMercenaryPrice", ok->transform(), {180, 60}, {15, 0}), 28);
     Tap("ButtonCancel", frame->transform(), {260, 90}, {150, -170}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
     return root;
 }
@@ -324,19 +307,21 @@ GameObject* BuildMercenaries(Transform* parent) {
     for (size_t i = 0; i < PlayerSaveController::kMercenaries; ++i) {
         const float x = -650 + 1300.0f / 3 * (static_cast<float>(i % 3) + 0.5f);
         RectTransform* cell = Box(Indexed("Mercenary", i), panel->transform(), {413, 240}, {x, 260.0f - 260.0f * static_cast<float>(i / 3)});
-        Fill(cell, "PanelRow", kCell, false);
+        Img(cell, "PanelRow", kCell, false);
         Transform* c = cell->transform();
         mercs->imageMercenaryCard.push_back(
-            Fill(Box(Indexed("imageMercenaryCard", i), c, {130, 130}, {-125, 20}), portraits[i], Color::white(), false));
+            Img(Box(Indexed("imageMercenaryCard", i), c, {130, 130}, {-125, 20}), portraits[i], Color::white(), false));
         const std::string nameKey(ConfigPrefsController::GetMercenaryNameKey(static_cast<int>(i)));
-        mercs->mercenaryTitle.push_back(Words(Indexed("mercenaryTitle", i), c, {250, 70}, {70, 55}, 22, nameKey)->gameObject());
-        mercs->textRequirementMercenary.push_back(Words(Indexed("textRequirementMercenary", i), c, {250, 70}, {70, 20}, 22));
+        mercs->mercenaryTitle.push_back(Txt(Box(Indexed("mercenaryTitle", i), c, {250, 70}, {70, 55}), 22,
+                                            nameKey)->gameObject());
+        mercs->textRequirementMercenary.push_back(Txt(Box(Indexed("textRequirementMercenary", i), c, {250, 70}, {70, 20}), 22));
         engine::Button* buy = Tap(Indexed("ButtonBuyMercenary", i), c, {230, 70}, {70, -70}, mercs,
                                   [mercs, i] { mercs->ButtonBuyMercenary(static_cast<int>(i)); });
         GemBeside(buy->transform(), -80);
         mercs->mercenaryUnlockedHide.push_back(buy->gameObject());
-        mercs->textPriceMercenary.push_back(Words(Indexed("textPriceMercenary", i), buy->transform(), {160, 60}, {15, 0}, 26));
-        GameObject* owned = Words(Indexed("mercenaryUnlockedShow", i), c, {250, 60}, {70, -70}, 26, "STORE/owned")->gameObject();
+        mercs->textPriceMercenary.push_back(Txt(Box(Indexed("textPriceMercenary", i), buy->transform(), {160, 60}, {15, 0}), 26));
+        GameObject* owned = Txt(Box(Indexed("mercenaryUnlockedShow", i), c, {250, 60}, {70, -70}), 26,
+                                "STORE/owned")->gameObject();
         mercs->mercenaryUnlockedShow.push_back(owned);
         Tap(Indexed("ButtonInfo", i), c, {60, 60}, {-125, -85}, mercs, [mercs, i] { mercs->ButtonInfo(static_cast<int>(i)); },
             "STORE/info");
@@ -363,30 +348,31 @@ constexpr size_t kOfferCardSlots = 6;
 
 GameObject* BuildPackCard(Transform* parent) {
     RectTransform* r = Box("PackCard", parent, {320, 740}, {0, 0});
-    Fill(r, "PanelRow", kCell, false);
+    Img(r, "PanelRow", kCell, false);
     auto* card = r->gameObject()->AddComponent<PackCardUI>();
     Transform* t = r->transform();
     card->headers = kOfferHeaders;
     card->iconNames = kOfferItemKeys;
     card->iconItems = kOfferItemIcons;
-    card->offerHeader = Fill(Box("offerHeader", t, {300, 60}, {0, 320}), "", kOfferHeaders.front(), false);
-    card->offerNameText = Words("offerNameText", t, {300, 50}, {0, 320}, 26);
-    card->bestDealRibbon = Words("bestDealRibbon", t, {300, 36}, {0, 270}, 20, "STORE/best_deal")->gameObject();
-    card->mostPopularRibbon = Words("mostPopularRibbon", t, {300, 36}, {0, 270}, 20, "STORE/most_popular")->gameObject();
+    card->offerHeader = Img(Box("offerHeader", t, {300, 60}, {0, 320}), "", kOfferHeaders.front(), false);
+    card->offerNameText = Txt(Box("offerNameText", t, {300, 50}, {0, 320}), 26);
+    card->bestDealRibbon = Txt(Box("bestDealRibbon", t, {300, 36}, {0, 270}), 20, "STORE/best_deal")->gameObject();
+    card->mostPopularRibbon = Txt(Box("mostPopularRibbon", t, {300, 36}, {0, 270}), 20, "STORE/most_popular")->gameObject();
     for (size_t i = 0; i < kOfferCardSlots; ++i) {
         RectTransform* slot = Box(Indexed("offerObjs", i), t, {300, 68}, {0, 210 - 72.0f * static_cast<float>(i)});
         card->offerObjs.push_back(slot->gameObject());
-        card->offerItems.push_back(Fill(Box(Indexed("offerItems", i), slot->transform(), {56, 56}, {-110, 0}), "", Color::white(), false));
-        card->offerItemsTexts.push_back(Words(Indexed("offerItemsTexts", i), slot->transform(), {210, 36}, {40, 12}, 26));
-        card->offerItemsNames.push_back(Words(Indexed("offerItemsNames", i), slot->transform(), {210, 26}, {40, -20}, 18));
+        card->offerItems.push_back(Img(Box(Indexed("offerItems", i), slot->transform(), {56, 56}, {-110, 0}), "", Color::white(),
+                                       false));
+        card->offerItemsTexts.push_back(Txt(Box(Indexed("offerItemsTexts", i), slot->transform(), {210, 36}, {40, 12}), 26));
+        card->offerItemsNames.push_back(Txt(Box(Indexed("offerItemsNames", i), slot->transform(), {210, 26}, {40, -20}), 18));
     }
-    card->offerOldPrice = Words("offerOldPrice", t, {300, 40}, {0, -225}, 22);
+    card->offerOldPrice = Txt(Box("offerOldPrice", t, {300, 40}, {0, -225}), 22);
     card->offerOldPrice->color = Color{0.75f, 0.72f, 0.78f, 1};
     RectTransform* strike = Box("offerOldPriceStrike", card->offerOldPrice->transform(), {120, 3}, {0, 0});
-    Fill(strike, "", Color{0.9f, 0.3f, 0.25f, 1}, false);
+    Img(strike, "", Color{0.9f, 0.3f, 0.25f, 1}, false);
     card->offerOldPriceStrike = strike;
     card->buyButton = Tap("Buy", t, {280, 90}, {0, -300}, card, [card] { card->Buy(); });
-    card->offerPrice = Words("offerPrice", card->buyButton->transform(), {260, 60}, {0, 0}, 26);
+    card->offerPrice = Txt(Box("offerPrice", card->buyButton->transform(), {260, 60}, {0, 0}), 26);
     return r->gameObject();
 }
 
@@ -395,9 +381,9 @@ GameObject* BuildClaimItem(Transform* parent) {
     auto* row = r->gameObject()->AddComponent<UIPurchaseItem>();
     row->iconNames = kOfferItemKeys;
     row->iconItems = kOfferItemIcons;
-    row->icon = Fill(Box("icon", r->transform(), {50, 50}, {-140, 0}), "", Color::white(), false);
-    row->amount = Words("amount", r->transform(), {120, 50}, {-50, 0}, 28);
-    row->itemName = Words("itemName", r->transform(), {170, 50}, {85, 0}, 22);
+    row->icon = Img(Box("icon", r->transform(), {50, 50}, {-140, 0}), "", Color::white(), false);
+    row->amount = Txt(Box("amount", r->transform(), {120, 50}, {-50, 0}), 28);
+    row->itemName = Txt(Box("itemName", r->transform(), {170, 50}, {85, 0}), 22);
     return r->gameObject();
 }
 
@@ -405,14 +391,14 @@ GameObject* BuildPackConfirm(Transform* parent, const std::string& name) {
     GameObject* root = CanvasAt(name, parent, kConfirmOrder, Color{0, 0, 0, 0.5f});
     auto* w = root->AddComponent<UIWindowStoreChest>();
     RectTransform* frame = Box("windowTransform", root->transform(), {760, 520}, {0, 0});
-    Fill(frame, "WindowFrame", kStoreFrame, true);
+    Img(frame, "WindowFrame", kStoreFrame, true);
     Transform* f = frame->transform();
-    w->textProbabilityBronze = Words("textProbabilityBronze", f, {200, 50}, {-220, 80}, 30);
-    w->textProbabilitySilver = Words("textProbabilitySilver", f, {200, 50}, {0, 80}, 30);
-    w->textProbabilityGold = Words("textProbabilityGold", f, {200, 50}, {220, 80}, 30);
+    w->textProbabilityBronze = Txt(Box("textProbabilityBronze", f, {200, 50}, {-220, 80}), 30);
+    w->textProbabilitySilver = Txt(Box("textProbabilitySilver", f, {200, 50}, {0, 80}), 30);
+    w->textProbabilityGold = Txt(Box("textProbabilityGold", f, {200, 50}, {220, 80}), 30);
     engine::Button* ok = Tap("ButtonOk", f, {260, 90}, {-150, -170}, w, [w] { w->ButtonOk(); });
     w->ButtonPrice = ok->gameObject();
-    w->textChestPrice = Words("textChestPrice", ok->transform(), {240, 60}, {0, 0}, 28);
+    w->textChestPrice = Txt(Box("textChestPrice", ok->transform(), {240, 60}, {0, 0}), 28);
     Tap("ButtonCancel", f, {260, 90}, {150, -170}, w, [w] { w->ButtonCancel(); }, "COMMON/cancel");
     return root;
 }
@@ -422,8 +408,8 @@ GameObject* BuildCardPackScene(Transform* parent) {
     auto* pack = root->AddComponent<OpenCardPack>();
     RectTransform* box = Box("box", root->transform(), {360, 300}, {0, 0});
     pack->box = box->gameObject();
-    pack->back = Fill(Box("back", box->transform(), {360, 240}, {0, -30}), "WoodPackBack", Color::white(), false);
-    pack->lit = Fill(Box("lit", box->transform(), {380, 100}, {0, 110}), "WoodPackLit", Color::white(), false);
+    pack->back = Img(Box("back", box->transform(), {360, 240}, {0, -30}), "WoodPackBack", Color::white(), false);
+    pack->lit = Img(Box("lit", box->transform(), {380, 100}, {0, 110}), "WoodPackLit", Color::white(), false);
     Tap("StopAnimationInit", box->transform(), {360, 300}, {0, 0}, pack, [pack] { pack->StopAnimationInit(); });
     // Each card: the pack's card back, lying across, then the card widget itself, turned
     // half round beforehand so it reads the right way once the card has turned over.
@@ -432,15 +418,15 @@ GameObject* BuildCardPackScene(Transform* parent) {
         pack->cards[i] = c->gameObject();
         auto* flip = c->gameObject()->AddComponent<flipCard>();
         RectTransform* back = Box(Indexed("cardBack", i), c->transform(), {200, 300}, {0, 0});
-        Fill(back, "CardFront", Color::white(), false);
+        Img(back, "CardFront", Color::white(), false);
         back->transform()->SetLocalEulerAngles({0, 0, 90});
         flip->back = back->gameObject();
         RectTransform* front = Box(Indexed("cardFront", i), c->transform(), {300, 200}, {0, 0});
         front->transform()->SetLocalEulerAngles({0, 180, 0});
         flip->front = front->gameObject();
         RectTransform* plate = Box(Indexed("cardCaptionPlate", i), front->transform(), {350, 46}, {0, -130});
-        Fill(plate, "PanelRow", kStoreFrame, false);
-        flip->caption = Words(Indexed("cardCaption", i), plate->transform(), {340, 40}, {0, 0}, 24);
+        Img(plate, "PanelRow", kStoreFrame, false);
+        flip->caption = Txt(Box(Indexed("cardCaption", i), plate->transform(), {340, 40}, {0, 0}), 24);
         if (engine::Resources::HasTemplate(CardsController::DEFAULT_CARD_PATH))
             if (GameObject* widget = engine::Resources::Instantiate(CardsController::DEFAULT_CARD_PATH, front->transform())) {
                 widget->transform()->localScale = {2.5f, 2.5f, 1};
@@ -462,7 +448,7 @@ GameObject* BuildDrop(Transform* parent, const std::string& name, std::vector<st
     RectTransform::Of(root)->Stretch();
     RectTransform* icon = Box("transformCrystal", root->transform(), {60, 60}, {0, 0});
     auto* fall = icon->gameObject()->AddComponent<AnimationCrystalIAP>();
-    fall->imageCrystal = Fill(icon, icons.front(), Color::white(), false);
+    fall->imageCrystal = Img(icon, icons.front(), Color::white(), false);
     fall->destroyTarget = root;
     fall->icons = std::move(icons);
     if (offerPack) {   // the pack items fall wider and later, between fixed heights
@@ -480,10 +466,10 @@ GameObject* BuildClaim(Transform* parent) {
     GameObject* root = CanvasAt("CanvasClaimPurchase", parent, kConfirmOrder, Color{0, 0, 0, 0.6f});
     auto* claim = root->AddComponent<UICanvasClaimPurchase>();
     RectTransform* frame = Box("windowTransform", root->transform(), {800, 640}, {0, 0});
-    Fill(frame, "WindowFrame", kStoreFrame, true);
+    Img(frame, "WindowFrame", kStoreFrame, true);
     claim->headers = kOfferHeaders;
-    claim->header = Fill(Box("header", frame->transform(), {640, 64}, {0, 260}), "", kOfferHeaders.front(), false);
-    claim->titleText = Words("titleText", frame->transform(), {700, 60}, {0, 260}, 34);
+    claim->header = Img(Box("header", frame->transform(), {640, 64}, {0, 260}), "", kOfferHeaders.front(), false);
+    claim->titleText = Txt(Box("titleText", frame->transform(), {700, 60}, {0, 260}), 34);
     // Every item gets a row: one column of six, two columns past that.
     RectTransform* items = Box("ItemsParent", frame->transform(), {700, 400}, {0, 10});
     auto* grid = items->gameObject()->AddComponent<engine::GridLayoutGroup>();
@@ -505,12 +491,12 @@ GameObject* BuildOfferPopup(Transform* parent) {
     auto* popup = root->AddComponent<UIShowOfferController>();
     // Anchored at the left edge: it slides out from there.
     RectTransform* main = Box("mainTransform", root->transform(), {360, 200}, popup->positionHidden, {0, 1});
-    Fill(main, "PanelRow", kCell, false);
+    Img(main, "PanelRow", kCell, false);
     popup->mainTransform = main;
-    popup->offerNameText = Words("offerNameText", main->transform(), {340, 50}, {0, 50}, 24);
+    popup->offerNameText = Txt(Box("offerNameText", main->transform(), {340, 50}, {0, 50}), 24);
     Tap("OpenOffer", main->transform(), {240, 70}, {-30, -50}, popup, [popup] { popup->OpenOffer(); }, "STORE/special_offer");
     engine::Button* close = Tap("CloseOffer", main->transform(), {60, 60}, {150, -50}, popup, [popup] { popup->Close(); });
-    Words("CloseOfferSign", close->transform(), {60, 60}, {0, 0}, 30)->text = "X";
+    Txt(Box("CloseOfferSign", close->transform(), {60, 60}, {0, 0}), 30)->text = "X";
     return root;
 }
 

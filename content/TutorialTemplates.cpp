@@ -5,6 +5,7 @@
 #include "battle/TutorialController.h"
 #include "battle/TutorialScroll.h"
 #include "battle/UIWindowTutorial.h"
+#include "content/UiKit.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -18,11 +19,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 // Above the display and the upgrade and main windows (the hints of steps 8 and
 // 13 lie over the technology windows), below the generic dialogs.
@@ -56,41 +53,24 @@ constexpr HintInfo kHints[kTutorialHints] = {
 };
 
 GameObject* MakeRoot(const std::string& name, Transform* parent, bool takesTouches) {
-    GameObject* root = GameObject::Create(name, parent);
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->sortingOrder = kHintSortingOrder;
+    GameObject* root = Canvas(name, parent, kHintSortingOrder);
     // A pointing hint lets every touch through to what it points at.
-    canvas->acceptsTouches = takesTouches;
-    RectTransform::Of(root);
+    root->GetComponent<engine::Canvas>()->acceptsTouches = takesTouches;
     return root;
 }
 
-engine::Image* MakeImage(const std::string& name, Transform* parent, Vec2 size, const std::string& sprite,
-                         Color color, bool raycastTarget) {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = raycastTarget;
-    return image;
-}
-
+// A translated text filling its parent but for a margin.
 engine::Text* MakeLabel(const std::string& name, Transform* parent, const std::string& key, int fontSize) {
     RectTransform* rect = RectTransform::Create(name, parent, {0, 0});
     rect->Stretch();
     rect->sizeDelta = {-60, -30};
-    auto* text = rect->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->color = Color::white();
-    text->raycastTarget = false;
-    text->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return text;
+    return Txt(rect, fontSize, key, Color::white());
 }
 
 // A speech panel along the top, middle or bottom of the screen.
 RectTransform* MakePanel(Transform* parent, Place place, Vec2 size) {
-    engine::Image* image = MakeImage("PanelTutorial", parent, size, "TutorialPanel", Color{0.1f, 0.1f, 0.15f, 0.85f}, false);
+    engine::Image* image = Picture("PanelTutorial", parent, size, {0, 0}, "TutorialPanel", Color{0.1f, 0.1f, 0.15f, 0.85f},
+                                   false);
     image->type = engine::Image::Type::Sliced;
     RectTransform* rect = image->rectTransform();
     const float y = place == Place::Top ? 1.0f : place == Place::Bottom ? 0.0f : 0.5f;
@@ -106,10 +86,11 @@ GameObject* BuildMessageWindow(const std::string& name, Transform* parent, const
     auto* window = root->AddComponent<UIWindowTutorial>();
     window->_tutorialIndex = index;
     window->closeableByShortcut = true;
-    RectTransform* backdrop = MakeImage("Backdrop", root->transform(), {0, 0}, "", Color{0, 0, 0, 0.6f}, true)
+    RectTransform* backdrop = Picture("Backdrop", root->transform(), {0, 0}, {0, 0}, "", Color{0, 0, 0, 0.6f}, true)
                                   ->rectTransform();
     backdrop->Stretch();
-    RectTransform* frame = MakeImage("windowTransform", root->transform(), {1000, 440}, "WindowFrame", Color{0.16f, 0.2f, 0.28f, 1}, true)
+    RectTransform* frame = Picture("windowTransform", root->transform(), {1000, 440}, {0, 0}, "WindowFrame",
+                                   Color{0.16f, 0.2f, 0.28f, 1}, true)
                                ->rectTransform();
     RectTransform* message = RectTransform::Create("MessageArea", frame->transform(), {1000, 300});
     message->anchorMin = message->anchorMax = message->pivot = {0.5f, 1.0f};
@@ -117,7 +98,8 @@ GameObject* BuildMessageWindow(const std::string& name, Transform* parent, const
     MakeLabel("TextTutorial", message->transform(), key, 34);
 
     engine::Image* buttonImage =
-        MakeImage("ButtonPressCloseWindow", frame->transform(), {280, 80}, "ButtonWindow", Color{0.25f, 0.42f, 0.68f, 1}, true);
+        Picture("ButtonPressCloseWindow", frame->transform(), {280, 80}, {0, 0}, "ButtonWindow", Color{0.25f, 0.42f, 0.68f, 1},
+                true);
     RectTransform* buttonRect = buttonImage->rectTransform();
     buttonRect->anchorMin = buttonRect->anchorMax = buttonRect->pivot = {0.5f, 0.0f};
     buttonRect->SetAnchoredPosition({0, 30});
@@ -153,11 +135,11 @@ GameObject* BuildScroll(Transform* parent) {
     RectTransform* panel = MakePanel(root->transform(), Place::Top, {1100, 150});
     MakeLabel("TextTutorial", panel->transform(), "TUTORIAL/scroll", 34);
     auto* scroll = root->AddComponent<TutorialScroll>();
-    engine::Image* circle = MakeImage("transformCircle", root->transform(), {120, 120}, "TutorialCircle",
-                                      scroll->colorOff, false);
+    engine::Image* circle = Picture("transformCircle", root->transform(), {120, 120}, {0, 0}, "TutorialCircle",
+                                    scroll->colorOff, false);
     circle->rectTransform()->SetAnchoredPosition({200, -60});
     circle->transform()->localScale = {0.5f, 0.5f, 0.5f};
-    engine::Image* hand = MakeImage("transformHand", root->transform(), {70, 90}, "TutorialHand", scroll->colorOff, false);
+    engine::Image* hand = Picture("transformHand", root->transform(), {70, 90}, {0, 0}, "TutorialHand", scroll->colorOff, false);
     hand->rectTransform()->SetAnchoredPosition({220, -120});
     scroll->transformHand = hand->rectTransform();
     scroll->imageHand = hand;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -24,113 +25,33 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::RectTransform;
 using engine::Ref;
 using engine::TextAnchor;
-using engine::Transform;
-using engine::Vec2;
+using namespace kit;
 
 constexpr int kWindowSortingOrder = 50;
 constexpr int kConfirmSortingOrder = 120;
 const Color kPanel{0.16f, 0.13f, 0.10f, 0.96f};
 const Color kRow{0.26f, 0.21f, 0.16f, 1.0f};
 const Color kGain{0.35f, 0.85f, 0.35f, 1.0f};
+const Color kLight = Color::white();
+constexpr auto kMid = TextAnchor::MiddleCenter;
+// The round button art is a bare disc; the sign on it says what the button does.
+const kit::ButtonLook kCloseLook{"ButtonClose", Color::white(), 24, Color::white()};
+const kit::ButtonLook kInfoLook{"ButtonInfo", Color::white(), 24, Color::white()};
+const kit::ButtonLook kBuyLook{"ButtonBuy", Color::white()};
+const kit::ButtonLook kDialogLook{"ButtonDialog", Color::white(), 26, Color::white()};
 
 // --- layout helpers --------------------------------------------------------------------
 // Positions are offsets of the centre from the parent's centre, in the canvas's
 // 1920 x 1080 reference units.
 
-RectTransform* Rect(const std::string& name, Transform* parent, Vec2 size, Vec2 position) {
-    RectTransform* rect = RectTransform::Create(name, parent, size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 Transform* T(RectTransform* rect) { return rect->transform(); }
-
-GameObject* CanvasRoot(const std::string& name, Transform* parent, int sortingOrder) {
-    GameObject* root = GameObject::Create(name, parent);
-    root->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-    RectTransform::Of(root);
-    return root;
-}
-
-engine::Image* Picture(const std::string& name, Transform* parent, Vec2 size, Vec2 position, const std::string& sprite,
-                       Color color = Color::white(), bool raycastTarget = false) {
-    RectTransform* rect = Rect(name, parent, size, position);
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = raycastTarget;
-    return image;
-}
-
-// A full-size image under `parent` that takes the touches meant for what lies below.
-engine::Image* Backdrop(const std::string& name, Transform* parent, Color color) {
-    RectTransform* rect = RectTransform::Create(name, parent, {0, 0});
-    rect->Stretch();
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-}
-
-RectTransform* Panel(const std::string& name, Transform* parent, Vec2 size, Vec2 position, Color color,
-                     const std::string& sprite = "WindowFrame") {
-    engine::Image* image = Picture(name, parent, size, position, sprite, color, true);
-    image->type = engine::Image::Type::Sliced;
-    return image->rectTransform();
-}
-
-engine::Text* Label(const std::string& name, Transform* parent, Vec2 size, Vec2 position, int fontSize,
-                    TextAnchor alignment = TextAnchor::MiddleCenter, Color color = Color::white()) {
-    RectTransform* rect = Rect(name, parent, size, position);
-    auto* text = rect->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = alignment;
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
-
-// A text that shows the translation of a key.
-engine::Text* Caption(const std::string& name, Transform* parent, Vec2 size, Vec2 position, int fontSize,
-                      const std::string& key, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    engine::Text* text = Label(name, parent, size, position, fontSize, alignment);
-    text->gameObject()->AddComponent<TranslationTextUI>()->textLabel = key;
-    return text;
-}
-
-engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 size, Vec2 position,
-                           const std::string& sprite, engine::Event<>::Handler onClick) {
-    engine::Image* image = Picture(name, parent, size, position, sprite, Color::white(), true);
-    auto* button = image->gameObject()->AddComponent<engine::Button>();
-    button->onClick.Add(std::move(onClick));
-    // The round button art is a bare disc; the sign on it says what the button does.
-    const char* sign = sprite == "ButtonClose" ? "X" : sprite == "ButtonInfo" ? "?" : nullptr;
-    if (sign) Label(name + "Sign", image->transform(), size, {0, 0}, engine::FloatToInt(size.y * 0.5f))->text = sign;
-    return button;
-}
-
-// A button with a translated caption across it.
-engine::Button* CaptionButton(const std::string& name, Transform* parent, Vec2 size, Vec2 position,
-                              const std::string& key, engine::Event<>::Handler onClick) {
-    engine::Button* button = MakeButton(name, parent, size, position, "ButtonDialog", std::move(onClick));
-    engine::Text* caption = Caption(name + "Text", button->transform(), size, {0, 0}, 26, key);
-    caption->rectTransform()->Stretch();
-    return button;
-}
 
 GameObject* Glow(const std::string& name, Transform* parent, Vec2 size) {
     GameObject* glow = Picture(name, parent, size, {0, 0}, "TutorialGlow", Color{1, 0.9f, 0.3f, 0.8f})->gameObject();
     glow->SetActive(false);
     return glow;
-}
-
-template <class W, class F>
-engine::Event<>::Handler Call(W* window, F f) {
-    return engine::Delegate<void()>::Owned(window, [window, f] { f(window); });
 }
 
 // --- unit technology ---------------------------------------------------------------------
@@ -157,8 +78,8 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
     b.portrait = Picture("imagePortrait" + field, row, {120, 120}, {-760, 0}, "UnitPortrait_" + field + "_0");
     for (int u = 0; u < units; ++u) b.portraits.push_back("UnitPortrait_" + field + "_" + std::to_string(u));
     // The numeral starts right of the portrait and the name after the widest numeral ("VIII"), a space apart.
-    b.number = Label("textNumber" + field, row, {64, 44}, {-656, 45}, 30, TextAnchor::MiddleLeft);
-    b.name = Label("textName" + field, row, {260, 44}, {-482, 45}, 28, TextAnchor::MiddleLeft);
+    b.number = Words("textNumber" + field, row, {64, 44}, {-656, 45}, 30, "", TextAnchor::MiddleLeft, kLight);
+    b.name = Words("textName" + field, row, {260, 44}, {-482, 45}, 28, "", TextAnchor::MiddleLeft, kLight);
     for (int i = 0; i <= UIUnitsUpgrade::kMaxUnitLevel; ++i)
         b.badges.push_back(Picture("imageUpgradeLvl" + field + "_" + std::to_string(i), row, {28, 28},
                                    {-660 + 36.0f * static_cast<float>(i), -35}, "UpgradeLevelPip")
@@ -167,16 +88,17 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
     const char* statKeys[3] = {"UNITS/health", "UNITS/attack", "UNITS/defence"};
     for (int s = 0; s < 3; ++s) {
         const float x = -280 + 150.0f * static_cast<float>(s);
-        Caption("statLabel" + field + "_" + std::to_string(s), row, {140, 30}, {x, 55}, 20, statKeys[s]);
-        b.statsOld.push_back(Label("textStatsOld" + field + "_" + std::to_string(s), row, {140, 40}, {x, 15}, 30));
-        b.statsNew.push_back(Label("textStatsNew" + field + "_" + std::to_string(s), row, {140, 36}, {x, -30}, 24,
-                                   TextAnchor::MiddleCenter, kGain));
+        Translated("statLabel" + field + "_" + std::to_string(s), row, {140, 30}, {x, 55}, 20, statKeys[s], kMid, kLight);
+        b.statsOld.push_back(Words("textStatsOld" + field + "_" + std::to_string(s), row, {140, 40}, {x, 15}, 30, "", kMid,
+                                   kLight));
+        b.statsNew.push_back(Words("textStatsNew" + field + "_" + std::to_string(s), row, {140, 36}, {x, -30}, 24, "", kMid,
+                                   kGain));
     }
 
     // The card strip: a clipped viewport over a content row of one card per unit.
-    RectTransform* viewport = Rect("historyViewport" + field, row, {window->visibleContentMaxWidth, 90}, {250, 0});
+    RectTransform* viewport = Box("historyViewport" + field, row, {window->visibleContentMaxWidth, 90}, {250, 0});
     viewport->gameObject()->AddComponent<engine::RectMask2D>();
-    RectTransform* content = Rect("transformContentScroll" + field, T(viewport), {window->distanceEdges, 0}, {0, 0});
+    RectTransform* content = Box("transformContentScroll" + field, T(viewport), {window->distanceEdges, 0}, {0, 0});
     content->anchorMin = {0, 0};
     content->anchorMax = {0, 1};
     content->pivot = {0, 0.5f};
@@ -200,10 +122,10 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
     }
 
     engine::Button* button =
-        MakeButton("ButtonPressUpgrade_" + std::to_string(line), row, {230, 100}, {700, 0}, "ButtonBuy",
-                   Call(window, [line](UIUnitsUpgrade* w) { w->ButtonPressUpgrade(line); }));
+        Tap("ButtonPressUpgrade_" + std::to_string(line), row, {230, 100}, {700, 0},
+            On(window, [line](UIUnitsUpgrade* w) { w->ButtonPressUpgrade(line); }), kBuyLook);
     Picture("coin" + field, button->transform(), {36, 36}, {-70, 0}, "IconGold");
-    b.price = Label("textButtonPrice" + field, button->transform(), {150, 60}, {25, 0}, 30);
+    b.price = Words("textButtonPrice" + field, button->transform(), {150, 60}, {25, 0}, 30, "", kMid, kLight);
     b.button = button;
     return b;
 }
@@ -224,25 +146,25 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
     window->transformContentScroll##Line = b.content;
 
 GameObject* BuildUnitsTree(Transform* parent) {
-    GameObject* root = CanvasRoot("UnitsTree", parent, kWindowSortingOrder);
+    GameObject* root = Canvas("UnitsTree", parent, kWindowSortingOrder);
     auto* window = root->AddComponent<UIUnitsUpgrade>();
-    Backdrop("Backdrop", root->transform(), Color{0, 0, 0, 0.6f});
-    RectTransform* frame = Panel("windowTransform", root->transform(), {1760, 990}, {0, 0}, kPanel);
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {1760, 990}, {0, 0}, kPanel);
 
-    Caption("textTitle", T(frame), {700, 60}, {0, 450}, 40, "UNITS/title");
+    Translated("textTitle", T(frame), {700, 60}, {0, 450}, 40, "UNITS/title", kMid, kLight);
     Picture("iconGold", T(frame), {44, 44}, {470, 450}, "IconGold");
-    window->goldText = Label("goldText", T(frame), {240, 50}, {610, 450}, 32, TextAnchor::MiddleLeft);
-    engine::Button* close = MakeButton("ButtonPressClose", T(frame), {80, 80}, {830, 445}, "ButtonClose",
-                                       engine::Bind(window, &UIUnitsUpgrade::ButtonPressClose));
+    window->goldText = Words("goldText", T(frame), {240, 50}, {610, 450}, 32, "", TextAnchor::MiddleLeft, kLight);
+    engine::Button* close = SignButton("ButtonPressClose", T(frame), {80, 80}, {830, 445}, "X",
+                                       engine::Bind(window, &UIUnitsUpgrade::ButtonPressClose), kCloseLook);
     window->tutorialButtonClose = close->gameObject();
     window->tutorialGlowClose = Glow("tutorialGlowClose", close->transform(), {110, 110});
-    MakeButton("ButtonInfo", T(frame), {80, 80}, {-830, 445}, "ButtonInfo",
-               engine::Bind(window, &UIUnitsUpgrade::ButtonInfo));
+    SignButton("ButtonInfo", T(frame), {80, 80}, {-830, 445}, "?",
+               engine::Bind(window, &UIUnitsUpgrade::ButtonInfo), kInfoLook);
 
     for (int line = 0; line < UIUnitsUpgrade::kLines; ++line) {
         const std::string field = kLineFieldNames[line];
         RectTransform* row =
-            Panel("row" + field, T(frame), {1720, 165}, {0, 330 - 178.0f * static_cast<float>(line)}, kRow, "PanelRow");
+            Frame("row" + field, T(frame), {1720, 165}, {0, 330 - 178.0f * static_cast<float>(line)}, kRow, "PanelRow");
         Transform* content = T(row);
         if (line > 0) {
             RectTransform* unlocked =
@@ -254,8 +176,8 @@ GameObject* BuildUnitsTree(Transform* parent) {
             locked->gameObject()->AddComponent<engine::Image>()->color = Color{0, 0, 0, 0.7f};
             // The lock stands left of its line's text, which starts after it: a long text never runs under it.
             Picture("lockIcon", T(locked), {70, 70}, {-300, 0}, "Lock");
-            Caption("lockText", T(locked), {1000, 60}, {260, 0}, 28,
-                    "UNITS/locked_" + std::string(UIUnitsUpgrade::Line(line).name), TextAnchor::MiddleLeft);
+            Translated("lockText", T(locked), {1000, 60}, {260, 0}, 28,
+                       "UNITS/locked_" + std::string(UIUnitsUpgrade::Line(line).name), TextAnchor::MiddleLeft, kLight);
             window->objectAreaUnlocked.push_back(unlocked->gameObject());
             window->objectAreaLocked.push_back(locked->gameObject());
             content = T(unlocked);
@@ -275,14 +197,14 @@ GameObject* BuildUnitsTree(Transform* parent) {
 #undef ORVANTHE_ASSIGN_LINE
 
 GameObject* BuildInfoBonusWeapon(Transform* parent) {
-    GameObject* root = CanvasRoot("CanvasInfoBonusWeapon", parent, kConfirmSortingOrder);
+    GameObject* root = Canvas("CanvasInfoBonusWeapon", parent, kConfirmSortingOrder);
     auto* window = root->AddComponent<UIWindowStackeable>();
-    Backdrop("Backdrop", root->transform(), Color{0, 0, 0, 0.6f});
-    RectTransform* frame = Panel("windowTransform", root->transform(), {900, 520}, {0, 0}, kPanel);
-    Caption("textTitle", T(frame), {800, 60}, {0, 200}, 36, "UNITS/info_title");
-    Caption("textBody", T(frame), {800, 280}, {0, 20}, 26, "UNITS/info_body");
-    CaptionButton("ButtonClose", T(frame), {220, 80}, {0, -190}, "COMMON/close",
-                  engine::Bind(window, &UIWindowStackeable::ButtonClose));
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {900, 520}, {0, 0}, kPanel);
+    Translated("textTitle", T(frame), {800, 60}, {0, 200}, 36, "UNITS/info_title", kMid, kLight);
+    Translated("textBody", T(frame), {800, 280}, {0, 20}, 26, "UNITS/info_body", kMid, kLight);
+    Press("ButtonClose", T(frame), {220, 80}, {0, -190}, "COMMON/close",
+          engine::Bind(window, &UIWindowStackeable::ButtonClose), false, kDialogLook);
     return root;
 }
 
@@ -304,14 +226,15 @@ SkillButtons BuildSkillButtons(UIGeneralTechnology* window, RectTransform* conta
             powers ? Vec2{-300.0f + 300.0f * static_cast<float>(i), 0.0f}
                    : Vec2{-330.0f + 220.0f * static_cast<float>(i % 4), 150.0f - 300.0f * static_cast<float>(i / 4)};
         engine::Button* button =
-            MakeButton(handler + "_" + std::to_string(i), T(container), {size, size}, position,
-                       "Skill" + field + "_" + std::to_string(i),
-                       engine::Delegate<void()>::Owned(window, [window, select, i] { (window->*select)(i); }));
+            Tap(handler + "_" + std::to_string(i), T(container), {size, size}, position,
+                engine::Delegate<void()>::Owned(window, [window, select, i] { (window->*select)(i); }),
+                {"Skill" + field + "_" + std::to_string(i), Color::white()});
         GameObject* badge = Picture("image" + field + "Index_" + std::to_string(i), button->transform(), {64, 64},
                                     {size * 0.5f - 20, -size * 0.5f + 20}, "LevelBadge")
                                 ->gameObject();
         out.levels.push_back(
-            Label("textUpgradeLevel" + field + "_" + std::to_string(i), badge->transform(), {64, 64}, {0, 0}, 28));
+            Words("textUpgradeLevel" + field + "_" + std::to_string(i), badge->transform(), {64, 64}, {0, 0}, 28, "", kMid,
+                  kLight));
         out.buttons.push_back(button);
         out.badges.push_back(badge);
     }
@@ -322,38 +245,38 @@ SkillButtons BuildSkillButtons(UIGeneralTechnology* window, RectTransform* conta
 void BuildValueRow(Transform* parent, const std::string& prefix, float y, Ref<GameObject>& left,
                    Ref<GameObject>& center, Ref<GameObject>& right, Ref<engine::Text>& oldText,
                    Ref<engine::Text>& newText) {
-    RectTransform* l = Rect(prefix + "Left", parent, {180, 56}, {-10, y});
+    RectTransform* l = Box(prefix + "Left", parent, {180, 56}, {-10, y});
     RectTransform* c = Picture(prefix + "Center", parent, {50, 40}, {110, y}, "ArrowRight")->rectTransform();
-    RectTransform* r = Rect(prefix + "Right", parent, {180, 56}, {230, y});
+    RectTransform* r = Box(prefix + "Right", parent, {180, 56}, {230, y});
     left = l->gameObject();
     center = c->gameObject();
     right = r->gameObject();
-    oldText = Label(prefix + "Old", T(l), {180, 56}, {0, 0}, 32);
-    newText = Label(prefix + "New", T(r), {180, 56}, {0, 0}, 32, TextAnchor::MiddleCenter, kGain);
+    oldText = Words(prefix + "Old", T(l), {180, 56}, {0, 0}, 32, "", kMid, kLight);
+    newText = Words(prefix + "New", T(r), {180, 56}, {0, 0}, 32, "", kMid, kGain);
 }
 
 GameObject* BuildGeneralTree(Transform* parent) {
-    GameObject* root = CanvasRoot("GeneralTree", parent, kWindowSortingOrder);
+    GameObject* root = Canvas("GeneralTree", parent, kWindowSortingOrder);
     auto* w = root->AddComponent<UIGeneralTechnology>();
-    Backdrop("Backdrop", root->transform(), Color{0, 0, 0, 0.6f});
-    RectTransform* frame = Panel("windowTransform", root->transform(), {1760, 990}, {0, 0}, kPanel);
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {1760, 990}, {0, 0}, kPanel);
 
-    Caption("textTitle", T(frame), {700, 60}, {-300, 450}, 40, "GENERAL/title");
-    engine::Button* close = MakeButton("ButtonClose", T(frame), {80, 80}, {830, 445}, "ButtonClose",
-                                       engine::Bind(w, &UIGeneralTechnology::ButtonClose));
+    Translated("textTitle", T(frame), {700, 60}, {-300, 450}, 40, "GENERAL/title", kMid, kLight);
+    engine::Button* close = SignButton("ButtonClose", T(frame), {80, 80}, {830, 445}, "X",
+                                       engine::Bind(w, &UIGeneralTechnology::ButtonClose), kCloseLook);
     w->tutorialButtonClose = close->gameObject();
     w->tutorialGlowClose = Glow("tutorialGlowClose", close->transform(), {110, 110});
 
     const char* tabKeys[3] = {"GENERAL/tab_powers", "GENERAL/tab_base", "GENERAL/tab_army"};
     Ref<engine::Button>* tabs[3] = {&w->buttonPowers, &w->buttonBase, &w->buttonArmy};
     for (int i = 0; i < 3; ++i) {
-        *tabs[i] = CaptionButton("OpenWindow_" + std::to_string(i), T(frame), {260, 70},
-                                 {-650.0f + 280.0f * static_cast<float>(i), 360}, tabKeys[i],
-                                 engine::Delegate<void()>::Owned(w, [w, i] { w->OpenWindow(i); }));
+        *tabs[i] = Press("OpenWindow_" + std::to_string(i), T(frame), {260, 70},
+                         {-650.0f + 280.0f * static_cast<float>(i), 360}, tabKeys[i],
+                                 engine::Delegate<void()>::Owned(w, [w, i] { w->OpenWindow(i); }), false, kDialogLook);
         w->tutorialButtonsArray.push_back((*tabs[i])->gameObject());
     }
 
-    RectTransform* tabsArea = Rect("tabsArea", T(frame), {1000, 700}, {-370, -20});
+    RectTransform* tabsArea = Box("tabsArea", T(frame), {1000, 700}, {-370, -20});
     RectTransform* windows[3];
     const char* windowNames[3] = {"windowPowers", "windowBase", "windowArmy"};
     for (int i = 0; i < 3; ++i) {
@@ -364,9 +287,9 @@ GameObject* BuildGeneralTree(Transform* parent) {
     w->windowBase = windows[1]->gameObject();
     w->windowArmy = windows[2]->gameObject();
 
-    RectTransform* powers = Rect("powerTransform", T(windows[0]), {960, 680}, {0, 0});
-    RectTransform* base = Rect("baseTransform", T(windows[1]), {960, 680}, {0, 0});
-    RectTransform* army = Rect("armyTransform", T(windows[2]), {960, 680}, {0, 0});
+    RectTransform* powers = Box("powerTransform", T(windows[0]), {960, 680}, {0, 0});
+    RectTransform* base = Box("baseTransform", T(windows[1]), {960, 680}, {0, 0});
+    RectTransform* army = Box("armyTransform", T(windows[2]), {960, 680}, {0, 0});
     w->powerTransform = powers;
     w->baseTransform = base;
     w->armyTransform = army;
@@ -387,46 +310,48 @@ GameObject* BuildGeneralTree(Transform* parent) {
     w->textUpgradeLevelArmy = a.levels;
 
     // The description of the selected skill.
-    RectTransform* info = Panel("descriptionPanel", T(frame), {700, 780}, {500, -40}, kRow, "PanelRow");
-    w->textDescriptionTitle = Label("textDescriptionTitle", T(info), {660, 60}, {0, 340}, 36);
+    RectTransform* info = Frame("descriptionPanel", T(frame), {700, 780}, {500, -40}, kRow, "PanelRow");
+    w->textDescriptionTitle = Words("textDescriptionTitle", T(info), {660, 60}, {0, 340}, 36, "", kMid, kLight);
     // Values stand a little apart from their labels ("Cost: 3", not "Cost:3").
-    Caption("costLabel", T(info), {200, 44}, {-60, 280}, 24, "GENERAL/cost", TextAnchor::MiddleRight);
-    w->textDescriptionCost = Label("textDescriptionCost", T(info), {120, 44}, {112, 280}, 28, TextAnchor::MiddleLeft);
-    w->textEffectPowerDescription = Label("textEffectPowerDescription", T(info), {660, 130}, {0, 180}, 24);
+    Translated("costLabel", T(info), {200, 44}, {-60, 280}, 24, "GENERAL/cost", TextAnchor::MiddleRight, kLight);
+    w->textDescriptionCost = Words("textDescriptionCost", T(info), {120, 44}, {112, 280}, 28, "", TextAnchor::MiddleLeft, kLight);
+    w->textEffectPowerDescription = Words("textEffectPowerDescription", T(info), {660, 130}, {0, 180}, 24, "", kMid, kLight);
 
-    RectTransform* statsPowers = Rect("statsPowers", T(info), {660, 220}, {0, 10});
+    RectTransform* statsPowers = Box("statsPowers", T(info), {660, 220}, {0, 10});
     w->statsPowers = statsPowers->gameObject();
-    w->textEffectPowerA = Label("textEffectPowerA", T(statsPowers), {200, 56}, {-230, 55}, 26, TextAnchor::MiddleLeft);
+    w->textEffectPowerA = Words("textEffectPowerA", T(statsPowers), {200, 56}, {-230, 55}, 26, "", TextAnchor::MiddleLeft,
+                                kLight);
     BuildValueRow(T(statsPowers), "textEffectPowerDataA", 55, w->primaryLeft, w->primaryCenter, w->primaryRight,
                   w->textEffectPowerDataAOld, w->textEffectPowerDataANew);
-    w->textEffectPowerB = Label("textEffectPowerB", T(statsPowers), {200, 56}, {-230, -55}, 26, TextAnchor::MiddleLeft);
+    w->textEffectPowerB = Words("textEffectPowerB", T(statsPowers), {200, 56}, {-230, -55}, 26, "", TextAnchor::MiddleLeft,
+                                kLight);
     BuildValueRow(T(statsPowers), "textEffectPowerDataB", -55, w->secondaryLeft, w->secondaryCenter, w->secondaryRight,
                   w->textEffectPowerDataBOld, w->textEffectPowerDataBNew);
     w->arrowsPower = {w->primaryCenter, w->secondaryCenter};
 
-    RectTransform* statsSkills = Rect("statsSkills", T(info), {660, 220}, {0, 10});
+    RectTransform* statsSkills = Box("statsSkills", T(info), {660, 220}, {0, 10});
     w->statsSkills = statsSkills->gameObject();
     BuildValueRow(T(statsSkills), "textEffectBonusData", 0, w->statsLeft, w->statsCenter, w->statsRight,
                   w->textEffectBonusDataOld, w->textEffectBonusDataNew);
     w->arrowBonus = w->statsCenter;
 
-    RectTransform* required = Rect("objectLvlRequired", T(info), {660, 60}, {0, -150});
+    RectTransform* required = Box("objectLvlRequired", T(info), {660, 60}, {0, -150});
     w->objectLvlRequired = required->gameObject();
-    w->textPowerLvlRequired = Label("textPowerLvlRequired", T(required), {660, 60}, {0, 0}, 26,
-                                    TextAnchor::MiddleCenter, Color{1, 0.4f, 0.35f, 1});
-    engine::Button* upgrade = MakeButton("ButtonUpgrade", T(info), {320, 100}, {0, -300}, "ButtonBuy",
-                                         engine::Bind(w, &UIGeneralTechnology::ButtonUpgrade));
+    w->textPowerLvlRequired = Words("textPowerLvlRequired", T(required), {660, 60}, {0, 0}, 26, "", kMid,
+                                    Color{1, 0.4f, 0.35f, 1});
+    engine::Button* upgrade = Tap("ButtonUpgrade", T(info), {320, 100}, {0, -300},
+                                  engine::Bind(w, &UIGeneralTechnology::ButtonUpgrade), kBuyLook);
     w->buttonUpgrade = upgrade;
-    w->textButtonUpgrade = Label("textButtonUpgrade", upgrade->transform(), {320, 100}, {0, 0}, 32);
+    w->textButtonUpgrade = Words("textButtonUpgrade", upgrade->transform(), {320, 100}, {0, 0}, 32, "", kMid, kLight);
     w->tutorialGlowUpgrade = Glow("tutorialGlowUpgrade", upgrade->transform(), {360, 130});
 
-    Caption("levelLabel", T(frame), {200, 50}, {-760, -450}, 26, "GENERAL/level", TextAnchor::MiddleRight);
-    w->textLevel = Label("textLevel", T(frame), {120, 50}, {-584, -450}, 30, TextAnchor::MiddleLeft);
-    Caption("pointsLabel", T(frame), {220, 50}, {-420, -450}, 26, "GENERAL/points", TextAnchor::MiddleRight);
+    Translated("levelLabel", T(frame), {200, 50}, {-760, -450}, 26, "GENERAL/level", TextAnchor::MiddleRight, kLight);
+    w->textLevel = Words("textLevel", T(frame), {120, 50}, {-584, -450}, 30, "", TextAnchor::MiddleLeft, kLight);
+    Translated("pointsLabel", T(frame), {220, 50}, {-420, -450}, 26, "GENERAL/points", TextAnchor::MiddleRight, kLight);
     w->textExperiencePoints =
-        Label("textExperiencePoints", T(frame), {120, 50}, {-234, -450}, 30, TextAnchor::MiddleLeft);
-    w->buttonReset = CaptionButton("ButtonReset", T(frame), {240, 70}, {-40, -450}, "GENERAL/reset",
-                                   engine::Bind(w, &UIGeneralTechnology::ButtonReset));
+        Words("textExperiencePoints", T(frame), {120, 50}, {-234, -450}, 30, "", TextAnchor::MiddleLeft, kLight);
+    w->buttonReset = Press("ButtonReset", T(frame), {240, 70}, {-40, -450}, "GENERAL/reset",
+                           engine::Bind(w, &UIGeneralTechnology::ButtonReset), false, kDialogLook);
     return root;
 }
 
@@ -440,19 +365,19 @@ GameObject* BuildSelector(Transform* parent, const char* name, const char* sprit
 }
 
 GameObject* BuildResetXP(Transform* parent) {
-    GameObject* root = CanvasRoot("CanvasResetXP", parent, kConfirmSortingOrder);
+    GameObject* root = Canvas("CanvasResetXP", parent, kConfirmSortingOrder);
     // The window wakes once the tree is built, so its fields are set before it reads them.
     auto* w = root->AddComponent<UIWindowResetXP>();
-    Backdrop("Backdrop", root->transform(), Color{0, 0, 0, 0.6f});
-    RectTransform* frame = Panel("windowTransform", root->transform(), {720, 440}, {0, 0}, kPanel);
-    Caption("textTitle", T(frame), {660, 60}, {0, 160}, 36, "GENERAL/reset_title");
-    Caption("textBody", T(frame), {660, 110}, {0, 65}, 26, "GENERAL/reset_body");
+    Shade(root->transform(), Color{0, 0, 0, 0.6f}, "Backdrop");
+    RectTransform* frame = Frame("windowTransform", root->transform(), {720, 440}, {0, 0}, kPanel);
+    Translated("textTitle", T(frame), {660, 60}, {0, 160}, 36, "GENERAL/reset_title", kMid, kLight);
+    Translated("textBody", T(frame), {660, 110}, {0, 65}, 26, "GENERAL/reset_body", kMid, kLight);
     Picture("iconGems", T(frame), {50, 50}, {-50, -40}, "IconGems");
-    w->textPrice = Label("textPrice", T(frame), {160, 60}, {60, -40}, 34, TextAnchor::MiddleLeft);
-    w->buttonReset = CaptionButton("ButtonPressReset", T(frame), {230, 80}, {150, -160}, "GENERAL/reset",
-                                   engine::Bind(w, &UIWindowResetXP::ButtonPressReset));
-    CaptionButton("ButtonPressCancel", T(frame), {230, 80}, {-150, -160}, "COMMON/cancel",
-                  engine::Bind(w, &UIWindowResetXP::ButtonPressCancel));
+    w->textPrice = Words("textPrice", T(frame), {160, 60}, {60, -40}, 34, "", TextAnchor::MiddleLeft, kLight);
+    w->buttonReset = Press("ButtonPressReset", T(frame), {230, 80}, {150, -160}, "GENERAL/reset",
+                           engine::Bind(w, &UIWindowResetXP::ButtonPressReset), false, kDialogLook);
+    Press("ButtonPressCancel", T(frame), {230, 80}, {-150, -160}, "COMMON/cancel",
+          engine::Bind(w, &UIWindowResetXP::ButtonPressCancel), false, kDialogLook);
     return root;
 }
 
@@ -473,23 +398,23 @@ AmmoPanel BuildAmmoPanel(Transform* parent, const std::string& prefix, const std
                          engine::Event<>::Handler onLevel, const std::string& levelHandler,
                          engine::Event<>::Handler onSelect, const std::string& selectHandler) {
     AmmoPanel p{};
-    p.panel = Panel("transformPanel" + type + "Ammo", parent, {420, 520}, {x, -10}, kRow, "PanelRow");
+    p.panel = Frame("transformPanel" + type + "Ammo", parent, {420, 520}, {x, -10}, kRow, "PanelRow");
     Transform* t = T(p.panel);
     p.banner = Picture("imageBannerSelected_" + std::string(type == "Big" ? "0" : "1"), t, {420, 60}, {0, 235},
                        "BannerSelected", kGain)
                    ->gameObject();
-    Caption("title", t, {380, 50}, {0, 175}, 30, "AMMO/" + std::string(type == "Big" ? "big" : "small"));
-    Caption("levelLabel", t, {160, 40}, {-60, 120}, 24, "AMMO/level", TextAnchor::MiddleRight);
-    p.level = Label(prefix + "Text" + type + "Lvl", t, {100, 40}, {70, 120}, 28, TextAnchor::MiddleLeft);
-    Caption("damageLabel", t, {380, 36}, {0, 60}, 22, "NORMAL/damage");
-    p.damageOld = Label(prefix + "Text" + type + "DamageOld", t, {150, 50}, {-100, 15}, 30);
+    Translated("title", t, {380, 50}, {0, 175}, 30, "AMMO/" + std::string(type == "Big" ? "big" : "small"), kMid, kLight);
+    Translated("levelLabel", t, {160, 40}, {-60, 120}, 24, "AMMO/level", TextAnchor::MiddleRight, kLight);
+    p.level = Words(prefix + "Text" + type + "Lvl", t, {100, 40}, {70, 120}, 28, "", TextAnchor::MiddleLeft, kLight);
+    Translated("damageLabel", t, {380, 36}, {0, 60}, 22, "NORMAL/damage", kMid, kLight);
+    p.damageOld = Words(prefix + "Text" + type + "DamageOld", t, {150, 50}, {-100, 15}, 30, "", kMid, kLight);
     Picture("arrow", t, {40, 32}, {0, 15}, "ArrowRight");
     p.damageNew =
-        Label(prefix + "Text" + type + "DamageNew", t, {150, 50}, {100, 15}, 30, TextAnchor::MiddleCenter, kGain);
-    p.levelButton = MakeButton(levelHandler, t, {300, 90}, {0, -80}, "ButtonBuy", std::move(onLevel));
+        Words(prefix + "Text" + type + "DamageNew", t, {150, 50}, {100, 15}, 30, "", kMid, kGain);
+    p.levelButton = Tap(levelHandler, t, {300, 90}, {0, -80}, std::move(onLevel), kBuyLook);
     Picture("coin", p.levelButton->transform(), {36, 36}, {-90, 0}, "IconGold");
-    p.price = Label(prefix + "Text" + type + "Price", p.levelButton->transform(), {200, 60}, {25, 0}, 30);
-    p.selectButton = CaptionButton(selectHandler, t, {300, 80}, {0, -195}, "AMMO/select", std::move(onSelect));
+    p.price = Words(prefix + "Text" + type + "Price", p.levelButton->transform(), {200, 60}, {25, 0}, 30, "", kMid, kLight);
+    p.selectButton = Press(selectHandler, t, {300, 80}, {0, -195}, "AMMO/select", std::move(onSelect), false, kDialogLook);
     return p;
 }
 
@@ -498,13 +423,13 @@ GameObject* BuildAmmoWindow(Transform* parent, const char* name, const std::stri
                             const std::string& kindTitle, const std::string& selectHandler,
                             const std::string& bigHandler, const std::string& smallHandler, void (W::*select)(int),
                             void (W::*big)(), void (W::*small)(), W** out, AmmoPanel* panels, RectTransform** main) {
-    GameObject* root = CanvasRoot(name, parent, kWindowSortingOrder);
+    GameObject* root = Canvas(name, parent, kWindowSortingOrder);
     W* w = root->template AddComponent<W>();
     // Outside the panels: a tap here closes the window.
-    Backdrop(UpgradeWindowHooks::kBackgroundCheck, root->transform(), Color{0, 0, 0, 0.35f});
-    RectTransform* frame = Panel("transformMainWindow", root->transform(), {960, 680}, {0, 0}, kPanel);
-    Caption("textTitle", T(frame), {700, 60}, {0, 295}, 36, kindTitle);
-    MakeButton("ButtonClose", T(frame), {76, 76}, {440, 300}, "ButtonClose", engine::Bind(w, &W::ButtonClose));
+    Shade(root->transform(), Color{0, 0, 0, 0.35f}, UpgradeWindowHooks::kBackgroundCheck);
+    RectTransform* frame = Frame("transformMainWindow", root->transform(), {960, 680}, {0, 0}, kPanel);
+    Translated("textTitle", T(frame), {700, 60}, {0, 295}, 36, kindTitle, kMid, kLight);
+    SignButton("ButtonClose", T(frame), {76, 76}, {440, 300}, "X", engine::Bind(w, &W::ButtonClose), kCloseLook);
     panels[0] =
         BuildAmmoPanel(T(frame), prefix, "Big", -225, engine::Bind(w, big), bigHandler,
                        engine::Delegate<void()>::Owned(w, [w, select] { (w->*select)(0); }), selectHandler + "_0");

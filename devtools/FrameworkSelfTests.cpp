@@ -53,12 +53,10 @@ void InjectorDependency1::Update() {
 
 void RunTests::Start() {
     auto& injector = TarvelInjector::the();
-    try {
-        InjectorDependency1* d = injector.InjectInstance<InjectorDependency1>();
-        if (!d) throw std::runtime_error("not registered");
+    if (InjectorDependency1* d = injector.TryGet<InjectorDependency1>()) {
         Say(engine::Numbers::Float(d->piTest));
         Say(ColorText(d->colorTest));
-    } catch (const std::exception&) {
+    } else {
         Say("Injection error");
     }
 

@@ -51,11 +51,7 @@ void TarvelEngine::AutoSave() {
 
 void TarvelEngine::OnDestroy() {
     if (duplicate_) return;   // the engine that stays keeps its registration
-    TarvelEngine* registered = nullptr;
-    try {
-        registered = TarvelInjector::the().InjectInstance<TarvelEngine>();
-    } catch (const InvalidCastError&) {
-    }
+    TarvelEngine* registered = TarvelInjector::the().TryGet<TarvelEngine>();
     if (registered == this || !registered) TarvelInjector::the().RemoveObject<TarvelEngine>(false);
 }
 

@@ -5,6 +5,7 @@
 //
 //   TarvelInjector::the().SetObject<UIController>(this);
 //   auto* ui = TarvelInjector::the().InjectInstance<UIController>();   // check for null
+//   auto* ui = TarvelInjector::the().TryGet<UIController>();           // null for another class too
 //   TarvelInjector::the().TryOrDelegateInjection<UIController>(engine::Bind(this, &Foo::OnUI));
 //
 // What an entry holds (InjectedObject):
@@ -96,16 +97,22 @@ public:
     // InvalidCastError when the object is not a T.
     template <class T>
     T* As() const {
+        if (T* t = TryAs<T>()) return t;
+        if (!IsAlive()) return nullptr;
+        const std::string held =
+            kind_ == Kind::Engine ? ref_.get()->TypeName() : engine::DemangleTypeName(runtimeType_.name());
+        throw InvalidCastError("cannot cast " + held + " to " + TarvelTypeName<T>());
+    }
+
+    // The object as a T, or null: the entry holds null, its object is gone, or it is not a T.
+    template <class T>
+    T* TryAs() const {
         static_assert(std::is_class_v<T>, "lookups are by class type");
         switch (kind_) {
         case Kind::Null:
             return nullptr;
-        case Kind::Engine: {
-            engine::Object* o = ref_.get();
-            if (!o) return nullptr;
-            if (auto* t = dynamic_cast<T*>(o)) return t;
-            throw InvalidCastError("cannot cast " + o->TypeName() + " to " + TarvelTypeName<T>());
-        }
+        case Kind::Engine:
+            return dynamic_cast<T*>(ref_.get());
         case Kind::Shared:
             if (weak_.expired()) return nullptr;
             break;
@@ -113,11 +120,7 @@ public:
             break;
         }
         if (storedType_ == std::type_index(typeid(T))) return static_cast<T*>(plain_);
-        if (object_) {
-            if (auto* t = dynamic_cast<T*>(object_)) return t;
-        }
-        throw InvalidCastError("cannot cast " + engine::DemangleTypeName(runtimeType_.name()) + " to " +
-                               TarvelTypeName<T>());
+        return object_ ? dynamic_cast<T*>(object_) : nullptr;
     }
 
     // The object still exists (a null entry does not).
@@ -230,6 +233,13 @@ public:
     T* InjectInstance() const { return Lookup<T>(byType_, Type<T>()); }
     template <class T>
     T* InjectInstance(const std::string& key) const { return Lookup<T>(byKey_, key); }
+
+    // The registered T, or null where there is none, it is gone or it is of another class; never throws.
+    template <class T>
+    T* TryGet() const {
+        auto it = byType_.objects.find(Type<T>());
+        return it == byType_.objects.end() ? nullptr : it->second.template TryAs<T>();
+    }
 
     template <class T>
     bool TryInjectInstance(T*& instance) const { return TryLookup<T>(byType_, Type<T>(), instance); }

@@ -8,7 +8,7 @@
 #include "progression/StoreServices.h"
 
 OfferPacksManager* OfferPacksHooks::Manager() {
-    if (auto* manager = store::Find<OfferPacksManager>()) return manager;
+    if (auto* manager = TarvelInjector::the().TryGet<OfferPacksManager>()) return manager;
     engine::GameObject* holder = engine::GameObject::Create("OfferPacksManager");
     // The main scene's promotion button and pop-up come with its offers.
     if (engine::SceneManager::GetActiveScene().name == "MainScene") holder->AddComponent<PromotionUIController>();
@@ -19,11 +19,11 @@ bool OfferPacksHooks::HasOfferPacksManager() { return Manager() != nullptr; }
 void OfferPacksHooks::TryShowOfferPack() { Manager()->TryShowOffer(); }
 
 void OfferPacksHooks::HideOfferPackPopup() {
-    if (auto* manager = store::Find<OfferPacksManager>()) manager->HidePopup();
+    if (auto* manager = TarvelInjector::the().TryGet<OfferPacksManager>()) manager->HidePopup();
 }
 
 bool OfferPacksHooks::IsOfferPackShowing() {
-    auto* manager = store::Find<OfferPacksManager>();
+    auto* manager = TarvelInjector::the().TryGet<OfferPacksManager>();
     return manager && manager->IsShowing();
 }
 

@@ -34,7 +34,7 @@ void OfferPacksManager::Awake() {
 }
 
 void OfferPacksManager::OnDestroy() {
-    if (store::Find<OfferPacksManager>() == this) TarvelInjector::the().RemoveObject<OfferPacksManager>(false);
+    if (TarvelInjector::the().TryGet<OfferPacksManager>() == this) TarvelInjector::the().RemoveObject<OfferPacksManager>(false);
 }
 
 int OfferPacksManager::WavesBetweenOffersCounter() {
@@ -79,7 +79,7 @@ bool OfferPacksManager::CanShowOffer(std::string* why) {
     InAppsManager* iaps = InAppsManager::Instance();
     if (!iaps || !iaps->IsAvailable) return fail("no store");
     if (!TimeRetrieved()) return fail("no server time");
-    auto* layers = store::Find<UILayersController>();
+    auto* layers = TarvelInjector::the().TryGet<UILayersController>();
     if (layers && !layers->onBaseLayer()) return fail("a window is open");
     if (PlayerSaveController::playerWave() < C::offerPackMinWave) return fail("wave too low");
     if (WavesBetweenOffersCounter() > 0) return fail("waves to wait");

@@ -21,7 +21,7 @@ void PromotionUIController::Start() {
     if (!PromotionController::isPromoActive()) return;
     // The button belongs on the home screen's own promotion canvas, shown only on that screen.
     if (!buttonOfferPosition)
-        if (auto* ui = store::Find<UIController>()) buttonOfferPosition = ui->canvasPromotionUIController.get();
+        if (auto* ui = TarvelInjector::the().TryGet<UIController>()) buttonOfferPosition = ui->canvasPromotionUIController.get();
     const std::string button = TemplatePath("ButtonOffer");
     if (!buttonOfferPosition || !engine::Resources::HasTemplate(button) ||
         !engine::Resources::Instantiate(button, buttonOfferPosition->transform()))
@@ -46,24 +46,24 @@ void PromoButtonController::Update() {
 }
 
 void PromoButtonController::OpenStore() {
-    if (auto* ui = store::Find<UIController>()) ui->ButtonPressStore(0);
-    else if (auto* map = store::Find<UIMapController>()) map->ButtonPressStore(0);
+    if (auto* ui = TarvelInjector::the().TryGet<UIController>()) ui->ButtonPressStore(0);
+    else if (auto* map = TarvelInjector::the().TryGet<UIMapController>()) map->ButtonPressStore(0);
     store::Sound(SfxUI::ClickDefault);
 }
 
 void PromoPopUpController::Start() {
     PromoButtonController::Start();
-    if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
+    if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
 }
 
 void PromoPopUpController::Update() {
     PromoButtonController::Update();
-    auto* layers = store::Find<UILayersController>();
+    auto* layers = TarvelInjector::the().TryGet<UILayersController>();
     if (layers && layers->TakeBackKey(layer)) Close();
 }
 
 void PromoPopUpController::Leave() {
-    if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
+    if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layers->CloseOwnLayer(layer);
     gameObject()->SetActive(false);
 }
 

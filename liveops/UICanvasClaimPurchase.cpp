@@ -17,7 +17,7 @@ void UIPurchaseItem::Initialize(const OfferPackItemDefinition& item) {
 }
 
 void UICanvasClaimPurchase::Initialize(const std::string& offerIAP) {
-    if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
+    if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
     // A product that names no pack shows pack 0.
     std::shared_ptr<OfferPackDefinition> pack = OfferPackDefinition::Find(offerIAP);
     if (!pack && !C::offerPacks.empty()) pack = C::offerPacks[0];
@@ -39,12 +39,12 @@ void UICanvasClaimPurchase::Initialize(const std::string& offerIAP) {
 }
 
 void UICanvasClaimPurchase::Update() {
-    auto* layers = store::Find<UILayersController>();
+    auto* layers = TarvelInjector::the().TryGet<UILayersController>();
     if (layers && layers->TakeBackKey(layer)) ButtonClose();
 }
 
 void UICanvasClaimPurchase::ButtonClose() {
-    if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
+    if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layers->CloseOwnLayer(layer);
     store::Sound(SfxUI::ClickClose);
     engine::Destroy(gameObject());
 }

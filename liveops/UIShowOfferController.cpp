@@ -65,8 +65,8 @@ void UIShowOfferController::HideButton() {
 
 void UIShowOfferController::OpenOffer() {
     OfferPacksManager::WavesBetweenOffersCounter(C::offerPackInterval);
-    if (auto* ui = store::Find<UIController>()) ui->ButtonPressStore(4);
-    else if (auto* map = store::Find<UIMapController>()) map->ButtonPressStore(4);
+    if (auto* ui = TarvelInjector::the().TryGet<UIController>()) ui->ButtonPressStore(4);
+    else if (auto* map = TarvelInjector::the().TryGet<UIMapController>()) map->ButtonPressStore(4);
     const auto pack = Pack(currentOfferIndex);
     OfferPackPopupOpenedAnalyticEvent::Instance()->Send(PlayerSaveController::playerWave(), pack ? pack->IapName() : "");
     PlayerSaveController::openOffer(true);
@@ -75,5 +75,5 @@ void UIShowOfferController::OpenOffer() {
 void UIShowOfferController::Close() {
     OfferPacksManager::WavesBetweenOffersCounter(C::offerPackInterval);
     HideButton();
-    if (auto* manager = store::Find<OfferPacksManager>()) manager->_isShowing = false;
+    if (auto* manager = TarvelInjector::the().TryGet<OfferPacksManager>()) manager->_isShowing = false;
 }

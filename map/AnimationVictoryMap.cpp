@@ -10,17 +10,6 @@
 #include "framework/TarvelInjector.h"
 #include "map/UIMapController.h"
 
-namespace {
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-} // namespace
-
 engine::Vec2 AnimationVictoryMap::TargetFor(const std::string& sceneName) {
     if (sceneName == "MainScene") return {400.0f, 220.0f};
     if (sceneName == "MapScene") return {-400.0f, 220.0f};
@@ -69,9 +58,9 @@ void AnimationVictoryMap::AnimationB() {
 void AnimationVictoryMap::FinishAnimation() {
     const std::string scene = engine::SceneManager::GetActiveScene().name;
     if (scene == "MainScene") {
-        if (auto* display = Lookup<UIController>()) display->UpdateUIGems(true);
+        if (auto* display = TarvelInjector::the().TryGet<UIController>()) display->UpdateUIGems(true);
     } else if (scene == "MapScene") {
-        if (auto* display = Lookup<UIMapController>()) display->UpdateUIGems(true);
+        if (auto* display = TarvelInjector::the().TryGet<UIMapController>()) display->UpdateUIGems(true);
     }
     engine::Destroy(gameObject());
 }

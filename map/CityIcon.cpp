@@ -16,17 +16,6 @@
 
 using PSC = PlayerSaveController;
 
-namespace {
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-} // namespace
-
 void CityIcon::Initialize(int index) {
     cityIndex = index;
     if (!renderer) renderer = GetComponent<engine::SpriteRenderer>();
@@ -37,10 +26,10 @@ void CityIcon::Initialize(int index) {
 void CityIcon::Start() { LookUpServices(); }
 
 void CityIcon::LookUpServices() {
-    if (!uiMapController) uiMapController = Lookup<UIMapController>();
-    if (!tutorialController) tutorialController = Lookup<TutorialController>();
-    if (!touchMap) touchMap = Lookup<Touch_Map>();
-    if (!uiLayersController) uiLayersController = Lookup<UILayersController>();
+    if (!uiMapController) uiMapController = TarvelInjector::the().TryGet<UIMapController>();
+    if (!tutorialController) tutorialController = TarvelInjector::the().TryGet<TutorialController>();
+    if (!touchMap) touchMap = TarvelInjector::the().TryGet<Touch_Map>();
+    if (!uiLayersController) uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
 }
 
 std::string CityIcon::LabelText() const { return labelText ? labelText->text : std::string(); }

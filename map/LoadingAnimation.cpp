@@ -24,10 +24,7 @@ void LoadingAnimation::Awake() {
 }
 
 void LoadingAnimation::Start() {
-    try {
-        uiLayersController = TarvelInjector::the().InjectInstance<UILayersController>();
-    } catch (const std::exception&) {
-    }
+    uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
     StartLoading();
     StartAnimation();
 }

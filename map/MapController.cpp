@@ -30,17 +30,6 @@
 using PSC = PlayerSaveController;
 using C = ConfigPrefsController;
 
-namespace {
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-} // namespace
-
 CityIcon* MapController::City(int index) const {
     if (index < 0 || index >= static_cast<int>(citiesArray.size())) return nullptr;
     return citiesArray[static_cast<size_t>(index)].get();
@@ -49,9 +38,9 @@ CityIcon* MapController::City(int index) const {
 void MapController::Awake() {
     if (!uiMapController) uiMapController = GetComponent<UIMapController>();
     if (!tutorialController) tutorialController = GetComponent<TutorialController>();
-    achievementsController = Lookup<AchievementsController>();
-    tarvelEngine = Lookup<TarvelEngine>();
-    timeController = Lookup<TimeController>();
+    achievementsController = TarvelInjector::the().TryGet<AchievementsController>();
+    tarvelEngine = TarvelInjector::the().TryGet<TarvelEngine>();
+    timeController = TarvelInjector::the().TryGet<TimeController>();
     const int step = TutorialController::CurrentStep();
     if (step == 19)
         if (auto* tutorial = tutorialController.get()) tutorial->ActivateStep(20);
@@ -70,7 +59,7 @@ void MapController::Start() {
 }
 
 void MapController::OnDestroy() {
-    if (Lookup<MapController>() == this) TarvelInjector::the().RemoveObject<MapController>(false);
+    if (TarvelInjector::the().TryGet<MapController>() == this) TarvelInjector::the().RemoveObject<MapController>(false);
 }
 
 void MapController::InitializeMap() {

@@ -21,18 +21,11 @@ void Touch_Map::Awake() {
 }
 
 void Touch_Map::Start() {
-    try {
-        uiLayersController = TarvelInjector::the().InjectInstance<UILayersController>();
-    } catch (const std::exception&) {
-    }
+    uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
 }
 
 void Touch_Map::OnDestroy() {
-    try {
-        if (TarvelInjector::the().InjectInstance<Touch_Map>() == this)
-            TarvelInjector::the().RemoveObject<Touch_Map>(false);
-    } catch (const std::exception&) {
-    }
+    if (TarvelInjector::the().TryGet<Touch_Map>() == this) TarvelInjector::the().RemoveObject<Touch_Map>(false);
 }
 
 engine::Transform* Touch_Map::CameraTransform() const {

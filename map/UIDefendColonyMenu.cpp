@@ -18,17 +18,6 @@
 
 using PSC = PlayerSaveController;
 
-namespace {
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-} // namespace
-
 const char* UIDefendColonyMenu::DifficultyKey(int stars) {
     switch (stars) {
         case 0: return "DEFEND/level_easy";
@@ -38,15 +27,15 @@ const char* UIDefendColonyMenu::DifficultyKey(int stars) {
     }
 }
 
-void UIDefendColonyMenu::Start() { uIManager = Lookup<UIManager>(); }
+void UIDefendColonyMenu::Start() { uIManager = TarvelInjector::the().TryGet<UIManager>(); }
 
 void UIDefendColonyMenu::Initialize(CityIcon* cityIcon_, UIMapController* uiMapController_,
                                     SfxUIController* sfxUIController_) {
     cityIcon = cityIcon_;
     uiMapController = uiMapController_;
     sfxUIController = sfxUIController_;
-    musicController = Lookup<MusicController>();
-    uiLayersController = Lookup<UILayersController>();
+    musicController = TarvelInjector::the().TryGet<MusicController>();
+    uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
     if (!isConquered && cityIcon_ && cityIcon_->cityIndex >= 0 && cityIcon_->cityIndex < PSC::kCities) {
         const int stars = std::clamp(PSC::CitiesStars[static_cast<size_t>(cityIcon_->cityIndex)], 0, 2);
         const int faction = static_cast<int>(cityIcon_->cityFaction);

@@ -19,21 +19,10 @@
 using PSC = PlayerSaveController;
 using C = ConfigPrefsController;
 
-namespace {
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-} // namespace
-
 void UIIncomeColonies::Awake() {
-    uiController = Lookup<UIController>();
-    timeController = Lookup<TimeController>();
-    uiMapController = Lookup<UIMapController>();
+    uiController = TarvelInjector::the().TryGet<UIController>();
+    timeController = TarvelInjector::the().TryGet<TimeController>();
+    uiMapController = TarvelInjector::the().TryGet<UIMapController>();
     if (!isMapScene) {
         const int screen = static_cast<int>(MainController::worldScreen);
         const bool home = screen <= 1;
@@ -51,7 +40,7 @@ void UIIncomeColonies::Start() { CalculateIncome(); }
 
 void UIIncomeColonies::OnDestroy() {
     if (removed_) return;
-    if (Lookup<UIIncomeColonies>() == this) TarvelInjector::the().RemoveObject<UIIncomeColonies>(false);
+    if (TarvelInjector::the().TryGet<UIIncomeColonies>() == this) TarvelInjector::the().RemoveObject<UIIncomeColonies>(false);
 }
 
 void UIIncomeColonies::CalculateIncome() {
@@ -92,11 +81,11 @@ void UIIncomeColonies::UpdateUINewIncome() {
     if (MainController::worldScreen != WorldScreen::Upgrade) return;
     if (engine::GameObject* menu = objectUpgradeMenu.get(); menu && menu->activeInHierarchy()) {
         if (auto* display = uiController.get()) display->UpdateUIUpgrade();
-    } else if (auto* ballista = Lookup<UIBallistaMenu>()) {
+    } else if (auto* ballista = TarvelInjector::the().TryGet<UIBallistaMenu>()) {
         ballista->UpdateUIUpgradeTowerAmmo(ballista->lastTowerIndexSelected());
-    } else if (auto* catapult = Lookup<UICatapultMenu>()) {
+    } else if (auto* catapult = TarvelInjector::the().TryGet<UICatapultMenu>()) {
         catapult->UpdateUIUpgradeCatapultAmmo(catapult->LastCatapultIndexSelected());
-    } else if (auto* units = Lookup<UIUnitsUpgrade>()) {
+    } else if (auto* units = TarvelInjector::the().TryGet<UIUnitsUpgrade>()) {
         units->UpdateWindowStatus();
     }
 }

@@ -41,15 +41,6 @@ using C = ConfigPrefsController;
 using engine::PlayerPrefs;
 
 namespace {
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 bool StepDone(int step) {
     return TutorialController::forceTutorialDone || PSC::tutorialSteps[static_cast<size_t>(step)];
 }
@@ -64,13 +55,13 @@ void Show(engine::GameObject* go, bool visible) {
 void UIMapController::Awake() {
     if (!tutorialController) tutorialController = GetComponent<TutorialController>();
     if (!mapController) mapController = GetComponent<MapController>();
-    sfxUIController = Lookup<SfxUIController>();
-    achievementsController = Lookup<AchievementsController>();
-    musicController = Lookup<MusicController>();
-    uiLayersController = Lookup<UILayersController>();
-    tarvelEngine = Lookup<TarvelEngine>();
-    uiManager = Lookup<UIManager>();
-    if (!touchMap) touchMap = Lookup<Touch_Map>();
+    sfxUIController = TarvelInjector::the().TryGet<SfxUIController>();
+    achievementsController = TarvelInjector::the().TryGet<AchievementsController>();
+    musicController = TarvelInjector::the().TryGet<MusicController>();
+    uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
+    tarvelEngine = TarvelInjector::the().TryGet<TarvelEngine>();
+    uiManager = TarvelInjector::the().TryGet<UIManager>();
+    if (!touchMap) touchMap = TarvelInjector::the().TryGet<Touch_Map>();
     if (auto* banner = transformBannerMode.get()) imageBannerMode = banner->GetComponent<engine::Image>();
     UpdateTopStats();
     SetKovranCompleted();
@@ -82,16 +73,16 @@ void UIMapController::Awake() {
 }
 
 void UIMapController::Start() {
-    if (!uiWindowAttack) uiWindowAttack = Lookup<UIWindowAttack>();
-    if (!uiWindowUpgradeColony) uiWindowUpgradeColony = Lookup<UIWindowUpgradeColony>();
-    if (!touchMap) touchMap = Lookup<Touch_Map>();
+    if (!uiWindowAttack) uiWindowAttack = TarvelInjector::the().TryGet<UIWindowAttack>();
+    if (!uiWindowUpgradeColony) uiWindowUpgradeColony = TarvelInjector::the().TryGet<UIWindowUpgradeColony>();
+    if (!touchMap) touchMap = TarvelInjector::the().TryGet<Touch_Map>();
     CheckUnlockedCharacter();
     UpdateNotifications();
     UpdateRegionChangeButtons();
 }
 
 void UIMapController::OnDestroy() {
-    if (Lookup<UIMapController>() == this) TarvelInjector::the().RemoveObject<UIMapController>(false);
+    if (TarvelInjector::the().TryGet<UIMapController>() == this) TarvelInjector::the().RemoveObject<UIMapController>(false);
 }
 
 void UIMapController::Update() {
@@ -358,7 +349,7 @@ void UIMapController::ButtonPressStore(int menuIndexOpen) {
     if (HomeRewardHooks::Get().IsRequiredIdleScreen()) return;
     HideOffer();
     Click(static_cast<int>(SfxUI::ClickDefault));
-    if (!uiManager) uiManager = Lookup<UIManager>();
+    if (!uiManager) uiManager = TarvelInjector::the().TryGet<UIManager>();
     auto* manager = uiManager.get();
     if (!manager) return;
     engine::GameObject* store = manager->OpenWindow(Window::Store);
@@ -411,7 +402,7 @@ void UIMapController::ButtonCityUpgrade(CityIcon* cityIcon) {
     HideOffer();
     Click(static_cast<int>(SfxUI::ClickDefault));
     if (TutorialController::CurrentStep() == 25) TutorialAnalyticEvent::Instance()->Send(30);
-    if (!uiWindowUpgradeColony) uiWindowUpgradeColony = Lookup<UIWindowUpgradeColony>();
+    if (!uiWindowUpgradeColony) uiWindowUpgradeColony = TarvelInjector::the().TryGet<UIWindowUpgradeColony>();
     if (auto* window = uiWindowUpgradeColony.get()) {
         window->cityIcon = cityIcon;
         window->UpdateWindow(false);
@@ -423,7 +414,7 @@ void UIMapController::ButtonCityAttack() {
     if (!OnBaseLayerAndIdle()) return;
     HideOffer();
     Click(static_cast<int>(SfxUI::ClickDefault));
-    if (!uiWindowAttack) uiWindowAttack = Lookup<UIWindowAttack>();
+    if (!uiWindowAttack) uiWindowAttack = TarvelInjector::the().TryGet<UIWindowAttack>();
     if (auto* window = uiWindowAttack.get()) window->OpenWindow();
     if (TutorialController::CurrentStep() == 20) {
         TutorialAnalyticEvent::Instance()->Send(25);
@@ -435,7 +426,7 @@ void UIMapController::ButtonCityDefend(CityIcon* cityIcon) {
     if (!OnBaseLayerAndIdle() || !cityIcon) return;
     HideOffer();
     Click(static_cast<int>(SfxUI::ClickDefault));
-    if (!uiManager) uiManager = Lookup<UIManager>();
+    if (!uiManager) uiManager = TarvelInjector::the().TryGet<UIManager>();
     auto* manager = uiManager.get();
     if (!manager) return;
     const bool done = PSC::CitiesStars[static_cast<size_t>(cityIcon->cityIndex)] >= 3;

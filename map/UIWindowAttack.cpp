@@ -28,15 +28,6 @@ using PSC = PlayerSaveController;
 using C = ConfigPrefsController;
 
 namespace {
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 bool StepDone(int step) {
     return TutorialController::forceTutorialDone || PSC::tutorialSteps[static_cast<size_t>(step)];
 }
@@ -149,19 +140,19 @@ void UIWindowAttack::Awake() {
     ClearArrays();
     for (int i = 0; i < kSlots; ++i)
         if (auto* slot = slotArmyArray[static_cast<size_t>(i)].get()) slotArmyObjectArray[static_cast<size_t>(i)] = slot->gameObject();
-    if (!waveDravikan) waveDravikan = Lookup<WaveDravikan>();
+    if (!waveDravikan) waveDravikan = TarvelInjector::the().TryGet<WaveDravikan>();
     TarvelInjector::the().SetObject<UIWindowAttack>(this);
 }
 
 void UIWindowAttack::Start() {
-    uiLayersController = Lookup<UILayersController>();
-    uiMapController = Lookup<UIMapController>();
-    sfxUIController = Lookup<SfxUIController>();
-    tutorialController = Lookup<TutorialController>();
+    uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
+    uiMapController = TarvelInjector::the().TryGet<UIMapController>();
+    sfxUIController = TarvelInjector::the().TryGet<SfxUIController>();
+    tutorialController = TarvelInjector::the().TryGet<TutorialController>();
 }
 
 void UIWindowAttack::OnDestroy() {
-    if (Lookup<UIWindowAttack>() == this) TarvelInjector::the().RemoveObject<UIWindowAttack>(false);
+    if (TarvelInjector::the().TryGet<UIWindowAttack>() == this) TarvelInjector::the().RemoveObject<UIWindowAttack>(false);
 }
 
 void UIWindowAttack::Update() {
@@ -189,7 +180,7 @@ void UIWindowAttack::ClearArrays() {
 // --- opening and the list --------------------------------------------------------------------
 
 void UIWindowAttack::OpenWindow() {
-    if (!uiLayersController) uiLayersController = Lookup<UILayersController>();
+    if (!uiLayersController) uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
     if (engine::GameObject* w = windowObject.get()) {
         w->SetActive(true);
         if (auto* layers = uiLayersController.get()) layer = layers->AddLayer(w, false);
@@ -542,7 +533,7 @@ void UIWindowAttack::ButtonStartAttack() {
     PSC::playerMoney(PSC::playerMoney() - static_cast<float>(totalUnitsCost));
     SpentGoldAnalyticEvent::Instance()->Send(SpentGoldAnalyticEvent::SpentSources::INVADE, PSC::playerWave(),
                                              static_cast<float>(totalUnitsCost));
-    if (!waveDravikan) waveDravikan = Lookup<WaveDravikan>();
+    if (!waveDravikan) waveDravikan = TarvelInjector::the().TryGet<WaveDravikan>();
     if (auto* army = waveDravikan.get())
         army->SetData({unitsFactionSelected.begin(), unitsFactionSelected.end()},
                       {unitTypeSelected.begin(), unitTypeSelected.end()},
@@ -553,7 +544,7 @@ void UIWindowAttack::ButtonStartAttack() {
     PSC::SaveStartInvasion({unitTypeSelected.begin(), unitTypeSelected.end()},
                            {unitsIndexFormation.begin(), unitsIndexFormation.end()});
     MainController::worldScreen = WorldScreen::Attack;
-    if (auto* music = Lookup<MusicController>()) music->ChangeTrack(MusicController::PRE_INVASION_INDEX);
+    if (auto* music = TarvelInjector::the().TryGet<MusicController>()) music->ChangeTrack(MusicController::PRE_INVASION_INDEX);
     engine::Resources::Instantiate(kLoadingTemplate);
 }
 

@@ -19,17 +19,6 @@
 using PSC = PlayerSaveController;
 using C = ConfigPrefsController;
 
-namespace {
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-} // namespace
-
 int UIWindowUpgradeColony::UpgradePrice(int costIndex, int level) {
     if (level < 0 || level >= kMaxLevel) return -1;
     const auto l = static_cast<size_t>(level);
@@ -46,13 +35,14 @@ int UIWindowUpgradeColony::CostIndexOf(int city) {
 void UIWindowUpgradeColony::Awake() { TarvelInjector::the().SetObject<UIWindowUpgradeColony>(this); }
 
 void UIWindowUpgradeColony::Start() {
-    uiMapController = Lookup<UIMapController>();
-    sfxUIController = Lookup<SfxUIController>();
-    uiLayersController = Lookup<UILayersController>();
+    uiMapController = TarvelInjector::the().TryGet<UIMapController>();
+    sfxUIController = TarvelInjector::the().TryGet<SfxUIController>();
+    uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
 }
 
 void UIWindowUpgradeColony::OnDestroy() {
-    if (Lookup<UIWindowUpgradeColony>() == this) TarvelInjector::the().RemoveObject<UIWindowUpgradeColony>(false);
+    if (TarvelInjector::the().TryGet<UIWindowUpgradeColony>() == this)
+        TarvelInjector::the().RemoveObject<UIWindowUpgradeColony>(false);
 }
 
 void UIWindowUpgradeColony::Update() {
@@ -61,7 +51,7 @@ void UIWindowUpgradeColony::Update() {
 }
 
 void UIWindowUpgradeColony::OpenWindow() {
-    if (!uiLayersController) uiLayersController = Lookup<UILayersController>();
+    if (!uiLayersController) uiLayersController = TarvelInjector::the().TryGet<UILayersController>();
     if (engine::GameObject* w = windowObject.get()) {
         if (auto* layers = uiLayersController.get())
             layer = layers->AddLayer(w, false);

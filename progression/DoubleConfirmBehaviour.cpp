@@ -18,9 +18,9 @@ bool DoubleConfirmBehaviour::CheckCanPurchaseElement(engine::Button* button) {
 
 void DoubleConfirmBehaviour::OnButtonClicked(engine::Button* clicked) {
     if (!CheckCanPurchaseElement(clicked)) {
-        if (auto* menu = store::Find<UIStoreMenu>()) menu->ButtonPanel(0);
+        if (auto* menu = TarvelInjector::the().TryGet<UIStoreMenu>()) menu->ButtonPanel(0);
         if (NeedCloseLayer)
-            if (auto* layers = store::Find<UILayersController>()) layers->CloseLastLayer();
+            if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layers->CloseLastLayer();
         return;
     }
     if (PriceButtons.empty()) return;

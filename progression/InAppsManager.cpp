@@ -362,15 +362,15 @@ void InAppsManager::OpenClaimWindow(const std::string& offerName) {
 }
 
 void InAppsManager::UpdateView() {
-    if (auto* store = store::Find<UIStoreMenu>()) store->UpdateGemsUI();
+    if (auto* store = TarvelInjector::the().TryGet<UIStoreMenu>()) store->UpdateGemsUI();
     const std::string scene = engine::SceneManager::GetActiveScene().name;
     if (scene == "MainScene") {
-        if (auto* ui = store::Find<UIController>()) {
+        if (auto* ui = TarvelInjector::the().TryGet<UIController>()) {
             ui->UpdateUIGems(false);
             ui->UpdateUIUpgrade();
         }
     } else if (scene == "MapScene") {
-        if (auto* ui = store::Find<UIMapController>()) {
+        if (auto* ui = TarvelInjector::the().TryGet<UIMapController>()) {
             ui->UpdateUIGems(false);
             ui->UpdateTopStats();
         }

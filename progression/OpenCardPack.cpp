@@ -38,7 +38,7 @@ void TweenY(engine::RectTransform* r, float y, float duration, Ease ease, float 
 void OpenCardPack::Initialize(ChestGrade grade, const std::vector<CardBase>& cardsDrawn) {
     chestGrade = grade;
     drawn = cardsDrawn;
-    if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
+    if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
     const bool gold = grade == ChestGrade::Gold;
     if (lit) lit->sprite = gold ? goldPackLit : woodPackLit;
     if (back) back->sprite = gold ? goldPackBack : woodPackBack;
@@ -149,6 +149,6 @@ void flipCard::Update() {
 }
 
 void OpenCardPack::Close() {
-    if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
+    if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layers->CloseOwnLayer(layer);
     engine::Destroy(gameObject());
 }

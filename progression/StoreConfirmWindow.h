@@ -22,13 +22,13 @@ public:
     void CloseWindow() {
         if (closed_) return;
         closed_ = true;
-        if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
+        if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layers->CloseOwnLayer(layer);
         engine::Destroy(gameObject());
     }
 
 protected:
     void PushLayer() {
-        if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
+        if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layer = layers->AddLayer(gameObject(), false);
     }
     bool closed_ = false;
 };

@@ -54,12 +54,7 @@ std::optional<int> UIBallistaMenu::NextPrice(TowerAmmoType type, int level) {
 void UIBallistaMenu::Awake() { TarvelInjector::the().SetObject<UIBallistaMenu>(this); }
 
 void UIBallistaMenu::OnDestroy() {
-    UIBallistaMenu* registered = nullptr;
-    try {
-        registered = TarvelInjector::the().InjectInstance<UIBallistaMenu>();
-    } catch (const std::exception&) {
-    }
-    if (registered == this) TarvelInjector::the().RemoveObject<UIBallistaMenu>(false);
+    if (TarvelInjector::the().TryGet<UIBallistaMenu>() == this) TarvelInjector::the().RemoveObject<UIBallistaMenu>(false);
 }
 
 void UIBallistaMenu::Initialize(int towerSlotSelected_, UIController* uiController_, SfxUIController* sfxUIController_,

@@ -53,12 +53,7 @@ std::optional<int> UICatapultMenu::NextPrice(CatapultAmmoType type, int level) {
 void UICatapultMenu::Awake() { TarvelInjector::the().SetObject<UICatapultMenu>(this); }
 
 void UICatapultMenu::OnDestroy() {
-    UICatapultMenu* registered = nullptr;
-    try {
-        registered = TarvelInjector::the().InjectInstance<UICatapultMenu>();
-    } catch (const std::exception&) {
-    }
-    if (registered == this) TarvelInjector::the().RemoveObject<UICatapultMenu>(false);
+    if (TarvelInjector::the().TryGet<UICatapultMenu>() == this) TarvelInjector::the().RemoveObject<UICatapultMenu>(false);
 }
 
 void UICatapultMenu::Initialize(int catapultSlotSelected_, UIController* uiController_,

@@ -241,12 +241,8 @@ std::string UIGeneralTechnology::SkillBonusText(UpgradeSelected group, int index
 void UIGeneralTechnology::Awake() { TarvelInjector::the().SetObject<UIGeneralTechnology>(this); }
 
 void UIGeneralTechnology::OnDestroy() {
-    UIGeneralTechnology* registered = nullptr;
-    try {
-        registered = TarvelInjector::the().InjectInstance<UIGeneralTechnology>();
-    } catch (const std::exception&) {
-    }
-    if (registered == this) TarvelInjector::the().RemoveObject<UIGeneralTechnology>(false);
+    if (TarvelInjector::the().TryGet<UIGeneralTechnology>() == this)
+        TarvelInjector::the().RemoveObject<UIGeneralTechnology>(false);
 }
 
 void UIGeneralTechnology::Update() {

@@ -54,12 +54,7 @@ void DestroyNow(engine::GameObject* go) {
 
 template <class T>
 void Unregister(T* self) {
-    T* registered = nullptr;
-    try {
-        registered = TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-    }
-    if (registered == self) TarvelInjector::the().RemoveObject<T>(false);
+    if (TarvelInjector::the().TryGet<T>() == self) TarvelInjector::the().RemoveObject<T>(false);
 }
 
 } // namespace

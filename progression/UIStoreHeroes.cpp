@@ -68,7 +68,7 @@ void UIStoreHeroes::ButtonBuyHero(int heroIndex) {
     }
     store::Sound(SfxUI::ClickBuy);
     menu->BuyHero(hero);
-    if (auto* engine = store::Find<TarvelEngine>()) engine->AutoSave();
+    if (auto* engine = TarvelInjector::the().TryGet<TarvelEngine>()) engine->AutoSave();
 }
 
 void UIStoreHeroes::ButtonHeroInfo(int heroIndex) {

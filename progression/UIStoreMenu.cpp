@@ -74,13 +74,13 @@ void UIStoreMenu::Awake() {
 }
 
 void UIStoreMenu::OnDestroy() {
-    if (store::Find<UIStoreMenu>() == this) TarvelInjector::the().RemoveObject<UIStoreMenu>(false);
+    if (TarvelInjector::the().TryGet<UIStoreMenu>() == this) TarvelInjector::the().RemoveObject<UIStoreMenu>(false);
 }
 
 void UIStoreMenu::Initialize(int indexPanelStart, SfxUIController*) {
     TarvelInjector::the().SetObject<UIStoreMenu>(this);
     if (!configHeroesData) configHeroesData = ConfigHeroesData::Load();
-    if (auto* layers = store::Find<UILayersController>()) layer = layers->AddLayer(gameObject(), true);
+    if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layer = layers->AddLayer(gameObject(), true);
     int start = indexPanelStart < 0 || indexPanelStart >= kPanels ? 0 : indexPanelStart;
     if (start == static_cast<int>(WindowPanel::OfferPacks) && !C::offerspacks_enabled) start = 0;
     panelSelected = static_cast<WindowPanel>(start);
@@ -89,7 +89,7 @@ void UIStoreMenu::Initialize(int indexPanelStart, SfxUIController*) {
 
 void UIStoreMenu::Update() {
     if (IsUnlockingTutorial) return;
-    auto* layers = store::Find<UILayersController>();
+    auto* layers = TarvelInjector::the().TryGet<UILayersController>();
     if (layers && !layers->layerClosedThisFrame && layers->TakeBackKey(layer)) ButtonClose();
 }
 
@@ -104,13 +104,13 @@ void UIStoreMenu::ButtonClose() {
     if (IsUnlockingTutorial) return;
     store::Sound(SfxUI::ClickClose);
     ShowOffers();
-    if (auto* layers = store::Find<UILayersController>()) layers->CloseOwnLayer(layer);
+    if (auto* layers = TarvelInjector::the().TryGet<UILayersController>()) layers->CloseOwnLayer(layer);
     gameObject()->SetActive(false);
 }
 
 void UIStoreMenu::ShowOffers() {
-    if (auto* main = store::Find<MainController>(); main && InScene("MainScene")) main->ShowOffer();
-    else if (auto* map = store::Find<UIMapController>()) map->ShowOffer();
+    if (auto* main = TarvelInjector::the().TryGet<MainController>(); main && InScene("MainScene")) main->ShowOffer();
+    else if (auto* map = TarvelInjector::the().TryGet<UIMapController>()) map->ShowOffer();
 }
 
 int UIStoreMenu::HiddenTabs() const {
@@ -195,8 +195,8 @@ void UIStoreMenu::UpdatePanel() {
 void UIStoreMenu::UpdateGemsUI() {
     if (textCrystals) textCrystals->text = engine::Numbers::Grouped(PSC::playerGems());
     if (InScene("MainScene")) {
-        if (auto* ui = store::Find<UIController>()) ui->UpdateUIGems(false);
-    } else if (auto* map = store::Find<UIMapController>()) {
+        if (auto* ui = TarvelInjector::the().TryGet<UIController>()) ui->UpdateUIGems(false);
+    } else if (auto* map = TarvelInjector::the().TryGet<UIMapController>()) {
         map->UpdateUIGems(false);
     }
 }
@@ -287,9 +287,9 @@ void UIStoreMenu::BuyHero(const HeroUnitData& heroData) {
     UpdatePanel();
     const int screen = static_cast<int>(MainController::worldScreen);
     if (InScene("MainScene") && (screen == 0 || screen == 4)) {
-        if (auto* up = store::Find<UpgradesController>()) up->SetHeroes();
-        if (auto* ui = store::Find<UIController>()) ui->UpdateUIUpgrade();
-    } else if (auto* map = store::Find<UIMapController>()) {
+        if (auto* up = TarvelInjector::the().TryGet<UpgradesController>()) up->SetHeroes();
+        if (auto* ui = TarvelInjector::the().TryGet<UIController>()) ui->UpdateUIUpgrade();
+    } else if (auto* map = TarvelInjector::the().TryGet<UIMapController>()) {
         map->UpdateNotifications();
     }
     SpentGemsAnalyticEvent::Instance()->Send(SpentGemsAnalyticEvent::SpentSources::BUY_HERO, PSC::playerWave(),
@@ -307,7 +307,7 @@ void UIStoreMenu::BuyMercenary(int mercenaryIndex) {
     if (engine::Resources::HasTemplate(kUnlockMercenaryTemplate))
         ShowRecruited(engine::Resources::Instantiate(kUnlockMercenaryTemplate), mercenaryIndex);
     UpdatePanel();
-    if (auto* map = store::Find<UIMapController>(); map && InScene("MapScene")) map->UpdateNotifications();
+    if (auto* map = TarvelInjector::the().TryGet<UIMapController>(); map && InScene("MapScene")) map->UpdateNotifications();
     SpentGemsAnalyticEvent::Instance()->Send(SpentGemsAnalyticEvent::SpentSources::MERCENARY, PSC::playerWave(),
                                              static_cast<float>(price), std::nullopt, mercenaryIndex);
 }

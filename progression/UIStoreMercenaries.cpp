@@ -51,7 +51,7 @@ void UIStoreMercenaries::ButtonBuyMercenary(int i) {
     }
     store::Sound(SfxUI::ClickBuy);
     menu->BuyMercenary(i);
-    if (auto* engine = store::Find<TarvelEngine>()) engine->AutoSave();
+    if (auto* engine = TarvelInjector::the().TryGet<TarvelEngine>()) engine->AutoSave();
 }
 
 void UIStoreMercenaries::ButtonInfo(int i) {

@@ -159,12 +159,7 @@ int& UIUnitsUpgrade::ActualIndex(int line) {
 void UIUnitsUpgrade::Awake() { TarvelInjector::the().SetObject<UIUnitsUpgrade>(this); }
 
 void UIUnitsUpgrade::OnDestroy() {
-    UIUnitsUpgrade* registered = nullptr;
-    try {
-        registered = TarvelInjector::the().InjectInstance<UIUnitsUpgrade>();
-    } catch (const std::exception&) {
-    }
-    if (registered == this) TarvelInjector::the().RemoveObject<UIUnitsUpgrade>(false);
+    if (TarvelInjector::the().TryGet<UIUnitsUpgrade>() == this) TarvelInjector::the().RemoveObject<UIUnitsUpgrade>(false);
 }
 
 void UIUnitsUpgrade::OnEnable() {

@@ -22,11 +22,7 @@ int UIWindowResetXP::PriceForReset() {
 }
 
 void UIWindowResetXP::Awake() {
-    try {
-        uiGeneralTechnology = TarvelInjector::the().InjectInstance<UIGeneralTechnology>();
-    } catch (const std::exception&) {
-        uiGeneralTechnology = nullptr;
-    }
+    uiGeneralTechnology = TarvelInjector::the().TryGet<UIGeneralTechnology>();
     uiLayersController = UpgradeWindowHooks::Layers();
     priceForReset = PriceForReset();
     if (textPrice) textPrice->text = engine::Numbers::Grouped(priceForReset);

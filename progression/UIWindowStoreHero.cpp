@@ -42,7 +42,7 @@ void UIWindowStoreHero::ButtonOk() {
             PSC::playerXpPotions(PSC::playerXpPotions() + ConfigPrefsController::potionsReward);
         }
     }
-    UIStoreMenu* menu = store::Find<UIStoreMenu>();
+    UIStoreMenu* menu = TarvelInjector::the().TryGet<UIStoreMenu>();
     if (!menu) return;
     if (PSC::playerGems() < price) {
         menu->ButtonPanel(0);
@@ -50,5 +50,5 @@ void UIWindowStoreHero::ButtonOk() {
     }
     store::Sound(SfxUI::ClickBuy);
     menu->BuyHero(heroData);
-    if (auto* engine = store::Find<TarvelEngine>()) engine->AutoSave();
+    if (auto* engine = TarvelInjector::the().TryGet<TarvelEngine>()) engine->AutoSave();
 }

@@ -32,5 +32,5 @@ void UIWindowStoreMercenary::ButtonOk() {
     CloseWindow();
     store::Sound(SfxUI::ClickBuy);
     menu->BuyMercenary(mercenaryIndex);
-    if (auto* engine = store::Find<TarvelEngine>()) engine->AutoSave();
+    if (auto* engine = TarvelInjector::the().TryGet<TarvelEngine>()) engine->AutoSave();
 }

@@ -1,6 +1,5 @@
 #include "progression/UpgradeWindowHooks.h"
 
-#include <exception>
 
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
@@ -14,19 +13,6 @@
 #include "map/UIIncomeColonies.h"
 #include "services/AchievementsController.h"
 
-namespace {
-
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
-} // namespace
-
 void UpgradeWindowHooks::ResetForTests() {
     BackFromUpgradeWindow = nullptr;
     UpdateUIGems = nullptr;
@@ -36,23 +22,23 @@ void UpgradeWindowHooks::ResetForTests() {
 }
 
 TutorialController* UpgradeWindowHooks::Tutorial() {
-    if (auto* tutorial = Lookup<TutorialController>()) return tutorial;
+    if (auto* tutorial = TarvelInjector::the().TryGet<TutorialController>()) return tutorial;
     if (auto* main = Main()) return main->tutorialController.get();
     return nullptr;
 }
 
 UIController* UpgradeWindowHooks::Display() {
-    if (auto* display = Lookup<UIController>()) return display;
+    if (auto* display = TarvelInjector::the().TryGet<UIController>()) return display;
     if (auto* main = Main()) return main->uiController.get();
     return nullptr;
 }
 
-UpgradesController* UpgradeWindowHooks::Upgrades() { return Lookup<UpgradesController>(); }
-MainController* UpgradeWindowHooks::Main() { return Lookup<MainController>(); }
-SfxUIController* UpgradeWindowHooks::Sfx() { return Lookup<SfxUIController>(); }
-UILayersController* UpgradeWindowHooks::Layers() { return Lookup<UILayersController>(); }
-AchievementsController* UpgradeWindowHooks::Achievements() { return Lookup<AchievementsController>(); }
-UIIncomeColonies* UpgradeWindowHooks::ColonyIncome() { return Lookup<UIIncomeColonies>(); }
+UpgradesController* UpgradeWindowHooks::Upgrades() { return TarvelInjector::the().TryGet<UpgradesController>(); }
+MainController* UpgradeWindowHooks::Main() { return TarvelInjector::the().TryGet<MainController>(); }
+SfxUIController* UpgradeWindowHooks::Sfx() { return TarvelInjector::the().TryGet<SfxUIController>(); }
+UILayersController* UpgradeWindowHooks::Layers() { return TarvelInjector::the().TryGet<UILayersController>(); }
+AchievementsController* UpgradeWindowHooks::Achievements() { return TarvelInjector::the().TryGet<AchievementsController>(); }
+UIIncomeColonies* UpgradeWindowHooks::ColonyIncome() { return TarvelInjector::the().TryGet<UIIncomeColonies>(); }
 
 int UpgradeWindowHooks::TutorialStep() { return TutorialController::CurrentStep(); }
 

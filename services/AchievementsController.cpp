@@ -19,12 +19,8 @@ bool AllConquered(int from, int to) {
 void AchievementsController::Awake() { TarvelInjector::the().SetObject<AchievementsController>(this); }
 
 void AchievementsController::OnDestroy() {
-    AchievementsController* registered = nullptr;
-    try {
-        registered = TarvelInjector::the().InjectInstance<AchievementsController>();
-    } catch (const std::exception&) {
-    }
-    if (registered == this) TarvelInjector::the().RemoveObject<AchievementsController>(false);
+    if (TarvelInjector::the().TryGet<AchievementsController>() == this)
+        TarvelInjector::the().RemoveObject<AchievementsController>(false);
 }
 
 LoginManager* AchievementsController::loginManager() const { return LoginManager::Instance(); }

@@ -7,22 +7,9 @@
 #include "platform/ConsentForm.h"
 #include "services/PrivacyManager.h"
 
-namespace {
-
-template <class T>
-T* Lookup() {
-    try {
-        return TarvelInjector::the().InjectInstance<T>();
-    } catch (const InvalidCastError&) {
-        return nullptr;
-    }
-}
-
-} // namespace
-
 void PrivacyUI::Start() {
-    layers_ = Lookup<UILayersController>();
-    sfx_ = Lookup<SfxUIController>();
+    layers_ = TarvelInjector::the().TryGet<UILayersController>();
+    sfx_ = TarvelInjector::the().TryGet<SfxUIController>();
     privacy_ = PrivacyManager::Instance();
     UpdateConsentFormButton();
     // In the loader scene the layer stack may not exist yet: no layer, no back key.

@@ -219,6 +219,13 @@ TEST_F(Injector, AnEntryOfAnotherClassIsAnInvalidCast) {
     // The run-time type form stores whatever it is given.
     reg.SetObject(TarvelInjector::Type<OtherService>(), InjectedObject(&a));
     EXPECT_THROW(reg.InjectInstance<OtherService>(), InvalidCastError);
+    // The non-throwing look-up reads it as none, like a missing or null entry.
+    EXPECT_EQ(reg.TryGet<OtherService>(), nullptr);
+    EXPECT_EQ(reg.TryGet<Service>(), nullptr);
+    reg.SetObject<Service>(nullptr);
+    EXPECT_EQ(reg.TryGet<Service>(), nullptr);
+    reg.SetObject<Service>(&b);
+    EXPECT_EQ(reg.TryGet<Service>(), &b);
 }
 
 TEST_F(Injector, FailingCallbackStopsTheRunAndKeepsTheOneShotQueueWhole) {
@@ -278,6 +285,7 @@ TEST_F(Injector, PlainSharedObjectsAreHeldWeakly) {
     owned.reset();
     EXPECT_TRUE(reg.HasInstance<Service>());
     EXPECT_EQ(reg.InjectInstance<Service>(), nullptr);
+    EXPECT_EQ(reg.TryGet<Service>(), nullptr);
 }
 
 TEST(InjectorEngine, DestroyedComponentStaysPresentButReadsNull) {
@@ -292,6 +300,9 @@ TEST(InjectorEngine, DestroyedComponentStaysPresentButReadsNull) {
     EXPECT_EQ(reg.InjectInstance<ServiceComponent>(), comp);
     EXPECT_EQ(reg.InjectInstance<engine::Component>("holder"), comp) << "engine objects cast to their bases";
     EXPECT_THROW(reg.InjectInstance<OtherComponent>("holder"), InvalidCastError);
+    reg.SetObject(TarvelInjector::Type<OtherComponent>(), InjectedObject(comp));
+    EXPECT_EQ(reg.TryGet<OtherComponent>(), nullptr);
+    EXPECT_EQ(reg.TryGet<ServiceComponent>(), comp);
 
     std::vector<std::string> log;
     Listener l{&log, "l"};
@@ -299,6 +310,7 @@ TEST(InjectorEngine, DestroyedComponentStaysPresentButReadsNull) {
     game.Step();
     EXPECT_TRUE(reg.HasInstance<ServiceComponent>());
     EXPECT_EQ(reg.InjectInstance<ServiceComponent>(), nullptr);
+    EXPECT_EQ(reg.TryGet<ServiceComponent>(), nullptr);
     EXPECT_EQ(reg.InjectInstance<OtherComponent>("holder"), nullptr);
     // An entry exists, so a waiting caller hears at once that it is gone.
     reg.TryOrDelegateInjection<engine::Object>("holder", DelegatedInjection<engine::Object>(&l, &Listener::GotObject));
