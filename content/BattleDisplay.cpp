@@ -23,6 +23,7 @@
 #include "engine/Text.h"
 #include "framework/TarvelInjector.h"
 #include "framework/TranslationTextUI.h"
+#include "content/WindowKit.h"
 
 namespace content {
 namespace {
@@ -477,6 +478,7 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
     bank->SetActive(false);
     std::array<engine::Button*, 6> towerButtons{};
     std::array<engine::Button*, 2> catButtons{}, heroButtons{};
+    std::array<engine::Image*, 2> heroPortraits{};
     for (int i = 0; i < 6; ++i) {
         GameObject* main = Rect("buttonTransformMainUpgradeTower_" + std::to_string(i), towerSlots->transform(), left,
                                 {-820.0f + 120.0f * static_cast<float>(i % 3), 250.0f - 80.0f * static_cast<float>(i / 3)}, {110, 70})
@@ -490,11 +492,19 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
                                ->gameObject();
         catButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeCatapultAmmo_" + std::to_string(i), main->transform(),
                                                         {0.5f, 0.5f}, {0, 0}, {110, 70}, "", 20);
+        // A hero's button is his portrait, with its word on a band at the foot.
+        const Vec2 heroSize{96, 96};
         GameObject* hero = Rect("buttonTransformMainUpgradeHeroe_" + std::to_string(i), heroSlots->transform(), left,
-                                {-820.0f + 120.0f * static_cast<float>(i), 60}, {110, 70})
+                                {-820.0f + 120.0f * static_cast<float>(i), 60}, heroSize)
                                ->gameObject();
-        heroButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeHeroe_" + std::to_string(i), hero->transform(),
-                                                         {0.5f, 0.5f}, {0, 0}, {110, 70}, "HUD/hero", 20);
+        engine::Button* heroButton = MakeButton("ButtonPressUpgradeHeroe_" + std::to_string(i), hero->transform(),
+                                                {0.5f, 0.5f}, {0, 0}, heroSize, "HUD/hero", 20);
+        kit::MedallionButton(heroButton, "Button");
+        engine::Image* portrait = kit::Picture("HeroPortrait", heroButton->transform(), heroSize - Vec2{14, 14}, {0, 0}, "");
+        portrait->raycastTarget = false;
+        portrait->transform()->SetAsFirstSibling();
+        heroButtons[static_cast<size_t>(i)] = heroButton;
+        heroPortraits[static_cast<size_t>(i)] = portrait;
     }
 
     if (!ui) return;
@@ -520,6 +530,7 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
         ui->buttonTransformUpgradeCatapult[i] = catButtons[i]->gameObject();
         ui->buttonTransformMainUpgradeCatapult[i] = catButtons[i]->transform()->parent()->gameObject();
         ui->buttonUpgradeHeroe[i] = heroButtons[i];
+        ui->buttonUpgradeHeroePortrait[i] = heroPortraits[i];
         ui->buttonTransformUpgradeHeroe[i] = heroButtons[i]->gameObject();
         ui->buttonTransformMainUpgradeHeroe[i] = heroButtons[i]->transform()->parent()->gameObject();
     }
