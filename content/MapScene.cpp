@@ -199,6 +199,20 @@ engine::Button* MakeButton(const std::string& name, Transform* parent, Vec2 posi
     return button;
 }
 
+// A picture button telling how many new characters wait in the store: the
+// count in a red disc at its top corner, what they are on a dark band under it.
+// Returns the count's text.
+engine::Text* NotificationBadge(engine::Button* button, const std::string& countName, const std::string& wordKey) {
+    Transform* t = button->transform();
+    const Vec2 size = RectTransform::Of(button->gameObject())->sizeDelta;
+    engine::Image* band = MakeImage(countName + "Band", t, {0, -size.y / 2 - 4}, {size.x + 40, 26}, "",
+                                    Color{0.11f, 0.07f, 0.04f, 0.9f});
+    engine::Text* word = MakeLabel(countName + "Word", band->transform(), wordKey, {0, 0}, {size.x + 36, 24}, 17);
+    word->color = Color{0.98f, 0.94f, 0.82f, 1};
+    engine::Image* disc = MakeImage(countName + "Disc", t, {size.x / 2 - 8, size.y / 2 - 8}, {34, 34}, "Sprites/UI/CountBadge");
+    return MakeText(countName, disc->transform(), {0, 0}, {30, 30}, 19);
+}
+
 RectTransform* Anchored(RectTransform* rect, Vec2 anchor) {
     rect->anchorMin = rect->anchorMax = anchor;
     rect->pivot = anchor;
@@ -392,12 +406,12 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
     engine::Button* hero = MakeButton("ButtonHeroNotification", m, {-160, 100}, {90, 90},
                                       engine::Bind(d, &UIMapController::ButtonHeroNotification), "", "Sprites/UI/Hero");
     d->heroNotificationButton = hero->gameObject();
-    d->heroNotificationText = MakeText("heroNotificationText", hero->transform(), {30, 30}, {40, 40}, 22);
+    d->heroNotificationText = NotificationBadge(hero, "heroNotificationText", "MAP/tab_heroes");
     engine::Button* merc = MakeButton("ButtonMercenaryNotification", m, {-40, 100}, {90, 90},
                                       engine::Bind(d, &UIMapController::ButtonMercenaryNotification), "",
                                       "Sprites/UI/Mercenary");
     d->mercenaryNotificationButton = merc->gameObject();
-    d->mercenaryNotificationText = MakeText("mercenaryNotificationText", merc->transform(), {30, 30}, {40, 40}, 22);
+    d->mercenaryNotificationText = NotificationBadge(merc, "mercenaryNotificationText", "MAP/tab_mercenaries");
 
     // The fade of the mode switch; it takes no touches.
     RectTransform* fade = RectTransform::Create("imageTransition", t, {0, 0});
