@@ -370,7 +370,8 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
     d->textBarKovran = MakeText("textBarKovran", barBack->transform(), {0, 0}, {500, 40}, 24);
 
     engine::Image* banner = MakeImage("transformBannerMode", t, {280, 0}, {420, 90}, "Sprites/Map/Banner_Attack");
-    Anchored(banner->rectTransform(), {1.0f, 0.75f});
+    // High on the right, under the victory track: lower down it lies over the right-hand cities' labels.
+    Anchored(banner->rectTransform(), {1.0f, 0.86f});
     d->transformBannerMode = banner->gameObject();
     d->spriteBannerMode = {"Sprites/Map/Banner_Attack", "Sprites/Map/Banner_Defend"};
     d->textBannerMode = MakeText("textBannerMode", banner->transform(), {0, 0}, {400, 80}, 34);
