@@ -340,7 +340,10 @@ void BuildBattleCanvases(Transform* root, UIController* ui) {
     GameObject* spawn = Rect("transformSpawnSoldiers", d, bottom, {0, 150}, {860, 44})->gameObject();
     engine::Image* spawnBack = Panel("imageSpawnBackground", spawn->transform(), {0.5f, 0.5f}, {0, 0}, {860, 44});
     engine::Image* spawnFill = Fill("playerSpawnImage", spawnBack->transform(), {0.3f, 0.85f, 0.35f, 0.9f});
-    engine::Text* spawnText = Label("playerSpawnText", spawnBack->transform(), {0.5f, 0.5f}, {0, 0}, {860, 44}, 30);
+    // How many cohorts are ready, as a numeral on a dark tab just after its word.
+    Panel("playerSpawnTab", spawnBack->transform(), {0, 0.5f}, {240, 0}, {72, 36}, Color{0.11f, 0.07f, 0.04f, 0.92f});
+    engine::Text* spawnText = Label("playerSpawnText", spawnBack->transform(), {0, 0.5f}, {244, 0}, {64, 34}, 26, "",
+                                    Color{0.98f, 0.84f, 0.42f, 1.0f});
     static const char* kSpawn[4][2] = {{"ButtonPressSpawnDefenceMeelee", "HUD/swords"},
                                        {"ButtonPressSpawnDefenceSpear", "HUD/spears"},
                                        {"ButtonPressSpawnDefenceArrow", "HUD/archers"},
