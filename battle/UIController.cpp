@@ -14,6 +14,7 @@
 #include "battle/TowerController.h"
 #include "battle/TutorialController.h"
 #include "battle/UpgradesController.h"
+#include "state/HeroUnitData.h"
 #include "battle/WaveController.h"
 #include "battle/hooks/BankHooks.h"
 #include "battle/hooks/CardsHooks.h"
@@ -930,6 +931,15 @@ void UIController::UpdateSlotIcons() {
     const bool colony = s == 4 || s == 5;
     Show(buttonUpgradeHeroe[colony ? 1 : 0].get(), heroes > 0);
     Show(buttonUpgradeHeroe[colony ? 0 : 1].get(), heroes > 1);
+    const ConfigHeroesData* config = up ? up->configHeroesData.get() : nullptr;
+    for (size_t i = 0; i < buttonUpgradeHeroePortrait.size(); ++i) {
+        engine::Image* portrait = buttonUpgradeHeroePortrait[i].get();
+        if (!portrait || !config) continue;
+        const HeroeType type = P::heroeSelected[i];
+        const auto it = std::find_if(config->heroes.begin(), config->heroes.end(), [type](const HeroUnitData& h) { return h.heroType == type; });
+        portrait->sprite = it != config->heroes.end() ? it->heroPortrait : std::string();
+        portrait->SetEnabled(it != config->heroes.end());
+    }
     SetActive(canvasUpgradeHeroes, true);
 }
 

@@ -110,6 +110,8 @@ public:
     // --- upgrade screen ---------------------------------------------------------------
     std::array<engine::Ref<engine::Button>, 6> buttonUpgradeTower{};
     std::array<engine::Ref<engine::Button>, 2> buttonUpgradeCatapult{}, buttonUpgradeHeroe{};
+    // The portrait on each hero button: the hero in the slot the button opens.
+    std::array<engine::Ref<engine::Image>, 2> buttonUpgradeHeroePortrait{};
     std::array<engine::Ref<engine::GameObject>, 6> buttonTransformUpgradeTower{}, buttonTransformMainUpgradeTower{};
     std::array<engine::Ref<engine::GameObject>, 2> buttonTransformUpgradeCatapult{}, buttonTransformMainUpgradeCatapult{};
     std::array<engine::Ref<engine::GameObject>, 2> buttonTransformUpgradeHeroe{}, buttonTransformMainUpgradeHeroe{};

@@ -302,7 +302,10 @@ void BuildBattleCanvases(Transform* root, UIController* ui) {
     GameObject* spawn = Box("transformSpawnSoldiers", d, {860, 44}, {0, 150}, bottom)->gameObject();
     engine::Image* spawnBack = Img(Box("imageSpawnBackground", spawn->transform(), {860, 44}, {0, 0}), "", kPanel);
     engine::Image* spawnFill = Fill("playerSpawnImage", spawnBack->transform(), {0.3f, 0.85f, 0.35f, 0.9f});
-    engine::Text* spawnText = Txt(Box("playerSpawnText", spawnBack->transform(), {860, 44}, {0, 0}), 30, "", kLight);
+    // How many cohorts are ready, as a numeral on a dark tab just after its word.
+    Img(Box("playerSpawnTab", spawnBack->transform(), {72, 36}, {240, 0}, {0, 0.5f}), "", Color{0.11f, 0.07f, 0.04f, 0.92f});
+    engine::Text* spawnText = Txt(Box("playerSpawnText", spawnBack->transform(), {64, 34}, {244, 0}, {0, 0.5f}), 26, "",
+                                  Color{0.98f, 0.84f, 0.42f, 1.0f});
     static const char* kSpawn[4][2] = {{"ButtonPressSpawnDefenceMeelee", "HUD/swords"},
                                        {"ButtonPressSpawnDefenceSpear", "HUD/spears"},
                                        {"ButtonPressSpawnDefenceArrow", "HUD/archers"},
@@ -442,6 +445,7 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
     bank->SetActive(false);
     std::array<engine::Button*, 6> towerButtons{};
     std::array<engine::Button*, 2> catButtons{}, heroButtons{};
+    std::array<engine::Image*, 2> heroPortraits{};
     for (int i = 0; i < 6; ++i) {
         GameObject* main = Box("buttonTransformMainUpgradeTower_" + std::to_string(i), towerSlots->transform(), {110, 70},
                                {-820.0f + 120.0f * static_cast<float>(i % 3), 250.0f - 80.0f * static_cast<float>(i / 3)}, left)
@@ -455,11 +459,19 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
                                ->gameObject();
         catButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeCatapultAmmo_" + std::to_string(i), main->transform(),
                                                         {0.5f, 0.5f}, {0, 0}, {110, 70}, "", 20);
-        GameObject* hero = Box("buttonTransformMainUpgradeHeroe_" + std::to_string(i), heroSlots->transform(), {110, 70},
+        // A hero's button is his portrait, with its word on a band at the foot.
+        const Vec2 heroSize{96, 96};
+        GameObject* hero = Box("buttonTransformMainUpgradeHeroe_" + std::to_string(i), heroSlots->transform(), heroSize,
                                {-820.0f + 120.0f * static_cast<float>(i), 60}, left)
                                ->gameObject();
-        heroButtons[static_cast<size_t>(i)] = MakeButton("ButtonPressUpgradeHeroe_" + std::to_string(i), hero->transform(),
-                                                         {0.5f, 0.5f}, {0, 0}, {110, 70}, "HUD/hero", 20);
+        engine::Button* heroButton = MakeButton("ButtonPressUpgradeHeroe_" + std::to_string(i), hero->transform(),
+                                                {0.5f, 0.5f}, {0, 0}, heroSize, "HUD/hero", 20);
+        kit::MedallionButton(heroButton, "Button");
+        engine::Image* portrait = kit::Picture("HeroPortrait", heroButton->transform(), heroSize - Vec2{14, 14}, {0, 0}, "");
+        portrait->raycastTarget = false;
+        portrait->transform()->SetAsFirstSibling();
+        heroButtons[static_cast<size_t>(i)] = heroButton;
+        heroPortraits[static_cast<size_t>(i)] = portrait;
     }
 
     if (!ui) return;
@@ -485,6 +497,7 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
         ui->buttonTransformUpgradeCatapult[i] = catButtons[i]->gameObject();
         ui->buttonTransformMainUpgradeCatapult[i] = catButtons[i]->transform()->parent()->gameObject();
         ui->buttonUpgradeHeroe[i] = heroButtons[i];
+        ui->buttonUpgradeHeroePortrait[i] = heroPortraits[i];
         ui->buttonTransformUpgradeHeroe[i] = heroButtons[i]->gameObject();
         ui->buttonTransformMainUpgradeHeroe[i] = heroButtons[i]->transform()->parent()->gameObject();
     }

@@ -140,6 +140,20 @@ const Color kLight = Color::white();
 kit::ButtonLook WindowLook(const std::string& sprite) { return {sprite, Color::white(), 22, kLight}; }
 const kit::ButtonLook kWindowLook = WindowLook("ButtonWindow");
 
+// A picture button telling how many new characters wait in the store: the
+// count in a red disc at its top corner, what they are on a dark band under it.
+// Returns the count's text.
+engine::Text* NotificationBadge(engine::Button* button, const std::string& countName, const std::string& wordKey) {
+    Transform* t = button->transform();
+    const Vec2 size = RectTransform::Of(button->gameObject())->sizeDelta;
+    engine::Image* band = Picture(countName + "Band", t, {size.x + 40, 26}, {0, -size.y / 2 - 4}, "",
+                                  Color{0.11f, 0.07f, 0.04f, 0.9f});
+    Translated(countName + "Word", band->transform(), {size.x + 36, 24}, {0, 0}, 17, wordKey, kMid,
+               Color{0.98f, 0.94f, 0.82f, 1});
+    engine::Image* disc = Picture(countName + "Disc", t, {34, 34}, {size.x / 2 - 8, size.y / 2 - 8}, "Sprites/UI/CountBadge");
+    return Words(countName, disc->transform(), {30, 30}, {0, 0}, 19, "", kMid, kLight);
+}
+
 RectTransform* Anchored(RectTransform* rect, Vec2 anchor) {
     rect->anchorMin = rect->anchorMax = anchor;
     rect->pivot = anchor;
@@ -297,7 +311,8 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
     d->textBarKovran = Words("textBarKovran", barBack->transform(), {500, 40}, {0, 0}, 24, "", kMid, kLight);
 
     engine::Image* banner = Picture("transformBannerMode", t, {420, 90}, {280, 0}, "Sprites/Map/Banner_Attack");
-    Anchored(banner->rectTransform(), {1.0f, 0.75f});
+    // High on the right, under the victory track: lower down it lies over the right-hand cities' labels.
+    Anchored(banner->rectTransform(), {1.0f, 0.86f});
     d->transformBannerMode = banner->gameObject();
     d->spriteBannerMode = {"Sprites/Map/Banner_Attack", "Sprites/Map/Banner_Defend"};
     d->textBannerMode = Words("textBannerMode", banner->transform(), {400, 80}, {0, 0}, 34, "", kMid, kLight);
@@ -335,13 +350,12 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
     engine::Button* hero = Press("ButtonHeroNotification", m, {90, 90}, {-160, 100}, "",
                                  engine::Bind(d, &UIMapController::ButtonHeroNotification), false, WindowLook("Sprites/UI/Hero"));
     d->heroNotificationButton = hero->gameObject();
-    d->heroNotificationText = Words("heroNotificationText", hero->transform(), {40, 40}, {30, 30}, 22, "", kMid, kLight);
+    d->heroNotificationText = NotificationBadge(hero, "heroNotificationText", "MAP/tab_heroes");
     engine::Button* merc = Press("ButtonMercenaryNotification", m, {90, 90}, {-40, 100}, "",
                                  engine::Bind(d, &UIMapController::ButtonMercenaryNotification), false,
                                  WindowLook("Sprites/UI/Mercenary"));
     d->mercenaryNotificationButton = merc->gameObject();
-    d->mercenaryNotificationText = Words("mercenaryNotificationText", merc->transform(), {40, 40}, {30, 30}, 22, "", kMid,
-                                         kLight);
+    d->mercenaryNotificationText = NotificationBadge(merc, "mercenaryNotificationText", "MAP/tab_mercenaries");
 
     // The fade of the mode switch; it takes no touches.
     RectTransform* fade = RectTransform::Create("imageTransition", t, {0, 0});

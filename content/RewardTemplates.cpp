@@ -227,7 +227,13 @@ void RegisterRewardTemplates() {
         return BuildVictories(parent, "CanvasVictories", VictoriesUI::victoriesMain, kTop);
     });
     Resources::RegisterTemplate("Canvas/CanvasVictoriesMap", [](Transform* parent) {
-        GameObject* root = BuildVictories(parent, "CanvasVictoriesMap", VictoriesUI::victoriesMap, kTop);
+        // On the map the top middle is full of cities: the track keeps to the top right corner, clear of their labels.
+        GameObject* root = BuildVictories(parent, "CanvasVictoriesMap", VictoriesUI::victoriesMap, Vec2{1.0f, 1.0f});
+        auto* track = root->GetComponent<VictoriesUI>();
+        track->positionHiddenMap = {-20, 100};
+        track->positionShownMap = {-20, -20};
+        track->positionHiddenButtonMap = {-20, 90};
+        track->positionShowButtonMap = {-20, -10};
         // The claim's own sound: the chest opening.
         auto* sound = root->AddComponent<engine::AudioSource>();
         sound->playOnAwake = false;

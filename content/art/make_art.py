@@ -845,6 +845,7 @@ def icons():
              '<g transform="rotate(45 32 32)"><rect x="28" y="12" width="8" height="40" rx="2" fill="#fff"/>'
              '<rect x="12" y="28" width="40" height="8" rx="2" fill="#fff"/></g>')
     svg("Sprites/UI/Close", 64, 64, cross)
+    svg("Sprites/UI/CountBadge", 64, 64, '<circle cx="32" cy="32" r="28" fill="#c0392b" stroke="#f4e9d0" stroke-width="4"/>')
     svg("Sprites/UI/Glow", 64, 64, '<circle cx="32" cy="32" r="30" fill="url(#g)"/>', rad("g", "#fff6c0", "#ffd04000"))
     svg("Sprites/UI/Hero", 64, 64,
         '<path d="M8,50 L14,18 L24,34 L32,12 L40,34 L50,18 L56,50 Z" fill="url(#gold)" stroke="#8a6414" stroke-width="3"/>'

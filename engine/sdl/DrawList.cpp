@@ -78,6 +78,35 @@ struct Turned {
     float angle = 0;
 };
 
+bool SameRotation(const Quaternion& a, const Quaternion& b) {
+    return std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 0.9999f;
+}
+
+// An upright sprite turned about the vertical (a health bar turned to the
+// field) would be seen at a slant through a camera tilted down, and its box
+// would swell to hold the slant. It is laid flat instead onto the upright
+// plane facing the camera through the top of its turned group, so it reads as
+// itself foreshortened, and the pieces of one group (a bar's frame and fill)
+// stay lined up. Sprites facing the camera are left as they are.
+void FlattenTurnedUpright(const Camera& camera, const SpriteRenderer& sr, Vec3 corners[4]) {
+    const Transform* t = sr.transform();
+    const Quaternion turn = t->rotation();
+    const Vec3 up = turn * Vec3{0, 1, 0};
+    if (std::fabs(up.x) > 1e-3f || std::fabs(up.z) > 1e-3f || up.y <= 0) return;
+    Vec3 toward = camera.transform()->forward();
+    toward.y = 0;
+    toward = toward.Normalized();
+    const Vec3 across = turn * Vec3{1, 0, 0};
+    if (toward == Vec3{} || std::fabs(Vec3::Dot(across, toward)) < 1e-3f) return;
+    const Transform* group = t;
+    while (group->parent() && SameRotation(group->parent()->rotation(), turn)) group = group->parent();
+    const Vec3 anchor = group->position();
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 d = corners[i] - anchor;
+        corners[i] = corners[i] - toward * Vec3::Dot(d, toward);
+    }
+}
+
 // Where a sprite lands on screen (top-left pixels): the box around its corners
 // seen through the camera, or through a view ten units high centred on the
 // origin when there is none. False when it is behind the camera.
@@ -85,6 +114,7 @@ bool SpriteRectOnScreen(const Camera* camera, const SpriteRenderer& sr, int widt
                         bool* mirrored = nullptr, std::optional<Turned>* turned = nullptr) {
     Vec3 corners[4];
     sr.GetWorldCorners(corners);
+    if (camera) FlattenTurnedUpright(*camera, sr, corners);
     const float ppu = static_cast<float>(height) / 10.0f;
     int behind = 0;
     for (Vec3& c : corners) {

@@ -204,6 +204,45 @@ TEST_F(DrawListTest, PivotsStandSpritesOnTheirPositionAndThinOnesStayVisible) {
     EXPECT_NEAR(list.items[1].rect.y + list.items[1].rect.height / 2, 360, 0.5f);
 }
 
+TEST_F(DrawListTest, AnUprightBarTurnedAboutTheVerticalReadsAsABarThroughATiltedCamera) {
+    engine::Camera* cam = engine::Camera::main();
+    cam->transform()->localPosition = {0, 6, -10};
+    cam->transform()->SetRotation(engine::Quaternion::Euler(30, 0, 0));
+    cam->orthographic = false;
+
+    // A bar's frame, and its fill at half health hanging from the frame's left end.
+    auto* bar = engine::GameObject::Create("Bar");
+    bar->AddComponent<engine::SpriteRenderer>()->size = {2, 0.3f};
+    auto* scaled = engine::GameObject::Create("Scaled");
+    scaled->transform()->SetParent(bar->transform(), false);
+    scaled->transform()->localPosition = {-1, 0, 0};
+    scaled->transform()->localScale = {0.5f, 1, 1};
+    auto* fill = engine::GameObject::Create("Fill")->AddComponent<engine::SpriteRenderer>();
+    fill->transform()->SetParent(scaled->transform(), false);
+    fill->size = {2, 0.3f};
+    fill->pivot = {0, 0.5f};
+
+    auto rects = [&] {
+        std::map<std::string, engine::Rect> out;
+        for (const DrawItem& item : Build().items) out[item.text] = item.rect;
+        return out;
+    };
+    const engine::Rect straight = rects()["Bar"];
+    for (float yaw : {35.0f, 220.0f}) {
+        SCOPED_TRACE(yaw);
+        bar->transform()->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        auto at = rects();
+        const engine::Rect turned = at["Bar"], half = at["Fill"];
+        // Foreshortened across, no taller than it stands (its box would be far taller).
+        EXPECT_NEAR(turned.height, straight.height, 1.0f);
+        EXPECT_LT(turned.width, straight.width - 5);
+        // The fill stays in its frame's row, half its length.
+        EXPECT_NEAR(half.y, turned.y, 0.5f);
+        EXPECT_NEAR(half.height, turned.height, 0.5f);
+        EXPECT_NEAR(half.width, turned.width / 2, 1.0f);
+    }
+}
+
 TEST_F(DrawListTest, NameTagsOnlyForLabelledSpritesAboveThemAndNeverOverEachOther) {
     auto sprite = [](const char* name, const char* label, engine::Vec3 at, engine::Vec2 size) {
         auto* sr = engine::GameObject::Create(name)->AddComponent<engine::SpriteRenderer>();

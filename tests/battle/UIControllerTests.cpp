@@ -392,6 +392,19 @@ TEST_F(DisplayTest, HeroSlotsAreSwappedOnTheColonyScreens) {
     EXPECT_TRUE(ui->buttonUpgradeHeroe[1]->gameObject()->activeSelf());
 }
 
+TEST_F(DisplayTest, EachHeroButtonShowsThePortraitOfTheHeroInItsSlot) {
+    Open();
+    P::heroeLvl.fill(0);
+    P::heroeLvl[0] = P::heroeLvl[1] = 1;
+    P::heroeSelected = {HeroeType::Gladiator, HeroeType::DravikanCommander};
+    ui->UpdateUIUpgrade();
+    EXPECT_EQ(ui->buttonUpgradeHeroePortrait[0]->sprite, "Heroes/Portrait_Gladiator");
+    EXPECT_EQ(ui->buttonUpgradeHeroePortrait[1]->sprite, "Heroes/Portrait_DravikanCommander");
+    P::heroeSelected[1] = HeroeType::None;
+    ui->UpdateUIUpgrade();
+    EXPECT_FALSE(ui->buttonUpgradeHeroePortrait[1]->enabled());
+}
+
 // --- a game from the display's buttons ---------------------------------------------------
 
 TEST_F(DisplayTest, AHomeWavePlayedFromTheButtonsThenTheWallUpgraded) {
