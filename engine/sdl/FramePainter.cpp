@@ -518,6 +518,24 @@ struct FramePainter::Impl {
                at.x + img->dx + img->w >= screen.w && at.y + img->dy + img->h >= screen.h;
     }
 
+    // The kept image an art item draws (a turned one is never cropped).
+    const Kept* ImageOf(const DrawItem& item, const SpriteImages::Placement& at) {
+        return item.angle != 0 ? ArtImage(item.text, at, false) : ArtImage(item.text, at);
+    }
+
+    // Makes what the item will draw (its image or its text), drawing nothing.
+    void PrepareItem(const DrawItem& item) {
+        if (item.kind == DrawItem::Kind::Text) {
+            PlaceText(item);
+            return;
+        }
+        if (item.kind == DrawItem::Kind::Dot || !item.art) return;
+        const SpriteImages::Placement at = PlacementOf(item);
+        SDL_Rect placed{at.x, at.y, at.w, at.h}, onScreen{};
+        if (at.w <= 0 || at.h <= 0 || !SDL_IntersectRect(&placed, &screen, &onScreen) || !SpriteImages::Has(item.text)) return;
+        ImageOf(item, at);
+    }
+
     // The sprite's own image, when it has one; a filled image shows the part of it its fill leaves.
     bool DrawArt(const DrawItem& item) {
         const bool filled = Filled(item);
@@ -532,7 +550,7 @@ struct FramePainter::Impl {
             if (!SDL_IntersectRect(&whole, &part, &both)) return true;
             UseClip(both);
         }
-        const Kept* img = item.angle != 0 ? ArtImage(item.text, at, false) : ArtImage(item.text, at);
+        const Kept* img = ImageOf(item, at);
         if (img) {
             SDL_Rect dst{at.x + img->dx, at.y + img->dy, img->w, img->h};
             if (item.angle != 0) SDL_RenderCopyEx(r, img->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
@@ -629,6 +647,19 @@ void FramePainter::ClearCaches() {
             d = nullptr;
         }
     impl_->FreeArt();
+}
+
+bool FramePainter::Prepare(const DrawList& list, int width, int height, double budgetMs) {
+    Impl& p = *impl_;
+    if (!p.r) return true;
+    p.screen = {0, 0, width, height};
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    for (const DrawItem& item : list.items) {
+        if (budgetMs > 0 && static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs >= budgetMs) return false;
+        p.PrepareItem(item);
+    }
+    return true;
 }
 
 void FramePainter::Paint(const DrawList& list, int width, int height) {
