@@ -30,6 +30,10 @@ constexpr size_t kTextCacheLimit = 512;
 // camera or a popping window makes a new size every frame, and must not grow
 // it without end. A screen draws from about 4 MB, so this holds several.
 constexpr size_t kArtBudget = 16u * 1024u * 1024u;
+// A text or image no frame has drawn for this many paints is let go (checked
+// every kSweepEvery paints): a window closed a while ago keeps no textures.
+constexpr uint64_t kIdlePaints = 150;
+constexpr uint64_t kSweepEvery = 30;
 // Frames are drawn from one square raster this big, its corners this wide.
 constexpr int kSlicedSize = 96;
 constexpr int kSlicedBorder = 16;
@@ -40,6 +44,7 @@ struct Kept {
     size_t bytes = 0;
     bool opaque = false;
     int widestWord = 0;   // texts wrapped to a width: their longest word's, which wrapping would break
+    uint64_t used = 0;    // the paint that last asked for it
 };
 
 struct ArtKey {
@@ -170,6 +175,7 @@ struct FramePainter::Impl {
     std::unordered_map<std::string, std::pair<ArtKey, Kept>> croppedArt;
     SDL_Texture* dots[2] = {nullptr, nullptr};   // a soft white dot; one with a bright core
     size_t artBytes = 0, textBytes = 0;
+    uint64_t paints = 0;
     SDL_Rect screen{0, 0, 0, 0};
     SDL_Rect clip{0, 0, 0, 0};   // where drawing lands; the whole target unless a mask says otherwise
 
@@ -186,6 +192,24 @@ struct FramePainter::Impl {
         for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
         texts.clear();
         textBytes = 0;
+    }
+    // Lets go of what no paint since `before` asked for.
+    void DropIdle(uint64_t before) {
+        auto sweep = [before](auto& kept, auto keptOf, size_t* bytes) {
+            for (auto it = kept.begin(); it != kept.end();) {
+                Kept& k = keptOf(*it);
+                if (k.used >= before) {
+                    ++it;
+                    continue;
+                }
+                SDL_DestroyTexture(k.texture);
+                if (bytes) *bytes -= k.bytes;
+                it = kept.erase(it);
+            }
+        };
+        sweep(texts, [](auto& entry) -> Kept& { return entry.second; }, &textBytes);
+        sweep(art, [](auto& entry) -> Kept& { return entry.second; }, &artBytes);
+        sweep(croppedArt, [](auto& entry) -> Kept& { return entry.second.second; }, nullptr);
     }
     void FreeArt() {
         for (auto& [k, t] : art) SDL_DestroyTexture(t.texture);
@@ -293,7 +317,10 @@ struct FramePainter::Impl {
         std::string key = std::to_string(size) + (bold ? "b|" : "|") + std::to_string(wrapWidth) + "|" +
                           std::to_string(static_cast<int>(align)) + "|" + std::to_string(Channel(c.r)) + "," +
                           std::to_string(Channel(c.g)) + "," + std::to_string(Channel(c.b)) + "|" + text;
-        if (auto it = texts.find(key); it != texts.end()) return &it->second;
+        if (auto it = texts.find(key); it != texts.end()) {
+            it->second.used = paints;
+            return &it->second;
+        }
         TTF_Font* font = Font(size, bold);
         if (!font) return nullptr;
         if (texts.size() >= kTextCacheLimit) FreeTexts();
@@ -325,6 +352,7 @@ struct FramePainter::Impl {
                 start = end + 1;
             }
         }
+        k.used = paints;
         return &(texts[key] = k);
     }
 
@@ -401,7 +429,10 @@ struct FramePainter::Impl {
                               (static_cast<uint32_t>(at.b) << 8) | at.a;
         const int flags = (at.flipX ? 1 : 0) | (at.sliced ? 2 : 0) | (at.keepAspect ? 4 : 0);
         ArtKey key{name, at.w, at.h, 0, 0, rgba, flags};
-        if (auto it = art.find(key); it != art.end()) return &it->second;
+        if (auto it = art.find(key); it != art.end()) {
+            it->second.used = paints;
+            return &it->second;
+        }
         // A picture bigger than the screen (the ground) is kept as its visible part.
         const bool sliced = at.sliced && at.w >= 2 * kSlicedBorder && at.h >= 2 * kSlicedBorder;
         SDL_Rect placed{at.x, at.y, at.w, at.h}, seen{};
@@ -411,7 +442,10 @@ struct FramePainter::Impl {
             key.x = at.x;
             key.y = at.y;
             auto c = croppedArt.find(name);
-            if (c != croppedArt.end() && c->second.first == key) return &c->second.second;
+            if (c != croppedArt.end() && c->second.first == key) {
+                c->second.second.used = paints;
+                return &c->second.second;
+            }
         }
         SDL_Surface* img = sliced ? SpriteImages::Get(name, kSlicedSize, kSlicedSize, at.flipX)
                                   : SpriteImages::Get(name, at.w, at.h, at.flipX);
@@ -477,6 +511,7 @@ struct FramePainter::Impl {
             return nullptr;
         }
         k.bytes = static_cast<size_t>(k.w) * static_cast<size_t>(k.h) * 4u;
+        k.used = paints;
         // An opaque image is copied as it is: the cheapest draw there is.
         SDL_SetTextureBlendMode(k.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         k.opaque = opaque;
@@ -685,6 +720,7 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
         }
     }
     SDL_RenderSetClipRect(p.r, nullptr);
+    if (++p.paints % kSweepEvery == 0 && p.paints > kIdlePaints) p.DropIdle(p.paints - kIdlePaints);
 }
 
 } // namespace engine

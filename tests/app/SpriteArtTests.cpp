@@ -476,6 +476,26 @@ TEST_F(SpriteArtDir, ThePainterMakesWhatAListDrawsBeforeItIsPainted) {
     SDL_FreeSurface(target);
 }
 
+// A window closed a while ago keeps no textures: what no frame has drawn for
+// some seconds of frames is let go, what every frame draws stays.
+TEST_F(SpriteArtDir, TexturesNoFrameDrawsForAWhileAreLetGo) {
+    engine::SoftwareRenderer r(200, 100);
+    ASSERT_TRUE(r.IsReady());
+    engine::DrawList stays, closed;
+    stays.items = {ArtItem("Box", {0, 0, 40, 40})};
+    closed.items = {ArtItem("Box", {0, 0, 40, 40}), ArtItem("Box@Attack_1", {50, 0, 60, 60})};
+    r.Render(stays);
+    const size_t one = r.CachedTextureBytes();
+    r.Render(closed);
+    EXPECT_EQ(r.CachedTextureBytes(), one + 60u * 60u * 4u);
+    for (int i = 0; i < 10; ++i) r.Render(stays);
+    EXPECT_EQ(r.CachedTextureBytes(), one + 60u * 60u * 4u) << "a moment later it is still kept";
+    for (int i = 0; i < 300; ++i) r.Render(stays);
+    EXPECT_EQ(r.CachedTextureBytes(), one);
+    r.Render(closed);
+    EXPECT_EQ(r.PixelAt(80, 30), 0xFFFF0000u) << "and made again when it is drawn again";
+}
+
 TEST_F(SpriteArtDir, AFigureShowsThePoseOfItsClipAndTheBlowFromTheClipsEvent) {
     for (const char* pose : {"Fig", "Fig@Attack_0", "Fig@Attack_1", "Fig@Walk_0", "Fig@Walk_1"})
         dir.Write(std::string(pose) + ".svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
