@@ -53,7 +53,9 @@ window_run() {
   # The daily gifts open on the way in; the wave is the fifth.
   printf 'wait 8\ntap ButtonPressClose\nframes 5\nwait 3\ntap ButtonPressNextWave\nwait 20\nquit\n' >"$tmp/wave.script"
   {
-    printf 'wait 8\nscreenshot %s/shots/gifts.png\ntap ButtonPressClose\nframes 5\nscreenshot %s/shots/home.png\n' "$tmp" "$tmp"
+    # The news comes up once the gifts close: the back key turns to its last page, which closes.
+    printf 'wait 8\nscreenshot %s/shots/gifts.png\ntap ButtonPressClose\nframes 5\nkey back\nframes 5\ntap OnClose\nframes 5\n' "$tmp"
+    printf 'screenshot %s/shots/home.png\n' "$tmp"
     for w in ButtonPressPause ButtonPressUpgradeGeneral ButtonPressUpgradeUnits; do
       printf 'tap %s\nframes 5\nscreenshot %s/shots/%s.png\nkey back\nframes 5\n' "$w" "$tmp" "$w"
     done
