@@ -547,14 +547,61 @@ struct FramePainter::Impl {
     bool CoversScreen(const DrawItem& item) {
         if (item.kind == DrawItem::Kind::Text || !item.art || item.clipped || Filled(item)) return false;
         const SpriteImages::Placement at = PlacementOf(item);
-        if (at.w <= 0 || at.h <= 0 || !SpriteImages::Has(item.text)) return false;
+        if (at.w <= 0 || at.h <= 0 || InPieces(item, at) || !SpriteImages::Has(item.text)) return false;
         const Kept* img = ArtImage(item.text, at);
         return img && img->opaque && at.x + img->dx <= 0 && at.y + img->dy <= 0 &&
                at.x + img->dx + img->w >= screen.w && at.y + img->dy + img->h >= screen.h;
     }
 
+    // A frame drawn upright in nine pieces from one small texture, whatever its size.
+    static bool InPieces(const DrawItem& item, const SpriteImages::Placement& at) {
+        return item.angle == 0 && at.sliced && at.w >= 2 * kSlicedBorder && at.h >= 2 * kSlicedBorder;
+    }
+
+    // A frame's raster as a texture in its tint: one for every size it is drawn at.
+    const Kept* PiecesImage(const std::string& name, const SpriteImages::Placement& at) {
+        const uint32_t rgba = (static_cast<uint32_t>(at.r) << 24) | (static_cast<uint32_t>(at.g) << 16) |
+                              (static_cast<uint32_t>(at.b) << 8) | at.a;
+        ArtKey key{name, -1, -1, 0, 0, rgba, (at.flipX ? 1 : 0) | 8};
+        if (auto it = art.find(key); it != art.end()) {
+            it->second.used = paints;
+            return &it->second;
+        }
+        SDL_Surface* img = SpriteImages::Get(name, kSlicedSize, kSlicedSize, at.flipX);
+        if (!img) return nullptr;
+        SDL_Surface* tinted = SDL_ConvertSurface(img, img->format, 0);
+        if (!tinted) return nullptr;
+        Kept k;
+        k.w = tinted->w;
+        k.h = tinted->h;
+        k.opaque = Tint(tinted, at.r, at.g, at.b, at.a);
+        k.texture = SDL_CreateTextureFromSurface(r, tinted);
+        SDL_FreeSurface(tinted);
+        if (!k.texture) return nullptr;
+        SDL_SetTextureBlendMode(k.texture, k.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        k.bytes = static_cast<size_t>(k.w) * static_cast<size_t>(k.h) * 4u;
+        k.used = paints;
+        if (artBytes + k.bytes > kArtBudget) FreeArt();
+        artBytes += k.bytes;
+        return &(art[std::move(key)] = k);
+    }
+
+    // Nine pieces: corners as they are, edges stretched along, the middle both ways.
+    void DrawPieces(const Kept& img, const SpriteImages::Placement& at) {
+        const int b = kSlicedBorder * img.w / kSlicedSize;
+        const int sx[4] = {0, b, img.w - b, img.w}, sy[4] = {0, b, img.h - b, img.h};
+        const int dx[4] = {at.x, at.x + b, at.x + at.w - b, at.x + at.w}, dy[4] = {at.y, at.y + b, at.y + at.h - b, at.y + at.h};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+                const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopy(r, img.texture, &from, &to);
+            }
+    }
+
     // The kept image an art item draws (a turned one is never cropped).
     const Kept* ImageOf(const DrawItem& item, const SpriteImages::Placement& at) {
+        if (InPieces(item, at)) return PiecesImage(item.text, at);
         return item.angle != 0 ? ArtImage(item.text, at, false) : ArtImage(item.text, at);
     }
 
@@ -586,7 +633,9 @@ struct FramePainter::Impl {
             UseClip(both);
         }
         const Kept* img = ImageOf(item, at);
-        if (img) {
+        if (img && InPieces(item, at)) {
+            DrawPieces(*img, at);
+        } else if (img) {
             SDL_Rect dst{at.x + img->dx, at.y + img->dy, img->w, img->h};
             if (item.angle != 0) SDL_RenderCopyEx(r, img->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
             else SDL_RenderCopy(r, img->texture, nullptr, &dst);

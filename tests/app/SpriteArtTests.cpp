@@ -476,6 +476,24 @@ TEST_F(SpriteArtDir, ThePainterMakesWhatAListDrawsBeforeItIsPainted) {
     SDL_FreeSurface(target);
 }
 
+// A frame is drawn in nine pieces from one small texture at every size: a
+// window's full-screen frame keeps kilobytes, not megabytes.
+TEST_F(SpriteArtDir, AFrameAtAnySizeKeepsOneSmallTexture) {
+    engine::SoftwareRenderer r(300, 200);
+    ASSERT_TRUE(r.IsReady());
+    engine::DrawItem big = ArtItem("Box", {0, 0, 300, 200});
+    big.kind = engine::DrawItem::Kind::Panel;
+    big.sliced = true;
+    engine::DrawItem small = big;
+    small.rect = {10, 10, 60, 40};
+    engine::DrawList list;
+    list.items = {big, small};
+    r.Render(list);
+    EXPECT_EQ(r.CachedTextureBytes(), 96u * 96u * 4u);
+    for (auto [x, y] : {std::pair{1, 1}, {150, 100}, {298, 198}, {40, 30}})
+        EXPECT_EQ(r.PixelAt(x, y), 0xFF00FF00u) << x << ", " << y;
+}
+
 // A window closed a while ago keeps no textures: what no frame has drawn for
 // some seconds of frames is let go, what every frame draws stays.
 TEST_F(SpriteArtDir, TexturesNoFrameDrawsForAWhileAreLetGo) {
