@@ -8,7 +8,6 @@
 #include "engine/sdl/AudioDevice.h"
 #include "engine/sdl/InputBridge.h"
 #include "engine/sdl/SdlWindow.h"
-#include "engine/sdl/SoftwareRenderer.h"
 
 namespace app {
 
@@ -39,8 +38,22 @@ void WindowFrontEnd::EndFrame() {
 
 void WindowFrontEnd::Attach(engine::Engine& engine) {
     engine.onRender = [this] {
-        window_->Present(engine::BuildDrawList(width_, height_), width_, height_);
+        const engine::DrawList list = engine::BuildDrawList(width_, height_);
+        if (preparing_ > 0) {
+            // A scene just loaded: what the loader showed stays up while the new
+            // scene's art and texts are made, a frame's share at a time, so its
+            // first frame is only copies and no frame stalls on making them all.
+            const bool ready = window_->Prepare(list, width_, height_, kPrepareMs);
+            if (!ready && --preparing_ > 0) return;
+            preparing_ = 0;
+        }
+        window_->Present(list, width_, height_);
     };
+    engine.sceneLoadedEvent.Add([this](engine::Scene, engine::LoadSceneMode) {
+        // The scene left behind takes its art along: its textures would only fill the memory.
+        window_->ForgetArt();
+        preparing_ = kMostPreparedFrames;
+    });
 }
 
 engine::Vec2 WindowFrontEnd::ScreenSize() const {
@@ -85,17 +98,9 @@ void WindowFrontEnd::TypeText(const std::string& text) {
 }
 
 bool WindowFrontEnd::Screenshot(const std::string& path) {
-    // Drawn again off-screen, made only when asked for: the window's own
-    // pixels may live on a GPU, and a run without screenshots keeps no second frame.
-    engine::SoftwareRenderer& r = Renderer();
-    if (!r.IsReady()) return false;
-    r.RenderScene();
-    return r.SavePng(path);
-}
-
-engine::SoftwareRenderer& WindowFrontEnd::Renderer() {
-    if (!renderer_) renderer_ = std::make_unique<engine::SoftwareRenderer>(width_, height_);
-    return *renderer_;
+    // Drawn again with the window's own painter and read back: its textures serve
+    // both, and a run without screenshots keeps no second frame.
+    return window_->SaveFrame(engine::BuildDrawList(width_, height_), width_, height_, path);
 }
 
 } // namespace app

@@ -12,7 +12,6 @@ class AudioDevice;
 class Engine;
 class InputBridge;
 class SdlWindow;
-class SoftwareRenderer;
 } // namespace engine
 
 namespace app {
@@ -42,15 +41,17 @@ public:
     void TypeText(const std::string& text) override;
     bool Screenshot(const std::string& path) override;
 
-    // The off-screen renderer screenshots are drawn with (made on first use).
-    engine::SoftwareRenderer& Renderer();
+    // After a scene loads, the real time each frame may spend making its art before it is shown,
+    // and the most frames the loader's last picture stays up for it.
+    static constexpr double kPrepareMs = 12.0;
+    static constexpr int kMostPreparedFrames = 15;
 
 private:
     int width_, height_;
     std::string error_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::InputBridge> input_;
-    std::unique_ptr<engine::SoftwareRenderer> renderer_;   // made on the first screenshot
+    int preparing_ = 0;   // frames left to make a loaded scene's art in before it is shown anyway
     // The work of each frame (from the end of one pace to the start of the next), the longest
     // logged when the window closes: a stall a player sees, which an average hides.
     std::chrono::steady_clock::time_point frameStart_{};

@@ -38,7 +38,8 @@ fi
 
 # The window's own cost: a returning player's home screen and a running wave
 # played in a window under Xvfb, its peak resident memory, CPU a frame and its
-# longest frame (the window logs it when it closes).
+# longest frame (the window logs it when it closes); then the same screens with
+# a screenshot of each, whose peak must stay within the same budget.
 window_run() {
   command -v Xvfb >/dev/null || { echo "bench: no Xvfb, the window run is left out" >&2; return 0; }
   local tmp display xvfb
@@ -49,27 +50,44 @@ window_run() {
     echo "bench: the returning player's save was not made (see $tmp/first.log)" >&2
     return 1
   fi
-  printf 'wait 8\ntap ButtonClose\nframes 5\nwait 3\ntap ButtonPressNextWave\nwait 20\nquit\n' >"$tmp/window.script"
+  # The daily gifts open on the way in; the wave is the fifth.
+  printf 'wait 8\ntap ButtonPressClose\nframes 5\nwait 3\ntap ButtonPressNextWave\nwait 20\nquit\n' >"$tmp/wave.script"
+  {
+    # The news comes up once the gifts close: the back key turns to its last page, which closes.
+    printf 'wait 8\nscreenshot %s/shots/gifts.png\ntap ButtonPressClose\nframes 5\nkey back\nframes 5\ntap OnClose\nframes 5\n' "$tmp"
+    printf 'screenshot %s/shots/home.png\n' "$tmp"
+    for w in ButtonPressPause ButtonPressUpgradeGeneral ButtonPressUpgradeUnits; do
+      printf 'tap %s\nframes 5\nscreenshot %s/shots/%s.png\nkey back\nframes 5\n' "$w" "$tmp" "$w"
+    done
+    printf 'tap ButtonPressNextWave\nwait 6\nscreenshot %s/shots/wave-1.png\nwait 6\nscreenshot %s/shots/wave-2.png\nquit\n' "$tmp" "$tmp"
+  } >"$tmp/shots.script"
+  mkdir -p "$tmp/shots"
   Xvfb -displayfd 9 -screen 0 1280x720x24 -nolisten tcp 9>"$tmp/display" 2>/dev/null &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
   display=$(head -n1 "$tmp/display")
-  local ok=1
-  # Its sound plays too: through SDL's file-writing driver, which every machine has.
-  DISPLAY=":$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-disk}" SDL_DISKAUDIOFILE="${SDL_DISKAUDIOFILE:-/dev/null}" \
-    /usr/bin/time -f '%M %U %S %e' -o "$tmp/time" \
-    "$BUILD_DIR/orvanthe" --data-dir "$tmp/data" --seed 5 --script "$tmp/window.script" >"$tmp/window.log" 2>&1 || ok=0
+  local ok=1 run
+  for run in wave shots; do
+    # Each run from the same save; its sound plays too, through SDL's file-writing driver, which every machine has.
+    rm -rf "$tmp/play" && cp -r "$tmp/data" "$tmp/play"
+    if ! DISPLAY=":$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-disk}" SDL_DISKAUDIOFILE="${SDL_DISKAUDIOFILE:-/dev/null}" \
+      /usr/bin/time -f '%M %U %S %e' -o "$tmp/$run.time" \
+      "$BUILD_DIR/orvanthe" --data-dir "$tmp/play" --seed 5 --script "$tmp/$run.script" >"$tmp/$run.log" 2>&1; then
+      echo "bench: the window run '$run' failed (see $tmp/$run.log)" >&2
+      ok=0
+      continue
+    fi
+    local rss user sys wall longest name
+    read -r rss user sys wall <"$tmp/$run.time"
+    longest=$(sed -n 's/.*the longest frame took \([0-9.]*\) ms.*/\1/p' "$tmp/$run.log" | tail -n1)
+    name=BM_WindowHomeAndWave/xvfb
+    [ "$run" = shots ] && name=BM_WindowHomeAndWaveScreenshots/xvfb
+    awk -v name="$name" -v rss="$rss" -v cpu="$(awk -v u="$user" -v s="$sys" 'BEGIN{print u+s}')" -v wall="$wall" -v longest="${longest:-0}" 'BEGIN{
+      printf "%-40s %10.1f s %10.1f s %10d peak_rss_MB=%.1f cpu_ms_per_frame=%.2f longest_frame_ms=%.1f\n",
+        name, wall, cpu, 1, rss / 1024.0, 1000.0 * cpu / (wall * 30.0), longest }'
+  done
   kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true
-  if [ $ok = 0 ]; then
-    echo "bench: the window run failed (see $tmp/window.log)" >&2
-    return 1
-  fi
-  read -r rss user sys wall <"$tmp/time"
-  local longest
-  longest=$(sed -n 's/.*the longest frame took \([0-9.]*\) ms.*/\1/p' "$tmp/window.log" | tail -n1)
-  awk -v rss="$rss" -v cpu="$(awk -v u="$user" -v s="$sys" 'BEGIN{print u+s}')" -v wall="$wall" -v longest="${longest:-0}" 'BEGIN{
-    printf "%-40s %10.1f s %10.1f s %10d peak_rss_MB=%.1f cpu_ms_per_frame=%.2f longest_frame_ms=%.1f\n",
-      "BM_WindowHomeAndWave/xvfb", wall, cpu, 1, rss / 1024.0, 1000.0 * cpu / (wall * 30.0), longest }'
+  [ $ok = 1 ] || return 1
   rm -rf "$tmp"
 }
 window_run || status=1

@@ -3,7 +3,7 @@
 # Idempotent: prints nothing and touches nothing when all are present.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
-      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev fonts-dejavu-core
       libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libssl-dev libicu-dev
       libvorbis-dev vorbis-tools)
 missing=()

@@ -30,6 +30,10 @@ constexpr size_t kTextCacheLimit = 512;
 // camera or a popping window makes a new size every frame, and must not grow
 // it without end. A screen draws from about 4 MB, so this holds several.
 constexpr size_t kArtBudget = 16u * 1024u * 1024u;
+// A text or image no frame has drawn for this many paints is let go (checked
+// every kSweepEvery paints): a window closed a while ago keeps no textures.
+constexpr uint64_t kIdlePaints = 150;
+constexpr uint64_t kSweepEvery = 30;
 // Frames are drawn from one square raster this big, its corners this wide.
 constexpr int kSlicedSize = 96;
 constexpr int kSlicedBorder = 16;
@@ -40,6 +44,7 @@ struct Kept {
     size_t bytes = 0;
     bool opaque = false;
     int widestWord = 0;   // texts wrapped to a width: their longest word's, which wrapping would break
+    uint64_t used = 0;    // the paint that last asked for it
 };
 
 struct ArtKey {
@@ -170,6 +175,7 @@ struct FramePainter::Impl {
     std::unordered_map<std::string, std::pair<ArtKey, Kept>> croppedArt;
     SDL_Texture* dots[2] = {nullptr, nullptr};   // a soft white dot; one with a bright core
     size_t artBytes = 0, textBytes = 0;
+    uint64_t paints = 0;
     SDL_Rect screen{0, 0, 0, 0};
     SDL_Rect clip{0, 0, 0, 0};   // where drawing lands; the whole target unless a mask says otherwise
 
@@ -186,6 +192,24 @@ struct FramePainter::Impl {
         for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
         texts.clear();
         textBytes = 0;
+    }
+    // Lets go of what no paint since `before` asked for.
+    void DropIdle(uint64_t before) {
+        auto sweep = [before](auto& kept, auto keptOf, size_t* bytes) {
+            for (auto it = kept.begin(); it != kept.end();) {
+                Kept& k = keptOf(*it);
+                if (k.used >= before) {
+                    ++it;
+                    continue;
+                }
+                SDL_DestroyTexture(k.texture);
+                if (bytes) *bytes -= k.bytes;
+                it = kept.erase(it);
+            }
+        };
+        sweep(texts, [](auto& entry) -> Kept& { return entry.second; }, &textBytes);
+        sweep(art, [](auto& entry) -> Kept& { return entry.second; }, &artBytes);
+        sweep(croppedArt, [](auto& entry) -> Kept& { return entry.second.second; }, nullptr);
     }
     void FreeArt() {
         for (auto& [k, t] : art) SDL_DestroyTexture(t.texture);
@@ -293,7 +317,10 @@ struct FramePainter::Impl {
         std::string key = std::to_string(size) + (bold ? "b|" : "|") + std::to_string(wrapWidth) + "|" +
                           std::to_string(static_cast<int>(align)) + "|" + std::to_string(Channel(c.r)) + "," +
                           std::to_string(Channel(c.g)) + "," + std::to_string(Channel(c.b)) + "|" + text;
-        if (auto it = texts.find(key); it != texts.end()) return &it->second;
+        if (auto it = texts.find(key); it != texts.end()) {
+            it->second.used = paints;
+            return &it->second;
+        }
         TTF_Font* font = Font(size, bold);
         if (!font) return nullptr;
         if (texts.size() >= kTextCacheLimit) FreeTexts();
@@ -325,6 +352,7 @@ struct FramePainter::Impl {
                 start = end + 1;
             }
         }
+        k.used = paints;
         return &(texts[key] = k);
     }
 
@@ -401,7 +429,10 @@ struct FramePainter::Impl {
                               (static_cast<uint32_t>(at.b) << 8) | at.a;
         const int flags = (at.flipX ? 1 : 0) | (at.sliced ? 2 : 0) | (at.keepAspect ? 4 : 0);
         ArtKey key{name, at.w, at.h, 0, 0, rgba, flags};
-        if (auto it = art.find(key); it != art.end()) return &it->second;
+        if (auto it = art.find(key); it != art.end()) {
+            it->second.used = paints;
+            return &it->second;
+        }
         // A picture bigger than the screen (the ground) is kept as its visible part.
         const bool sliced = at.sliced && at.w >= 2 * kSlicedBorder && at.h >= 2 * kSlicedBorder;
         SDL_Rect placed{at.x, at.y, at.w, at.h}, seen{};
@@ -411,7 +442,10 @@ struct FramePainter::Impl {
             key.x = at.x;
             key.y = at.y;
             auto c = croppedArt.find(name);
-            if (c != croppedArt.end() && c->second.first == key) return &c->second.second;
+            if (c != croppedArt.end() && c->second.first == key) {
+                c->second.second.used = paints;
+                return &c->second.second;
+            }
         }
         SDL_Surface* img = sliced ? SpriteImages::Get(name, kSlicedSize, kSlicedSize, at.flipX)
                                   : SpriteImages::Get(name, at.w, at.h, at.flipX);
@@ -477,6 +511,7 @@ struct FramePainter::Impl {
             return nullptr;
         }
         k.bytes = static_cast<size_t>(k.w) * static_cast<size_t>(k.h) * 4u;
+        k.used = paints;
         // An opaque image is copied as it is: the cheapest draw there is.
         SDL_SetTextureBlendMode(k.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         k.opaque = opaque;
@@ -512,10 +547,75 @@ struct FramePainter::Impl {
     bool CoversScreen(const DrawItem& item) {
         if (item.kind == DrawItem::Kind::Text || !item.art || item.clipped || Filled(item)) return false;
         const SpriteImages::Placement at = PlacementOf(item);
-        if (at.w <= 0 || at.h <= 0 || !SpriteImages::Has(item.text)) return false;
+        if (at.w <= 0 || at.h <= 0 || InPieces(item, at) || !SpriteImages::Has(item.text)) return false;
         const Kept* img = ArtImage(item.text, at);
         return img && img->opaque && at.x + img->dx <= 0 && at.y + img->dy <= 0 &&
                at.x + img->dx + img->w >= screen.w && at.y + img->dy + img->h >= screen.h;
+    }
+
+    // A frame drawn upright in nine pieces from one small texture, whatever its size.
+    static bool InPieces(const DrawItem& item, const SpriteImages::Placement& at) {
+        return item.angle == 0 && at.sliced && at.w >= 2 * kSlicedBorder && at.h >= 2 * kSlicedBorder;
+    }
+
+    // A frame's raster as a texture in its tint: one for every size it is drawn at.
+    const Kept* PiecesImage(const std::string& name, const SpriteImages::Placement& at) {
+        const uint32_t rgba = (static_cast<uint32_t>(at.r) << 24) | (static_cast<uint32_t>(at.g) << 16) |
+                              (static_cast<uint32_t>(at.b) << 8) | at.a;
+        ArtKey key{name, -1, -1, 0, 0, rgba, (at.flipX ? 1 : 0) | 8};
+        if (auto it = art.find(key); it != art.end()) {
+            it->second.used = paints;
+            return &it->second;
+        }
+        SDL_Surface* img = SpriteImages::Get(name, kSlicedSize, kSlicedSize, at.flipX);
+        if (!img) return nullptr;
+        SDL_Surface* tinted = SDL_ConvertSurface(img, img->format, 0);
+        if (!tinted) return nullptr;
+        Kept k;
+        k.w = tinted->w;
+        k.h = tinted->h;
+        k.opaque = Tint(tinted, at.r, at.g, at.b, at.a);
+        k.texture = SDL_CreateTextureFromSurface(r, tinted);
+        SDL_FreeSurface(tinted);
+        if (!k.texture) return nullptr;
+        SDL_SetTextureBlendMode(k.texture, k.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        k.bytes = static_cast<size_t>(k.w) * static_cast<size_t>(k.h) * 4u;
+        k.used = paints;
+        if (artBytes + k.bytes > kArtBudget) FreeArt();
+        artBytes += k.bytes;
+        return &(art[std::move(key)] = k);
+    }
+
+    // Nine pieces: corners as they are, edges stretched along, the middle both ways.
+    void DrawPieces(const Kept& img, const SpriteImages::Placement& at) {
+        const int b = kSlicedBorder * img.w / kSlicedSize;
+        const int sx[4] = {0, b, img.w - b, img.w}, sy[4] = {0, b, img.h - b, img.h};
+        const int dx[4] = {at.x, at.x + b, at.x + at.w - b, at.x + at.w}, dy[4] = {at.y, at.y + b, at.y + at.h - b, at.y + at.h};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+                const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopy(r, img.texture, &from, &to);
+            }
+    }
+
+    // The kept image an art item draws (a turned one is never cropped).
+    const Kept* ImageOf(const DrawItem& item, const SpriteImages::Placement& at) {
+        if (InPieces(item, at)) return PiecesImage(item.text, at);
+        return item.angle != 0 ? ArtImage(item.text, at, false) : ArtImage(item.text, at);
+    }
+
+    // Makes what the item will draw (its image or its text), drawing nothing.
+    void PrepareItem(const DrawItem& item) {
+        if (item.kind == DrawItem::Kind::Text) {
+            PlaceText(item);
+            return;
+        }
+        if (item.kind == DrawItem::Kind::Dot || !item.art) return;
+        const SpriteImages::Placement at = PlacementOf(item);
+        SDL_Rect placed{at.x, at.y, at.w, at.h}, onScreen{};
+        if (at.w <= 0 || at.h <= 0 || !SDL_IntersectRect(&placed, &screen, &onScreen) || !SpriteImages::Has(item.text)) return;
+        ImageOf(item, at);
     }
 
     // The sprite's own image, when it has one; a filled image shows the part of it its fill leaves.
@@ -532,8 +632,10 @@ struct FramePainter::Impl {
             if (!SDL_IntersectRect(&whole, &part, &both)) return true;
             UseClip(both);
         }
-        const Kept* img = item.angle != 0 ? ArtImage(item.text, at, false) : ArtImage(item.text, at);
-        if (img) {
+        const Kept* img = ImageOf(item, at);
+        if (img && InPieces(item, at)) {
+            DrawPieces(*img, at);
+        } else if (img) {
             SDL_Rect dst{at.x + img->dx, at.y + img->dy, img->w, img->h};
             if (item.angle != 0) SDL_RenderCopyEx(r, img->texture, nullptr, &dst, item.angle, nullptr, SDL_FLIP_NONE);
             else SDL_RenderCopy(r, img->texture, nullptr, &dst);
@@ -631,6 +733,19 @@ void FramePainter::ClearCaches() {
     impl_->FreeArt();
 }
 
+bool FramePainter::Prepare(const DrawList& list, int width, int height, double budgetMs) {
+    Impl& p = *impl_;
+    if (!p.r) return true;
+    p.screen = {0, 0, width, height};
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    for (const DrawItem& item : list.items) {
+        if (budgetMs > 0 && static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs >= budgetMs) return false;
+        p.PrepareItem(item);
+    }
+    return true;
+}
+
 void FramePainter::Paint(const DrawList& list, int width, int height) {
     Impl& p = *impl_;
     if (!p.r) return;
@@ -654,6 +769,7 @@ void FramePainter::Paint(const DrawList& list, int width, int height) {
         }
     }
     SDL_RenderSetClipRect(p.r, nullptr);
+    if (++p.paints % kSweepEvery == 0 && p.paints > kIdlePaints) p.DropIdle(p.paints - kIdlePaints);
 }
 
 } // namespace engine

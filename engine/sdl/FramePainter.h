@@ -33,6 +33,10 @@ public:
         bool fits = false;
     };
     std::optional<TextBox> PlaceText(const DrawItem& item);
+    // Makes the images and texts the list draws on a width x height target, drawing
+    // nothing, until `budgetMs` of real time is spent (0: no limit). True once
+    // everything the list draws is made; the next Paint of it then only copies.
+    bool Prepare(const DrawList& list, int width, int height, double budgetMs = 0);
     // Draws the list over the whole target (the background first); the caller presents or flushes.
     void Paint(const DrawList& list, int width, int height);
 

@@ -7,7 +7,9 @@
 #include "engine/Numbers.h"
 #include "engine/sdl/ForeignAllocations.h"
 #include "engine/sdl/FramePainter.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SoftwareRenderer.h"
+#include "engine/sdl/SpriteImages.h"
 
 #include <filesystem>
 
@@ -287,6 +289,34 @@ void SdlWindow::Present(const DrawList& list, int width, int height) {
     ForeignAllocations foreign;
     impl_->draw.painter->Paint(list, width, height);
     SDL_RenderPresent(impl_->draw.renderer);
+}
+
+void SdlWindow::ForgetArt() {
+    if (impl_->draw.painter) impl_->draw.painter->ClearCaches();
+    SpriteImages::FreeImages();
+}
+
+bool SdlWindow::Prepare(const DrawList& list, int width, int height, double budgetMs) {
+    if (!impl_->window || !impl_->draw.painter) return true;
+    ForeignAllocations foreign;
+    return impl_->draw.painter->Prepare(list, width, height, budgetMs);
+}
+
+bool SdlWindow::SaveFrame(const DrawList& list, int width, int height, const std::string& path) {
+    if (!impl_->window || !impl_->draw.painter) {
+        Log::Error("no window to take the screenshot '" + path + "' from");
+        return false;
+    }
+    ForeignAllocations foreign;
+    impl_->draw.painter->Paint(list, width, height);
+    SDL_Renderer* r = impl_->draw.renderer;
+    // Read back a band at a time into the writer's own rows: no copy of the whole frame.
+    return WriteOpaquePng(path, width, height, [r, width](int top, int rows, uint8_t* rgba) {
+        const SDL_Rect band{0, top, width, rows};
+        if (SDL_RenderReadPixels(r, &band, SDL_PIXELFORMAT_RGBA32, rgba, width * 4) == 0) return true;
+        Log::Error(std::string("cannot read the window's frame: ") + SDL_GetError());
+        return false;
+    });
 }
 
 float SdlWindow::Pace(float frameSeconds) {

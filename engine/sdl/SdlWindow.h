@@ -32,6 +32,13 @@ public:
 
     // Draws the list (laid out for width x height) and shows it.
     void Present(const DrawList& list, int width, int height);
+    // Frees every image and text made so far (the art of a scene left behind).
+    void ForgetArt();
+    // Makes what the list draws without drawing it, for at most `budgetMs`; true once all is made.
+    bool Prepare(const DrawList& list, int width, int height, double budgetMs);
+    // Draws the list with the window's own painter, not shown, and writes those pixels as PNG:
+    // no second frame or second set of textures is kept for it. False (logged) on failure.
+    bool SaveFrame(const DrawList& list, int width, int height, const std::string& path);
     // Waits so that frames come `frameSeconds` apart; returns the real time since the previous call.
     float Pace(float frameSeconds);
 

@@ -1,14 +1,13 @@
 #include "engine/sdl/SoftwareRenderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <unordered_set>
 
 #include "engine/Log.h"
 #include "engine/sdl/FramePainter.h"
+#include "engine/sdl/PngFile.h"
 
 namespace engine {
 
@@ -76,19 +75,6 @@ int SoftwareRenderer::DistinctColors(int limit) const {
     return static_cast<int>(seen.size());
 }
 
-bool SoftwareRenderer::SavePng(const std::string& path) const {
-    if (!impl_->surface) {
-        Log::Error("no frame to write to '" + path + "'");
-        return false;
-    }
-    std::error_code ec;
-    auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
-        Log::Error("cannot write the screenshot '" + path + "': " + IMG_GetError());
-        return false;
-    }
-    return true;
-}
+bool SoftwareRenderer::SavePng(const std::string& path) const { return WritePng(impl_->surface, path); }
 
 } // namespace engine

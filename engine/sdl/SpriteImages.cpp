@@ -257,6 +257,8 @@ size_t SpriteImages::CachedBytes() { return C().bytes; }
 
 std::vector<std::string> SpriteImages::MissingLogged() { return C().missing; }
 
+void SpriteImages::FreeImages() { C().FreeSurfaces(); }
+
 void SpriteImages::Clear() {
     Cache& c = C();
     c.FreeSurfaces();

@@ -54,6 +54,7 @@ public:
     static size_t CachedBytes();
     static std::vector<std::string> MissingLogged();   // names logged as missing, in order
     static void Clear();                                // frees every surface and forgets the misses
+    static void FreeImages();                           // frees every surface, keeps what it knows of the names
 };
 
 } // namespace engine

@@ -36,6 +36,7 @@
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/sdl/DrawList.h"
+#include "engine/sdl/FramePainter.h"
 #include "engine/sdl/SoftwareRenderer.h"
 #include "engine/sdl/SpriteImages.h"
 #include "framework/RandomImageSelector.h"
@@ -347,6 +348,17 @@ TEST(SpriteArt, SiegeRecordsDrawRamsAndTheElephantsRecordsElephants) {
     EXPECT_EQ(checked, 20);
 }
 
+// A white-tinted picture of the named sprite over `rect`.
+engine::DrawItem ArtItem(const std::string& name, engine::Rect rect) {
+    engine::DrawItem item;
+    item.kind = engine::DrawItem::Kind::Shape;
+    item.rect = rect;
+    item.color = {1, 1, 1, 1};
+    item.text = name;
+    item.art = true;
+    return item;
+}
+
 class SpriteArtDir : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -388,12 +400,7 @@ TEST_F(SpriteArtDir, TheRendererDrawsTheImageTintedAndTheStandInWhereThereIsNone
     ASSERT_TRUE(r.IsReady());
     engine::DrawList list;
     list.background = {0, 0, 0, 1};
-    engine::DrawItem art;
-    art.kind = engine::DrawItem::Kind::Shape;
-    art.rect = {0, 0, 40, 40};
-    art.color = {1, 1, 1, 1};
-    art.text = "Box";
-    art.art = true;
+    engine::DrawItem art = ArtItem("Box", {0, 0, 40, 40});
     engine::DrawItem pose = art;
     pose.rect = {50, 0, 40, 40};
     pose.text = "Box@Attack_1";
@@ -427,6 +434,84 @@ TEST_F(SpriteArtDir, TheRendererDrawsTheImageTintedAndTheStandInWhereThereIsNone
     list.items = {half2};
     r.Render(list);
     EXPECT_EQ(r.PixelAt(5, 10), 0xFFFF0000u);
+}
+
+// What a loaded scene draws is made before its first frame: painting it then
+// rasterises and makes nothing more.
+TEST_F(SpriteArtDir, ThePainterMakesWhatAListDrawsBeforeItIsPainted) {
+    engine::SpriteImages::FreeImages();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        engine::FramePainter painter(renderer, engine::SoftwareRenderer::kDefaultFont);
+        engine::DrawList list;
+        const engine::DrawItem box = ArtItem("Box", {0, 0, 40, 40});
+        engine::DrawItem turned = ArtItem("Box", {50, 0, 30, 30});   // turned art is kept whole
+        turned.kind = engine::DrawItem::Kind::Panel;
+        turned.angle = 45;
+        const engine::DrawItem offScreen = ArtItem("Box@Attack_1", {300, 0, 40, 40});   // nothing of it shows: nothing to make
+        engine::DrawItem label;
+        label.kind = engine::DrawItem::Kind::Text;
+        label.rect = {100, 40, 100, 30};
+        label.color = {1, 1, 1, 1};
+        label.text = "Ready";
+        list.items = {box, turned, offScreen, label};
+
+        EXPECT_TRUE(painter.Prepare(list, 200, 100));
+        const size_t textures = painter.CachedTextureBytes(), rasters = engine::SpriteImages::CachedBytes();
+        EXPECT_GE(textures, (40u * 40u + 30u * 30u) * 4u) << "both pictures' textures";
+        if (painter.HasFont()) {
+            EXPECT_GT(textures, (40u * 40u + 30u * 30u) * 4u) << "and the label's";
+        }
+        EXPECT_GT(rasters, 0u);
+        painter.Paint(list, 200, 100);
+        EXPECT_EQ(painter.CachedTextureBytes(), textures) << "the first paint only copies";
+        EXPECT_EQ(engine::SpriteImages::CachedBytes(), rasters);
+        EXPECT_NE(engine::SpriteImages::Get("Box@Attack_1", 40, 40), nullptr);
+        EXPECT_GT(engine::SpriteImages::CachedBytes(), rasters) << "the picture off screen was not rasterised";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// A frame is drawn in nine pieces from one small texture at every size: a
+// window's full-screen frame keeps kilobytes, not megabytes.
+TEST_F(SpriteArtDir, AFrameAtAnySizeKeepsOneSmallTexture) {
+    engine::SoftwareRenderer r(300, 200);
+    ASSERT_TRUE(r.IsReady());
+    engine::DrawItem big = ArtItem("Box", {0, 0, 300, 200});
+    big.kind = engine::DrawItem::Kind::Panel;
+    big.sliced = true;
+    engine::DrawItem small = big;
+    small.rect = {10, 10, 60, 40};
+    engine::DrawList list;
+    list.items = {big, small};
+    r.Render(list);
+    EXPECT_EQ(r.CachedTextureBytes(), 96u * 96u * 4u);
+    for (auto [x, y] : {std::pair{1, 1}, {150, 100}, {298, 198}, {40, 30}})
+        EXPECT_EQ(r.PixelAt(x, y), 0xFF00FF00u) << x << ", " << y;
+}
+
+// A window closed a while ago keeps no textures: what no frame has drawn for
+// some seconds of frames is let go, what every frame draws stays.
+TEST_F(SpriteArtDir, TexturesNoFrameDrawsForAWhileAreLetGo) {
+    engine::SoftwareRenderer r(200, 100);
+    ASSERT_TRUE(r.IsReady());
+    engine::DrawList stays, closed;
+    stays.items = {ArtItem("Box", {0, 0, 40, 40})};
+    closed.items = {ArtItem("Box", {0, 0, 40, 40}), ArtItem("Box@Attack_1", {50, 0, 60, 60})};
+    r.Render(stays);
+    const size_t one = r.CachedTextureBytes();
+    r.Render(closed);
+    EXPECT_EQ(r.CachedTextureBytes(), one + 60u * 60u * 4u);
+    for (int i = 0; i < 10; ++i) r.Render(stays);
+    EXPECT_EQ(r.CachedTextureBytes(), one + 60u * 60u * 4u) << "a moment later it is still kept";
+    for (int i = 0; i < 300; ++i) r.Render(stays);
+    EXPECT_EQ(r.CachedTextureBytes(), one);
+    r.Render(closed);
+    EXPECT_EQ(r.PixelAt(80, 30), 0xFFFF0000u) << "and made again when it is drawn again";
 }
 
 TEST_F(SpriteArtDir, AFigureShowsThePoseOfItsClipAndTheBlowFromTheClipsEvent) {

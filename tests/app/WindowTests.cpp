@@ -3,6 +3,7 @@
 // on a private Xvfb display; headless draws on the off-screen surface.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/Game.h"
@@ -89,6 +90,37 @@ TEST_P(FrontEndTest, TheBackKeyAndDragsReachTheGame) {
     ASSERT_EQ(Probe::releases.size(), 1u);
     EXPECT_EQ(Probe::releases[0], (engine::Vec2{300, 620}));
     EXPECT_EQ(Probe::clicks, 0);
+}
+
+// A screenshot is written a band of rows at a time: every row lands where it
+// belongs, also in a last band shorter than the others, and a frame that cannot
+// be read leaves no file behind.
+TEST(ScreenshotFile, RowsAreWrittenInBandsAndAFailedReadLeavesNoFile) {
+    test::TempDir dir;
+    const int width = 7, height = 70;
+    auto rows = [width](int top, int count, uint8_t* rgba) {
+        for (int y = 0; y < count; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint8_t* p = rgba + (static_cast<size_t>(y) * width + x) * 4;
+                p[0] = static_cast<uint8_t>(top + y);
+                p[1] = static_cast<uint8_t>(x * 30);
+                p[2] = 200;
+                p[3] = 0;   // not written: the frame is opaque
+            }
+        return true;
+    };
+    const std::string path = dir.File("deep/folder/shot.png");
+    ASSERT_TRUE(engine::WriteOpaquePng(path, width, height, rows));
+    auto png = engine::ReadPng(path);
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width, width);
+    ASSERT_EQ(png->height, height);
+    for (int y : {0, 31, 32, 63, 64, 69})
+        EXPECT_EQ(png->At(3, y), 0xFF000000u | (static_cast<uint32_t>(y) << 16) | (90u << 8) | 200u) << "row " << y;
+
+    const std::string failed = dir.File("failed.png");
+    EXPECT_FALSE(engine::WriteOpaquePng(failed, width, height, [](int top, int, uint8_t*) { return top < 32; }));
+    EXPECT_FALSE(std::filesystem::exists(failed));
 }
 
 // Every event made up for the window comes back out of its queue as itself.
