@@ -15,6 +15,7 @@
 
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
+#include "battle/UIController.h"
 #include "content/Content.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -235,6 +236,40 @@ TEST_F(LayoutSweep, TheUnitWindowKeepsEveryNumeralApartFromItsUnitsName) {
         }
     }
     EXPECT_EQ(checked, 5 * (10 + 7 + 5 + 4 + 4));
+}
+
+// The home screen's four purchases: the "Level" word and the level under it stay
+// apart and inside their boxes at every level, the widest numbers, in every language.
+TEST_F(LayoutSweep, TheHomeUpgradeButtonsKeepTheirLevelApartFromItsWord) {
+    Fonts fonts;
+    if (!fonts.Ready()) GTEST_SKIP() << "no font to measure with";
+    test::HeadlessGame game;
+    engine::Screen::SetSize(1280, 720);
+    content::RegisterAll();
+    game.LoadScene("MainScene");
+    game.Step(5);
+    auto* ui = engine::FindObjectOfType<UIController>(true);
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->upgradeTextLvl.size(), 4u);
+    int checked = 0;
+    for (const char* language : {"en", "fr", "de", "es", "pt"}) {
+        ASSERT_TRUE(engine::Localization::SetLanguage(language));
+        game.Step();
+        const std::string word = engine::Localization::Get("HUD/level");
+        for (const char* level : {"1", "9", "48", "175", "888"}) {
+            for (auto& text : ui->upgradeTextLvl) text->text = level;
+            const std::string where = std::string(language) + " level " + level;
+            int found = 0;
+            for (const DrawItem& item : engine::BuildDrawList(1280, 720).items)
+                found += item.kind == DrawItem::Kind::Text && item.text == level;
+            EXPECT_GE(found, 2) << where << ": the wall's and the archers' levels are on the screen";
+            for (const std::string& f : Faults(fonts, engine::BuildDrawList(1280, 720)))
+                if (f.find("\"" + word + "\"") != std::string::npos || f.find("\"" + std::string(level) + "\"") != std::string::npos)
+                    ADD_FAILURE() << where << ": " << f;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 25);
 }
 
 // The checks themselves, on a hand-made list: each fault found once, a fitting layout left alone.
