@@ -272,6 +272,50 @@ TEST_F(LayoutSweep, TheHomeUpgradeButtonsKeepTheirLevelApartFromItsWord) {
     EXPECT_EQ(checked, 25);
 }
 
+// The unit window's card strips: at every current unit of every line, each card
+// shows whole or not at all, never cut at the strip's edge.
+TEST_F(LayoutSweep, TheUnitWindowsCardStripsShowNoCardCutInHalf) {
+    test::HeadlessGame game;
+    engine::Screen::SetSize(1280, 720);
+    content::RegisterAll();
+    engine::Ref<engine::GameObject> root = engine::Resources::Instantiate("UI/UnitsTree");
+    ASSERT_TRUE(root.get());
+    game.Step(2);
+    auto* window = root->GetComponent<UIUnitsUpgrade>();
+    ASSERT_NE(window, nullptr);
+    // Every line open: the earlier lines' units complete.
+    for (int line = 0; line < UIUnitsUpgrade::kLines; ++line)
+        for (int& level : UIUnitsUpgrade::Levels(line)) level = UIUnitsUpgrade::kMaxUnitLevel;
+    const char* fields[UIUnitsUpgrade::kLines] = {"Melee", "Spear", "Ranged", "Mounted", "Siege"};
+    int checked = 0;
+    for (int line = 0; line < UIUnitsUpgrade::kLines; ++line) {
+        auto levels = UIUnitsUpgrade::Levels(line);
+        for (size_t unit = 0; unit <= levels.size(); ++unit) {
+            for (size_t i = 0; i < levels.size(); ++i) levels[i] = i < unit ? UIUnitsUpgrade::kMaxUnitLevel : 0;
+            window->UpdateWindowStatus();
+            for (auto& shown : window->objectAreaUnlocked) shown->SetActive(true);
+            for (auto& hidden : window->objectAreaLocked) hidden->SetActive(false);
+            const std::string prefix = "UnitPortrait_" + std::string(fields[line]) + "_";
+            int cards = 0;
+            for (const DrawItem& item : engine::BuildDrawList(1280, 720).items) {
+                if (item.kind != DrawItem::Kind::Panel || item.text.rfind(prefix, 0) != 0 || !item.clipped) continue;
+                const Rect& r = item.rect;
+                const float x0 = std::max(r.x, item.clip.x), x1 = std::min(r.x + r.width, item.clip.x + item.clip.width);
+                const float seen = std::max(0.0f, x1 - x0);
+                EXPECT_TRUE(seen < 1 || seen > r.width - 1) << item.text << " at unit " << unit << ": " << seen << " of "
+                                                            << r.width << " pixels show";
+                cards += seen >= 1;
+            }
+            EXPECT_GE(cards, 1) << prefix << unit;
+            ++checked;
+        }
+        for (int& level : levels) level = UIUnitsUpgrade::kMaxUnitLevel;
+    }
+    for (int line = 0; line < UIUnitsUpgrade::kLines; ++line)
+        for (int& level : UIUnitsUpgrade::Levels(line)) level = 0;
+    EXPECT_EQ(checked, 10 + 7 + 5 + 4 + 4 + 5);
+}
+
 // The checks themselves, on a hand-made list: each fault found once, a fitting layout left alone.
 TEST(LayoutSweepChecks, FindATextOutOfItsBoxTwoTextsCrossingAndATextHalfOnAnIcon) {
     Fonts fonts;
