@@ -146,6 +146,15 @@ protected:
         MainController::ResetStaticState();
         TutorialController::forceTutorialDone = true;
     }
+    // The unit technology window, built at the window's size.
+    static UIUnitsUpgrade* OpenUnitsWindow(test::HeadlessGame& game, engine::Ref<engine::GameObject>& root) {
+        engine::Screen::SetSize(1280, 720);
+        content::RegisterAll();
+        root = engine::Resources::Instantiate("UI/UnitsTree");
+        if (!root.get()) return nullptr;
+        game.Step(2);
+        return root->GetComponent<UIUnitsUpgrade>();
+    }
     void TearDown() override {
         TutorialController::forceTutorialDone = false;
         engine::Resources::ClearTemplates();
@@ -192,12 +201,8 @@ TEST_F(LayoutSweep, TheUnitWindowKeepsEveryNumeralApartFromItsUnitsName) {
     Fonts fonts;
     if (!fonts.Ready()) GTEST_SKIP() << "no font to measure with";
     test::HeadlessGame game;
-    engine::Screen::SetSize(1280, 720);
-    content::RegisterAll();
-    engine::Ref<engine::GameObject> root = engine::Resources::Instantiate("UI/UnitsTree");
-    ASSERT_TRUE(root.get());
-    game.Step(2);
-    auto* window = root->GetComponent<UIUnitsUpgrade>();
+    engine::Ref<engine::GameObject> root;
+    UIUnitsUpgrade* window = OpenUnitsWindow(game, root);
     ASSERT_NE(window, nullptr);
     for (auto& shown : window->objectAreaUnlocked) shown->SetActive(true);
     for (auto& hidden : window->objectAreaLocked) hidden->SetActive(false);
@@ -276,12 +281,8 @@ TEST_F(LayoutSweep, TheHomeUpgradeButtonsKeepTheirLevelApartFromItsWord) {
 // shows whole or not at all, never cut at the strip's edge.
 TEST_F(LayoutSweep, TheUnitWindowsCardStripsShowNoCardCutInHalf) {
     test::HeadlessGame game;
-    engine::Screen::SetSize(1280, 720);
-    content::RegisterAll();
-    engine::Ref<engine::GameObject> root = engine::Resources::Instantiate("UI/UnitsTree");
-    ASSERT_TRUE(root.get());
-    game.Step(2);
-    auto* window = root->GetComponent<UIUnitsUpgrade>();
+    engine::Ref<engine::GameObject> root;
+    UIUnitsUpgrade* window = OpenUnitsWindow(game, root);
     ASSERT_NE(window, nullptr);
     // Every line open: the earlier lines' units complete.
     for (int line = 0; line < UIUnitsUpgrade::kLines; ++line)
