@@ -100,6 +100,11 @@ void Cohort::SpawnUnits(const CohortData& cohortData, int amount) {
         // The hero wears its selected look.
         if (skins && soldier) skins->SetSkin(go, std::string(EnumName(cohortData.heroeType)));
     }
+    // The riders ride the elephant: placed over the cohort's first soldier, they go where it goes
+    // instead of staying where the cohort came in.
+    if (!soldiersArray.empty() && soldiersArray.front())
+        for (auto& rider : elephantArchers)
+            if (rider) rider->transform()->SetParent(soldiersArray.front()->transform(), false);
 }
 
 void Cohort::SetUnitsTagsAndParent() {

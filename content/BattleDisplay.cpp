@@ -24,6 +24,7 @@
 #include "engine/Text.h"
 #include "framework/TarvelInjector.h"
 #include "framework/TranslationTextUI.h"
+#include "state/PlayerSaveController.h"
 
 namespace content {
 namespace {
@@ -384,10 +385,16 @@ void BuildBattleCanvases(Transform* root, UIController* ui) {
     }
     ui->transformButtonStartInvasion = startInvasion->gameObject();
     ui->transformButtonStartDefence = startDefence->gameObject();
-    ui->spriteCardsMelee = {"CardMelee_0", "CardMelee_1", "CardMelee_2"};
-    ui->spriteCardsSpear = {"CardSpear_0", "CardSpear_1", "CardSpear_2"};
-    ui->spriteCardsRanged = {"CardRanged_0", "CardRanged_1", "CardRanged_2"};
-    ui->spriteCardsMounted = {"CardMounted_0", "CardMounted_1", "CardMounted_2"};
+    // One deploy card per unit of a line: the button shows the unit the line deploys now.
+    const auto cards = [](const std::string& kind, size_t n) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < n; ++i) out.push_back("Card" + kind + "_" + std::to_string(i));
+        return out;
+    };
+    ui->spriteCardsMelee = cards("Melee", PlayerSaveController::UnitsTechMelee.size());
+    ui->spriteCardsSpear = cards("Spear", PlayerSaveController::UnitsTechSpear.size());
+    ui->spriteCardsRanged = cards("Ranged", PlayerSaveController::UnitsTechRanged.size());
+    ui->spriteCardsMounted = cards("Mounted", PlayerSaveController::UnitsTechMounted.size());
 }
 
 // The home screen between waves: the four purchases by the wall, the slot buttons of

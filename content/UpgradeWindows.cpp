@@ -95,9 +95,14 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
                                    kGain));
     }
 
-    // The card strip: a clipped viewport over a content row of one card per unit.
-    RectTransform* viewport = Box("historyViewport" + field, row, {window->visibleContentMaxWidth, 90}, {250, 0});
-    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    // The card strip: a viewport over a content row of one card per unit. Its mask leaves out
+    // the viewport's first pixels, where a scrolled strip's oldest shown card would show cut in half:
+    // the first card's left edge stands there unscrolled, a scrolled card ends there.
+    constexpr float kMaskInset = 10;
+    RectTransform* mask = Box("historyMask" + field, row, {window->visibleContentMaxWidth - kMaskInset, 90},
+                               {250 + kMaskInset * 0.5f, 0});
+    mask->gameObject()->AddComponent<engine::RectMask2D>();
+    RectTransform* viewport = Box("historyViewport" + field, T(mask), {window->visibleContentMaxWidth, 90}, {-kMaskInset * 0.5f, 0});
     RectTransform* content = Box("transformContentScroll" + field, T(viewport), {window->distanceEdges, 0}, {0, 0});
     content->anchorMin = {0, 0};
     content->anchorMax = {0, 1};

@@ -272,6 +272,9 @@ void UIUnitsUpgrade::UpdateHistory(const LineWidgets& w, int unit) {
     if (width >= visibleContentMaxWidth && k >= 0 && k < n && (*w.cards)[static_cast<size_t>(k)]) {
         const float cardX = (*w.cards)[static_cast<size_t>(k)]->anchoredPosition().x;
         content->SetAnchoredPosition({magicRestToFeet - cardX, content->anchoredPosition().y});
+    } else {
+        // A strip that fits starts at its left end again (after a progress reset or a loaded save).
+        content->SetAnchoredPosition({0.0f, content->anchoredPosition().y});
     }
 }
 

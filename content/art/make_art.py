@@ -746,10 +746,8 @@ def frame_bg(grade_colour="#6b5a3e", inner="#f3ead2"):
     return defs, (f'<rect x="3" y="3" width="122" height="122" rx="16" fill="url(#bg)" stroke="{grade_colour}" stroke-width="6"/>')
 
 
-def portrait(name, f, hero=False, kind="Melee", level=0, tier=None):
-    # level: the stars under the figure (and the siege engine's build); tier: the figure's gear.
-    defs, bg = frame_bg("#c9a227" if hero else "#6b5a3e")
-    t = (HERO_TIER if hero else 2 * level) if tier is None else tier
+def unit_figure(f, kind, t, hero=False):
+    # A unit's figure and the box it is drawn in.
     inner = {
         "Melee": lambda: figure_melee(f, t, "", hero=hero),
         "Spear": lambda: figure_spear(f, t, "", hero=hero),
@@ -757,9 +755,17 @@ def portrait(name, f, hero=False, kind="Melee", level=0, tier=None):
         "Javelin": lambda: figure_ranged(f, t, "", archer=False, hero=hero),
         "Mounted": lambda: figure_mounted(f, t, ""),
         "MountedHero": lambda: figure_mounted(f, HERO_TIER, "", hero=True),
-        "Siege": lambda: siege_engine(f, min(level, 3), ""),
+        "Siege": lambda: siege_engine(f, min(t, 3), ""),
     }[kind]()
     box = {"Mounted": (140, 160), "MountedHero": (140, 160), "Siege": (260, 180), "Spear": (80, 130)}.get(kind, (80, 120))
+    return inner, box
+
+
+def portrait(name, f, hero=False, kind="Melee", level=0, tier=None):
+    # level: the stars under the figure (and the siege engine's build); tier: the figure's gear.
+    defs, bg = frame_bg("#c9a227" if hero else "#6b5a3e")
+    t = (HERO_TIER if hero else 2 * level) if tier is None else tier
+    inner, box = unit_figure(f, kind, level if kind == "Siege" else t, hero)
     k = min(104 / box[0], 104 / box[1])
     ox, oy = 64 - box[0] * k / 2, 64 - box[1] * k / 2
     stars = "".join(f'<polygon points="{star_points(20 + i * 14, 112, 6)}" fill="#f0c64c" stroke="{INK}" stroke-width="0.8"/>'
@@ -1009,16 +1015,20 @@ def ui():
     svg("CatapultAmmoSmall", 64, 64, badge('<circle cx="24" cy="38" r="9" fill="#8d8a86" stroke="#333" stroke-width="2"/><circle cx="40" cy="38" r="9" fill="#8d8a86" stroke="#333" stroke-width="2"/><circle cx="32" cy="24" r="9" fill="#8d8a86" stroke="#333" stroke-width="2"/>', "#2c3a4e"))
     svg("CatapultButtonBig", 64, 64, '<circle cx="32" cy="34" r="22" fill="#8d8a86" stroke="#333" stroke-width="3"/>')
     svg("CatapultButtonSmall", 64, 64, '<circle cx="24" cy="38" r="10" fill="#8d8a86" stroke="#333" stroke-width="2"/><circle cx="40" cy="38" r="10" fill="#8d8a86" stroke="#333" stroke-width="2"/><circle cx="32" cy="22" r="10" fill="#8d8a86" stroke="#333" stroke-width="2"/>')
-    # The spawn cards of the battle: the kind's weapon on a card of its grade.
-    kinds = {
-        "Melee": effects_weapon("sword"), "Spear": effects_weapon("spear"),
-        "Ranged": effects_weapon("bow"), "Mounted": effects_weapon("horse"),
-    }
-    grades = ["#9a8f7d", "#4f8fd6", "#e0a020"]
-    for k, pic in kinds.items():
-        for g, colour in enumerate(grades):
-            svg(f"Card{k}_{g}", 96, 64, f'<rect x="3" y="3" width="90" height="58" rx="10" fill="url(#p)" stroke="{colour}" stroke-width="5"/>'
-                f'<g transform="translate(4,12) scale(0.62)">{pic}</g>', lin("p", "#fbf4e0", "#d9c89a"))
+    # The deploy cards of the battle, one per unit of a line: the unit the line deploys now,
+    # as its portrait draws it, on a card whose border is the unit's grade.
+    grades = ["#9a8f7d", "#4f8fd6", "#e0a020", "#b0283a"]
+    for kind, n in dict(Melee=10, Spear=7, Ranged=5, Mounted=4).items():
+        for lvl in range(n):
+            look = min(3, lvl * 3 // max(1, n - 1))
+            fig = kind if not (kind == "Ranged" and lvl % 2) else "Javelin"
+            inner, box = unit_figure(level_look(FACTIONS["Dravikan"], lvl), fig, tier_of("Dravikan", lvl, n))
+            k = min(84 / box[0], 54 / box[1])
+            ox, oy = 48 - box[0] * k / 2, 33 - box[1] * k / 2
+            stars = "".join(f'<polygon points="{star_points(14, 14 + i * 12, 5)}" fill="#f0c64c" stroke="{INK}" stroke-width="0.8"/>'
+                            for i in range(look + 1))
+            svg(f"Card{kind}_{lvl}", 96, 64, f'<rect x="3" y="3" width="90" height="58" rx="10" fill="url(#p)" stroke="{grades[look]}" stroke-width="5"/>'
+                f'<g transform="translate({ox:.1f},{oy:.1f}) scale({k:.3f})">{inner}</g>' + stars, lin("p", "#fbf4e0", "#d9c89a"))
     # Wave icons: a faction's shield with the kind's weapon.
     for fac in ("Italian", "Gaul", "Iberian", "Carthaginian", ""):
         f = FACTIONS[fac or "Dravikan"]

@@ -15,6 +15,7 @@
 
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
+#include "battle/UIController.h"
 #include "content/Content.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -145,6 +146,15 @@ protected:
         MainController::ResetStaticState();
         TutorialController::forceTutorialDone = true;
     }
+    // The unit technology window, built at the window's size.
+    static UIUnitsUpgrade* OpenUnitsWindow(test::HeadlessGame& game, engine::Ref<engine::GameObject>& root) {
+        engine::Screen::SetSize(1280, 720);
+        content::RegisterAll();
+        root = engine::Resources::Instantiate("UI/UnitsTree");
+        if (!root.get()) return nullptr;
+        game.Step(2);
+        return root->GetComponent<UIUnitsUpgrade>();
+    }
     void TearDown() override {
         TutorialController::forceTutorialDone = false;
         engine::Resources::ClearTemplates();
@@ -191,12 +201,8 @@ TEST_F(LayoutSweep, TheUnitWindowKeepsEveryNumeralApartFromItsUnitsName) {
     Fonts fonts;
     if (!fonts.Ready()) GTEST_SKIP() << "no font to measure with";
     test::HeadlessGame game;
-    engine::Screen::SetSize(1280, 720);
-    content::RegisterAll();
-    engine::Ref<engine::GameObject> root = engine::Resources::Instantiate("UI/UnitsTree");
-    ASSERT_TRUE(root.get());
-    game.Step(2);
-    auto* window = root->GetComponent<UIUnitsUpgrade>();
+    engine::Ref<engine::GameObject> root;
+    UIUnitsUpgrade* window = OpenUnitsWindow(game, root);
     ASSERT_NE(window, nullptr);
     for (auto& shown : window->objectAreaUnlocked) shown->SetActive(true);
     for (auto& hidden : window->objectAreaLocked) hidden->SetActive(false);
@@ -235,6 +241,80 @@ TEST_F(LayoutSweep, TheUnitWindowKeepsEveryNumeralApartFromItsUnitsName) {
         }
     }
     EXPECT_EQ(checked, 5 * (10 + 7 + 5 + 4 + 4));
+}
+
+// The home screen's four purchases: the "Level" word and the level under it stay
+// apart and inside their boxes at every level, the widest numbers, in every language.
+TEST_F(LayoutSweep, TheHomeUpgradeButtonsKeepTheirLevelApartFromItsWord) {
+    Fonts fonts;
+    if (!fonts.Ready()) GTEST_SKIP() << "no font to measure with";
+    test::HeadlessGame game;
+    engine::Screen::SetSize(1280, 720);
+    content::RegisterAll();
+    game.LoadScene("MainScene");
+    game.Step(5);
+    auto* ui = engine::FindObjectOfType<UIController>(true);
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->upgradeTextLvl.size(), 4u);
+    int checked = 0;
+    for (const char* language : {"en", "fr", "de", "es", "pt"}) {
+        ASSERT_TRUE(engine::Localization::SetLanguage(language));
+        game.Step();
+        const std::string word = engine::Localization::Get("HUD/level");
+        for (const char* level : {"1", "9", "48", "175", "888"}) {
+            for (auto& text : ui->upgradeTextLvl) text->text = level;
+            const std::string where = std::string(language) + " level " + level;
+            int found = 0;
+            for (const DrawItem& item : engine::BuildDrawList(1280, 720).items)
+                found += item.kind == DrawItem::Kind::Text && item.text == level;
+            EXPECT_GE(found, 2) << where << ": the wall's and the archers' levels are on the screen";
+            for (const std::string& f : Faults(fonts, engine::BuildDrawList(1280, 720)))
+                if (f.find("\"" + word + "\"") != std::string::npos || f.find("\"" + std::string(level) + "\"") != std::string::npos)
+                    ADD_FAILURE() << where << ": " << f;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 25);
+}
+
+// The unit window's card strips: at every current unit of every line, each card
+// shows whole or not at all, never cut at the strip's edge.
+TEST_F(LayoutSweep, TheUnitWindowsCardStripsShowNoCardCutInHalf) {
+    test::HeadlessGame game;
+    engine::Ref<engine::GameObject> root;
+    UIUnitsUpgrade* window = OpenUnitsWindow(game, root);
+    ASSERT_NE(window, nullptr);
+    // Every line open: the earlier lines' units complete.
+    for (int line = 0; line < UIUnitsUpgrade::kLines; ++line)
+        for (int& level : UIUnitsUpgrade::Levels(line)) level = UIUnitsUpgrade::kMaxUnitLevel;
+    const char* fields[UIUnitsUpgrade::kLines] = {"Melee", "Spear", "Ranged", "Mounted", "Siege"};
+    int checked = 0;
+    for (int line = 0; line < UIUnitsUpgrade::kLines; ++line) {
+        auto levels = UIUnitsUpgrade::Levels(line);
+        for (size_t unit = 0; unit <= levels.size(); ++unit) {
+            for (size_t i = 0; i < levels.size(); ++i) levels[i] = i < unit ? UIUnitsUpgrade::kMaxUnitLevel : 0;
+            window->UpdateWindowStatus();
+            for (auto& shown : window->objectAreaUnlocked) shown->SetActive(true);
+            for (auto& hidden : window->objectAreaLocked) hidden->SetActive(false);
+            const std::string prefix = "UnitPortrait_" + std::string(fields[line]) + "_";
+            int cards = 0;
+            for (const DrawItem& item : engine::BuildDrawList(1280, 720).items) {
+                if (item.kind != DrawItem::Kind::Panel || item.text.rfind(prefix, 0) != 0 || !item.clipped) continue;
+                const Rect& r = item.rect;
+                const float x0 = std::max(r.x, item.clip.x), x1 = std::min(r.x + r.width, item.clip.x + item.clip.width);
+                const float seen = std::max(0.0f, x1 - x0);
+                EXPECT_TRUE(seen < 1 || seen > r.width - 1) << item.text << " at unit " << unit << ": " << seen << " of "
+                                                            << r.width << " pixels show";
+                cards += seen >= 1;
+            }
+            EXPECT_GE(cards, 1) << prefix << unit;
+            ++checked;
+        }
+        for (int& level : levels) level = UIUnitsUpgrade::kMaxUnitLevel;
+    }
+    for (int line = 0; line < UIUnitsUpgrade::kLines; ++line)
+        for (int& level : UIUnitsUpgrade::Levels(line)) level = 0;
+    EXPECT_EQ(checked, 10 + 7 + 5 + 4 + 4 + 5);
 }
 
 // The checks themselves, on a hand-made list: each fault found once, a fitting layout left alone.

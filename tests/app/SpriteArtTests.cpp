@@ -6,10 +6,12 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -67,6 +69,7 @@
 #include "state/CohortData.h"
 #include "state/GameEnums.h"
 #include "state/HeroUnitData.h"
+#include "state/PlayerSaveController.h"
 #include "tests/support/HeadlessGame.h"
 #include "tests/support/TempDir.h"
 
@@ -307,6 +310,49 @@ TEST(SpriteArt, EachPeopleAndLevelOfAUnitHasAnOutlineOfItsOwn) {
     engine::SpriteImages::Clear();
     EXPECT_GT(compared, 100);
     EXPECT_TRUE(shared.empty()) << "outlines that differ by a few pixels at most:" << shared;
+}
+
+// The deploy buttons show the card of the unit their line deploys: each unit of a
+// line, the last one too, has a card of its own on the button, never the plain button.
+TEST(SpriteArt, EveryUnitOfALineHasItsDeployCardOnTheButton) {
+    TarvelInjector::ResetForTests();
+    MainController::ResetStaticState();
+    TutorialController::forceTutorialDone = true;
+    test::HeadlessGame game;
+    content::RegisterAll();
+    game.LoadScene("MainScene");
+    game.Step(5);
+    auto* ui = engine::FindObjectOfType<UIController>(true);
+    ASSERT_NE(ui, nullptr);
+    using P = PlayerSaveController;
+    auto lines = std::make_tuple(&P::UnitsTechMelee, &P::UnitsTechSpear, &P::UnitsTechRanged, &P::UnitsTechMounted);
+    const std::array<const std::vector<std::string>*, 4> cards{&ui->spriteCardsMelee, &ui->spriteCardsSpear,
+                                                               &ui->spriteCardsRanged, &ui->spriteCardsMounted};
+    std::set<std::string> seen;
+    auto check = [&](size_t button, auto* line) {
+        for (size_t unit = 0; unit <= line->size(); ++unit) {
+            // The units before `unit` are fully upgraded; past the last, all are.
+            for (size_t i = 0; i < line->size(); ++i) (*line)[i] = i < unit ? 3 : 0;
+            ui->ChangeScreen(WorldScreen::DefendStarted, false);
+            const auto* image = ui->buttonDefenceUnits[button]->GetComponent<engine::Image>();
+            const size_t shown = std::min(unit, line->size() - 1);
+            ASSERT_EQ(cards[button]->size(), line->size()) << "button " << button;
+            EXPECT_EQ(image->sprite, (*cards[button])[shown]) << "button " << button << ", unit " << shown;
+            EXPECT_TRUE(engine::SpriteImages::Has(image->sprite)) << image->sprite;
+            seen.insert(image->sprite);
+        }
+        line->fill(3);
+    };
+    check(0, std::get<0>(lines));
+    check(1, std::get<1>(lines));
+    check(2, std::get<2>(lines));
+    check(3, std::get<3>(lines));
+    EXPECT_EQ(seen.size(), P::UnitsTechMelee.size() + P::UnitsTechSpear.size() + P::UnitsTechRanged.size() +
+                               P::UnitsTechMounted.size());
+    P::UnitsTechMelee.fill(0);
+    P::UnitsTechSpear.fill(0);
+    P::UnitsTechRanged.fill(0);
+    P::UnitsTechMounted.fill(0);
 }
 
 // A people's siege records are read by a battering ram (a home army's ram takes

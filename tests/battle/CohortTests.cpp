@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle/CohortSoldierArrowReceiver.h"
 #include "tests/battle/SoldierFixture.h"
 
@@ -144,6 +146,22 @@ TEST_F(CohortField, AnElephantLosesItsRidersOneSecondAfterItFalls) {
     EXPECT_TRUE(ref);
     game->StepSeconds(destroyTime - 1.0f);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(CohortField, AnElephantsRidersGoWhereItGoes) {
+    Cohort* c = Spawn("Soldiers/CohortData/Carthaginian/0", CohortStance::Attacker, 1, {40, 0, 0}, 100, 10, 0, 0,
+                      "Soldiers/Cohorts/Siege/WarElephant_0");
+    ASSERT_EQ(c->elephantArchers.size(), 2u);
+    CohortSoldier* elephant = c->soldiersArray[0].get();
+    ASSERT_NE(elephant, nullptr);
+    const float startX = elephant->transform()->position().x;
+    game->StepSeconds(3.0f);
+    ASSERT_GT(std::fabs(elephant->transform()->position().x - startX), 1.0f) << "the elephant walks";
+    for (auto& rider : c->elephantArchers) {
+        const engine::Vec3 at = rider->transform()->position(), under = elephant->transform()->position();
+        EXPECT_NEAR(at.x, under.x, 1.0f);
+        EXPECT_GT(at.y, under.y) << "a rider stands over its elephant";
+    }
 }
 
 TEST_F(CohortField, ACohortWhoseSoldiersAllFledOffTheFieldIsRemoved) {
