@@ -433,11 +433,18 @@ void BuildUpgradeCanvases(Transform* root, UIController* ui) {
         Txt(Box("UpgradeLevelWord_" + std::to_string(i), b->transform(), {70, 24}, {8, 10}, {0, 0.5f}), 17, "HUD/level", kLabel);
         engine::Text* lvl = Txt(Box("upgradeTextLvl_" + std::to_string(i), b->transform(), {70, 32}, {8, -16}, {0, 0.5f}), 24, "",
                                 kLabel);
-        Img(Box("UpgradePriceCoin_" + std::to_string(i), b->transform(), {30, 30}, {-150, 12}, {1, 0}), "",
-            Color::white())->sprite = "IconGold";
+        engine::Image* coin = Img(Box("UpgradePriceCoin_" + std::to_string(i), b->transform(), {30, 30}, {-150, 12}, {1, 0}),
+                                  "", Color::white());
+        coin->sprite = "IconGold";
         engine::Text* price = Txt(Box("upgradeTextPrice_" + std::to_string(i), b->transform(), {130, 40}, {-14, 6}, {1, 0}), 28,
                                   "", kLabel);
         price->alignment = engine::TextAnchor::MiddleLeft;
+        // At the top level "MAX" stands alone, centred over where the coin and the amount were.
+        auto* rule = price->gameObject()->AddComponent<CoinBesideAmount>();
+        rule->amount = price;
+        rule->coin = coin;
+        rule->amountX = -14;
+        rule->centreX = -32;
         buttons.push_back(b);
         levels.push_back(lvl);
         prices.push_back(price);

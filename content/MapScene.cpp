@@ -110,24 +110,6 @@ public:
     }
 };
 
-// A price's coin shows only beside an amount: at the top level the price reads "MAX" alone.
-class CoinBesideAmount : public engine::Component {
-public:
-    engine::Ref<engine::Text> amount;
-    engine::Ref<engine::Image> coin;
-    float amountX = 0.0f;   // the amount's box beside the coin
-    float centreX = 0.0f;   // a word in its place ("MAX") stands centred here
-    void LateUpdate() override {
-        engine::Text* t = amount.get();
-        engine::Image* c = coin.get();
-        if (!t || !c) return;
-        const bool number = !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9';
-        c->SetEnabled(number);
-        t->alignment = number ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleCenter;
-        RectTransform* box = RectTransform::Of(t->gameObject());
-        box->SetAnchoredPosition({number ? amountX : centreX, box->anchoredPosition().y});
-    }
-};
 
 constexpr int kDisplayOrder = 10;
 
@@ -388,7 +370,7 @@ engine::Text* CoinPrice(const std::string& name, Transform* parent, Vec2 at, flo
     const float amountX = at.x + 4.0f + textSize.x / 2.0f;
     engine::Text* amount = Words(name, parent, textSize, {amountX, at.y}, fontSize, "", kMid, kLight);
     amount->alignment = engine::TextAnchor::MiddleLeft;
-    auto* rule = amount->gameObject()->AddComponent<CoinBesideAmount>();
+    auto* rule = amount->gameObject()->AddComponent<kit::CoinBesideAmount>();
     rule->amount = amount;
     rule->coin = coin;
     rule->amountX = amountX;

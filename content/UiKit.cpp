@@ -176,4 +176,15 @@ void MedallionButton(engine::Button* button, const std::string& sprite) {
     }
 }
 
+void CoinBesideAmount::LateUpdate() {
+    engine::Text* t = amount.get();
+    engine::Image* c = coin.get();
+    if (!t || !c) return;
+    const bool number = !t->text.empty() && t->text[0] >= '0' && t->text[0] <= '9';
+    c->SetEnabled(number);
+    t->alignment = number ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleCenter;
+    RectTransform* box = RectTransform::Of(t->gameObject());
+    box->SetAnchoredPosition({number ? amountX : centreX, box->anchoredPosition().y});
+}
+
 } // namespace content::kit

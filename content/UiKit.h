@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Button.h"
+#include "engine/Component.h"
 #include "engine/Delegate.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -107,5 +108,16 @@ template <class W, class F>
 engine::Event<>::Handler On(W* owner, F f) {
     return engine::Delegate<void()>::Owned(owner, [owner, f] { f(owner); });
 }
+
+// A price's coin shows only beside an amount: at the top level the price reads "MAX" alone,
+// centred where the coin and the amount stood.
+class CoinBesideAmount : public engine::Component {
+public:
+    engine::Ref<engine::Text> amount;
+    engine::Ref<engine::Image> coin;
+    float amountX = 0.0f;   // the amount's box beside the coin
+    float centreX = 0.0f;   // a word in its place stands here
+    void LateUpdate() override;
+};
 
 } // namespace content::kit

@@ -276,6 +276,9 @@ TEST_F(DisplayTest, LastLevelShowsMaxAndCannotBeBought) {
     Open();
     EXPECT_EQ(finger->Text("upgradeTextPrice_0"), "MAX");
     EXPECT_FALSE(ButtonNamed("ButtonPressUpgrade_0")->interactable);
+    game->Step();
+    EXPECT_FALSE(game->Find("UpgradePriceCoin_0")->GetComponent<engine::Image>()->enabled()) << "no coin beside MAX";
+    EXPECT_TRUE(game->Find("UpgradePriceCoin_1")->GetComponent<engine::Image>()->enabled()) << "a coin beside a price";
     ui->ButtonPressUpgradeWall();
     EXPECT_EQ(P::WallLvl, top);
     EXPECT_EQ(P::playerMoney(), 1e9f);
