@@ -7,7 +7,6 @@
 
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
-#include "battle/UIController.h"
 #include "battle/UIWindowCloud.h"
 #include "battle/hooks/ArenaHooks.h"
 #include "battle/hooks/HeroHooks.h"
@@ -25,7 +24,6 @@
 #include "liveops/OfferPackDefinition.h"
 #include "liveops/OfferPacksHooks.h"
 #include "liveops/PromotionController.h"
-#include "map/UIIncomeColonies.h"
 #include "progression/CardsService.h"
 #include "progression/ChestRewardsManager.h"
 #include "progression/GemStoreHooks.h"
@@ -33,7 +31,6 @@
 #include "progression/HomeRewardsHooks.h"
 #include "progression/UIHeroesMenu.h"
 #include "progression/UIUnlockCharacter.h"
-#include "progression/UpgradeWindowHooks.h"
 #include "services/AnalyticEvents.h"
 #include "services/AnalyticUserProperties.h"
 #include "services/LoginManager.h"
@@ -146,25 +143,6 @@ void InstallMainSceneHooks() {
     WorldScreenSource::reader = [] { return static_cast<int>(MainController::worldScreen); };
 }
 
-// The upgrade windows: the home display and the colony income of the running scene, when there is one.
-void InstallUpgradeWindowHooks() {
-    UpgradeWindowHooks::BackFromUpgradeWindow = [] {
-        if (UIController* display = UpgradeWindowHooks::Display()) display->BackFromUpgradeWindow();
-    };
-    UpgradeWindowHooks::UpdateUIGems = [](bool adding) {
-        if (UIController* display = UpgradeWindowHooks::Display()) display->UpdateUIGems(adding);
-    };
-    UpgradeWindowHooks::SetTowerAmmoSprite = [](int slot, TowerAmmoType type) {
-        if (UIController* display = UpgradeWindowHooks::Display()) display->SetTowerAmmoSprite(slot, type);
-    };
-    UpgradeWindowHooks::SetCatapultAmmoSprite = [](int slot, CatapultAmmoType type) {
-        if (UIController* display = UpgradeWindowHooks::Display()) display->SetCatapultAmmoSprite(slot, type);
-    };
-    UpgradeWindowHooks::CalculateColonyIncome = [] {
-        if (UIIncomeColonies* income = UpgradeWindowHooks::ColonyIncome()) income->CalculateIncome();
-    };
-}
-
 // Cards: the battle's and the map's card questions, and the chests the remote configuration lists.
 void InstallCardsHooks() {
     CardsHooks::Install(std::make_shared<CardsService>());
@@ -235,7 +213,6 @@ void InstallGameHooks() {
     InstallAnalyticsHooks();
     InstallLoginHooks();
     InstallMainSceneHooks();
-    InstallUpgradeWindowHooks();
     InstallCardsHooks();
     InstallHomeRewardsHooks();
     InstallStoreHooks();

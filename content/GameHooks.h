@@ -10,7 +10,6 @@ void InstallGameHooks();
 void InstallAnalyticsHooks();
 void InstallLoginHooks();
 void InstallMainSceneHooks();
-void InstallUpgradeWindowHooks();
 void InstallCardsHooks();
 void InstallHomeRewardsHooks();
 void InstallStoreHooks();

@@ -347,7 +347,7 @@ void DailiesRewardUIWindow::AssignReward(int type, int amount) {
     }
     default: LogHelper::LogWarning("Warning, the rewardType it is not being contemplated"); break;
     }
-    if (UpgradeWindowHooks::UpdateUIGems) UpgradeWindowHooks::UpdateUIGems(false);
+    if (UIController* display = UpgradeWindowHooks::Display()) display->UpdateUIGems(false);
 }
 
 void DailiesRewardUIWindow::OpenDailyGiftsPanel() {

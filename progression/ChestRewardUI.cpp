@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/UIController.h"
 #include "engine/Numbers.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
@@ -79,7 +80,7 @@ void ChestRewardUI::Grant(const std::vector<CardBase>& all, int gold, int gems, 
         PSC::AddMoney(gold);
         PSC::SaveCards();
     }
-    if (UpgradeWindowHooks::UpdateUIGems) UpgradeWindowHooks::UpdateUIGems(false);
+    if (UIController* display = UpgradeWindowHooks::Display()) display->UpdateUIGems(false);
     if (auto* map = TarvelInjector::the().InjectInstance<UIMapController>()) {
         map->UpdateUIGems(false);
         map->UpdateTopStats();

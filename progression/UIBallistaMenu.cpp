@@ -134,7 +134,7 @@ void UIBallistaMenu::ButtonPressUpgradeTowerAmmoSelect(int _towerAmmo) {
     PSC::TowerAmmo[static_cast<size_t>(towerSlotSelected)] = type;
     UpdateUIUpgradeTowerAmmo(towerSlotSelected);
     if (upgradesController) upgradesController->SetInitialStructure(false);
-    if (UpgradeWindowHooks::SetTowerAmmoSprite) UpgradeWindowHooks::SetTowerAmmoSprite(towerSlotSelected, type);
+    if (UIController* display = UpgradeWindowHooks::Display()) display->SetTowerAmmoSprite(towerSlotSelected, type);
     PSC::SaveBoughtBuilding();
 }
 
@@ -160,7 +160,7 @@ void UIBallistaMenu::ButtonClose() {
     closed_ = true;
     if (UpgradeWindowHooks::TutorialStep() == 17) TutorialAnalyticEvent::Instance()->Send(21);
     if (sfxUIController) sfxUIController->PlaySound(SfxUI::ClickClose);
-    if (UpgradeWindowHooks::BackFromUpgradeWindow) UpgradeWindowHooks::BackFromUpgradeWindow();
+    if (UIController* display = UpgradeWindowHooks::Display()) display->BackFromUpgradeWindow();
     if (uiLayersController) uiLayersController->CloseOwnLayer(layer);
     // A fresh window is made for every opening, so a closed one goes.
     engine::Destroy(gameObject());

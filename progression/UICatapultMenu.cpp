@@ -174,8 +174,7 @@ void UICatapultMenu::ButtonPressUpgradeCatapultAmmoSelect(int _catapultAmmo) {
     PSC::CatapultAmmo[static_cast<size_t>(catapultSlotSelected)] = type;
     UpdateUIUpgradeCatapultAmmo(catapultSlotSelected);
     if (upgradesController) upgradesController->SetInitialStructure(false);
-    if (UpgradeWindowHooks::SetCatapultAmmoSprite)
-        UpgradeWindowHooks::SetCatapultAmmoSprite(catapultSlotSelected, type);
+    if (UIController* display = UpgradeWindowHooks::Display()) display->SetCatapultAmmoSprite(catapultSlotSelected, type);
     PSC::SaveBoughtBuilding();
 }
 
@@ -198,7 +197,7 @@ void UICatapultMenu::RaiseLevel(CatapultAmmoType type) {
 
 void UICatapultMenu::ButtonClose() {
     if (sfxUIController) sfxUIController->PlaySound(SfxUI::ClickClose);
-    if (UpgradeWindowHooks::BackFromUpgradeWindow) UpgradeWindowHooks::BackFromUpgradeWindow();
+    if (UIController* display = UpgradeWindowHooks::Display()) display->BackFromUpgradeWindow();
     // The window is reused: closing its layer hides it; without one it hides itself.
     if (!uiLayersController || !uiLayersController->CloseOwnLayer(layer)) gameObject()->SetActive(false);
 }

@@ -12,6 +12,7 @@
 #include "framework/SfxUIController.h"
 #include "framework/TarvelInjector.h"
 #include "framework/NumberPattern.h"
+#include "map/UIIncomeColonies.h"
 #include "progression/UpgradeWindowHooks.h"
 #include "services/AnalyticEvents.h"
 #include "state/ConfigPrefsController.h"
@@ -290,7 +291,7 @@ void UIGeneralTechnology::FillTexts() {
 // --- refresh ------------------------------------------------------------------------------------
 
 void UIGeneralTechnology::UpdateWindow() {
-    if (UpgradeWindowHooks::UpdateUIGems) UpgradeWindowHooks::UpdateUIGems(false);
+    if (UIController* display = UpgradeWindowHooks::Display()) display->UpdateUIGems(false);
     SetText(textLevel, engine::Numbers::Grouped(PSC::playerLevel));
 
     SetInteractable(buttonPowers, true);
@@ -539,7 +540,7 @@ void UIGeneralTechnology::ButtonUpgrade() {
             if (MainController* main = mainController ? mainController.get() : UpgradeWindowHooks::Main())
                 main->SetWallLife();
         } else if (index == static_cast<int>(BaseUpgrades::IncomeColony)) {
-            if (UpgradeWindowHooks::CalculateColonyIncome) UpgradeWindowHooks::CalculateColonyIncome();
+            if (UIIncomeColonies* income = UpgradeWindowHooks::ColonyIncome()) income->CalculateIncome();
         }
     }
 
@@ -571,5 +572,5 @@ void UIGeneralTechnology::ButtonClose() {
     if (UpgradeWindowHooks::TutorialStep() == 14) TutorialAnalyticEvent::Instance()->Send(18);
     if (sfxUiController) sfxUiController->PlaySound(SfxUI::ClickClose);
     if (!uiLayersController || !uiLayersController->CloseOwnLayer(layer)) gameObject()->SetActive(false);
-    if (UpgradeWindowHooks::BackFromUpgradeWindow) UpgradeWindowHooks::BackFromUpgradeWindow();
+    if (UIController* display = UpgradeWindowHooks::Display()) display->BackFromUpgradeWindow();
 }

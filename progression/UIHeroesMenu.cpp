@@ -420,7 +420,7 @@ void UIHeroesMenu::UpgradeCurrentHero() {
         UpdateWindow();
         UpgradeHeroAnalyticEvent::Instance()->Send(PSC::playerWave(), HeroName(unitSelected), unitSelected->currentLevel());
         PSC::SaveBoughtBuilding();
-        if (UpgradeWindowHooks::UpdateUIGems) UpgradeWindowHooks::UpdateUIGems(false);
+        if (UIController* display = UpgradeWindowHooks::Display()) display->UpdateUIGems(false);
         TarvelEventHandler::onUpgradeHero.Dispatch();
     }
     if (heroPreviewManager) heroPreviewManager->RefreshUnlockedUnits();
@@ -489,5 +489,5 @@ engine::Routine UIHeroesMenu::FinishClose() {
         layers->CloseOwnLayer(layer);
     else
         gameObject()->SetActive(false);
-    if (UpgradeWindowHooks::BackFromUpgradeWindow) UpgradeWindowHooks::BackFromUpgradeWindow();
+    if (UIController* display = UpgradeWindowHooks::Display()) display->BackFromUpgradeWindow();
 }

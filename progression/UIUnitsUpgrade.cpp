@@ -322,7 +322,7 @@ void UIUnitsUpgrade::ButtonPressClose() {
     if (sfxUiController) sfxUiController->PlaySound(SfxUI::ClickClose);
     if (uiLayersController) uiLayersController->CloseOwnLayer(layer);
     gameObject()->SetActive(false);
-    if (UpgradeWindowHooks::BackFromUpgradeWindow) UpgradeWindowHooks::BackFromUpgradeWindow();
+    if (UIController* display = UpgradeWindowHooks::Display()) display->BackFromUpgradeWindow();
 }
 
 void UIUnitsUpgrade::ButtonInfo() {

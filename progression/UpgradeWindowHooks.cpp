@@ -1,6 +1,5 @@
 #include "progression/UpgradeWindowHooks.h"
 
-
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
 #include "battle/UIController.h"
@@ -12,14 +11,6 @@
 #include "framework/UILayersController.h"
 #include "map/UIIncomeColonies.h"
 #include "services/AchievementsController.h"
-
-void UpgradeWindowHooks::ResetForTests() {
-    BackFromUpgradeWindow = nullptr;
-    UpdateUIGems = nullptr;
-    SetTowerAmmoSprite = nullptr;
-    SetCatapultAmmoSprite = nullptr;
-    CalculateColonyIncome = nullptr;
-}
 
 TutorialController* UpgradeWindowHooks::Tutorial() {
     if (auto* tutorial = TarvelInjector::the().TryGet<TutorialController>()) return tutorial;

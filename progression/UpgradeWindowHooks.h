@@ -1,11 +1,8 @@
 #pragma once
 // What the home city's upgrade windows (unit technology, the general's tree,
-// the ammunition menus) need of the main scene beyond the services they look
-// up. content/GameHooks.cpp points them at the home display and the colony
-// income ticker of the running scene; a hook left unset does nothing, so a
-// window works alone.
-#include <functional>
-
+// the ammunition menus) reach of the main scene beyond the services they look
+// up: the home display and the colony income ticker are called directly once
+// found; a window alone finds neither and skips those calls.
 #include "state/GameEnums.h"
 
 class TutorialController;
@@ -18,22 +15,6 @@ class AchievementsController;
 class UIIncomeColonies;
 
 struct UpgradeWindowHooks {
-    // UIController::BackFromUpgradeWindow: offers, options panel, heroes and
-    // the tutorial move on once an upgrade window closes.
-    static inline std::function<void()> BackFromUpgradeWindow;
-    // UIController::UpdateUIGems(isAddingNew): the display's gem counter.
-    static inline std::function<void(bool isAddingNew)> UpdateUIGems;
-    // The display's ammunition button of a tower or catapult slot takes the
-    // sprite of the type it fires (buttonUpgradeTower / spriteTowerAmmo and the
-    // catapult pair).
-    static inline std::function<void(int slot, TowerAmmoType type)> SetTowerAmmoSprite;
-    static inline std::function<void(int slot, CatapultAmmoType type)> SetCatapultAmmoSprite;
-    // UIIncomeColonies::CalculateIncome: the colony income shown after the
-    // colony-income skill changed.
-    static inline std::function<void()> CalculateColonyIncome;
-
-    static void ResetForTests();
-
     // Service look-ups, null when absent. The tutorial and the display are found
     // in the registry or else on the main scene's driver.
     static TutorialController* Tutorial();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/MainController.h"
+#include "battle/UIController.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Engine.h"
@@ -179,7 +180,7 @@ bool VictoriesUI::CheckReward() {
         EarnedGemsAnalyticEvent::Instance()->Send(EarnedGemsAnalyticEvent::Sources::WAVES, PSC::playerWave(),
                                                   static_cast<float>(gems));
         RewardAnimation::ShowMoney(kCrystalRewardPath, gems);
-        if (UpgradeWindowHooks::UpdateUIGems) UpgradeWindowHooks::UpdateUIGems(true);
+        if (UIController* display = UpgradeWindowHooks::Display()) display->UpdateUIGems(true);
     }
     actualVictories = 0;
     isChestCleared = true;

@@ -260,11 +260,6 @@ std::vector<HookRow> HookTable() {
         FN_ROW(TutorialController::StartDailyMissions, "daily missions", F::Built),
         FN_ROW(UIWindowCloud::resetCalendarProgress, "daily calendar", F::Built),
         FN_ROW(UIWindowCloud::deleteColliseumEventsProgress, "arena", F::Built),
-        FN_ROW(UpgradeWindowHooks::BackFromUpgradeWindow, "home display", F::Built),
-        FN_ROW(UpgradeWindowHooks::UpdateUIGems, "home display", F::Built),
-        FN_ROW(UpgradeWindowHooks::SetTowerAmmoSprite, "home display", F::Built),
-        FN_ROW(UpgradeWindowHooks::SetCatapultAmmoSprite, "home display", F::Built),
-        FN_ROW(UpgradeWindowHooks::CalculateColonyIncome, "colony income ticker", F::Built),
         // One row each.
         SlotRow<PlayerSaveAnalytics>("PlayerSaveAnalytics", "analytics", F::Built),
         SlotRow<PrivacyHooks>("PrivacyHooks", "analytics", F::Built),
@@ -302,10 +297,13 @@ public:
         if (++mainSceneFrames < 30) return;
         for (const auto& row : HookTable()) filled[row.hook] = row.filled();
         for (const auto& row : TestSeams()) filled[row.hook] = row.filled();
+        homeDisplay = UpgradeWindowHooks::Display() != nullptr;
+        colonyIncome = UpgradeWindowHooks::ColonyIncome() != nullptr;
         seen = true;
     }
     int mainSceneFrames = 0;
     bool seen = false;
+    bool homeDisplay = false, colonyIncome = false;
     std::map<std::string, bool> filled;
 };
 
@@ -339,6 +337,9 @@ TEST(HookTable, EveryHookWhoseSubsystemIsBuiltIsFilledOnceTheMainSceneRuns) {
             case Filler::NotBuiltYet: EXPECT_FALSE(probe.filled[row.hook]) << "filled: mark its row as built"; break;
         }
     }
+    // The upgrade windows call these two directly, so the running scene must offer both.
+    EXPECT_TRUE(probe.homeDisplay) << "the upgrade windows find no home display";
+    EXPECT_TRUE(probe.colonyIncome) << "the upgrade windows find no colony income ticker";
     for (const auto& row : TestSeams()) {
         SCOPED_TRACE(row.hook);
         EXPECT_FALSE(probe.filled[row.hook]) << "a test seam: the game's own answer must be the one it uses";

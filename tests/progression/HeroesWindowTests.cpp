@@ -90,6 +90,7 @@ TEST_F(HeroesWindowTest, SlotButtonsSwapPlaceOrReplaceTheShownHero) {
 }
 
 TEST_F(HeroesWindowTest, WithOneHeroTheSlotsAreLockedAndReopeningListsEachHeroOnce) {
+    RegisterDisplay();
     Own({{HeroeType::Vesta, 30}});
     PSC::heroeSelected = {HeroeType::Vesta, HeroeType::None};
     UIHeroesMenu* menu = Open(0);
@@ -107,7 +108,7 @@ TEST_F(HeroesWindowTest, WithOneHeroTheSlotsAreLockedAndReopeningListsEachHeroOn
         EXPECT_TRUE(Interactable("ButtonAssignHero_1"));
         Close(menu);
     }
-    EXPECT_GE(backFromUpgrade, 4);
+    EXPECT_TRUE(DisplayTookBack());
 }
 
 TEST_F(HeroesWindowTest, UpgradesSpendPotionsAndLightTheNextEscort) {

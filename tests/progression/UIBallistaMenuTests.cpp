@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 
 #include "battle/TowerController.h"
 #include "engine/Localization.h"
@@ -30,7 +29,6 @@ protected:
         game->Step();
         return engine::FindObjectOfType<UIBallistaMenu>(true) == nullptr;
     }
-    std::vector<std::pair<int, TowerAmmoType>> sprites;
 };
 
 TEST_F(BallistaMenu, LevelsStartAtOneAndTheFirstRaiseCostsTheFirstEntry) {
@@ -101,7 +99,7 @@ TEST_F(BallistaMenu, AtLevelOneHundredNothingMoreIsSold) {
 }
 
 TEST_F(BallistaMenu, ChoosingATypeChangesOnlyThatSlotAndItsButton) {
-    UpgradeWindowHooks::SetTowerAmmoSprite = [this](int slot, TowerAmmoType type) { sprites.push_back({slot, type}); };
+    UIController* home = RegisterDisplay();
     UIBallistaMenu* m = Open(3);
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(m->upgradeTowerButtonBigSelect->interactable);
@@ -115,8 +113,10 @@ TEST_F(BallistaMenu, ChoosingATypeChangesOnlyThatSlotAndItsButton) {
         EXPECT_EQ(PSC::TowerAmmo[static_cast<size_t>(i)], expected) << i;
         EXPECT_EQ(store().GetInt("towerAmmo_" + std::to_string(i), -1), static_cast<int>(expected)) << i;
     }
-    ASSERT_EQ(sprites.size(), 1u);
-    EXPECT_EQ(sprites[0], (std::pair<int, TowerAmmoType>{3, TowerAmmoType::Small}));
+    for (int i = 0; i < UIBallistaMenu::kSlots; ++i) // only the chosen slot's button shows the small bolt
+        EXPECT_EQ(home->buttonUpgradeTower[static_cast<size_t>(i)]->GetComponent<engine::Image>()->sprite,
+                  i == 3 ? home->spriteTowerAmmo[1] : "")
+            << i;
     EXPECT_TRUE(m->upgradeTowerButtonBigSelect->interactable);
     EXPECT_FALSE(m->upgradeTowerButtonSmallSelect->interactable);
     EXPECT_FALSE(m->imageBannerSelected[0]->activeSelf());
@@ -141,6 +141,7 @@ TEST_F(BallistaMenu, OnAColonyDefenceOnlyTheColonysTypeShows) {
 }
 
 TEST_F(BallistaMenu, ATapOutsideClosesADragDoesNot) {
+    RegisterDisplay();
     SetTutorialStep(17);
     UIBallistaMenu* m = Open(0);
     ASSERT_NE(m, nullptr);
@@ -154,11 +155,12 @@ TEST_F(BallistaMenu, ATapOutsideClosesADragDoesNot) {
     EXPECT_TRUE(Gone());
     EXPECT_TRUE(layers->onBaseLayer());
     EXPECT_TRUE(base->activeSelf());
-    EXPECT_EQ(backFromUpgrade, 1);
+    EXPECT_TRUE(DisplayTookBack());
     EXPECT_EQ(EventsNamed("TutorialStep_21").size(), 1u);
 }
 
 TEST_F(BallistaMenu, TheBackKeyClosesItWhateverIsOnTop) {
+    RegisterDisplay();
     UIBallistaMenu* m = Open(1);
     ASSERT_NE(m, nullptr);
     layers->AddLayer(engine::GameObject::Create("Popup"), false);
@@ -166,7 +168,7 @@ TEST_F(BallistaMenu, TheBackKeyClosesItWhateverIsOnTop) {
     ui->PressBack();
     EXPECT_TRUE(Gone());
     EXPECT_EQ(layers->currentLayerIndex, 1);
-    EXPECT_EQ(backFromUpgrade, 1);
+    EXPECT_TRUE(DisplayTookBack());
     EXPECT_TRUE(EventsNamed("TutorialStep_21").empty());
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 
 #include "battle/CatapultController.h"
 #include "engine/Localization.h"
@@ -50,19 +49,20 @@ TEST_F(CatapultMenu, DamageTextsAndARaiseOfTheBigStone) {
 }
 
 TEST_F(CatapultMenu, ChoosingATypeChangesOnlyThatCatapult) {
-    std::vector<std::pair<int, CatapultAmmoType>> sprites;
-    UpgradeWindowHooks::SetCatapultAmmoSprite = [&](int slot, CatapultAmmoType t) { sprites.push_back({slot, t}); };
+    UIController* home = RegisterDisplay();
     Open(1);
     ASSERT_TRUE(ui->Tap("ButtonPressUpgradeCatapultAmmoSelect_1"));
     EXPECT_EQ(PSC::CatapultAmmo[0], CatapultAmmoType::Big);
     EXPECT_EQ(PSC::CatapultAmmo[1], CatapultAmmoType::Small);
     EXPECT_EQ(store().GetInt("catapultAmmo_0", -1), 0);
     EXPECT_EQ(store().GetInt("catapultAmmo_1", -1), 1);
-    ASSERT_EQ(sprites.size(), 1u);
-    EXPECT_EQ(sprites[0], (std::pair<int, CatapultAmmoType>{1, CatapultAmmoType::Small}));
+    // Only that catapult's button on the display shows the small stone.
+    EXPECT_EQ(home->buttonUpgradeCatapult[0]->GetComponent<engine::Image>()->sprite, "");
+    EXPECT_EQ(home->buttonUpgradeCatapult[1]->GetComponent<engine::Image>()->sprite, home->spriteCatapultAmmo[1]);
 }
 
 TEST_F(CatapultMenu, TheReusedWindowGetsItsFullLayoutBackAfterAColonyDefence) {
+    RegisterDisplay();
     MainController::worldScreen = WorldScreen::Defend;
     EnemyPrefsController::CatapultAmmo = {CatapultAmmoType::Big, CatapultAmmoType::Small};
     UICatapultMenu* m = Open(1);
@@ -83,7 +83,7 @@ TEST_F(CatapultMenu, TheReusedWindowGetsItsFullLayoutBackAfterAColonyDefence) {
     EXPECT_TRUE(m->upgradeCatapultButtonBigSelect->gameObject()->activeSelf());
     EXPECT_TRUE(m->upgradeCatapultButtonSmallSelect->gameObject()->activeSelf());
     EXPECT_TRUE(m->imageBannerSelected[0]->activeSelf());
-    EXPECT_EQ(backFromUpgrade, 1);
+    EXPECT_TRUE(DisplayTookBack());
 }
 
 TEST_F(CatapultMenu, ATapOutsideClosesIt) {

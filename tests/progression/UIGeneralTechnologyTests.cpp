@@ -234,6 +234,7 @@ TEST_F(GeneralTree, BuyingASkillSpendsItsPointsAndSavesTheGeneralGroup) {
 }
 
 TEST_F(GeneralTree, TheTutorialStepsThroughTheTreeAndItsClose) {
+    RegisterDisplay();
     SetTutorialStep(13);
     PSC::playerExpPoints(1);
     UIGeneralTechnology* t = Open();
@@ -250,7 +251,7 @@ TEST_F(GeneralTree, TheTutorialStepsThroughTheTreeAndItsClose) {
     EXPECT_EQ(EventsNamed("TutorialStep_18").size(), 1u);
     EXPECT_FALSE(t->gameObject()->activeSelf());
     EXPECT_TRUE(layers->onBaseLayer());
-    EXPECT_EQ(backFromUpgrade, 1);
+    EXPECT_TRUE(DisplayTookBack());
     EXPECT_FALSE(t->selectedObject);
 }
 

@@ -240,6 +240,7 @@ TEST_F(UnitsUpgrade, TheCardStripShowsOlderUnitsTheCurrentOneAndTheNextLocked) {
 }
 
 TEST_F(UnitsUpgrade, TheTutorialMovesOnWithTheFirstMeleeLevelAndTheClose) {
+    RegisterDisplay();
     SetTutorialStep(8);
     PSC::playerMoney(1.0e6f);
     UIUnitsUpgrade* w = Open();
@@ -259,10 +260,11 @@ TEST_F(UnitsUpgrade, TheTutorialMovesOnWithTheFirstMeleeLevelAndTheClose) {
     EXPECT_EQ(EventsNamed("TutorialStep_12").size(), 1u);
     EXPECT_FALSE(w->gameObject()->activeSelf());
     EXPECT_TRUE(layers->onBaseLayer());
-    EXPECT_EQ(backFromUpgrade, 1);
+    EXPECT_TRUE(DisplayTookBack());
 }
 
 TEST_F(UnitsUpgrade, TheBackKeyClosesOnlyWhileTheWindowIsOnTop) {
+    RegisterDisplay();
     UIUnitsUpgrade* w = Open();
     ASSERT_NE(w, nullptr);
     engine::GameObject* above = engine::GameObject::Create("Popup");
@@ -274,7 +276,7 @@ TEST_F(UnitsUpgrade, TheBackKeyClosesOnlyWhileTheWindowIsOnTop) {
     game->Step();
     ui->PressBack();
     EXPECT_FALSE(w->gameObject()->activeSelf());
-    EXPECT_EQ(backFromUpgrade, 1);
+    EXPECT_TRUE(DisplayTookBack());
 
     // Reopening pushes the layer again and shows the current state.
     PSC::UnitsTechMelee[0] = 1;

@@ -11,9 +11,12 @@
 
 #include "battle/MainController.h"
 #include "battle/TutorialController.h"
+#include "battle/UIController.h"
 #include "content/FrameworkTemplates.h"
 #include "content/GameHooks.h"
 #include "content/UpgradeWindows.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -75,7 +78,6 @@ inline void ResetUpgradeStatics() {
     MainController::ResetStaticState();
     TarvelInjector::ResetForTests();
     TarvelEventHandler::ResetForTests();
-    UpgradeWindowHooks::ResetForTests();
     AnalyticsManager::ResetForTests();
     AudioPrefsController::ResetToDefaults();
     TutorialController::forceTutorialDone = false;
@@ -111,13 +113,14 @@ protected:
         tutorial = engine::GameObject::Create("Tutorial")->AddComponent<TutorialController>();
         TarvelInjector::the().SetObject<TutorialController>(tutorial);
 
-        UpgradeWindowHooks::BackFromUpgradeWindow = [this] { ++backFromUpgrade; };
         TarvelEventHandler::onUpgradeUnit.AddCallback(engine::Delegate<void()>([this] { ++unitUpgrades; }));
         game->Step();
         events.clear();
     }
 
     void TearDown() override {
+        if (display) TarvelInjector::the().RemoveObject<UIController>(false);
+        display = nullptr;
         ui.reset();
         game.reset();
         ResetUpgradeStatics();
@@ -135,6 +138,29 @@ protected:
             if (e.name == name) out.push_back(e);
         return out;
     }
+
+    // The home display, for the tests that read what a window calls on it: only the ammunition buttons and a
+    // highlighted element, which closing an upgrade window clears. It stays asleep (none of its screens exist here)
+    // and is found in the registry as the running scene's display is.
+    UIController* RegisterDisplay() {
+        engine::GameObject* go = engine::GameObject::Create("HomeDisplay");
+        go->SetActive(false);
+        display = go->AddComponent<UIController>();
+        for (auto& button : display->buttonUpgradeTower) button = AmmoButton(go);
+        for (auto& button : display->buttonUpgradeCatapult) button = AmmoButton(go);
+        highlight = engine::GameObject::Create("Highlight");
+        display->_previousHighlightedElement = highlight;
+        TarvelInjector::the().SetObject<UIController>(display);
+        return display;
+    }
+    static engine::Button* AmmoButton(engine::GameObject* parent) {
+        engine::GameObject* go = engine::GameObject::Create("AmmoButton");
+        go->transform()->SetParent(parent->transform(), false);
+        go->AddComponent<engine::Image>();
+        return go->AddComponent<engine::Button>();
+    }
+    // True once an upgrade window handed back to the display.
+    bool DisplayTookBack() const { return highlight && !highlight->activeSelf(); }
 
     engine::KeyValueStore& store() { return game->store(); }
     engine::GameObject* Find(const std::string& name) { return engine::GameObject::Find(name); }
@@ -164,7 +190,8 @@ protected:
     engine::GameObject* base = nullptr;
     TutorialController* tutorial = nullptr;
     std::vector<SentEvent> events;
-    int backFromUpgrade = 0;
+    UIController* display = nullptr;
+    engine::GameObject* highlight = nullptr;
     int unitUpgrades = 0;
 };
 
