@@ -314,7 +314,7 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
     engine::Button* defend = Press("ButtonDefendColonyMode", m, {260, 90}, {600, 100}, "MAP/button_defend_mode",
                                    engine::Bind(d, &UIMapController::ButtonDefendColonyMode), false, kWindowLook);
     d->buttonDefendColony = defend->gameObject();
-    d->imageGlowDefendColony = Picture("imageGlowDefendColony", defend->transform(), {280, 110}, {0, 0}, "Sprites/UI/Glow");
+    d->imageGlowDefendColony = Picture("imageGlowDefendColony", defend->transform(), {320, 150}, {0, 0}, "Sprites/UI/Glow");
     // The glows shine under the buttons' words, not over them.
     d->imageGlowDefendColony->transform()->SetAsFirstSibling();
     d->buttonAttackColony = Press("ButtonDefendColonyMode", m, {260, 90}, {600, 100}, "MAP/button_attack_mode",
@@ -323,7 +323,7 @@ void BuildDisplay(UIMapController* d, GameObject* root) {
     engine::Button* egypt = Press("ButtonGoToOtherRegion", m, {200, 90}, {840, 100}, "MAP/button_go_egypt",
                                   engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), false, kWindowLook);
     d->buttonGoToEgypt = egypt->gameObject();
-    d->imageGlowGoToRegion = Picture("imageGlowGoToRegion", egypt->transform(), {220, 110}, {0, 0}, "Sprites/UI/Glow");
+    d->imageGlowGoToRegion = Picture("imageGlowGoToRegion", egypt->transform(), {260, 150}, {0, 0}, "Sprites/UI/Glow");
     d->imageGlowGoToRegion->transform()->SetAsFirstSibling();
     d->buttonGoToDravik = Press("ButtonGoToOtherRegion", m, {200, 90}, {840, 100}, "MAP/button_go_home",
                                 engine::Bind(d, &UIMapController::ButtonGoToOtherRegion), false, kWindowLook)

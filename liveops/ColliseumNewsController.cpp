@@ -4,6 +4,7 @@
 #include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
+#include "battle/MainController.h"
 #include "engine/Tween.h"
 #include "engine/TweenUI.h"
 #include "framework/SfxUIController.h"
@@ -37,13 +38,17 @@ void ColliseumNewsController::OnEnable() {
 
 void ColliseumNewsController::LateUpdate() {
     UILayersController* layers = TarvelInjector::the().InjectInstance<UILayersController>();
-    const bool newsOpen = WhatsNewPopupsController::NewsOpen();
-    if (pending_ && !newsOpen && !(layers && layers->AnotherWindowOnTop(nullptr))) {
+    // A home-screen promotion: a running battle keeps its speed and pause buttons clear.
+    const bool blocked = WhatsNewPopupsController::NewsOpen() || MainController::IsRunningScreen(MainController::worldScreen);
+    if (pending_ && !blocked && !(layers && layers->AnotherWindowOnTop(nullptr))) {
         _instancedPopup = engine::Resources::Instantiate(_colliseumNewsTemplate);
         pending_ = false;
     }
-    if (engine::GameObject* popup = _instancedPopup.get(); popup && layers)
-        popup->SetActive(!newsOpen && !layers->AnotherWindowOnTop(popup));
+    if (engine::GameObject* popup = _instancedPopup.get(); popup && layers) {
+        popup->SetActive(!blocked && !layers->AnotherWindowOnTop(popup));
+        if (auto* promotion = popup->GetComponent<ColliseumUnlockedPopUp>(); promotion && popup->activeSelf())
+            promotion->FillUnlockWave();
+    }
 }
 
 namespace {
@@ -56,13 +61,8 @@ void Click() {
 
 void ColliseumUnlockedPopUp::Start() {
     unlocked_ = ColliseumNewsController::isUnlocked();
-    if (engine::Text* bottom = bottomDescription.get()) {
-        bottom->gameObject()->SetActive(!unlocked_);
-        auto* label = bottom->GetComponent<TranslationTextUI>();
-        if (!unlocked_ && label)
-            bottom->text = engine::Numbers::Format(engine::Localization::Get(label->textLabel),
-                                                   {std::to_string(ColliseumNewsController::UnlockWave())});
-    }
+    if (engine::Text* bottom = bottomDescription.get()) bottom->gameObject()->SetActive(!unlocked_);
+    FillUnlockWave();
     if (ColiseumEventButton) ColiseumEventButton->SetActive(unlocked_);
     if (!unlocked_) return;
     if (engine::Text* title = _titleLabel.get()) title->text = engine::Localization::Get(unlockedTitleText);
@@ -77,7 +77,19 @@ void ColliseumUnlockedPopUp::Start() {
 
 // The unlocked promotion waits for its buttons; the coming-soon one closes on the back key.
 void ColliseumUnlockedPopUp::Update() {
+    FillUnlockWave();
     if (!closed_ && !unlocked_ && UILayersController::TakeBackKeyAnyLayer()) ClosePopup();
+}
+
+// The label translates itself afresh each time it is shown (the pop-up hides behind
+// windows and battles), so the wave goes back in whenever the raw text is there.
+void ColliseumUnlockedPopUp::FillUnlockWave() {
+    engine::Text* bottom = bottomDescription.get();
+    auto* label = bottom ? bottom->GetComponent<TranslationTextUI>() : nullptr;
+    if (unlocked_ || !label) return;
+    const std::string filled = engine::Numbers::Format(engine::Localization::Get(label->textLabel),
+                                                       {std::to_string(ColliseumNewsController::UnlockWave())});
+    if (bottom->text != filled) bottom->text = filled;
 }
 
 void ColliseumUnlockedPopUp::SetGlow() {

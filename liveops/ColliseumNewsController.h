@@ -27,7 +27,7 @@ public:
     static bool ShouldShow(bool unlocked, int shownStage);
 
     void OnEnable() override;
-    // Shows the due promotion once no other window is open and hides it while one is.
+    // Shows the due promotion once no other window, news or battle is up and hides it while one is.
     void LateUpdate() override;
 
 private:
@@ -48,6 +48,8 @@ public:
     void ClosePopup();
     void GoPlayColiseumEvent();
     void SetGlow();
+    // Puts the unlock wave into the bottom text when its label has just re-translated it.
+    void FillUnlockWave();
 
 private:
     bool unlocked_ = false;

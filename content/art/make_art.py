@@ -852,7 +852,12 @@ def icons():
              '<rect x="12" y="28" width="40" height="8" rx="2" fill="#fff"/></g>')
     svg("Sprites/UI/Close", 64, 64, cross)
     svg("Sprites/UI/CountBadge", 64, 64, '<circle cx="32" cy="32" r="28" fill="#c0392b" stroke="#f4e9d0" stroke-width="4"/>')
-    svg("Sprites/UI/Glow", 64, 64, '<circle cx="32" cy="32" r="30" fill="url(#g)"/>', rad("g", "#fff6c0", "#ffd04000"))
+    # A halo round a button: the sprite is laid over the button with a margin of 30 all round,
+    # so it is clear in the middle (the frame and words read) and fades outwards from the frame.
+    halo = "".join(
+        f'<rect x="{d + 0.5}" y="{d + 0.5}" width="{127 - 2 * d}" height="{59 - 2 * d}" rx="{18 - d}" fill="none" '
+        f'stroke="#ffe070" stroke-width="1.2" stroke-opacity="{0.08 + 0.72 * (d / 11) ** 1.5:.3f}"/>' for d in range(12))
+    svg("Sprites/UI/Glow", 128, 60, halo)
     svg("Sprites/UI/Hero", 64, 64,
         '<path d="M8,50 L14,18 L24,34 L32,12 L40,34 L50,18 L56,50 Z" fill="url(#gold)" stroke="#8a6414" stroke-width="3"/>'
         '<rect x="8" y="48" width="48" height="8" fill="#d99a1e" stroke="#8a6414" stroke-width="2"/>'

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/DailyRewardsTemplates.h"
+#include "battle/MainController.h"
 #include "content/GameHooks.h"
 #include "content/NewsTemplates.h"
 #include "engine/EventSystem.h"
@@ -181,6 +182,32 @@ TEST_F(NewsTest, NewsWaitsBehindAnOpenWindowAndNeverCoversItsCloseButton) {
     game->Step(3);
     EXPECT_EQ(Find("WhatsNew_1_2"), nullptr);
     EXPECT_TRUE(Active("ColliseumUnlockedPopUp"));
+}
+
+// The coming-soon promotion keeps its wave through being hidden and shown again, and
+// stays off a running battle's speed and pause buttons.
+TEST_F(NewsTest, TheComingSoonPromotionWaitsOutABattleAndKeepsItsWave) {
+    PSC::playerWave(0);   // not past the unlock wave (0 here, without a remote config)
+    engine::GameObject::Create("Arena")->AddComponent<ColliseumNewsController>();
+    MainController::worldScreen = WorldScreen::UpgradeStarted;
+    game->Step(3);
+    EXPECT_EQ(Find("ColliseumUnlockedPopUp"), nullptr) << "not opened over a running battle";
+
+    MainController::worldScreen = WorldScreen::Upgrade;
+    game->Step(2);
+    ASSERT_TRUE(Active("ColliseumUnlockedPopUp"));
+    const std::string wave = "wave " + std::to_string(ColliseumNewsController::UnlockWave());
+    auto bottom = [&] { return Find("bottomDescription")->GetComponent<engine::Text>()->text; };
+    EXPECT_NE(bottom().find(wave), std::string::npos) << bottom();
+
+    MainController::worldScreen = WorldScreen::DefendStarted;
+    game->Step(2);
+    EXPECT_FALSE(Active("ColliseumUnlockedPopUp")) << "hidden while the battle runs";
+    MainController::worldScreen = WorldScreen::Upgrade;
+    game->Step(1);
+    ASSERT_TRUE(Active("ColliseumUnlockedPopUp"));
+    EXPECT_NE(bottom().find(wave), std::string::npos) << "re-shown, the label translated itself again: " << bottom();
+    EXPECT_EQ(bottom().find('{'), std::string::npos);
 }
 
 TEST_F(NewsTest, TheNewRegionPopupWaitsForTheGateCityAndShowsOnce) {
