@@ -29,9 +29,12 @@ def lin(id_, top, bottom, vertical=True):
             f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
 
 
-def rad(id_, inner, outer):
-    return (f'<radialGradient id="{id_}" cx="0.5" cy="0.45" r="0.55">'
-            f'<stop offset="0" stop-color="{inner}"/><stop offset="1" stop-color="{outer}"/></radialGradient>')
+def rad(id_, inner, outer, outer_opacity=1.0):
+    # The rasteriser reads no alpha in an 8-digit colour, so the fade to clear goes in stop-opacity,
+    # and it reads bare fractions as pixels, so the centre and radius are percentages.
+    fade = "" if outer_opacity >= 1.0 else f' stop-opacity="{outer_opacity:g}"'
+    return (f'<radialGradient id="{id_}" cx="50%" cy="45%" r="55%">'
+            f'<stop offset="0" stop-color="{inner}"/><stop offset="1" stop-color="{outer}"{fade}/></radialGradient>')
 
 
 def star_points(cx, cy, r, inner=0.45, n=5, start=-90):
@@ -1186,7 +1189,7 @@ def battlefield():
     rock = rad("rock", "#b0aca6", "#6e6a66")
     for n in ("BoulderBig", "BoulderSmall", "PowerBoulder"):
         svg(n, 64, 64, boulder(), rock)
-    svg("BoulderTrail", 64, 64, '<circle cx="32" cy="32" r="26" fill="url(#t)"/>', rad("t", "#d8d0c0", "#d8d0c000"))
+    svg("BoulderTrail", 64, 64, '<circle cx="32" cy="32" r="26" fill="url(#t)"/>', rad("t", "#d8d0c0", "#d8d0c0", 0))
     svg("Explosion", 64, 64, f'<polygon points="{star_points(32, 32, 30, 0.5, 9)}" fill="#f08a20"/><polygon points="{star_points(32, 32, 18, 0.55, 7)}" fill="#ffe070"/>')
     svg("Shadow", 64, 16, '<ellipse cx="32" cy="8" rx="30" ry="7" fill="#ffffff" opacity="0.85"/>')
     svg("TargetMarker", 64, 64, '<circle cx="32" cy="32" r="26" fill="none" stroke="#e03020" stroke-width="5"/><circle cx="32" cy="32" r="12" fill="none" stroke="#e03020" stroke-width="4"/>'

@@ -170,7 +170,7 @@ def store_and_rewards():
     svg("VictoryMarker", 64, 64, '<path d="M14,6 L50,6 L46,30 Q32,42 18,30 Z" fill="url(#gold)" stroke="#8a6414" stroke-width="3"/>'
         '<rect x="28" y="38" width="8" height="10" fill="#d99a1e"/><rect x="18" y="48" width="28" height="9" rx="2" fill="#d99a1e" stroke="#8a6414" stroke-width="2"/>'
         '<path d="M14,10 Q2,10 6,20 Q10,28 18,28 M50,10 Q62,10 58,20 Q54,28 46,28" stroke="#d99a1e" stroke-width="3" fill="none"/>', GOLD)
-    svg("Glow", 64, 64, '<circle cx="32" cy="32" r="30" fill="url(#g)"/>', rad("g", "#ffffff", "#ffffff00"))
+    svg("Glow", 64, 64, '<circle cx="32" cy="32" r="30" fill="url(#g)"/>', rad("g", "#ffffff", "#ffffff", 0))
     # The card merge's flash: a warm core with sixteen rays of two lengths, so it reads as a burst, not a ring.
     rays = "".join(
         f'<polygon points="{128 + 6 * math.cos(math.radians(a + 90)):.1f},{128 + 6 * math.sin(math.radians(a + 90)):.1f} '

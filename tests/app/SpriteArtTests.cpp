@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -270,6 +272,31 @@ TEST(SpriteArt, EveryImageRasterisesWithSomethingDrawn) {
         engine::SpriteImages::Clear();
     }
     EXPECT_TRUE(bad.empty()) << bad;
+}
+
+// The rasteriser takes an eight-digit colour as opaque, so a fade written as
+// "#rrggbb00" drew the glows as solid discs: fades go in stop-opacity.
+TEST(SpriteArt, NoImageWritesItsTransparencyIntoAColour) {
+    const std::regex eightDigits(R"(="#[0-9a-fA-F]{8}")");
+    std::string bad;
+    const std::string dir = engine::SpriteImages::ArtDir();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream f(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (std::regex_search(text, eightDigits)) bad += "\n  " + entry.path().filename().string();
+    }
+    EXPECT_TRUE(bad.empty()) << "colours with an alpha the rasteriser drops:" << bad;
+    // The glow fades from its middle to clear at its rim.
+    SDL_Surface* glow = engine::SpriteImages::Get("Glow", 64, 64);
+    ASSERT_NE(glow, nullptr);
+    auto alpha = [glow](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glow->pixels) + y * glow->pitch)[x] >> 24;
+    };
+    EXPECT_GT(alpha(32, 30), 150u);
+    EXPECT_LT(alpha(8, 30), 100u);
+    EXPECT_LT(alpha(8, 30), alpha(20, 30));
+    engine::SpriteImages::Clear();
 }
 
 // The pixels an image covers at that size (none when it has no image).
