@@ -14,17 +14,7 @@ WORK=$(mktemp -d /tmp/orvanthe-shots.XXXXXX)
 trap 'kill "${PROBE_PID:-}" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT   # KEEP=1 keeps the folders
 
 # A local port that takes every connection and answers each request with the clock's JSON.
-python3 -c '
-import socket
-s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(64)
-print(s.getsockname()[1], flush=True)
-body = b"{\"status\":\"ok\",\"timestamp\":1700003600}"
-while True:
-    c = s.accept()[0]; c.settimeout(0.2)
-    try:
-        if c.recv(4096): c.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(body) + body)
-    except OSError: pass
-    c.close()' > "$WORK/port" &
+python3 docs/screenshots/local-listener.py > "$WORK/port" &
 PROBE_PID=$!
 while [ ! -s "$WORK/port" ]; do sleep 0.1; done
 PORT=$(cat "$WORK/port")

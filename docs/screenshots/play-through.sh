@@ -15,17 +15,7 @@ mkdir -p "$SHOTS"
 
 # The connectivity check pings a local port that takes every connection: the game has "internet"
 # without leaving the machine.
-python3 -c '
-import socket, sys
-s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(64)
-print(s.getsockname()[1], flush=True)
-body = b"{\"status\":\"ok\",\"timestamp\":1700003600}"
-while True:
-    c = s.accept()[0]; c.settimeout(0.2)
-    try:
-        if c.recv(4096): c.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(body) + body)
-    except OSError: pass
-    c.close()' > "$WORK/port" &
+python3 docs/screenshots/local-listener.py > "$WORK/port" &
 PROBE_PID=$!
 while [ ! -s "$WORK/port" ]; do sleep 0.1; done
 PORT=$(cat "$WORK/port")
