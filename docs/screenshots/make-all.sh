@@ -80,14 +80,15 @@ run $SHOTS/later-windows.script "$LATER" headless
 
 # The defeat: wave 12 met with no army.
 DEFEAT="$WORK/defeat"
-seed "$DEFEAT" playerWave int 12 playerMoney float 0 tutorialSpecialElephants int 1 tutorialSpecialArmy int 1
+seed "$DEFEAT" playerWave int 12 playerMoney float 0 tutorialSpecialElephants int 1 tutorialSpecialArmy int 1 \
+  newsSeen_1_0 int 1
 echo '{"serverTime": {"offline": true}, "remoteConfig": {"offline": true}}' > "$DEFEAT/settings.json"
 run $SHOTS/defeat.script "$DEFEAT" headless
 
 # The gems promotion and the store's windows, in the window: the local clock and a promotion running.
 STORE="$WORK/store"
 seed "$STORE" playerWave int 30 playerMoney float 1000 playerGems int 500 heroLevel_0 int 1 heroSelected_0 int 1 mercenary_2 int 1 \
-  tutorialSpecialElephants int 1 tutorialSpecialArmy int 1\
+  tutorialSpecialElephants int 1 tutorialSpecialArmy int 1 newsSeen_1_0 int 1 \
   $(for i in $(seq 1 12); do echo "citiesConquered_$i int 1"; done)
 python3 - content/data/Data/RemoteConfigDefaults.json "$STORE/remote.json" <<'PROMO'
 import json, sys
