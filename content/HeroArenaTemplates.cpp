@@ -153,8 +153,10 @@ GameObject* BuildHeroRow(Transform* parent) {
     row->portraitFrame = frame;
     go->AddComponent<engine::Button>()->onClick.Add(On(row, [](UIHeroSelectButton* r) { r->Select(); }));
     row->heroPortrait = Picture("HeroPortrait", rect->transform(), {56, 56}, {-110, 0}, "HeroPortrait");
-    Translated("HeroLevelWord", rect->transform(), {90, 40}, {-15, 0}, 20, "HEROES/level");
-    row->heroLevel = Words("HeroLevel", rect->transform(), {80, 50}, {90, 0}, 26);
+    // The name on top, its level under it.
+    row->heroName = Words("HeroName", rect->transform(), {220, 30}, {40, 13}, 20, "", engine::TextAnchor::MiddleLeft);
+    Translated("HeroLevelWord", rect->transform(), {90, 26}, {-25, -15}, 17, "HEROES/level", engine::TextAnchor::MiddleLeft);
+    row->heroLevel = Words("HeroLevel", rect->transform(), {80, 26}, {60, -15}, 18, "", engine::TextAnchor::MiddleLeft);
     return go;
 }
 

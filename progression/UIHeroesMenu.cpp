@@ -70,6 +70,7 @@ void UIHeroSelectButton::CreateButton(const HeroUnitData* data, UIHeroesMenu* me
 
 void UIHeroSelectButton::UpdateButton() {
     if (!heroData) return;
+    SetText(heroName, engine::Localization::Get(heroData->keyHeroName));
     SetText(heroLevel, std::to_string(heroData->currentLevel()));
     const UIHeroesMenu* menu = heroesMenu.get();
     const bool selected = menu && menu->unitSelected && menu->unitSelected->heroType == heroData->heroType;

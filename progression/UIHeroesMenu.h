@@ -30,7 +30,7 @@ public:
     static inline engine::Event<const HeroUnitData*> OnHeroSelected;
 
     engine::Ref<engine::Image> heroPortrait;
-    engine::Ref<engine::Text> heroLevel;
+    engine::Ref<engine::Text> heroName, heroLevel;
     engine::Ref<engine::Image> portraitFrame;
     std::string selectedFrame = "FrameSelected", normalFrame = "FrameNormal";
     const HeroUnitData* heroData = nullptr;

@@ -41,7 +41,8 @@ void UIStoreHeroes::UpdatePanel() {
         if (!hero.pucharseable) continue;
         const bool owned = PSC::heroeLvl[i] > 0;
         const bool tutorialHides = UIStoreMenu::IsUnlockingTutorial && i != 2;
-        if (auto* t = store::At(heroTitle, i)) t->SetActive(!owned || tutorialHides);
+        // Every cell names its hero, owned or not.
+        if (auto* t = store::At(heroTitle, i)) t->SetActive(true);
         if (auto* s = store::At(heroUnlockedShow, i)) s->SetActive(owned && !tutorialHides);
         if (auto* h = store::At(heroUnlockedHide, i)) h->SetActive(!owned && !tutorialHides);
         // Only the Arcani is offered as free; a price set to 0 shows as 0.

@@ -203,7 +203,7 @@ TEST_F(Store, HeroAndMercenaryCellsAndTheirWindowsNameAndPictureTheirCharacter) 
     auto* heroes = Panel<UIStoreHeroes>();
     ASSERT_NE(heroes, nullptr);
     const auto& records = menu->configHeroesData->heroes;
-    for (size_t i = 1; i < records.size(); ++i) {
+    for (size_t i = 0; i < records.size(); ++i) {   // the owned first hero is named too
         SCOPED_TRACE(records[i].keyHeroName);
         EXPECT_TRUE(heroes->heroTitle[i]->activeSelf());
         EXPECT_EQ(textOf(heroes->heroTitle[i].get()), engine::Localization::Get(records[i].keyHeroName));
