@@ -251,6 +251,14 @@ std::vector<engine::Ref<CityIcon>> BuildCities(const MapLayout& layout) {
         plusSprite->size = {1.0f, 1.0f};
         plusSprite->sortingOrder = 6;
         icon->objectPlus = plus;
+        // The plus alone does not say what it offers: a plate above it names it.
+        GameObject* plusTag = GameObject::Create("objectPlusTag", plus->transform());
+        plusTag->transform()->localPosition = {0.0f, 0.95f, 0.0f};
+        plusTag->transform()->localScale = {0.5f, 0.5f, 0.5f};
+        MapPlate(plusTag, {4.4f, 1.2f})->sortingOrder = 6;
+        engine::Text* plusText = MapPlateText("objectPlusText", plusTag->transform(), {4.4f, 1.2f});
+        plusText->gameObject()->GetComponent<engine::Canvas>()->sortingOrder = 7;
+        plusText->gameObject()->AddComponent<TranslationTextUI>()->textLabel = "MAP/upgrade_available";
         // Shown on the colonies that can grow; the home city never shows it.
         plus->SetActive(false);
         if (!home) {
@@ -357,8 +365,11 @@ void BuildIncome(UIIncomeColonies* income, Transform* parent) {
     Picture("IncomeCoin", box->transform(), {36, 36}, {-105, -4}, "Coin");
     income->textIncome = Words("textIncome", box->transform(), {200, 38}, {25, -4}, 28, "", kMid, kLight);
     income->textIncome->alignment = engine::TextAnchor::MiddleLeft;
-    engine::Image* barBack = Picture("IncomeBarBack", box->transform(), {260, 14}, {0, -36}, "", Color{0.2f, 0.2f, 0.2f, 0.9f});
-    engine::Image* bar = Picture("imageIncome", barBack->transform(), {260, 14}, {0, 0}, "", Color{0.9f, 0.75f, 0.2f, 1});
+    // The bar fills towards the next payment; its words say so.
+    Translated("IncomeBarLabel", box->transform(), {150, 24}, {-68, -36}, 18, "MAP/income_next", kMid, kLight)->alignment =
+        engine::TextAnchor::MiddleLeft;
+    engine::Image* barBack = Picture("IncomeBarBack", box->transform(), {120, 14}, {75, -36}, "", Color{0.2f, 0.2f, 0.2f, 0.9f});
+    engine::Image* bar = Picture("imageIncome", barBack->transform(), {120, 14}, {0, 0}, "", Color{0.9f, 0.75f, 0.2f, 1});
     bar->type = engine::Image::Type::Filled;
     bar->fillMethod = engine::Image::FillMethod::Horizontal;
     bar->fillAmount = 0.0f;

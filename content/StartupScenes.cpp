@@ -169,7 +169,7 @@ void BuildLoaderScene() {
     screen->LoadingBar = fill;
     engine::Text* label = Txt(Box("PercentLabel", canvas->transform(), {300, 50}, {0, 0}), 28, "", kLight);
     label->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0, -320});
-    label->text = MainSceneLoader::FormatPercent(0.0f);
+    label->text = MainSceneLoader::LabelText(0.0f);
     screen->PercentLabel = label;
 }
 

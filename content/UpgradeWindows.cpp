@@ -80,9 +80,11 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
     // The numeral starts right of the portrait and the name after the widest numeral ("VIII"), a space apart.
     b.number = Words("textNumber" + field, row, {64, 44}, {-656, 45}, 30, "", TextAnchor::MiddleLeft, kLight);
     b.name = Words("textName" + field, row, {260, 44}, {-482, 45}, 28, "", TextAnchor::MiddleLeft, kLight);
+    // The pips are the unit's level; the word before them says so.
+    Translated("labelUpgradeLvl" + field, row, {120, 36}, {-630, -35}, 22, "HUD/level", TextAnchor::MiddleLeft, kLight);
     for (int i = 0; i <= UIUnitsUpgrade::kMaxUnitLevel; ++i)
         b.badges.push_back(Picture("imageUpgradeLvl" + field + "_" + std::to_string(i), row, {28, 28},
-                                   {-660 + 36.0f * static_cast<float>(i), -35}, "UpgradeLevelPip")
+                                   {-546 + 36.0f * static_cast<float>(i), -35}, "UpgradeLevelPip")
                                ->gameObject());
 
     const char* statKeys[3] = {"UNITS/health", "UNITS/attack", "UNITS/defence"};
@@ -129,8 +131,10 @@ BuiltLine BuildUnitLine(UIUnitsUpgrade* window, int line, Transform* row) {
     engine::Button* button =
         Tap("ButtonPressUpgrade_" + std::to_string(line), row, {230, 100}, {700, 0},
             On(window, [line](UIUnitsUpgrade* w) { w->ButtonPressUpgrade(line); }), kBuyLook);
-    Picture("coin" + field, button->transform(), {36, 36}, {-70, 0}, "IconGold");
-    b.price = Words("textButtonPrice" + field, button->transform(), {150, 60}, {25, 0}, 30, "", kMid, kLight);
+    // The button says what the price buys.
+    Translated("labelButtonUpgrade" + field, button->transform(), {210, 34}, {0, 24}, 22, "NORMAL/upgrade", kMid, kLight);
+    Picture("coin" + field, button->transform(), {32, 32}, {-70, -16}, "IconGold");
+    b.price = Words("textButtonPrice" + field, button->transform(), {150, 44}, {25, -16}, 28, "", kMid, kLight);
     b.button = button;
     return b;
 }

@@ -28,6 +28,8 @@ public:
 
     // "66.67%": two decimals, en-US.
     static std::string FormatPercent(float percentage);
+    static constexpr const char* kLabelKey = "LOADING/percent";
+    static std::string LabelText(float percentage);
 
 private:
     engine::Ref<DependencyLoader> _dependencyLoader;

@@ -52,7 +52,7 @@ TEST_F(StartupFlowTest, AFirstStartFromAnEmptyFolderWaitsForConsentAndReachesThe
     const size_t total = Managers().size();
     ASSERT_GT(total, 1u);
     EXPECT_EQ(game().Find("PercentLabel")->GetComponent<engine::Text>()->text,
-              engine::Numbers::Fixed(100.0f / static_cast<float>(total), 2) + "%");
+              "Loading " + engine::Numbers::Fixed(100.0f / static_cast<float>(total), 2) + "%");
 
     ASSERT_TRUE(ui.Tap("ButtonAccept"));
     ASSERT_TRUE(StepUntil([&] { return InMainScene(); }, 600));
