@@ -12,7 +12,8 @@
 class UIShowOfferController : public engine::Component {
 public:
     engine::Ref<engine::RectTransform> mainTransform;
-    engine::Vec2 positionShown{10, -237.3f}, positionHidden{-210, -237.3f};
+    // Hidden sits a whole panel width (360) past the left edge, so no part of it shows while it waits.
+    engine::Vec2 positionShown{10, -237.3f}, positionHidden{-380, -237.3f};
     engine::Ref<engine::Text> offerNameText;
     engine::Ref<engine::Image> headerImage;
     std::vector<std::string> headerSprites;
