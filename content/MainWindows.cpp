@@ -20,8 +20,11 @@
 #include "engine/Resources.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
+#include "engine/Localization.h"
+#include "engine/Numbers.h"
 #include "framework/TranslationTextUI.h"
 #include "framework/UIButtonScaleEffect.h"
+#include "state/PlayerSaveController.h"
 
 namespace content {
 namespace {
@@ -182,10 +185,20 @@ void RegisterCloudWindows() {
     const CloudButton restart{"ButtonPressRestartGame", &W::ButtonPressRestartGame, "RESTART/restart"};
 
     engine::Resources::RegisterTemplate(W::kMenuPath, [=](Transform* p) {
-        return BuildCloud(p, "CanvasCloudSave", "CLOUD/title",
-                          {{"ButtonPressLoadCloud", &W::ButtonPressLoadCloud, "CLOUD/load"},
-                           {"ButtonPressSaveCloud", &W::ButtonPressSaveCloud, "CLOUD/save"},
-                           {"ButtonPressCloseMainMenu", &W::ButtonPressCloseMainMenu, "COMMON/close"}});
+        GameObject* root = BuildCloud(p, "CanvasCloudSave", "CLOUD/menu_text",
+                                      {{"ButtonPressLoadCloud", &W::ButtonPressLoadCloud, "CLOUD/load"},
+                                       {"ButtonPressSaveCloud", &W::ButtonPressSaveCloud, "CLOUD/save"},
+                                       {"ButtonPressCloseMainMenu", &W::ButtonPressCloseMainMenu, "COMMON/close"}});
+        // The menu names itself and says which progress a save would send: this device's wave and level.
+        Transform* frame = root->transform()->Find("windowTransform");
+        if (auto* middle = frame->Find("middleText")) RectTransform::Of(middle->gameObject())->SetAnchoredPosition({0, 45});
+        Translated("TitleText", frame, {500, 50}, {0, 125}, 32, "CLOUD/title", kMid, kLight);
+        Words("DetailsText", frame, {500, 40}, {0, -30}, 24,
+              engine::Numbers::Format(engine::Localization::Get("CLOUD/details"),
+                                      {std::to_string(PlayerSaveController::playerWave()),
+                                       std::to_string(PlayerSaveController::playerLevel)}),
+              kMid, kLight);
+        return root;
     });
     engine::Resources::RegisterTemplate(W::kPromptLoadPath, [=](Transform* p) {
         return BuildCloud(p, "CanvasCloudSave_PromptLoad", "CLOUD/prompt_load",
