@@ -75,7 +75,7 @@ GameObject* BuildCard(Transform* parent) {
     Img(Box("textEffectDescriptionBack", t, {116, 24}, {0, -27}), "", strip, false);
     card->textEffect = Txt(Box("textEffect", t, {66, 28}, {28, 12}), 20);
     card->textEffectDescription = Txt(Box("textEffectDescription", t, {116, 24}, {0, -27}), 14);
-    card->textCounter = Txt(Box("textCounter", t, {36, 24}, {46, 29}), 16);
+    card->textCounter = Txt(Box("textCounter", t, {44, 24}, {42, 29}), 16);
     for (engine::Text* text : {card->textEffect.get(), card->textEffectDescription.get(), card->textCounter.get()})
         text->color = Color{0.98f, 0.94f, 0.84f, 1};
     card->flagUpgrade = Img(Box("flagUpgrade", t, {20, 20}, {50, -28}), "Cards/UpgradeFlag", Color::white(), false)

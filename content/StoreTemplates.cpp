@@ -404,7 +404,8 @@ GameObject* BuildPackConfirm(Transform* parent, const std::string& name) {
 }
 
 GameObject* BuildCardPackScene(Transform* parent) {
-    GameObject* root = CanvasAt("CanvasCardPacks", parent, kConfirmOrder, Color{0, 0, 0, 0.8f});
+    // A near-opaque shade: the opened cards and their captions must not read against the store behind.
+    GameObject* root = CanvasAt("CanvasCardPacks", parent, kConfirmOrder, Color{0, 0, 0, 0.98f});
     auto* pack = root->AddComponent<OpenCardPack>();
     RectTransform* box = Box("box", root->transform(), {360, 300}, {0, 0});
     pack->box = box->gameObject();

@@ -45,7 +45,8 @@ void CardUI::Redraw() {
     Show(textEffectDescription.get(), hasEffect);
     if (engine::Text* counter = textCounter.get()) {
         counter->gameObject()->SetActive(amount_ > 0);
-        counter->text = NumberPattern::Format(static_cast<float>(amount_), "###,##0");
+        // A bare number on a card reads as a level; the "x" says it counts copies.
+        counter->text = "x" + NumberPattern::Format(static_cast<float>(amount_), "###,##0");
     }
     if (hasEffect) {
         const int e = EnumValue(effect_);
