@@ -116,7 +116,7 @@ GameObject* BuildUnlockedEgypt(Transform* parent) {
 GameObject* BuildColliseumPromotion(Transform* parent) {
     GameObject* root = Canvas("ColliseumUnlockedPopUp", parent, 65);
     auto* popup = root->AddComponent<ColliseumUnlockedPopUp>();
-    RectTransform* frame = Box("frame", root->transform(), {460, 300}, {-20, -110}, {1, 1});
+    RectTransform* frame = Box("frame", root->transform(), {460, 300}, {-170, -140}, {1, 1});
     Img(frame, "WindowFrame", kFrame, true);
     Transform* f = frame->transform();
     popup->_titleLabel = Txt(Box("_titleLabel", f, {370, 50}, {-25, -15}, kTop), 28, "COLISEUM/soon_title");

@@ -174,8 +174,8 @@ GameObject* BuildDoubleBank(Transform* parent) {
 
 // --- victory tracks ----------------------------------------------------------------------------
 
-GameObject* BuildVictories(Transform* parent, const std::string& name, int slots, Vec2 anchor) {
-    GameObject* root = Canvas(name, parent, 30);
+GameObject* BuildVictories(Transform* parent, const std::string& name, int slots, Vec2 anchor, int order) {
+    GameObject* root = Canvas(name, parent, order);
     auto* track = root->AddComponent<VictoriesUI>();
     const float step = 64.0f;
     const float width = step * static_cast<float>(slots) + 40.0f;
@@ -224,11 +224,11 @@ void RegisterRewardTemplates() {
     Resources::RegisterTemplate("UI/Bank", BuildBankWindow);
     Resources::RegisterTemplate(BankVideo::kTemplatePath, BuildDoubleBank);
     Resources::RegisterTemplate("Canvas/CanvasVictories", [](Transform* parent) {
-        return BuildVictories(parent, "CanvasVictories", VictoriesUI::victoriesMain, kTop);
+        return BuildVictories(parent, "CanvasVictories", VictoriesUI::victoriesMain, kTop, 9);  // slides in under the top bar
     });
     Resources::RegisterTemplate("Canvas/CanvasVictoriesMap", [](Transform* parent) {
         // On the map the top middle is full of cities: the track keeps to the top right corner, clear of their labels.
-        GameObject* root = BuildVictories(parent, "CanvasVictoriesMap", VictoriesUI::victoriesMap, Vec2{1.0f, 1.0f});
+        GameObject* root = BuildVictories(parent, "CanvasVictoriesMap", VictoriesUI::victoriesMap, Vec2{1.0f, 1.0f}, 30);
         auto* track = root->GetComponent<VictoriesUI>();
         track->positionHiddenMap = {-20, 100};
         track->positionShownMap = {-20, -20};

@@ -84,7 +84,7 @@ GameObject* BuildStore(Transform* parent) {
     Transform* f = frame->transform();
     menu->textTitle = Txt(Box("textTitle", f, {800, 60}, {0, 430}), 40);
     menu->textSubtitle = Txt(Box("textSubtitle", f, {800, 40}, {0, 380}), 26);
-    menu->imageGlowSubtitle = Img(Box("imageGlowSubtitle", f, {820, 44}, {0, 380}), "Glow", Color{1, 1, 1, 0.4f}, false);
+    menu->imageGlowSubtitle = Img(Box("imageGlowSubtitle", f, {820, 44}, {0, 380}), "SubtitleGlow", Color{1, 1, 1, 0.4f}, false);
     Img(Box("iconCrystals", f, {44, 44}, {560, 430}), "IconGem", Color::white(), false);
     menu->textCrystals = Txt(Box("textCrystals", f, {200, 50}, {680, 430}), 32);
     menu->buttonClose = Tap("ButtonClose", f, {80, 80}, {800, 430}, menu, [menu] { menu->ButtonClose(); });

@@ -88,7 +88,7 @@ void PromoUIStoreIAPs::UpdatePanel() {
     UIStoreIAPs::UpdatePanel();
     const std::vector<int> promo = PromotionController::GetPromoGemsAmount();
     for (size_t i = 0; i < textPromoRewardIAP.size(); ++i)
-        if (auto* t = textPromoRewardIAP[i].get()) t->text = i < promo.size() ? engine::Numbers::Int(promo[i]) : "";
+        if (auto* t = textPromoRewardIAP[i].get()) t->text = i < promo.size() ? engine::Numbers::Grouped(promo[i]) : "";
 }
 
 void PromoUIStoreIAPs::Update() {

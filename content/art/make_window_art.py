@@ -167,9 +167,8 @@ def store_and_rewards():
         lin("t", "#ffffff", "#d8d2c4"))
     svg("VictorySlotOff", 64, 64, f'<polygon points="{star_points(32, 32, 28, 0.5)}" fill="{LIGHT}" fill-opacity="0.25" stroke="{LIGHT}" stroke-width="3"/>')
     svg("VictorySlotOn", 64, 64, f'<polygon points="{star_points(32, 32, 28, 0.5)}" fill="{LIGHT}" stroke="{INK}" stroke-width="2"/>')
-    svg("VictoryMarker", 64, 64, '<path d="M14,6 L50,6 L46,30 Q32,42 18,30 Z" fill="url(#gold)" stroke="#8a6414" stroke-width="3"/>'
-        '<rect x="28" y="38" width="8" height="10" fill="#d99a1e"/><rect x="18" y="48" width="28" height="9" rx="2" fill="#d99a1e" stroke="#8a6414" stroke-width="2"/>'
-        '<path d="M14,10 Q2,10 6,20 Q10,28 18,28 M50,10 Q62,10 58,20 Q54,28 46,28" stroke="#d99a1e" stroke-width="3" fill="none"/>', GOLD)
+    # The marker is the new win's star, already lit gold, so the slot it lands on reads as won.
+    svg("VictoryMarker", 64, 64, f'<polygon points="{star_points(32, 32, 28, 0.5)}" fill="url(#gold)" stroke="{INK}" stroke-width="2"/>', GOLD)
     svg("Glow", 64, 64, '<circle cx="32" cy="32" r="30" fill="url(#g)"/>', rad("g", "#ffffff", "#ffffff", 0))
     # The card merge's flash: a warm core with sixteen rays of two lengths, so it reads as a burst, not a ring.
     rays = "".join(

@@ -226,7 +226,7 @@ TEST_F(Promotion, TheMainSceneShowsItsButtonAndItsPopupOnceAndTheStoreItsAmounts
     menu->Initialize(0);
     auto* panel = menu->panelShown->GetComponent<PromoUIStoreIAPs>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->textPromoRewardIAP[5]->text, "6000");
+    EXPECT_EQ(panel->textPromoRewardIAP[5]->text, "6,000");
     EXPECT_EQ(panel->textRewardIAP[5]->text, "4,500");
     EXPECT_EQ(panel->textPromoTimeLeft->text, "Offer ends in: 0D 0H 0M");
 }
