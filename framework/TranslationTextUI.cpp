@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
+#include "engine/Numbers.h"
 
 void TranslationTextUI::Awake() {
     text_ = GetComponent<engine::Text>();
@@ -23,7 +24,11 @@ void TranslationTextUI::Update() {
 void TranslationTextUI::UpdateText() {
     if (!text_) return;
     revision_ = engine::Localization::Revision();
-    if (translateText) text_->text = written_ = textPrevious + engine::Localization::Get(textLabel) + textPost;
+    if (translateText) {
+        const std::string translation = engine::Localization::Get(textLabel);
+        text_->text = written_ =
+            textPrevious + (formatArgs.empty() ? translation : engine::Numbers::Format(translation, formatArgs)) + textPost;
+    }
     // A language without a font of its own draws with the default one.
     if (translateFont) text_->font = engine::Localization::TryGet(fontName).value_or("");
 }

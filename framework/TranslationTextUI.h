@@ -1,8 +1,9 @@
 #pragma once
 // A label that translates itself when created, each time it is shown and when
-// the language changes: prefix + translation of its key + suffix, and the
-// language's font.
+// the language changes: prefix + translation of its key (with its arguments
+// put in) + suffix, and the language's font.
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -14,6 +15,7 @@ public:
     std::string textPrevious;
     std::string textLabel;   // a localisation key
     std::string textPost;
+    std::vector<std::string> formatArgs;   // put into the translation's {0}, {1}, ... when given
     bool translateFont = true;
     std::string fontName = "ASSETS/font";   // the key whose translation names the font
 

@@ -1,7 +1,6 @@
 #include "liveops/ColliseumNewsController.h"
 
 #include "engine/Localization.h"
-#include "engine/Numbers.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "battle/MainController.h"
@@ -44,11 +43,8 @@ void ColliseumNewsController::LateUpdate() {
         _instancedPopup = engine::Resources::Instantiate(_colliseumNewsTemplate);
         pending_ = false;
     }
-    if (engine::GameObject* popup = _instancedPopup.get(); popup && layers) {
+    if (engine::GameObject* popup = _instancedPopup.get(); popup && layers)
         popup->SetActive(!blocked && !layers->AnotherWindowOnTop(popup));
-        if (auto* promotion = popup->GetComponent<ColliseumUnlockedPopUp>(); promotion && popup->activeSelf())
-            promotion->FillUnlockWave();
-    }
 }
 
 namespace {
@@ -61,8 +57,14 @@ void Click() {
 
 void ColliseumUnlockedPopUp::Start() {
     unlocked_ = ColliseumNewsController::isUnlocked();
-    if (engine::Text* bottom = bottomDescription.get()) bottom->gameObject()->SetActive(!unlocked_);
-    FillUnlockWave();
+    if (engine::Text* bottom = bottomDescription.get()) {
+        bottom->gameObject()->SetActive(!unlocked_);
+        // The label translates itself again each time the pop-up is shown, so the wave goes in as its argument.
+        if (auto* label = bottom->GetComponent<TranslationTextUI>(); label && !unlocked_) {
+            label->formatArgs = {std::to_string(ColliseumNewsController::UnlockWave())};
+            label->UpdateText();
+        }
+    }
     if (ColiseumEventButton) ColiseumEventButton->SetActive(unlocked_);
     if (!unlocked_) return;
     if (engine::Text* title = _titleLabel.get()) title->text = engine::Localization::Get(unlockedTitleText);
@@ -77,19 +79,7 @@ void ColliseumUnlockedPopUp::Start() {
 
 // The unlocked promotion waits for its buttons; the coming-soon one closes on the back key.
 void ColliseumUnlockedPopUp::Update() {
-    FillUnlockWave();
     if (!closed_ && !unlocked_ && UILayersController::TakeBackKeyAnyLayer()) ClosePopup();
-}
-
-// The label translates itself afresh each time it is shown (the pop-up hides behind
-// windows and battles), so the wave goes back in whenever the raw text is there.
-void ColliseumUnlockedPopUp::FillUnlockWave() {
-    engine::Text* bottom = bottomDescription.get();
-    auto* label = bottom ? bottom->GetComponent<TranslationTextUI>() : nullptr;
-    if (unlocked_ || !label) return;
-    const std::string filled = engine::Numbers::Format(engine::Localization::Get(label->textLabel),
-                                                       {std::to_string(ColliseumNewsController::UnlockWave())});
-    if (bottom->text != filled) bottom->text = filled;
 }
 
 void ColliseumUnlockedPopUp::SetGlow() {

@@ -49,7 +49,6 @@ public:
     void GoPlayColiseumEvent();
     void SetGlow();
     // Puts the unlock wave into the bottom text when its label has just re-translated it.
-    void FillUnlockWave();
 
 private:
     bool unlocked_ = false;
