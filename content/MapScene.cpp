@@ -80,9 +80,17 @@ public:
         t->SetActive(shown);
         if (!shown) return;
         const int level = PlayerSaveController::CitiesLevel[static_cast<size_t>(c->cityIndex)];
-        if (engine::Text* label = text.get())
-            label->text = engine::Numbers::Format(engine::Localization::Get("HUD/level_n"), {std::to_string(level + 1)});
+        // Written again only when the level or the language changes: the map has many colonies.
+        engine::Text* label = text.get();
+        if (!label || (level == written_ && engine::Localization::Revision() == revision_)) return;
+        written_ = level;
+        revision_ = engine::Localization::Revision();
+        label->text = engine::Numbers::Format(engine::Localization::Get("HUD/level_n"), {std::to_string(level + 1)});
     }
+
+private:
+    int written_ = -1;
+    unsigned revision_ = 0;
 };
 
 // Keeps a city's strength plate (label, swords, stars) at an enemy city's label size in the world, and puts a
